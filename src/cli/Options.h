@@ -1,0 +1,24 @@
+// Command-line options of ringcraft-cli.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace ringcraft {
+
+struct CliOptions {
+    PlatformOptions platform;
+    bool help = false;
+};
+
+// Parses argv; nothing with *error set on a bad option or value.
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error);
+
+// "2027-01-04T10:00:00" (local time at the given offset) as UTC ticks.
+std::optional<Ticks> ParseClockArgument(const std::string& text, int utcOffsetMinutes);
+
+const char* CliUsage();
+
+}  // namespace ringcraft

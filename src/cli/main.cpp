@@ -1,0 +1,42 @@
+// ringcraft-cli: the game without a window, driven by JSON lines on stdin.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliDriver.h"
+#include "cli/Options.h"
+#include "core/Game.h"
+
+using namespace ringcraft;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = ParseCliOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "ringcraft-cli: %s\n%s", error.c_str(), CliUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(CliUsage(), stdout);
+        return 0;
+    }
+    // stdout carries the protocol; log lines go to stderr and the log file only.
+    Platform platform = MakePlatform(options->platform);
+    Game game(std::move(platform));
+    if (!game.ok()) {
+        std::fprintf(stderr, "ringcraft-cli: %s\n", game.error().c_str());
+        return 1;
+    }
+    CliDriver driver(game);
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    while (!driver.QuitRequested() && std::getline(std::cin, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string reply = driver.HandleLine(line);
+        std::cout << reply << '\n' << std::flush;
+    }
+    if (!driver.QuitRequested()) game.Quit();  // end of input saves as quit does
+    return 0;
+}

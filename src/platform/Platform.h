@@ -1,0 +1,53 @@
+// Everything the game asks of the outside world, bundled; built once in main or in a test.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/FileStore.h"
+#include "platform/Log.h"
+#include "platform/Notifications.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Scheduler.h"
+#include "platform/TextResources.h"
+
+namespace ringcraft {
+
+struct Platform {
+    std::unique_ptr<IClock> clock;
+    std::unique_ptr<Random> random;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<FileStore> files;
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<Logger> logger;
+    std::unique_ptr<ITextResources> text;
+    std::unique_ptr<INotifications> notifications;
+    std::string dataDir;     // no trailing separator
+    std::string contentDir;  // authored content: roster, scene, languages
+
+    // The manual clock when the platform runs on one, else null.
+    ManualClock* manualClock() const { return dynamic_cast<ManualClock*>(clock.get()); }
+};
+
+struct PlatformOptions {
+    std::string dataDir;     // empty: $XDG_DATA_HOME/ringcraft or ~/.local/share/ringcraft
+    std::string contentDir;  // empty: FindContentDir()
+    std::uint64_t seed = 0;  // 0: seeded from the clock
+    bool manualClock = false;
+    Ticks manualClockUtc = 0;
+    int utcOffsetMinutes = 0;  // used with the manual clock
+    bool memoryFiles = false;  // keep save files in memory
+    bool logToFile = true;
+};
+
+// The default data folder: $XDG_DATA_HOME/ringcraft, else $HOME/.local/share/ringcraft.
+std::string DefaultDataDir();
+// The content folder: $RINGCRAFT_CONTENT, else the nearest "content" folder with languages/ found by
+// walking up from the running executable, else /usr/share/ringcraft/content.
+std::string FindContentDir();
+
+Platform MakePlatform(const PlatformOptions& options);
+
+}  // namespace ringcraft
