@@ -39,18 +39,23 @@ public:
     // The file's bytes, or nothing with a reason in *error (missing, unreadable, over the cap).
     virtual std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr) const = 0;
     // Replaces the file's content atomically, creating missing parent folders. Throws IoError; on failure
-    // the old file is intact. Inside a batch the write is held until CommitBatch.
+    // the old file is intact. Inside a batch the write is held until CommitBatch. Content over
+    // kMaxFileBytes is refused (it could never be read back).
     virtual void WriteFile(const std::string& path, const std::string& bytes) = 0;
-    // Renames a damaged file to "<path>.corrupt-<stamp>" and returns the new path ("" on failure).
+    // Renames a damaged file to "<path>.corrupt-<stamp>" (then "-2", "-3", ... when taken) and returns the
+    // new path ("" when there is no such file or the rename fails).
     virtual std::string MoveAside(const std::string& path, const std::string& stamp) = 0;
 
     // Batches nest; the outermost CommitBatch writes every held file once, in the order first written.
+    // A failed file does not stop the others; the first failure is thrown after all were tried.
+    // A CommitBatch without a BeginBatch does nothing.
     virtual void BeginBatch() = 0;
     virtual void CommitBatch() = 0;
 
     virtual const FileStats& Stats() const = 0;
 
-    // Test hook: return true from the injector to make that stage of the next writes fail.
+    // Test hook: asked at each stage of every write; returning true makes that stage fail as a real failure
+    // would (a write fails half-way, a rename is refused, ...). An empty function turns injection off.
     virtual void SetFaultInjector(std::function<bool(WriteStage, const std::string& path)> injector) = 0;
 };
 
@@ -59,16 +64,19 @@ std::unique_ptr<FileStore> MakeDiskFileStore();
 // Files held in memory (benchmarks compare the two).
 std::unique_ptr<FileStore> MakeMemoryFileStore();
 
-// RAII batch: everything written in its scope lands together when it ends.
+// RAII batch: everything written in its scope lands together when it ends. Commit() ends it early and
+// throws IoError; the destructor cannot throw, so a failure there goes to the error log.
 class FileBatch {
 public:
     explicit FileBatch(FileStore& store) : store_(store) { store_.BeginBatch(); }
-    ~FileBatch() { store_.CommitBatch(); }
+    ~FileBatch();
+    void Commit();
     FileBatch(const FileBatch&) = delete;
     FileBatch& operator=(const FileBatch&) = delete;
 
 private:
     FileStore& store_;
+    bool open_ = true;
 };
 
 }  // namespace ringcraft

@@ -1,7 +1,10 @@
 // Debug and error logs: fmt-formatted lines to stderr, an optional log file, and sinks such as the console.
 #pragma once
 #include <fmt/format.h>
+
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,16 +23,27 @@ public:
     void SetDebugEnabled(bool enabled) { debugEnabled_ = enabled; }
     bool DebugEnabled() const { return debugEnabled_; }
     void SetEchoToStderr(bool echo) { echo_ = echo; }
-    // Appends lines to a file, rotated once it passes a size limit.
-    void OpenFile(const std::string& path);
+    static constexpr std::uint64_t kRotateBytes = 1024 * 1024;
+    // Appends lines to a file; once it passes maxBytes it is renamed to "<path>.1" (replacing the older
+    // one) and a fresh file begins. Returns false (and logs to stderr) when the file cannot be opened.
+    bool OpenFile(const std::string& path, std::uint64_t maxBytes = kRotateBytes);
+    void CloseFile();
     int AddSink(Sink sink);
     void RemoveSink(int id);
 
+    // Stderr and the file get "[DEBUG] line" / "[ERROR] line"; sinks get the bare line. Debug lines are
+    // dropped while the debug switch is off. Lines are written under a lock; sinks run on the caller's thread.
     void Write(LogLevel level, std::string_view line);
 
-    // The logger that Log:: writes to; registered by Game. Falls back to a stderr logger.
+    // The logger that Log:: writes to; registered by Game. Falls back to a stderr logger. A logger that
+    // is destroyed while registered unregisters itself.
     static Logger& Current();
     static void SetCurrent(Logger* logger);
+    // The registered logger, or null when the fallback is in use.
+    static Logger* Registered();
+
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
 
 private:
     bool debugEnabled_ = true;
@@ -38,6 +52,7 @@ private:
     FileSink* file_ = nullptr;
     std::vector<std::pair<int, Sink>> sinks_;
     int nextSink_ = 1;
+    std::recursive_mutex mutex_;  // a sink may log again
 };
 
 namespace Log {
@@ -62,6 +77,8 @@ class ConsoleLog {
 public:
     explicit ConsoleLog(Logger& logger);
     ~ConsoleLog();
+    ConsoleLog(const ConsoleLog&) = delete;
+    ConsoleLog& operator=(const ConsoleLog&) = delete;
     const std::vector<std::string>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
 

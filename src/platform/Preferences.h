@@ -1,4 +1,7 @@
 // Stored key-value preferences (int, float, string), kept in memory and written as one JSON file on Flush.
+// The file is one object sorted by key. The JSON type is the type tag: an int is a JSON integer, a float is
+// always written with a fraction or exponent (0.0f as 0.0, so it reads back as a float), a string a string.
+// JSON has no NaN or infinity: such a float is stored as 0.0.
 #pragma once
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,10 +17,13 @@ public:
     // With no file store (or an empty path) the preferences live only in memory.
     Preferences(FileStore* store = nullptr, std::string filePath = {});
 
-    // Reads the file; a damaged file is set aside and the preferences start empty. Returns false then.
+    // Reads the file; a missing file means no preferences. A damaged file (unreadable, not JSON, not an
+    // object, or a value that is not an int32, a number or a string) is set aside as
+    // "<file>.corrupt-<stamp>", the error log names it, and the preferences start empty. Returns false then.
     bool Load();
 
     bool HasKey(const std::string& key) const;
+    // Reading a key stored with another type gives the default.
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
@@ -26,7 +32,8 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Writes the file atomically when anything changed since the last flush.
+    // Writes the file atomically when anything changed since the last flush. A failed write is logged and
+    // tried again at the next flush; it never throws.
     void Flush();
 
     // Every preference as a JSON object (ints as integers, floats as numbers with a fraction, strings).

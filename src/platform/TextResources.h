@@ -14,10 +14,13 @@ public:
 };
 
 // "Languages/lang_en" -> <contentDir>/languages/lang_en.txt (the first path segment in lower case).
+// Paths with "..", a leading "/" or a backslash are refused, so nothing outside the folder is reachable.
 class ContentTextResources final : public ITextResources {
 public:
     explicit ContentTextResources(std::string contentDir) : dir_(std::move(contentDir)) {}
     std::optional<std::string> Load(const std::string& resourcePath) const override;
+    // The file a resource path maps to, or nothing when the path is refused.
+    std::optional<std::string> FileFor(const std::string& resourcePath) const;
 
 private:
     std::string dir_;
