@@ -1,0 +1,148 @@
+// Loading the language files line by line and answering text keys.
+#include "ui/LanguageHandler.h"
+
+#include <cstdint>
+
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/TextResources.h"
+
+namespace ringcraft {
+
+namespace {
+
+LanguageHandler* g_instance = nullptr;
+
+constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one.
+std::size_t Utf8SequenceLength(const std::string& s, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char b = byte(i);
+    if (b < 0x80) return 1;
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return n;
+}
+
+// Every byte that does not start a well-formed sequence becomes U+FFFD, so a damaged file still shows its
+// good texts and the font never sees broken sequences.
+std::string SanitiseUtf8(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = Utf8SequenceLength(s, i);
+        if (n == 0) {
+            out += kReplacement;
+            ++i;
+        } else {
+            out.append(s, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+        s.replace(pos, from.size(), to);
+}
+
+}  // namespace
+
+LanguageHandler::LanguageHandler(Preferences& prefs, const ITextResources& resources)
+    : prefs_(prefs), resources_(resources) {
+    g_instance = this;
+}
+
+LanguageHandler::~LanguageHandler() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+LanguageHandler* LanguageHandler::Instance() { return g_instance; }
+
+void LanguageHandler::LocalizedFunction() {
+    stringStringStore.dictionary.Clear();
+    if (!prefs_.HasKey("language")) prefs_.SetString("language", "en");
+    const std::string code = prefs_.GetString("language", "en");
+    const std::string path = "Languages/lang_" + code;
+    Log::Debug("Current Language : " + path);
+
+    std::optional<std::string> text = resources_.Load(path);
+    if (text && ReadLines(*text, path)) return;
+    // No file (or one refused as too large) for this language: English rather than a screen of unknown texts.
+    const std::string english = "Languages/lang_en";
+    if (path == english) return;
+    text = resources_.Load(english);
+    if (text) ReadLines(*text, english);
+}
+
+bool LanguageHandler::ReadLines(const std::string& fileText, const std::string& fileName) {
+    if (fileText.size() > kMaxFileBytes) {
+        Log::ErrorF("Language file {} is {} bytes, over the limit of {}; not loaded", fileName,
+                    fileText.size(), kMaxFileBytes);
+        return false;
+    }
+    std::string text = SanitiseUtf8(fileText);
+    // A byte-order mark would otherwise become part of the first key.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+
+    auto& table = stringStringStore.dictionary;
+    std::size_t lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        ++lineNo;
+        if (end == std::string::npos) {
+            pos = text.size();
+        } else {
+            pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        }
+        if (line.empty() || line[0] == '#' || line[0] == ',') continue;
+        std::size_t comma = line.find(',');
+        if (comma == std::string::npos) {
+            Log::ErrorF("Language file {} line {}: no comma, line skipped", fileName, lineNo);
+            continue;
+        }
+        std::string key = line.substr(0, comma);
+        std::string value = line.substr(comma + 1);
+        ReplaceAll(value, "/n", "\n");
+        if (table.Contains(key))
+            Log::ErrorF("Language file {} line {}: key \"{}\" repeated, the later text is kept", fileName,
+                        lineNo, key);
+        table.Set(key, std::move(value));
+    }
+    return true;
+}
+
+bool LanguageHandler::HasText(const std::string& key) const { return m_Texts().Contains(key); }
+
+std::string LanguageHandler::GetText(const std::string& key) const {
+    if (const std::string* found = m_Texts().Find(key)) {
+        std::string text = *found;
+        ReplaceAll(text, "~", "\n");
+        return text;
+    }
+    Log::Error("Can not find text for key \"" + key + "\"");
+    return kUnknownText;
+}
+
+}  // namespace ringcraft

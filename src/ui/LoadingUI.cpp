@@ -1,0 +1,26 @@
+// The loading overlays and the percent text.
+#include "ui/LoadingUI.h"
+
+namespace ringcraft {
+
+LoadingUI::LoadingUI()
+    : FullScreenLoadingScreen("loading.fullScreen", ControlKind::Image),
+      LoadingText("loading.text", ControlKind::Text),
+      NetworkLoadingScreen("loading.network", ControlKind::Image) {
+    FullScreenLoadingScreen.visible = false;
+    NetworkLoadingScreen.visible = false;
+}
+
+void LoadingUI::Show() {
+    FullScreenLoadingScreen.visible = false;
+    NetworkLoadingScreen.visible = false;
+    UI::Show();
+}
+
+std::vector<Control*> LoadingUI::Controls() {
+    return {&FullScreenLoadingScreen, &LoadingText, &NetworkLoadingScreen};
+}
+
+void LoadingUI::LoadingStatus(int percent) { LoadingText.text = "Loading: " + std::to_string(percent) + "%"; }
+
+}  // namespace ringcraft
