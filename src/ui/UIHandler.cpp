@@ -1,6 +1,8 @@
 // The dialog operations of the navigation controller.
 #include "ui/UIHandler.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "ui/LanguageHandler.h"
@@ -137,5 +139,20 @@ DialogPopup& UIHandler::ShowLanguageDialog(Action action) {
 }
 
 void UIHandler::HideDialog() { DialogBox.HideDialog(); }
+
+void UIHandler::RegisterScreen(UI* screen) {
+    if (screen && std::find(screens_.begin(), screens_.end(), screen) == screens_.end()) screens_.push_back(screen);
+}
+
+void UIHandler::UnregisterScreen(UI* screen) {
+    screens_.erase(std::remove(screens_.begin(), screens_.end(), screen), screens_.end());
+}
+
+std::vector<UI*> UIHandler::ShownScreens() const {
+    std::vector<UI*> shown;
+    for (UI* s : screens_)
+        if (s->IsShown()) shown.push_back(s);
+    return shown;
+}
 
 }  // namespace ringcraft

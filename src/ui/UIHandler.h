@@ -64,10 +64,19 @@ class UIHandler {
     DialogPopup& ShowLanguageDialog(Action action);
     void HideDialog();
 
+    // Screens register here so the automation driver and the renderer can find what is shown. A screen
+    // unregisters itself before it goes.
+    void RegisterScreen(UI* screen);
+    void UnregisterScreen(UI* screen);
+    // The registered screens that are shown now, in registration order.
+    std::vector<UI*> ShownScreens() const;
+    const std::vector<UI*>& Screens() const { return screens_; }
+
   private:
     DialogPopup& Create(DialogKind kind, const std::string* message, bool localise);
     std::string Localise(const std::string& key) const;
 
+    std::vector<UI*> screens_;
     Preferences& prefs_;
     LanguageHandler& language_;
 };

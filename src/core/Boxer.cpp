@@ -1,0 +1,220 @@
+// Boxers: pictures, popularity, statistics with personality and equipment, saving, text and JSON.
+#include "core/Boxer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "core/PlayerData.h"
+
+namespace ringcraft {
+
+namespace {
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// The authored boxer a pool boxer takes its pictures from; null when there is none.
+const Boxer* AuthoredTwin(const Boxer& b) {
+    GameData* data = GameHandler::Instance() ? GameData::Instance() : nullptr;
+    return data ? data->GetBoxer(b.ID, false) : nullptr;
+}
+
+float Modifier(BoxerPersonality p, BoxerPersonality plus1, BoxerPersonality plus2, BoxerPersonality minus) {
+    if (p == plus1 || p == plus2) return 2.0f;
+    if (p == minus) return -2.0f;
+    return 0.0f;
+}
+
+// Stands for "no personality" in the modifier table.
+constexpr auto kNone = static_cast<BoxerPersonality>(-1);
+
+}  // namespace
+
+Picture Boxer::ProfilePicture() const {
+    if (Buyable) {
+        if (const Boxer* a = AuthoredTwin(*this)) return a->_profilePicture;
+    }
+    return _profilePicture;
+}
+
+Picture Boxer::CardPicture() const {
+    if (Buyable) {
+        if (const Boxer* a = AuthoredTwin(*this)) return a->_cardPicture;
+    }
+    return _cardPicture;
+}
+
+void Boxer::SetUnLockStatus(bool value) {
+    unLockStatus = value;
+    if (GameHandler* gh = GameHandler::Instance()) gh->PlayerData().Save();
+}
+
+DateTime Boxer::LastInjuryTime() const { return DateTime::FromBinary(_lastInjuryTime); }
+
+void Boxer::SetLastInjuryTime(const DateTime& t) {
+    _lastInjuryTime = t.ToBinary();
+    SaveBoxer();
+}
+
+float Boxer::Popularity() const {
+    if (!Buyable) return Clamp01(_popularity);
+    const float all = AllStats();
+    float s = 0.0f;
+    if (all >= 4000.0f) s = 0.04f;
+    else if (all >= 3000.0f) s = 0.03f;
+    else if (all >= 2000.0f) s = 0.02f;
+    else if (all <= 1000.0f) s = -0.03f;
+    float e = 0.01f * static_cast<float>(Equipments.size());
+    if (Equipments.empty()) e += -0.02f;
+    const float c = s + e + _popularity + 0.05f;
+    // Two decimals, halves to even.
+    return std::nearbyint(Clamp01(c) * 100.0f) / 100.0f;
+}
+
+void Boxer::SetPopularity(float value) {
+    _popularity = Clamp01(value);
+    SaveBoxer();
+}
+
+float Boxer::Chin() const { return _chin + Modifier(Personality, kNone, kNone, BoxerPersonality::Laid_Back); }
+float Boxer::Power() const {
+    return _power + Modifier(Personality, BoxerPersonality::Hot_Headed, kNone, BoxerPersonality::Humble);
+}
+float Boxer::Speed() const { return _speed + Modifier(Personality, BoxerPersonality::Laid_Back, kNone, kNone); }
+float Boxer::Technique() const {
+    return _technique +
+           Modifier(Personality, BoxerPersonality::Driven, BoxerPersonality::Perfectionist, BoxerPersonality::Clown);
+}
+float Boxer::Defense() const { return _defense + Modifier(Personality, kNone, kNone, BoxerPersonality::Hot_Headed); }
+float Boxer::Stamina() const {
+    return _stamina + Modifier(Personality, BoxerPersonality::Trainer, kNone, BoxerPersonality::Perfectionist);
+}
+
+float Boxer::EquipmentBonus(StatImprovement stat) const {
+    if (Equipments.empty() || !GameHandler::Instance()) return 0.0f;
+    GameData* data = GameData::Instance();
+    if (!data) return 0.0f;
+    float sum = 0.0f;
+    for (std::int32_t id : Equipments) {
+        const Equipment* e = data->GetEquipment(id);
+        if (e && e->Reward == stat) sum += e->Improvement;
+    }
+    return sum;
+}
+
+float Boxer::ChinWithEquipment() const { return Chin() + EquipmentBonus(StatImprovement::Chin); }
+float Boxer::PowerWithEquipment() const { return Power() + EquipmentBonus(StatImprovement::Power); }
+float Boxer::SpeedWithEquipment() const { return Speed() + EquipmentBonus(StatImprovement::Speed); }
+float Boxer::TechniqueWithEquipment() const { return Technique() + EquipmentBonus(StatImprovement::Technique); }
+float Boxer::DefenseWithEquipment() const { return Defense() + EquipmentBonus(StatImprovement::Defense); }
+float Boxer::StaminaWithEquipment() const { return Stamina() + EquipmentBonus(StatImprovement::Stamina); }
+
+float Boxer::AllStats() const { return Chin() + Power() + Speed() + Technique() + Defense() + Stamina(); }
+float Boxer::AllStatsWithEquipment() const {
+    return ChinWithEquipment() + PowerWithEquipment() + SpeedWithEquipment() + TechniqueWithEquipment() +
+           DefenseWithEquipment() + StaminaWithEquipment();
+}
+
+void Boxer::SaveBoxer() const {
+    GameHandler* gh = GameHandler::Instance();
+    if (!gh) return;  // a bare record in a unit test has no store
+    if (Buyable) {
+        gh->PlayerData().Save();
+        return;
+    }
+    GameData* data = GameData::Instance();
+    if (!data) return;
+    ringcraft::OpponentBoxerData stored = data->OpponentBoxerData();
+    auto& list = stored.OpponentBoxers;
+    list.erase(std::remove(list.begin(), list.end(), *this), list.end());
+    list.push_back(*this);
+    data->SetOpponentBoxerData(std::move(stored));
+}
+
+std::string Boxer::ToString() const { return fmt::format("ID: {} - {} {}", ID, FirstName, LastName); }
+
+void to_json(Json& j, const Boxer& b) {
+    to_json(j, static_cast<const Person&>(b));
+    Put(j, "_profilePicture", b._profilePicture);
+    Put(j, "_cardPicture", b._cardPicture);
+    Put(j, "Buyable", b.Buyable);
+    Put(j, "Style", b.Style);
+    Put(j, "Ambitions", b.Ambitions);
+    Put(j, "Personality", b.Personality);
+    Put(j, "Bio", b.Bio);
+    Put(j, "CurInjury", b.CurInjury);
+    Put(j, "Weight", b.Weight);
+    Put(j, "LevelOfBoxer", b.LevelOfBoxer);
+    Put(j, "NickNameAllighnment", b.NickNameAllighnment);
+    Put(j, "RankPoints", b.RankPoints);
+    Put(j, "Fights", b.Fights);
+    Put(j, "Wins", b.Wins);
+    Put(j, "KOs", b.KOs);
+    Put(j, "Losts", b.Losts);
+    Put(j, "Draw", b.Draw);
+    Put(j, "LoseKOs", b.LoseKOs);
+    Put(j, "WinStreak", b.WinStreak);
+    Put(j, "LoseStreak", b.LoseStreak);
+    Put(j, "_lastInjuryTime", b._lastInjuryTime);
+    Put(j, "stance", b.stance);
+    Put(j, "discardValue", b.discardValue);
+    Put(j, "form", b.form);
+    Put(j, "cardLevel", b.cardLevel);
+    Put(j, "_fightRetirementAmount", b._fightRetirementAmount);
+    Put(j, "IsRetired", b.IsRetired);
+    Put(j, "_chin", b._chin);
+    Put(j, "_power", b._power);
+    Put(j, "_speed", b._speed);
+    Put(j, "_technique", b._technique);
+    Put(j, "_defense", b._defense);
+    Put(j, "_stamina", b._stamina);
+    Put(j, "overallStat", b.overallStat);
+    Put(j, "Equipments", b.Equipments);
+}
+
+void from_json(const Json& j, Boxer& b) {
+    from_json(j, static_cast<Person&>(b));
+    Get(j, "_profilePicture", b._profilePicture);
+    Get(j, "_cardPicture", b._cardPicture);
+    Get(j, "Buyable", b.Buyable);
+    Get(j, "Style", b.Style);
+    Get(j, "Ambitions", b.Ambitions);
+    Get(j, "Personality", b.Personality);
+    Get(j, "Bio", b.Bio);
+    Get(j, "CurInjury", b.CurInjury);
+    Get(j, "Weight", b.Weight);
+    Get(j, "LevelOfBoxer", b.LevelOfBoxer);
+    Get(j, "NickNameAllighnment", b.NickNameAllighnment);
+    Get(j, "RankPoints", b.RankPoints);
+    Get(j, "Fights", b.Fights);
+    Get(j, "Wins", b.Wins);
+    Get(j, "KOs", b.KOs);
+    Get(j, "Losts", b.Losts);
+    Get(j, "Draw", b.Draw);
+    Get(j, "LoseKOs", b.LoseKOs);
+    Get(j, "WinStreak", b.WinStreak);
+    Get(j, "LoseStreak", b.LoseStreak);
+    Get(j, "_lastInjuryTime", b._lastInjuryTime);
+    Get(j, "stance", b.stance);
+    Get(j, "discardValue", b.discardValue);
+    Get(j, "form", b.form);
+    Get(j, "cardLevel", b.cardLevel);
+    Get(j, "_fightRetirementAmount", b._fightRetirementAmount);
+    Get(j, "IsRetired", b.IsRetired);
+    Get(j, "_chin", b._chin);
+    Get(j, "_power", b._power);
+    Get(j, "_speed", b._speed);
+    Get(j, "_technique", b._technique);
+    Get(j, "_defense", b._defense);
+    Get(j, "_stamina", b._stamina);
+    Get(j, "overallStat", b.overallStat);
+    Get(j, "Equipments", b.Equipments);
+    // Not persisted: a record read back always starts without them.
+    b._popularity = 0.0f;
+    b.unLockStatus = false;
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,184 @@
+// Fights: construction, the player's and the other boxer, hype, cost, purses and the scheduled moment.
+#include "core/Fight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "core/PlayerData.h"
+#include "economy/UnloackCardList.h"
+#include "events/UpcomingEvents.h"
+#include "rankings/RankHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::int32_t SaturateToInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// Halves to even, then held to the int32 range.
+std::int32_t RoundToInt(float v) {
+    if (std::isnan(v)) return 0;
+    return SaturateToInt32(static_cast<std::int64_t>(
+        std::clamp(std::nearbyint(static_cast<double>(v)), -9.0e18, 9.0e18)));
+}
+
+std::int64_t Trunc(float v) { return std::isnan(v) ? 0 : static_cast<std::int64_t>(std::trunc(v)); }
+
+}  // namespace
+
+Fight::Fight(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent, const std::string& eventName) {
+    Result = FightResult::Waiting;
+    _hype = kUnsetHype;
+    BoxerOneID = boxerOneID;
+    BoxerTwoID = boxerTwoID;
+    const Boxer* player = PlayerBoxer();
+    _timeToHappen = WaitTime(isMainEvent, player, eventName).ToBinary();
+    _startPopularity = player ? player->Popularity() : 0.0f;
+    _startFollowers = player ? static_cast<float>(player->followers) : 0.0f;
+    _purse = Purse();
+    _losingPurse = LosingPurse();
+    isMainFight = isMainEvent;
+}
+
+DateTime Fight::TimeToHappen() const { return DateTime::FromBinary(_timeToHappen); }
+void Fight::SetTimeToHappen(const DateTime& t) { _timeToHappen = t.ToBinary(); }
+
+int Fight::PlayerSide() const {
+    if (playerSide_ != 0) return playerSide_;
+    GameHandler* gh = GameHandler::Instance();
+    int side = gh && gh->OwnsBoxer(BoxerOneID) ? 1 : 2;
+    // Kept only once there is a game to answer, as the cached boxer would be.
+    if (gh) playerSide_ = side;
+    return side;
+}
+
+Boxer* Fight::PlayerBoxer() const {
+    GameData* data = GameHandler::Instance() ? GameData::Instance() : nullptr;
+    if (!data) return nullptr;
+    return data->GetBoxer(PlayerSide() == 1 ? BoxerOneID : BoxerTwoID, true);
+}
+
+Boxer* Fight::OtherBoxer() const {
+    GameData* data = GameHandler::Instance() ? GameData::Instance() : nullptr;
+    if (!data) return nullptr;
+    return data->GetBoxer(PlayerSide() == 1 ? BoxerTwoID : BoxerOneID, true);
+}
+
+float Fight::Hype() {
+    if (_hype != kUnsetHype) return _hype;
+    const Boxer* player = PlayerBoxer();
+    const Boxer* other = OtherBoxer();
+    // A boxer the database does not know counts as one without followers or points.
+    const float pf = player ? static_cast<float>(player->followers) : 0.0f;
+    const float of = other ? static_cast<float>(other->followers) : 0.0f;
+    const float points = other ? static_cast<float>(other->RankPoints) : 0.0f;
+    float h = 0.1f * (0.0001f * pf + 0.0001f * of);
+    h = std::clamp(h + 0.001f * points, 0.01f, 1.0f);
+    if (std::isnan(h)) h = 0.0f;
+    _hype = h;
+    if (_hype > 0.3f && player && other) {
+        const int gap = std::abs(RankHandler::GetRankFromBoxer(*player) - RankHandler::GetRankFromBoxer(*other));
+        _hype -= 0.01f * static_cast<float>(gap);
+    }
+    return _hype;
+}
+
+std::int32_t Fight::Cost() const {
+    std::int64_t cost = 0;
+    std::int64_t scheduling = 0;
+    if (UnloackCardList* cards = UnloackCardList::Instance()) {
+        const MatchMaker& m = cards->CurrentSelectedMatchMaker();
+        cost += static_cast<std::int64_t>(cards->CurrentSelectedCoach().StartingPay) +
+                cards->CurrentSelectedPhysio().StartingPay + cards->CurrentSelectedPRManager().StartingPay +
+                m.StartingPay;
+        scheduling = m.fightScheduling;
+    }
+    if (const Boxer* player = PlayerBoxer()) {
+        cost += 2 * static_cast<std::int64_t>(player->StartingPay) + Trunc(0.5f * player->overallStat);
+    }
+    if (const Boxer* other = OtherBoxer()) {
+        cost += static_cast<std::int64_t>(other->StartingPay) + other->CurrentPay + Trunc(0.5f * other->overallStat);
+    }
+    cost -= 40 * static_cast<std::int64_t>(RoundToInt(0.1f * static_cast<float>(scheduling)));
+    return SaturateToInt32(cost);
+}
+
+std::int32_t Fight::Purse() {
+    if (_purse != 0) return _purse;
+    std::int64_t scheduling = 0;
+    if (UnloackCardList* cards = UnloackCardList::Instance())
+        scheduling = cards->CurrentSelectedMatchMaker().fightScheduling;
+    int gapTerm = 0;
+    if (const Boxer* player = PlayerBoxer()) {
+        const int k = RankHandler::GetRankFromBoxer(*player);
+        const int n = RankHandler::AmountOfRanksInDivision(player->Weight, player->LevelOfBoxer);
+        gapTerm = std::abs(n - k + 1);
+    }
+    const float base = 1000.0f * Hype() + 100.0f * static_cast<float>(gapTerm) + static_cast<float>(Cost());
+    _purse = SaturateToInt32(static_cast<std::int64_t>(RoundToInt(base)) + 10 * scheduling);
+    return _purse;
+}
+
+std::int32_t Fight::LosingPurse() {
+    if (_losingPurse != 0) return _losingPurse;
+    const Boxer* player = PlayerBoxer();
+    const float popularity = player ? player->Popularity() : 0.0f;
+    _losingPurse = RoundToInt(0.5f * popularity * static_cast<float>(Purse()));
+    return _losingPurse;
+}
+
+DateTime Fight::WaitTime(bool isMainEvent, const Boxer* /*playerBoxer*/, const std::string& eventName) {
+    const DateTime now = DateTime::Now();
+    GameHandler* gh = GameHandler::Instance();
+    if (isMainEvent) {
+        const std::size_t events = gh ? gh->PlayerData().UpcomingEvents().size() : 0;
+        return now.AddMinutes(15.0 * static_cast<double>(events + 1));
+    }
+    DateTime moment = now.AddMinutes(15.0);
+    if (gh) {
+        // The last event bearing the name decides.
+        for (const auto& event : gh->PlayerData().UpcomingEvents()) {
+            if (event.upEventsName() != eventName) continue;
+            const double already = static_cast<double>(event.UndercardsFight().size());
+            moment = event.mainFight().TimeToHappen().AddSeconds(-3.0 * (already + 1.0));
+        }
+    }
+    return moment;
+}
+
+void to_json(Json& j, const Fight& f) {
+    j = Json::object();
+    Put(j, "isMainFight", f.isMainFight);
+    Put(j, "BoxerOneID", f.BoxerOneID);
+    Put(j, "BoxerTwoID", f.BoxerTwoID);
+    Put(j, "Result", f.Result);
+    Put(j, "_timeToHappen", f._timeToHappen);
+    Put(j, "_purse", f._purse);
+    Put(j, "_losingPurse", f._losingPurse);
+    Put(j, "_startPopularity", f._startPopularity);
+    Put(j, "_startFollowers", f._startFollowers);
+    Put(j, "_hype", f._hype);
+}
+
+void from_json(const Json& j, Fight& f) {
+    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for a fight", &j);
+    Get(j, "isMainFight", f.isMainFight);
+    Get(j, "BoxerOneID", f.BoxerOneID);
+    Get(j, "BoxerTwoID", f.BoxerTwoID);
+    Get(j, "Result", f.Result);
+    Get(j, "_timeToHappen", f._timeToHappen);
+    Get(j, "_purse", f._purse);
+    Get(j, "_losingPurse", f._losingPurse);
+    Get(j, "_startPopularity", f._startPopularity);
+    Get(j, "_startFollowers", f._startFollowers);
+    Get(j, "_hype", f._hype);
+}
+
+}  // namespace ringcraft

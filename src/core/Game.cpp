@@ -1,0 +1,123 @@
+// The composition root: builds the controllers in start-up order and takes them down in reverse.
+#include "core/Game.h"
+
+#include <fmt/format.h>
+
+#include "core/DateTime.h"
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "core/SceneSettings.h"
+#include "economy/BankHandler.h"
+#include "economy/UnloackCardList.h"
+#include "persistence/SerializationHandler.h"
+#include "rankings/RankHandler.h"
+#include "ui/LanguageHandler.h"
+#include "ui/LoadingHandler.h"
+#include "ui/SoundHandler.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+Game* g_current = nullptr;
+}
+
+Game* Game::Current() { return g_current; }
+
+Game::Game(Platform platform) : platform_(std::move(platform)) {
+    if (g_current) throw std::logic_error("only one Game at a time");
+    g_current = this;
+    Logger::SetCurrent(platform_.logger.get());
+    DateTime::SetClock(platform_.clock.get());
+    SerializationHandler::Attach(*platform_.files, *platform_.prefs, platform_.dataDir);
+    RankHandler::ResetCache();
+    BankHandler::ResetCache();
+
+    // Damaged save files found before the dialogs exist are told once the UI is up.
+    auto damaged = std::make_shared<std::vector<std::string>>();
+    SerializationHandler::SetDamagedFileHandler([this, damaged](const std::string& path) {
+        if (ui_) {
+            ui_->ShowDialogNoKey(
+                fmt::format("{} {}", language_->GetText("popup.savedamaged"), path), [] {
+                    if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
+                });
+        } else {
+            damaged->push_back(path);
+        }
+    });
+
+    std::string error;
+    auto scene = SceneSettings::LoadFromFile(platform_.contentDir + "/scene.json", &error);
+    if (!scene) {
+        error_ = error;
+        Log::Error(error_);
+        return;
+    }
+    scene_ = std::make_unique<SceneSettings>(std::move(*scene));
+    auto roster = DefaultGameDataSO::LoadFromFile(platform_.contentDir + "/roster.json", &error);
+    if (!roster) {
+        error_ = error;
+        Log::Error(error_);
+        return;
+    }
+
+    sound_ = std::make_unique<SoundHandler>();
+    language_ = std::make_unique<LanguageHandler>(*platform_.prefs, *platform_.text);
+    language_->LocalizedFunction();
+    loading_ = std::make_unique<LoadingHandler>();
+    ui_ = std::make_unique<UIHandler>(*platform_.scheduler, *platform_.prefs, *language_, *sound_, *platform_.logger);
+    ui_->MaxHomePageCount = scene_->MaxHomePageCount;
+    ui_->MaxHomePageCountForAutoSave = scene_->MaxHomePageCountForAutoSave;
+
+    gameHandler_ = std::make_unique<GameHandler>(std::make_unique<DefaultGameDataSO>(std::move(*roster)),
+                                                 *platform_.notifications, *platform_.scheduler);
+    gameHandler_->Start();
+    cards_ = std::make_unique<UnloackCardList>();
+
+    // The headless start of a session: the player state as the save files give it and the card collection.
+    // The start screen and the tutorial's decision take this over once they exist.
+    gameHandler_->LoadPlayerData();
+    cards_->ResetUnlockedCardList();
+
+    for (const auto& path : *damaged)
+        ui_->ShowDialogNoKey(fmt::format("{} {}", language_->GetText("popup.savedamaged"), path), [] {
+            if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
+        });
+    ok_ = true;
+}
+
+Game::~Game() {
+    if (platform_.scheduler) platform_.scheduler->StopAll();
+    if (platform_.prefs) platform_.prefs->Flush();
+    cards_.reset();
+    GameData::Destroy();
+    gameHandler_.reset();
+    ui_.reset();
+    loading_.reset();
+    language_.reset();
+    sound_.reset();
+    RankHandler::ResetCache();
+    BankHandler::ResetCache();
+    SerializationHandler::SetDamagedFileHandler({});
+    SerializationHandler::Detach();
+    DateTime::SetClock(nullptr);
+    Logger::SetCurrent(nullptr);
+    g_current = nullptr;
+}
+
+void Game::Advance(double seconds, double maxFrameDt) {
+    ManualClock* manual = platform_.manualClock();
+    platform_.scheduler->RunFor(seconds, maxFrameDt, [manual](double dt) {
+        if (manual) manual->AdvanceSeconds(dt);
+    });
+    platform_.prefs->Flush();
+}
+
+void Game::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    platform_.scheduler->Quit();
+    platform_.prefs->Flush();
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,38 @@
+// The one road by which cash changes: incomes and charges, the running totals and the ledger per date.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Enums.h"
+#include "economy/BankData.h"
+
+namespace ringcraft {
+
+class BankHandler {
+public:
+    // True when the player's cash is at least `amount`.
+    static bool CanAfford(std::int32_t amount);
+
+    // Book an income or a charge: totals, cash, save, cash counter, ledger. The amount is positive; the
+    // direction comes from the kind. Affordability is the caller's business.
+    static void Transaction(BankTransactionIncoming kind, std::int32_t amount);
+    static void Transaction(BankTransactionOutgoing kind, std::int32_t amount);
+
+    // Books the amount in today's ledger entry; only the two Transaction operations call these.
+    static void FilterTransaction(BankTransactionIncoming kind, std::int32_t amount);
+    static void FilterTransaction(BankTransactionOutgoing kind, std::int32_t amount);
+
+    // The process-wide records, loaded on first read. Setting one replaces it and saves it at once.
+    static ringcraft::BankData& BankData();
+    static void SetBankData(ringcraft::BankData data);
+    static ringcraft::FilterBankData& FilterBankData();
+    static void SetFilterBankData(ringcraft::FilterBankData data);
+
+    // Today's ledger key: the local date as "dd-MM-yyyy".
+    static std::string TodayKey();
+
+    // Drops both cached records so the next use loads again (the Game calls it at start and end).
+    static void ResetCache();
+};
+
+}  // namespace ringcraft

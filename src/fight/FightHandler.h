@@ -1,0 +1,109 @@
+// The fight engine: runs one fight round by round, queues the commentary, decides and settles the result.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/Fight.h"
+#include "platform/Scheduler.h"
+
+namespace ringcraft {
+
+class FightSequenceUI;
+
+class FightHandler {
+public:
+    using Action = std::function<void()>;
+
+    // Seconds between two lines of the automatic commentary.
+    static constexpr double kAutoInterval = 2.1;
+    // The five opening lines, also drawn when the commentary is over.
+    static const std::vector<std::string>& OpeningLines();
+
+    // `amountOfRounds` is the scene setting. Quitting the game mid-fight settles an automatic fight.
+    FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds);
+    ~FightHandler();
+    FightHandler(const FightHandler&) = delete;
+    FightHandler& operator=(const FightHandler&) = delete;
+
+    static FightHandler* Instance();
+
+    // Steps owned by pieces built later; an unset hook is skipped.
+    struct Hooks {
+        std::function<bool()> isTutorial;  // the guided mode runs
+        Action showMainMenu;               // leaving the fight screen without a finish action
+    };
+    Hooks hooks;
+
+    std::int32_t AmountOfRounds = 7;
+    std::int32_t PlayerBoxerStartRank = 0;
+    BoxingLevel PlayerBoxerStartLevel = BoxingLevel::World;
+    bool isUnranked = false;
+    bool CurrentlyFighting = false;
+    bool OnFighting = false;
+
+    // The fight being fought (a copy of the booked record that carries the result); null before the first.
+    Fight* CurFight() { return curFight_ ? &*curFight_ : nullptr; }
+    const Fight* CurFight() const { return curFight_ ? &*curFight_ : nullptr; }
+    // Index into the player's boxer's AlternativeStyles.
+    std::int32_t CurStyle() const { return curStyle_; }
+
+    std::int32_t WinStreak() const { return winStreak_; }
+    std::int32_t LoseStreak() const { return loseStreak_; }
+    const std::vector<bool>& RoundResults() const { return roundResults_; }
+    bool ResultFound() const { return resultFound_; }
+    const std::deque<std::string>& FightTexts() const { return fightTexts_; }
+    bool ThreeBellsPlayed() const { return threeBellsPlayed_; }
+    bool AutomaticRoutineRunning() const;
+
+    // Main-event fights finished, kept in the preference "TotalFightCount".
+    static std::int32_t FightCount();
+    static void SetFightCount(std::int32_t value);
+
+    // Ignored unless the fight is among the player's upcoming fights.
+    void StartFight(const Fight* fightToHappen, Action finishAction);
+    // The screen's request for the next line; ignored while the screen does not allow tapping.
+    void OnNextFightClick();
+    // Starts the automatic mode: a line now and every 2.1 s until stopped.
+    void StartNextFightAfterInterval();
+    void StopAllTheRoutines();
+    // One round, or the settlement once the result is decided. `simulation` runs a round even with lines queued.
+    void RunRound(bool simulation);
+    // Without cover one of Jab..Straight, with cover one of coverUp, coverDown, leanBack.
+    static BoxerPunch RandomPunch(bool isCover);
+    void SetFightStyle(std::int32_t option);
+    static float StyleBonus(BoxingStyle playerStyle, BoxingStyle othersStyle);
+    // Moves a finished fight (and, for a main fight, its event) to the past.
+    static void SaveAsOldFight(const Fight& fight);
+    // Leaving the fight-over screen: finish action, sponsors and the advertisement offer, objectives.
+    void FinishFight();
+    // The quit notice: an automatic fight still undecided is simulated to its end and settled.
+    void OnApplicationQuit();
+
+    // The punch's name as the commentary reads it ("Jab To Body", "Left Hook", ...).
+    static std::string PunchName(BoxerPunch punch, bool isCover);
+
+private:
+    void SimulateRound();
+    void SettleResult();
+    void ShowLine();
+    Routine AutoRoutine();
+
+    Scheduler& scheduler_;
+    std::optional<Fight> curFight_;
+    std::int32_t curStyle_ = 0;
+    std::int32_t winStreak_ = 0;
+    std::int32_t loseStreak_ = 0;
+    std::vector<bool> roundResults_;
+    bool resultFound_ = false;
+    std::deque<std::string> fightTexts_;
+    Action finishAction_;
+    bool threeBellsPlayed_ = false;
+    Scheduler::Id automaticRoutine_ = 0;
+};
+
+}  // namespace ringcraft

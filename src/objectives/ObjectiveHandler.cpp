@@ -1,0 +1,139 @@
+// The objective rules: advancing the active objectives, unlocking them once a day and paying their rewards.
+#include "objectives/ObjectiveHandler.h"
+
+#include <algorithm>
+
+#include "core/Format.h"
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "economy/BankHandler.h"
+#include "persistence/SerializationHandler.h"
+#include "platform/Log.h"
+#include "ui/LanguageHandler.h"
+#include "ui/SoundHandler.h"
+#include "ui/UIHandler.h"
+
+#if __has_include("ui/TutorialHandler.h")
+#include "ui/TutorialHandler.h"
+#define RINGCRAFT_HAS_TUTORIAL 1
+#endif
+
+namespace ringcraft {
+
+namespace {
+
+// Objective files go through the save layer only while it has a store (bare unit tests have none).
+void Save(const Objective& o) {
+    if (SerializationHandler::Attached()) SerializationHandler::SaveObjectiveData(o);
+}
+
+// Counter + 1 on every still-locked active objective of kind T, each saved at once.
+template <typename T>
+void Advance(std::int32_t T::*counter) {
+    for (const auto& o : ObjectiveHandler::ObjectivesOfType<T>()) {
+        (*o).*counter += 1;
+        Save(*o);
+    }
+}
+
+bool TutorialRunning() {
+#ifdef RINGCRAFT_HAS_TUTORIAL
+    if (TutorialHandler* t = TutorialHandler::Instance()) return t->IsTutorial;
+#endif
+    return false;
+}
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+void UnlockAllReady() {
+    for (const auto& o : ObjectiveHandler::AllObjectives())
+        if (o->CanUnlock()) ObjectiveHandler::UnlockObjective(o->ID);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Objective>> ObjectiveHandler::AllObjectives() {
+    GameData* data = GameData::Instance();
+    return data ? data->AllObjectives() : std::vector<std::shared_ptr<Objective>>{};
+}
+
+std::shared_ptr<Objective> ObjectiveHandler::GetObjective(int id) {
+    for (const auto& o : AllObjectives())
+        if (o->ID == id) return o;
+    return nullptr;
+}
+
+bool ObjectiveHandler::IsUnlocked(int id) {
+    GameHandler* gh = GameHandler::Instance();
+    if (!gh) return false;
+    const auto& list = gh->PlayerData().UnlockedObjectives();
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+void ObjectiveHandler::UnlockObjective(int id) {
+    GameHandler* gh = GameHandler::Instance();
+    if (!gh || IsUnlocked(id)) return;
+    std::vector<std::int32_t> list = gh->PlayerData().UnlockedObjectives();
+    list.push_back(id);
+    gh->PlayerData().SetUnlockedObjectives(list);
+
+    const std::shared_ptr<Objective> objective = GetObjective(id);
+    if (UIHandler* ui = UIHandler::Instance(); ui && objective) {
+        const std::int32_t reward = objective->Reward;
+        const std::string text =
+            FormatComposite(Text("popup.objectiveunlocked"), {Text(objective->Name), reward});
+        // The reward is paid when the player confirms.
+        ui->ShowDialogNoKey(text, [reward] {
+            if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+            BankHandler::Transaction(BankTransactionIncoming::Objectives, reward);
+        });
+    }
+    if (SoundHandler* sound = SoundHandler::Instance())
+        sound->Play("ObjectiveComplete", SoundClip::ObjectiveComplete);
+    if (TutorialRunning() && list.size() == 1) {
+        if (UIHandler* ui = UIHandler::Instance()) {
+            ui->ShowDialog("dialog.tutorial26", [] {
+                if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+            });
+        }
+    }
+}
+
+void ObjectiveHandler::CheckAllObjectives() {
+    UnlockAllReady();
+    ChekSixObj();
+}
+
+void ObjectiveHandler::ChekSixObj() {
+    GameHandler* gh = GameHandler::Instance();
+    for (const auto& o : ObjectivesOfType<ObjFiveObjective>()) {
+        if (gh && gh->PlayerData().UnlockedObjectives().size() == 5) {
+            o->ObjCount += 1;
+            Save(*o);
+        }
+    }
+    UnlockAllReady();
+}
+
+void ObjectiveHandler::WinFight() { Advance(&WinFightObjective::WinFightCount); }
+void ObjectiveHandler::LooseFight() { Advance(&LooseFightObjective::LooseFiightCount); }
+void ObjectiveHandler::WinMainEvent() { Advance(&WinMainEventObjective::WinMainEventCount); }
+void ObjectiveHandler::WinChampionShipMatch() { Advance(&WonChampionshipObjective::WonChampionshipCount); }
+void ObjectiveHandler::CreateEvent() { Advance(&CreateEventObjective::createEventCount); }
+void ObjectiveHandler::StaffObj() { Advance(&StaffObjective::staffCount); }
+void ObjectiveHandler::AddEquipment() { Advance(&AddNewEquipmentObjective::equipmentAmount); }
+void ObjectiveHandler::PackObj() { Advance(&BoxerPackObjective::packCount); }
+
+void ObjectiveHandler::RateEvent(std::int32_t gradeNumber) {
+    for (const auto& o : ObjectivesOfType<RateEventObjective>()) {
+        Log::Debug(FormatComposite("Current Event Objective: {0}", {o->rateEventRating}));
+        o->rateEventRating = gradeNumber;
+        Log::Debug(FormatComposite("Current Event Objective: {0}", {o->rateEventRating}));
+        Save(*o);
+    }
+}
+
+}  // namespace ringcraft

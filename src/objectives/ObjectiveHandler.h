@@ -1,0 +1,53 @@
+// The objective rules: which objectives are active, advancing their counters, unlocking and rewarding them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "objectives/Objective.h"
+
+namespace ringcraft {
+
+class ObjectiveHandler {
+public:
+    // The active objectives of the game database, in table order.
+    static std::vector<std::shared_ptr<Objective>> AllObjectives();
+
+    // The active objectives of kind T (or derived) that are not yet unlocked today.
+    template <typename T>
+    static std::vector<std::shared_ptr<T>> ObjectivesOfType() {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& o : AllObjectives()) {
+            auto t = std::dynamic_pointer_cast<T>(o);
+            if (t && !IsUnlocked(o->ID)) out.push_back(std::move(t));
+        }
+        return out;
+    }
+
+    // The active objective with this ID, or null.
+    static std::shared_ptr<Objective> GetObjective(int id);
+    static bool IsUnlocked(int id);
+    // Records the unlock, shows the reward dialog (its confirm pays the reward) and plays the sound.
+    static void UnlockObjective(int id);
+    // Unlocks every active objective that has reached its target, then runs ChekSixObj.
+    static void CheckAllObjectives();
+    // Counts a check with exactly five unlocked objectives, then unlocks again.
+    static void ChekSixObj();
+
+    // Each advances the matching objectives of the current table that are still locked and saves them.
+    static void WinFight();
+    static void LooseFight();
+    static void WinMainEvent();
+    static void WinChampionShipMatch();
+    static void CreateEvent();
+    static void StaffObj();
+    static void AddEquipment();
+    static void PackObj();
+    // Sets the rating objectives to the grade number of the event just reviewed (1 for A, 2 for B, 3 for C).
+    static void RateEvent(std::int32_t gradeNumber);
+
+    // Nothing is cached here; kept so the Game can reset every rule set alike.
+    static void ResetCache() {}
+};
+
+}  // namespace ringcraft

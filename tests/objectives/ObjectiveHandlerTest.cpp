@@ -1,0 +1,89 @@
+// Advancing, unlocking and rewarding the day's objectives.
+#include <gtest/gtest.h>
+
+#include "core/PlayerFixture.h"
+#include "objectives/ObjectiveHandler.h"
+#include "ui/SoundHandler.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft::testing {
+namespace {
+
+class ObjectiveHandlerTest : public PlayerFixture {
+protected:
+    template <typename T>
+    std::shared_ptr<T> Active(int id) {
+        auto o = std::dynamic_pointer_cast<T>(ObjectiveHandler::GetObjective(id));
+        EXPECT_NE(o, nullptr) << id;
+        return o;
+    }
+    DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
+};
+
+TEST_F(ObjectiveHandlerTest, OnlyTheMatchingLockedObjectivesAdvanceAndAreSaved) {
+    // The first day's set: 0 and 1..5; objective 1 wins two fights, 5 loses one.
+    auto win = Active<WinFightObjective>(1);
+    auto lose = Active<LooseFightObjective>(5);
+    EXPECT_EQ(ObjectiveHandler::GetObjective(8), nullptr);  // tomorrow's
+
+    ObjectiveHandler::WinFight();
+    EXPECT_EQ(win->WinFightCount, 1);
+    EXPECT_EQ(lose->LooseFiightCount, 0);
+    auto file = SerializationHandler::ReadJson(SerializationHandler::objectiveDataLocation() + "1.json");
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ((*file)["WinFightCount"], 1);
+
+    ObjectiveHandler::CheckAllObjectives();
+    EXPECT_TRUE(pd().UnlockedObjectives().empty());  // 1 of 2
+
+    ObjectiveHandler::WinFight();
+    ObjectiveHandler::CheckAllObjectives();
+    EXPECT_EQ(pd().UnlockedObjectives(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(win->WinFightCount, 0);  // reset in memory by the unlock
+    ObjectiveHandler::WinFight();      // unlocked: no longer advances
+    EXPECT_EQ(win->WinFightCount, 0);
+    ObjectiveHandler::CheckAllObjectives();
+    EXPECT_EQ(pd().UnlockedObjectives().size(), 1u);
+}
+
+TEST_F(ObjectiveHandlerTest, RewardIsPaidWhenTheDialogIsConfirmed) {
+    auto lose = Active<LooseFightObjective>(5);
+    const std::int32_t cash = pd().Cash();
+    ObjectiveHandler::LooseFight();
+    ObjectiveHandler::CheckAllObjectives();
+    EXPECT_EQ(pd().UnlockedObjectives(), std::vector<std::int32_t>{5});
+    EXPECT_EQ(SoundHandler::Instance()->Channels().at("ObjectiveComplete"), SoundClip::ObjectiveComplete);
+    ASSERT_NE(dialogs().Top(), nullptr);
+    EXPECT_EQ(pd().Cash(), cash);  // not before the player confirms
+
+    dialogs().Top()->ContinueButton.Press();
+    EXPECT_EQ(pd().Cash(), cash + lose->Reward);
+    EXPECT_EQ(dialogs().Top(), nullptr);
+}
+
+TEST_F(ObjectiveHandlerTest, RatingMatchesExactlyAndTheFifthUnlockCounts) {
+    // Objective 0 counts a check with exactly five unlocked; the first set has 1..5 besides it.
+    auto five = Active<ObjFiveObjective>(0);
+    pd().SetUnlockedObjectives({1, 2, 3, 4});
+    ObjectiveHandler::CheckAllObjectives();
+    EXPECT_EQ(five->ObjCount, 0);
+
+    ObjectiveHandler::LooseFight();  // the fifth
+    ObjectiveHandler::CheckAllObjectives();
+    EXPECT_EQ(pd().UnlockedObjectives(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 0}));
+
+    // Set 3 holds rating objective 14 with target 2 (grade B).
+    SerializationHandler::Prefs().SetInt("ObjectiveSet", 3);
+    GameData::Instance()->ResetObjectiveInGameData(gh().DefaultGameDataSo().DefaultGameData());
+    pd().SetUnlockedObjectives({});
+    auto rate = Active<RateEventObjective>(14);
+    ObjectiveHandler::RateEvent(1);  // an A does not count
+    ObjectiveHandler::CheckAllObjectives();
+    EXPECT_FALSE(ObjectiveHandler::IsUnlocked(14));
+    ObjectiveHandler::RateEvent(2);
+    ObjectiveHandler::CheckAllObjectives();
+    EXPECT_TRUE(ObjectiveHandler::IsUnlocked(14));
+}
+
+}  // namespace
+}  // namespace ringcraft::testing
