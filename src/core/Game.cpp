@@ -1,6 +1,9 @@
 // The composition root: builds the controllers in start-up order and takes them down in reverse.
 #include "core/Game.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "core/DateTime.h"
@@ -107,9 +110,15 @@ Game::~Game() {
 
 void Game::Advance(double seconds, double maxFrameDt) {
     ManualClock* manual = platform_.manualClock();
-    platform_.scheduler->RunFor(seconds, maxFrameDt, [manual](double dt) {
-        if (manual) manual->AdvanceSeconds(dt);
+    // Frames move the clock by rounded ticks; the end lands exactly on the requested moment, so many
+    // small frames never drift from the wall time the caller asked for.
+    const Ticks target = manual ? manual->UtcNowTicks() + static_cast<Ticks>(std::llround(seconds * kTicksPerSecond)) : 0;
+    platform_.scheduler->RunFor(seconds, maxFrameDt, [manual, target](double dt) {
+        if (!manual) return;
+        Ticks next = manual->UtcNowTicks() + static_cast<Ticks>(std::llround(dt * kTicksPerSecond));
+        manual->Set(std::min(next, target));
     });
+    if (manual) manual->Set(target);
     platform_.prefs->Flush();
 }
 

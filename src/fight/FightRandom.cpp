@@ -1,12 +1,8 @@
 // The process-wide random source of the fight rules and the read-out of the engine's unranked flag.
 #include "fight/FightRandom.h"
 
-#include "platform/Random.h"
-
-#if __has_include("fight/FightHandler.h")
 #include "fight/FightHandler.h"
-#define RINGCRAFT_HAS_FIGHT_HANDLER 1
-#endif
+#include "platform/Random.h"
 
 namespace ringcraft {
 
@@ -24,9 +20,7 @@ Random& FightRandom() {
 }
 
 bool FightEngineIsUnranked() {
-#ifdef RINGCRAFT_HAS_FIGHT_HANDLER
     if (FightHandler* engine = FightHandler::Instance()) return engine->isUnranked;
-#endif
     return false;
 }
 

@@ -141,7 +141,7 @@ public:
         byId_.reserve(authored.size());
         for (const BoxerSO& so : authored) byId_.emplace(so.Boxer.ID, &so.Boxer);
         for (const auto& [id, boxer] : gh->PlayerData().BoxersDictionary())
-            if (boxer && byId_.count(id)) byId_[id] = boxer;
+            if (boxer) byId_[id] = boxer;
     }
     const Boxer* Find(std::int32_t id) const {
         auto it = byId_.find(id);
@@ -282,10 +282,10 @@ void RankData::SetChampion(WeightDivision division, BoxingLevel tier, std::int32
 }
 
 void RankData::OnBeforeSerialize() {
-    GameData* db = Database();
-    if (!db) return;
-    const bool anyAuthored = std::any_of(boxerIds.begin(), boxerIds.end(), [db](std::int32_t id) {
-        const Boxer* b = db->GetBoxer(id, false);
+    if (!Database()) return;
+    const BoxerResolver boxers;
+    const bool anyAuthored = std::any_of(boxerIds.begin(), boxerIds.end(), [&boxers](std::int32_t id) {
+        const Boxer* b = boxers.Find(id);
         return b && !b->Buyable;
     });
     if (anyAuthored) SetBoxerPointsDictionary(BoxerPointsDictionary());
@@ -296,10 +296,11 @@ void RankData::OnAfterDeserialize() {
     // A damaged file: pairs beyond the shorter list, repeated IDs and IDs no boxer holds are skipped.
     const std::size_t n = std::min(boxerIds.size(), boxerPoints.size());
     std::size_t skipped = std::max(boxerIds.size(), boxerPoints.size()) - n;
+    const BoxerResolver boxers;
     RankMap points;
     points.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (db && !db->GetBoxer(boxerIds[i], false)) {
+        if (db && !boxers.Find(boxerIds[i])) {
             ++skipped;
             continue;
         }
@@ -309,7 +310,7 @@ void RankData::OnAfterDeserialize() {
     if (db) {
         for (const ChampKey& c : kChampKeys) {
             std::int32_t& field = this->*c.field;
-            if (field != NoChampion && !db->GetBoxer(field, false)) {
+            if (field != NoChampion && !boxers.Find(field)) {
                 field = NoChampion;
                 ++skipped;
             }
@@ -323,9 +324,10 @@ void to_json(Json& j, const RankData& d) {
     std::vector<std::int32_t> ids = d.boxerIds;
     std::vector<std::int32_t> points = d.boxerPoints;
     // The before-write hook on a copy of the lists, so that a const record can be written.
-    if (GameData* db = Database()) {
-        const bool anyAuthored = std::any_of(ids.begin(), ids.end(), [db](std::int32_t id) {
-            const Boxer* b = db->GetBoxer(id, false);
+    if (Database()) {
+        const BoxerResolver boxers;
+        const bool anyAuthored = std::any_of(ids.begin(), ids.end(), [&boxers](std::int32_t id) {
+            const Boxer* b = boxers.Find(id);
             return b && !b->Buyable;
         });
         if (anyAuthored) {

@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "fight/FightHandler.h"
 #include "fight/OutcomeFixture.h"
 #include "rankings/RankData.h"
 #include "rankings/RankHandler.h"
@@ -258,6 +259,35 @@ TEST_F(BoxerProgressionTest, StreakBonusesOnPopularity) {
         b.UseFight(c.result, RankHandler::GetRankFromBoxer(o), false, o);
         const float injury = b.IsInjured() ? 0.05f : 0.0f;  // the roll may injure, which costs 0.05
         EXPECT_NEAR(b._popularity, c.expected - injury, 1e-5) << static_cast<int>(c.result);
+    }
+}
+
+TEST_F(BoxerProgressionTest, OpponentTierShiftsTheGapForPoolBoxers) {
+    FightHandler engine(game().scheduler(), 7);
+    struct Case {
+        bool unranked;  // the engine's flag
+        BoxingLevel oppTier;
+        std::int32_t oppRank;
+        float gained;  // Prospect win from rank 10 of National
+    } cases[] = {
+        {false, BoxingLevel::National, 5, 10},  // gap -5
+        {false, BoxingLevel::World, 5, 20},     // 5 - 15: gap -20
+        {false, BoxingLevel::Domestic, 5, 2},   // 5 + 15: gap 10
+        {true, BoxingLevel::World, 5, 10},      // no shift; gap -5 held at -4
+        {true, BoxingLevel::National, 30, 7},   // gap 20 held at 1
+    };
+    std::size_t k = 0;
+    for (const Case& c : cases) {
+        engine.isUnranked = c.unranked;
+        Boxer& b = SignAndGet(k++);
+        b.Weight = WeightDivision::Heavy;
+        b.LevelOfBoxer = BoxingLevel::National;
+        b.cardLevel = CardLevel::Prospect;
+        PlaceAt(b, 10);
+        const Boxer& opp = *RankHandler::GetBoxerFromRank(WeightDivision::Heavy, c.oppRank, c.oppTier);
+        const float before = Total(b);
+        b.UseFight(R::Win, c.oppRank, false, opp);  // not the player's side: no training
+        EXPECT_FLOAT_EQ(Total(b) - before, c.gained) << c.unranked << " " << static_cast<int>(c.oppTier);
     }
 }
 
