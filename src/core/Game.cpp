@@ -12,6 +12,8 @@
 #include "core/SceneSettings.h"
 #include "economy/BankHandler.h"
 #include "economy/UnloackCardList.h"
+#include "fight/FightRandom.h"
+#include "objectives/ObjectiveHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "rankings/RankHandler.h"
 #include "ui/LanguageHandler.h"
@@ -35,6 +37,8 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
     SerializationHandler::Attach(*platform_.files, *platform_.prefs, platform_.dataDir);
     RankHandler::ResetCache();
     BankHandler::ResetCache();
+    ObjectiveHandler::ResetCache();
+    SetFightRandom(platform_.random.get());
 
     // Damaged save files found before the dialogs exist are told once the UI is up.
     auto damaged = std::make_shared<std::vector<std::string>>();
@@ -76,6 +80,7 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
                                                  *platform_.notifications, *platform_.scheduler);
     gameHandler_->Start();
     cards_ = std::make_unique<UnloackCardList>();
+    BuildParts();
 
     // The headless start of a session: the player state as the save files give it and the card collection.
     // The start screen and the tutorial's decision take this over once they exist.
@@ -89,9 +94,17 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
     ok_ = true;
 }
 
+// Every further controller and screen, in start-up order: one line each, `Keep(std::make_unique<X>(...))`,
+// after the ones it needs. Screens register with the UI handler in their constructors.
+void Game::BuildParts() {
+    // -- controllers --
+    // -- screens --
+}
+
 Game::~Game() {
     if (platform_.scheduler) platform_.scheduler->StopAll();
     if (platform_.prefs) platform_.prefs->Flush();
+    while (!parts_.empty()) parts_.pop_back();
     cards_.reset();
     GameData::Destroy();
     gameHandler_.reset();
@@ -101,6 +114,8 @@ Game::~Game() {
     sound_.reset();
     RankHandler::ResetCache();
     BankHandler::ResetCache();
+    ObjectiveHandler::ResetCache();
+    SetFightRandom(nullptr);
     SerializationHandler::SetDamagedFileHandler({});
     SerializationHandler::Detach();
     DateTime::SetClock(nullptr);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -50,7 +51,18 @@ public:
 
     static Game* Current();
 
+    // Keeps a controller or screen alive for the whole game; parts go in reverse order of adding.
+    template <typename T>
+    T& Keep(std::unique_ptr<T> part) {
+        T& ref = *part;
+        parts_.push_back(std::shared_ptr<void>(std::move(part)));
+        return ref;
+    }
+
 private:
+    // Controllers and screens that the subsystems add (see the list in Game.cpp).
+    void BuildParts();
+    std::vector<std::shared_ptr<void>> parts_;
     Platform platform_;
     bool ok_ = false;
     bool quit_ = false;

@@ -1,10 +1,10 @@
 // The fight engine: rounds, knock-outs and the points decision, the settlement and leaving the fight screen.
 #include "fight/FightHandler.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "core/Format.h"
 #include "core/GameHandler.h"
@@ -117,15 +117,18 @@ void FightHandler::StartFight(const Fight* fightToHappen, Action finishAction) {
     fightTexts_.clear();
     player = curFight_->PlayerBoxer();
     PlayerBoxerStartRank = RankHandler::GetRankFromBoxer(*player);
-    isUnranked = PlayerBoxerStartRank == RankHandler::AmountOfRanksInDivision(player->Weight, player->LevelOfBoxer) + 1;
+    isUnranked = PlayerBoxerStartRank ==
+                 RankHandler::AmountOfRanksInDivision(player->Weight, player->LevelOfBoxer) + 1;
     PlayerBoxerStartLevel = player->LevelOfBoxer;
 
-    OpenFightSequence();
+    // Filled in before the screen opens: in the tutorial it goes straight to the radio, whose first line
+    // already holds taps back.
     if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
         screen->fightOverPlayerStat.CaptureBeforeFight(*player);
         screen->SetGamePlanButtonActive(true);
         screen->CanTap = true;
     }
+    OpenFightSequence();
     if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayCrowdBeforeSound();
 }
 
@@ -197,12 +200,18 @@ float FightHandler::StyleBonus(BoxingStyle playerStyle, BoxingStyle othersStyle)
     };
     auto of = [](S s) -> Matchup {
         switch (s) {
-            case S::Powerhouse: return {S::InFighter, S::Counter_Puncher};
-            case S::Counter_Puncher: return {S::Powerhouse, S::OutFighter};
-            case S::OutFighter: return {S::Counter_Puncher, S::Unconventional};
-            case S::InFighter: return {S::Textbook, S::Powerhouse};
-            case S::Unconventional: return {S::OutFighter, S::Textbook};
-            case S::Textbook: return {S::Unconventional, S::InFighter};
+            case S::Powerhouse:
+                return {S::InFighter, S::Counter_Puncher};
+            case S::Counter_Puncher:
+                return {S::Powerhouse, S::OutFighter};
+            case S::OutFighter:
+                return {S::Counter_Puncher, S::Unconventional};
+            case S::InFighter:
+                return {S::Textbook, S::Powerhouse};
+            case S::Unconventional:
+                return {S::OutFighter, S::Textbook};
+            case S::Textbook:
+                return {S::Unconventional, S::InFighter};
         }
         return {s, s};
     };
@@ -215,10 +224,14 @@ float FightHandler::StyleBonus(BoxingStyle playerStyle, BoxingStyle othersStyle)
 std::string FightHandler::PunchName(BoxerPunch punch, bool isCover) {
     if (isCover) {
         switch (punch) {
-            case BoxerPunch::coverDown: return "Uppercut";
-            case BoxerPunch::coverUp: return "Jab";
-            case BoxerPunch::leanBack: return "Straight";
-            default: break;
+            case BoxerPunch::coverDown:
+                return "Uppercut";
+            case BoxerPunch::coverUp:
+                return "Jab";
+            case BoxerPunch::leanBack:
+                return "Straight";
+            default:
+                break;
         }
     }
     if (punch == BoxerPunch::JabToLeft || punch == BoxerPunch::JabToRight) return "Jab To Body";
@@ -276,8 +289,8 @@ void FightHandler::SimulateRound() {
     const std::string description = Text(fmt::format("punch.description{}", n));
     const Boxer& winner = playerWins ? *P : *O;
     const Boxer& loser = playerWins ? *O : *P;
-    fightTexts_.push_back(
-        FormatComposite(roundTemplate, {winner.NickName, loser.NickName, description, PunchName(punch, cover)}));
+    fightTexts_.push_back(FormatComposite(
+        roundTemplate, {winner.NickName, loser.NickName, description, PunchName(punch, cover)}));
 
     if (playerWins) {
         ++winStreak_;
@@ -329,14 +342,16 @@ void FightHandler::SettleResult() {
                                                   {(result == FightResult::Win ? P : O)->NickName}));
             break;
         case FightResult::WinKO:
-            fightTexts_.push_back(
-                FormatComposite(Text(fmt::format("ko.result{}", random.Range(0, 3))), {P->NickName, O->NickName}));
+            fightTexts_.push_back(FormatComposite(Text(fmt::format("ko.result{}", random.Range(0, 3))),
+                                                  {P->NickName, O->NickName}));
             break;
         case FightResult::LoseKO:
-            fightTexts_.push_back(
-                FormatComposite(Text(fmt::format("ko.result{}", random.Range(0, 3))), {O->NickName, P->NickName}));
+            fightTexts_.push_back(FormatComposite(Text(fmt::format("ko.result{}", random.Range(0, 3))),
+                                                  {O->NickName, P->NickName}));
             break;
-        default: fightTexts_.push_back("The fight is over!"); break;
+        default:
+            fightTexts_.push_back("The fight is over!");
+            break;
     }
 
     // Saving a boxer may rebuild the lists it lives in: look both up again after each update.
@@ -445,8 +460,9 @@ void FightHandler::FinishFight() {
         if (game) {
             const std::int32_t level = game->PlayerData().SponsorLevel();
             for (const Sponsor& sponsor : game->CurrentSponsors())
-                BankHandler::Transaction(BankTransactionIncoming::Sponsorship,
-                                         level > 9 ? SaturatingMul(sponsor.fightPayout, level) : sponsor.fightPayout);
+                BankHandler::Transaction(
+                    BankTransactionIncoming::Sponsorship,
+                    level > 9 ? SaturatingMul(sponsor.fightPayout, level) : sponsor.fightPayout);
         }
         if (Preferences* prefs = Prefs()) prefs->SetInt("isFirstFight", 1);
         SetFightCount(FightCount() + 1);
@@ -463,7 +479,8 @@ void FightHandler::FinishFight() {
             };
             if (count < 2 || count % 3 != 0) {
                 const std::int32_t purse = curFight_->Purse();
-                ui->ShowQuestionDialog("text.doubleAds", showAd(purse == 0 ? 1000 : SaturatingMul(purse, 2)), close);
+                ui->ShowQuestionDialog("text.doubleAds", showAd(purse == 0 ? 1000 : SaturatingMul(purse, 2)),
+                                       close);
             } else {
                 ui->ShowQuestionDialog("popup.query02", showAd(1000), close);
             }

@@ -16,7 +16,7 @@ namespace ringcraft {
 class FightSequenceUI;
 
 class FightHandler {
-public:
+  public:
     using Action = std::function<void()>;
 
     // Seconds between two lines of the automatic commentary.
@@ -71,7 +71,8 @@ public:
     // Starts the automatic mode: a line now and every 2.1 s until stopped.
     void StartNextFightAfterInterval();
     void StopAllTheRoutines();
-    // One round, or the settlement once the result is decided. `simulation` runs a round even with lines queued.
+    // One round, or the settlement once the result is decided. `simulation` runs a round even with lines
+    // queued.
     void RunRound(bool simulation);
     // Without cover one of Jab..Straight, with cover one of coverUp, coverDown, leanBack.
     static BoxerPunch RandomPunch(bool isCover);
@@ -87,7 +88,7 @@ public:
     // The punch's name as the commentary reads it ("Jab To Body", "Left Hook", ...).
     static std::string PunchName(BoxerPunch punch, bool isCover);
 
-private:
+  private:
     void SimulateRound();
     void SettleResult();
     void ShowLine();

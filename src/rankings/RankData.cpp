@@ -58,6 +58,8 @@ constexpr std::size_t kTiers = 4;
 
 std::size_t Div(WeightDivision d) { return static_cast<std::size_t>(d); }
 std::size_t Tier(BoxingLevel t) { return static_cast<std::size_t>(t); }
+// A division or tier read from a damaged record may lie outside the enumerations: it has no table.
+bool Valid(WeightDivision d, BoxingLevel t) { return Div(d) < kDivisions && Tier(t) < kTiers; }
 
 // Indexed by WeightDivision (Cruiser, Light, Welter, Middle, Heavy), then BoxingLevel.
 constexpr RankMap RankData::*kCaches[kDivisions][kTiers] = {
@@ -212,6 +214,8 @@ void RankData::DropCaches() {
 }
 
 const RankMap& RankData::RankingTable(WeightDivision division, BoxingLevel tier) {
+    static const RankMap kNoTable;
+    if (!Valid(division, tier)) return kNoTable;
     RankMap& cache = Cache(division, tier);
     if (!cache.empty()) return cache;
 
@@ -258,6 +262,7 @@ std::int32_t RankData::TableSize(WeightDivision division, BoxingLevel tier) {
 }
 
 std::int32_t RankData::Champion(WeightDivision division, BoxingLevel tier) {
+    if (!Valid(division, tier)) return NoChampion;
     std::int32_t& field = ChampionField(division, tier);
     if (field != NoChampion) return field;
     // An empty table has no rank 1: nobody is recorded and the field stays "no champion".
@@ -268,6 +273,7 @@ std::int32_t RankData::Champion(WeightDivision division, BoxingLevel tier) {
 }
 
 void RankData::SetChampion(WeightDivision division, BoxingLevel tier, std::int32_t id) {
+    if (!Valid(division, tier)) return;
     RankMap points = BoxerPointsDictionary();
     const std::int32_t previous = ChampionField(division, tier);
     // With no number two (or no recorded champion) the former champion keeps its current points.
@@ -321,24 +327,13 @@ void RankData::OnAfterDeserialize() {
 }
 
 void to_json(Json& j, const RankData& d) {
-    std::vector<std::int32_t> ids = d.boxerIds;
-    std::vector<std::int32_t> points = d.boxerPoints;
-    // The before-write hook on a copy of the lists, so that a const record can be written.
-    if (Database()) {
-        const BoxerResolver boxers;
-        const bool anyAuthored = std::any_of(ids.begin(), ids.end(), [&boxers](std::int32_t id) {
-            const Boxer* b = boxers.Find(id);
-            return b && !b->Buyable;
-        });
-        if (anyAuthored) {
-            RankData copy;
-            copy.boxerIds = std::move(ids);
-            copy.boxerPoints = std::move(points);
-            copy.SetBoxerPointsDictionary(copy.BoxerPointsDictionary());
-            ids = std::move(copy.boxerIds);
-            points = std::move(copy.boxerPoints);
-        }
-    }
+    // The before-write hook runs on a copy of the lists, so that a const record can be written.
+    RankData copy;
+    copy.boxerIds = d.boxerIds;
+    copy.boxerPoints = d.boxerPoints;
+    copy.OnBeforeSerialize();
+    const std::vector<std::int32_t>& ids = copy.boxerIds;
+    const std::vector<std::int32_t>& points = copy.boxerPoints;
     j = Json::object();
     Put(j, "boxerIds", ids);
     Put(j, "boxerPoints", points);

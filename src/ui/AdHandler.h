@@ -7,7 +7,7 @@
 namespace ringcraft {
 
 class AdHandler {
-public:
+  public:
     AdHandler();
     ~AdHandler();
     AdHandler(const AdHandler&) = delete;
@@ -21,7 +21,7 @@ public:
     // The rewards asked for, oldest first.
     const std::vector<std::int32_t>& Requests() const { return requests_; }
 
-private:
+  private:
     std::vector<std::int32_t> requests_;
 };
 

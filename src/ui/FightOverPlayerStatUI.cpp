@@ -55,8 +55,8 @@ void FightOverPlayerStatUI::Refresh() {
     close_.visible = visible;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         barControls_[i].visible = visible;
-        barControls_[i].value = Json{{"value", FloatToJson(bars[i].value)},
-                                     {"difference", FloatToJson(bars[i].difference)}};
+        barControls_[i].value =
+            Json{{"value", FloatToJson(bars[i].value)}, {"difference", FloatToJson(bars[i].difference)}};
     }
 }
 

@@ -12,7 +12,7 @@
 namespace ringcraft {
 
 class FightOverPlayerStatUI {
-public:
+  public:
     // One statistic: its value now and the change since the fight started (-1 when reset).
     struct SkillBar {
         std::string label;
@@ -48,7 +48,7 @@ public:
     // "fight.stat.close".
     std::vector<Control*> Controls();
 
-private:
+  private:
     void Refresh();
     Control name_;
     std::array<Control, 6> barControls_;

@@ -1,10 +1,11 @@
-// The fight screen model: sub-screens, the tale of the tape and game plan, the radio, poses and the fight-over texts.
+// The fight screen model: sub-screens, the tale of the tape and game plan, the radio, poses and the
+// fight-over texts.
 #include "ui/FightSequenceUI.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "core/Format.h"
 #include "core/GameHandler.h"
@@ -53,38 +54,68 @@ bool Poses(BoxerPunch punch, SilhouettePosition& attacker, SilhouettePosition& d
     using P = SilhouettePosition;
     defender = P::boxingStance;
     switch (punch) {
-        case BoxerPunch::Jab: attacker = P::jab; return true;
-        case BoxerPunch::JabToLeft: attacker = P::jabToLeft; return true;
-        case BoxerPunch::JabToRight: attacker = P::jabToRight; return true;
-        case BoxerPunch::Left_Hook: attacker = P::leftHookToBody; return true;
-        case BoxerPunch::Right_Hook: attacker = P::rightHookToBody; return true;
-        case BoxerPunch::Uppercut: attacker = P::uppercut; return true;
-        case BoxerPunch::Overhand: attacker = P::overhand; return true;
-        case BoxerPunch::Straight: attacker = P::straight; return true;
-        case BoxerPunch::coverUp: attacker = P::jab; defender = P::coverUp; return true;
-        case BoxerPunch::coverDown: attacker = P::uppercut; defender = P::coverDown; return true;
-        case BoxerPunch::leanBack: attacker = P::straight; defender = P::leanBack; return true;
+        case BoxerPunch::Jab:
+            attacker = P::jab;
+            return true;
+        case BoxerPunch::JabToLeft:
+            attacker = P::jabToLeft;
+            return true;
+        case BoxerPunch::JabToRight:
+            attacker = P::jabToRight;
+            return true;
+        case BoxerPunch::Left_Hook:
+            attacker = P::leftHookToBody;
+            return true;
+        case BoxerPunch::Right_Hook:
+            attacker = P::rightHookToBody;
+            return true;
+        case BoxerPunch::Uppercut:
+            attacker = P::uppercut;
+            return true;
+        case BoxerPunch::Overhand:
+            attacker = P::overhand;
+            return true;
+        case BoxerPunch::Straight:
+            attacker = P::straight;
+            return true;
+        case BoxerPunch::coverUp:
+            attacker = P::jab;
+            defender = P::coverUp;
+            return true;
+        case BoxerPunch::coverDown:
+            attacker = P::uppercut;
+            defender = P::coverDown;
+            return true;
+        case BoxerPunch::leanBack:
+            attacker = P::straight;
+            defender = P::leanBack;
+            return true;
     }
     return false;
 }
 
 const char* const kOverIds[] = {
-    "fight.over.result",         "fight.over.manner",         "fight.over.player.nickname",
-    "fight.over.player.record",  "fight.over.player.picture", "fight.over.opponent",
+    "fight.over.result",           "fight.over.manner",         "fight.over.player.nickname",
+    "fight.over.player.record",    "fight.over.player.picture", "fight.over.opponent",
     "fight.over.opponent.picture", "fight.over.fighterComment", "fight.over.sponsorComment",
-    "fight.over.coachComment",   "fight.over.rank",           "fight.over.record",
-    "fight.over.followers",      "fight.over.money",
+    "fight.over.coachComment",     "fight.over.rank",           "fight.over.record",
+    "fight.over.followers",        "fight.over.money",
 };
 
 }  // namespace
 
 const char* ToString(FightSubScreen s) {
     switch (s) {
-        case FightSubScreen::None: return "none";
-        case FightSubScreen::TaleOfTheTape: return "taleOfTheTape";
-        case FightSubScreen::FightRadio: return "fightRadio";
-        case FightSubScreen::FightOver: return "fightOver";
-        case FightSubScreen::TrainingCamp: return "trainingCamp";
+        case FightSubScreen::None:
+            return "none";
+        case FightSubScreen::TaleOfTheTape:
+            return "taleOfTheTape";
+        case FightSubScreen::FightRadio:
+            return "fightRadio";
+        case FightSubScreen::FightOver:
+            return "fightOver";
+        case FightSubScreen::TrainingCamp:
+            return "trainingCamp";
     }
     return "";
 }
@@ -127,7 +158,7 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
     }
     for (const char* id : kOverIds)
         over_.emplace_back(id, std::string(id).find("picture") != std::string::npos ? ControlKind::Image
-                                                                                       : ControlKind::Text);
+                                                                                    : ControlKind::Text);
 
     next_.AddListener([] {
         if (FightHandler* engine = FightHandler::Instance()) engine->OnNextFightClick();
@@ -194,8 +225,10 @@ void FightSequenceUI::HideSubScreens() {
 }
 
 void FightSequenceUI::ChooseSilhouettes(const Boxer& player) {
-    FighterSilhouette* pairs[][2] = {{&playerWelter, &opponentWelter},   {&playerMiddle, &opponentMiddle},
-                                     {&playerCruiser, &opponentCruiser}, {&playerHeavy, &opponentHeavy},
+    FighterSilhouette* pairs[][2] = {{&playerWelter, &opponentWelter},
+                                     {&playerMiddle, &opponentMiddle},
+                                     {&playerCruiser, &opponentCruiser},
+                                     {&playerHeavy, &opponentHeavy},
                                      {&playerWomen, &opponentWomen}};
     std::size_t chosen = 0;
     if (player.gender == Gender::Female) {
@@ -203,10 +236,18 @@ void FightSequenceUI::ChooseSilhouettes(const Boxer& player) {
     } else {
         switch (player.Weight) {
             case WeightDivision::Light:
-            case WeightDivision::Welter: chosen = 0; break;
-            case WeightDivision::Middle: chosen = 1; break;
-            case WeightDivision::Cruiser: chosen = 2; break;
-            case WeightDivision::Heavy: chosen = 3; break;
+            case WeightDivision::Welter:
+                chosen = 0;
+                break;
+            case WeightDivision::Middle:
+                chosen = 1;
+                break;
+            case WeightDivision::Cruiser:
+                chosen = 2;
+                break;
+            case WeightDivision::Heavy:
+                chosen = 3;
+                break;
         }
     }
     for (std::size_t i = 0; i < 5; ++i) {
@@ -341,7 +382,8 @@ void FightSequenceUI::PlayHit() {
     FightHandler* engine = FightHandler::Instance();
     const Fight* f = engine ? engine->CurFight() : nullptr;
     const bool won = f && IsWin(f->Result);
-    if (SilhouettePlayer) SilhouettePlayer->ShowPosition(won ? SilhouettePosition::victory : SilhouettePosition::loose);
+    if (SilhouettePlayer)
+        SilhouettePlayer->ShowPosition(won ? SilhouettePosition::victory : SilhouettePosition::loose);
     if (SilhouetteOpponent)
         SilhouetteOpponent->ShowPosition(won ? SilhouettePosition::loose : SilhouettePosition::victory);
 }
@@ -424,13 +466,15 @@ void FightSequenceUI::SetupFightOverScreen() {
         Quoted(Localised(fmt::format("fightercomment.{}{}", name, random.Range(0, 5))));
     over("fight.over.sponsorComment").text =
         Quoted(Localised(fmt::format("sponsorcomment.{}{}", name, random.Range(0, 3))));
-    over("fight.over.coachComment").text = Quoted(Localised(fmt::format("coachcomment.{}{}", name, random.Range(0, 5))));
+    over("fight.over.coachComment").text =
+        Quoted(Localised(fmt::format("coachcomment.{}{}", name, random.Range(0, 5))));
 
     const std::int32_t N = RankHandler::GetRankFromBoxer(*P);
     const std::int32_t C = RankHandler::AmountOfRanksInDivision(P->Weight, P->LevelOfBoxer);
     const std::int32_t C0 = RankHandler::AmountOfRanksInDivision(P->Weight, engine->PlayerBoxerStartLevel);
-    const std::int32_t change = RankChange(N, engine->PlayerBoxerStartRank, C, C0, engine->PlayerBoxerStartLevel,
-                                           P->LevelOfBoxer, engine->isUnranked);
+    const std::int32_t change =
+        RankChange(N, engine->PlayerBoxerStartRank, C, C0, engine->PlayerBoxerStartLevel, P->LevelOfBoxer,
+                   engine->isUnranked);
     over("fight.over.rank").text = RankText(N, change);
     over("fight.over.record").text = P->Record();
     const auto d = static_cast<std::int32_t>(static_cast<float>(P->followers) - fight->StartFollowers());
@@ -460,7 +504,8 @@ void FightSequenceUI::AskUpgrade() {
                     "Need more Cash",
                     [] {
                         CloseDialog();
-                        if (UIHandler* v = UIHandler::Instance()) v->ShowBankDialog("button.bank", CloseDialog);
+                        if (UIHandler* v = UIHandler::Instance())
+                            v->ShowBankDialog("button.bank", CloseDialog);
                     },
                     CloseDialog);
             } else {
@@ -505,8 +550,8 @@ std::vector<Control*> FightSequenceUI::Controls() {
     const bool radio = subScreen_ == FightSubScreen::FightRadio;
     const bool isOver = subScreen_ == FightSubScreen::FightOver;
     for (TapeSide* t : {&tapePlayer_, &tapeOpponent_})
-        for (Control* c : {&t->picture, &t->nickname, &t->style, &t->record, &t->power, &t->speed, &t->technique,
-                           &t->defense, &t->chin, &t->stamina})
+        for (Control* c : {&t->picture, &t->nickname, &t->style, &t->record, &t->power, &t->speed,
+                           &t->technique, &t->defense, &t->chin, &t->stamina})
             add(*c, tape);
     add(coachComment_, tape);
     for (Control& c : gamePlans_) add(c, tape);

@@ -24,7 +24,7 @@ enum class FightSubScreen { None, TaleOfTheTape, FightRadio, FightOver, Training
 const char* ToString(FightSubScreen s);
 
 class FightSequenceUI : public UI {
-public:
+  public:
     static constexpr double kHideBubbleSeconds = 0.3;
     static constexpr double kShowBubbleSeconds = 0.45;
     static constexpr double kFightOverDelaySeconds = 1.0;
@@ -50,7 +50,8 @@ public:
     void Hide() override;
     std::vector<Control*> Controls() override;
 
-    // One entry per exchange still to show: true the player's boxer landed it, false the opponent, empty the end.
+    // One entry per exchange still to show: true the player's boxer landed it, false the opponent, empty the
+    // end.
     std::deque<std::optional<bool>> playerHit;
     std::deque<BoxerPunch> punchType;
     std::optional<Fight> thisFight;
@@ -59,8 +60,8 @@ public:
     FightOverPlayerStatUI fightOverPlayerStat;
 
     // The five authored pairs and the one in use.
-    FighterSilhouette playerWelter, opponentWelter, playerMiddle, opponentMiddle, playerCruiser, opponentCruiser,
-        playerHeavy, opponentHeavy, playerWomen, opponentWomen;
+    FighterSilhouette playerWelter, opponentWelter, playerMiddle, opponentMiddle, playerCruiser,
+        opponentCruiser, playerHeavy, opponentHeavy, playerWomen, opponentWomen;
     FighterSilhouette* SilhouettePlayer = nullptr;
     FighterSilhouette* SilhouetteOpponent = nullptr;
 
@@ -103,7 +104,7 @@ public:
     // Tale-of-the-tape and fight-over texts by id, for the renderer and tests ("" when unknown).
     const Control* Text(const std::string& id) const;
 
-private:
+  private:
     struct TapeSide {
         Control picture, nickname, style, record, power, speed, technique, defense, chin, stamina;
     };
@@ -138,7 +139,8 @@ private:
     std::vector<Control> over_;  // the fight-over texts, see SetupFightOverScreen
 };
 
-// Opens the fight screen (the navigation layer will take this over).
+// Opens the fight screen (the navigation layer will take this over). The screen is not in a UIHandler screen
+// list yet: UIHandler has none.
 void OpenFightSequence();
 
 }  // namespace ringcraft

@@ -7,21 +7,36 @@ namespace ringcraft {
 
 const char* ToString(SilhouettePosition p) {
     switch (p) {
-        case SilhouettePosition::initialGreeting: return "initialGreeting";
-        case SilhouettePosition::boxingStance: return "boxingStance";
-        case SilhouettePosition::coverDown: return "coverDown";
-        case SilhouettePosition::coverUp: return "coverUp";
-        case SilhouettePosition::jab: return "jab";
-        case SilhouettePosition::jabToLeft: return "jabToLeft";
-        case SilhouettePosition::jabToRight: return "jabToRight";
-        case SilhouettePosition::leanBack: return "leanBack";
-        case SilhouettePosition::leftHookToBody: return "leftHookToBody";
-        case SilhouettePosition::rightHookToBody: return "rightHookToBody";
-        case SilhouettePosition::overhand: return "overhand";
-        case SilhouettePosition::straight: return "straight";
-        case SilhouettePosition::uppercut: return "uppercut";
-        case SilhouettePosition::victory: return "victory";
-        case SilhouettePosition::loose: return "loose";
+        case SilhouettePosition::initialGreeting:
+            return "initialGreeting";
+        case SilhouettePosition::boxingStance:
+            return "boxingStance";
+        case SilhouettePosition::coverDown:
+            return "coverDown";
+        case SilhouettePosition::coverUp:
+            return "coverUp";
+        case SilhouettePosition::jab:
+            return "jab";
+        case SilhouettePosition::jabToLeft:
+            return "jabToLeft";
+        case SilhouettePosition::jabToRight:
+            return "jabToRight";
+        case SilhouettePosition::leanBack:
+            return "leanBack";
+        case SilhouettePosition::leftHookToBody:
+            return "leftHookToBody";
+        case SilhouettePosition::rightHookToBody:
+            return "rightHookToBody";
+        case SilhouettePosition::overhand:
+            return "overhand";
+        case SilhouettePosition::straight:
+            return "straight";
+        case SilhouettePosition::uppercut:
+            return "uppercut";
+        case SilhouettePosition::victory:
+            return "victory";
+        case SilhouettePosition::loose:
+            return "loose";
     }
     return "";
 }

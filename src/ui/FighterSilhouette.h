@@ -10,16 +10,28 @@
 namespace ringcraft {
 
 enum class SilhouettePosition : std::int32_t {
-    initialGreeting = 0, boxingStance = 1, coverDown = 2, coverUp = 3, jab = 4, jabToLeft = 5, jabToRight = 6,
-    leanBack = 7, leftHookToBody = 8, rightHookToBody = 9, overhand = 10, straight = 11, uppercut = 12,
-    victory = 13, loose = 14
+    initialGreeting = 0,
+    boxingStance = 1,
+    coverDown = 2,
+    coverUp = 3,
+    jab = 4,
+    jabToLeft = 5,
+    jabToRight = 6,
+    leanBack = 7,
+    leftHookToBody = 8,
+    rightHookToBody = 9,
+    overhand = 10,
+    straight = 11,
+    uppercut = 12,
+    victory = 13,
+    loose = 14
 };
 inline constexpr std::size_t kSilhouettePositionCount = 15;
 // "initialGreeting", ...; "" outside the enumeration.
 const char* ToString(SilhouettePosition p);
 
 class FighterSilhouette {
-public:
+  public:
     static constexpr double kFadeSeconds = 0.5;
 
     // `name` is the authored pair member ("playerWelter"); fades run on the scheduler in game time.
@@ -40,7 +52,7 @@ public:
     // Stops the fades and hides every picture.
     void Reset();
 
-private:
+  private:
     static std::size_t Index(SilhouettePosition p) { return static_cast<std::size_t>(p); }
     void StartFade(std::size_t index, float target);
     Routine Fade(std::size_t index, float target);

@@ -1,4 +1,5 @@
-// A booked fight between a signed boxer and a computer boxer, with the engine, the fight screen and the ad layer.
+// A booked fight between a signed boxer and a computer boxer, with the engine, the fight screen and the ad
+// layer.
 #pragma once
 #include <memory>
 #include <string>
@@ -9,11 +10,12 @@
 #include "platform/Preferences.h"
 #include "ui/AdHandler.h"
 #include "ui/FightSequenceUI.h"
+#include "ui/UIHandler.h"
 
 namespace ringcraft::testing {
 
 class FightFixture : public OutcomeFixture {
-protected:
+  protected:
     void SetUp() override {
         OutcomeFixture::SetUp();
         ads = std::make_unique<AdHandler>();
@@ -42,9 +44,19 @@ protected:
         ASSERT_TRUE(engine->CurrentlyFighting);
     }
 
+    // The topmost dialog of this kind (objective rewards may stack above the fight's own dialogs).
+    DialogPopup* FindDialog(DialogKind kind) {
+        auto& stack = game().ui().DialogBox.createdPopups;
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+            if ((*it)->Kind() == kind) return it->get();
+        return nullptr;
+    }
+
     Boxer& P() { return Mine(playerId); }
     Boxer& O() { return *GameData::Instance()->GetBoxer(opponentId, false); }
-    static void SetStats(Boxer& b, float v) { b._chin = b._power = b._speed = b._technique = b._defense = b._stamina = v; }
+    static void SetStats(Boxer& b, float v) {
+        b._chin = b._power = b._speed = b._technique = b._defense = b._stamina = v;
+    }
     // Makes the next round a sure win (true) or a sure loss for the player's boxer, whatever the draws.
     void Rig(bool playerWins) {
         SetStats(P(), playerWins ? 1000.0f : 5.0f);

@@ -25,7 +25,10 @@ TEST(FightRules, StyleMatchupsAndGamePlans) {
     } rows[] = {
         {S::Powerhouse, S::InFighter, S::Counter_Puncher, {S::Powerhouse, S::Unconventional, S::InFighter}},
         {S::Counter_Puncher, S::Powerhouse, S::OutFighter, {S::Counter_Puncher, S::OutFighter, S::Textbook}},
-        {S::OutFighter, S::Counter_Puncher, S::Unconventional, {S::OutFighter, S::Counter_Puncher, S::Textbook}},
+        {S::OutFighter,
+         S::Counter_Puncher,
+         S::Unconventional,
+         {S::OutFighter, S::Counter_Puncher, S::Textbook}},
         {S::InFighter, S::Textbook, S::Powerhouse, {S::InFighter, S::Powerhouse, S::Unconventional}},
         {S::Unconventional, S::OutFighter, S::Textbook, {S::Unconventional, S::InFighter, S::Powerhouse}},
         {S::Textbook, S::Unconventional, S::InFighter, {S::Textbook, S::Counter_Puncher, S::OutFighter}},
@@ -53,7 +56,8 @@ TEST(FightRules, RandomPunchKeepsCoversApart) {
     SetFightRandom(nullptr);
     EXPECT_EQ(plain.size(), 8u);
     EXPECT_EQ(*plain.rbegin(), BoxerPunch::Straight);
-    EXPECT_EQ(covered, (std::set<BoxerPunch>{BoxerPunch::coverUp, BoxerPunch::coverDown, BoxerPunch::leanBack}));
+    EXPECT_EQ(covered,
+              (std::set<BoxerPunch>{BoxerPunch::coverUp, BoxerPunch::coverDown, BoxerPunch::leanBack}));
 }
 
 class FightHandlerTest : public FightFixture {};
@@ -74,8 +78,8 @@ TEST_F(FightHandlerTest, StartIgnoresAFightThatIsNotBookedAndResetsOnStart) {
     EXPECT_EQ(*engine->CurFight(), booked);
     EXPECT_EQ(engine->CurStyle(), 0);
     EXPECT_EQ(engine->PlayerBoxerStartRank, RankHandler::GetRankFromBoxer(P()));
-    EXPECT_EQ(engine->isUnranked,
-              engine->PlayerBoxerStartRank == RankHandler::AmountOfRanksInDivision(P().Weight, P().LevelOfBoxer) + 1);
+    EXPECT_EQ(engine->isUnranked, engine->PlayerBoxerStartRank ==
+                                      RankHandler::AmountOfRanksInDivision(P().Weight, P().LevelOfBoxer) + 1);
     EXPECT_EQ(engine->PlayerBoxerStartLevel, P().LevelOfBoxer);
     EXPECT_EQ(game().sound().CallNames().back(), "PlayCrowdBeforeSound");
 }
@@ -149,7 +153,8 @@ TEST_P(FightTierTest, PlayerTakesTheOpponentsTier) {
     const auto opponents = Opponents();
     while (index < opponents.size() &&
            (opponents[index].LevelOfBoxer != c.opponent ||
-            RankHandler::GetChampId(opponents[index].Weight, opponents[index].LevelOfBoxer) == opponents[index].ID))
+            RankHandler::GetChampId(opponents[index].Weight, opponents[index].LevelOfBoxer) ==
+                opponents[index].ID))
         ++index;
     ASSERT_LT(index, opponents.size());
     const Fight f = Book(true, 0, index);
@@ -163,22 +168,23 @@ TEST_P(FightTierTest, PlayerTakesTheOpponentsTier) {
     EXPECT_EQ(RankHandler::GetChampId(O().Weight, c.opponent), champ);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiers, FightTierTest,
-                         ::testing::Values(TierCase{BoxingLevel::National, BoxingLevel::Continental, "WWW",
-                                                    BoxingLevel::Continental},
-                                           TierCase{BoxingLevel::Continental, BoxingLevel::National, "LLL",
-                                                    BoxingLevel::National},
-                                           TierCase{BoxingLevel::Domestic, BoxingLevel::Domestic, "WWW",
-                                                    BoxingLevel::Domestic}));
+INSTANTIATE_TEST_SUITE_P(
+    Tiers, FightTierTest,
+    ::testing::Values(TierCase{BoxingLevel::National, BoxingLevel::Continental, "WWW",
+                               BoxingLevel::Continental},
+                      TierCase{BoxingLevel::Continental, BoxingLevel::National, "LLL", BoxingLevel::National},
+                      TierCase{BoxingLevel::Domestic, BoxingLevel::Domestic, "WWW", BoxingLevel::Domestic}));
 
 class FightTitleTest : public FightFixture {
-protected:
+  protected:
     // Books the player's boxer against the champion of the first table that has one.
-    void BookAgainstChampion() {
+    void BookAgainstChampion(bool aboveDomestic = false) {
         game().prefs().SetInt("isFirstFight", 1);
         const auto opponents = Opponents();
         for (std::size_t i = 0; i < opponents.size(); ++i) {
-            if (RankHandler::GetChampId(opponents[i].Weight, opponents[i].LevelOfBoxer) != opponents[i].ID) continue;
+            if (RankHandler::GetChampId(opponents[i].Weight, opponents[i].LevelOfBoxer) != opponents[i].ID)
+                continue;
+            if (aboveDomestic && opponents[i].LevelOfBoxer == BoxingLevel::Domestic) continue;
             booked = Book(true, 0, i);
             P().Weight = O().Weight;
             P().LevelOfBoxer = O().LevelOfBoxer;
@@ -206,7 +212,7 @@ TEST_F(FightTitleTest, ChampionLosingInItsTierHandsTheTitleOver) {
 }
 
 TEST_F(FightTitleTest, ChampionOfTheOpponentsTierLosingFromBelowSendsTheWinnerDown) {
-    BookAgainstChampion();
+    BookAgainstChampion(true);
     const BoxingLevel top = O().LevelOfBoxer;
     ASSERT_NE(top, BoxingLevel::Domestic);
     const auto below = static_cast<BoxingLevel>(static_cast<int>(top) + 1);
@@ -221,7 +227,7 @@ TEST_F(FightTitleTest, ChampionOfTheOpponentsTierLosingFromBelowSendsTheWinnerDo
 
 // One seeded fight, each line worked out from the draws in the engine's order.
 class SeededFightTest : public FightFixture {
-protected:
+  protected:
     void SetUp() override {
         withScreen = true;
         FightFixture::SetUp();
@@ -243,8 +249,8 @@ TEST_F(SeededFightTest, CommentaryHitsAndResultFollowTheDraws) {
     const float pAll = P().AllStatsWithEquipment(), oAll = O().AllStatsWithEquipment();
     const float s = pAll / (pAll + oAll);
     const float d = P().DefenseWithEquipment() / (P().DefenseWithEquipment() + O().DefenseWithEquipment());
-    const char* plainNames[8] = {"Jab", "Jab To Body", "Jab To Body", "Left Hook",
-                                 "Right Hook", "Uppercut", "Overhand", "Straight"};
+    const char* plainNames[8] = {"Jab",        "Jab To Body", "Jab To Body", "Left Hook",
+                                 "Right Hook", "Uppercut",    "Overhand",    "Straight"};
     const char* coverNames[3] = {"Jab", "Uppercut", "Straight"};  // coverUp, coverDown, leanBack
 
     std::vector<std::string> lines;
@@ -319,7 +325,7 @@ TEST_F(FightHandlerTest, LeavingAMainFightPaysSponsorsAndOffersTheAd) {
     EXPECT_TRUE(game().prefs().HasKey("isFirstFight"));
     EXPECT_EQ(FightHandler::FightCount(), 1);
     EXPECT_TRUE(engine->CurrentlyFighting);  // the event review clears it
-    DialogPopup* top = game().ui().DialogBox.Top();
+    DialogPopup* top = FindDialog(DialogKind::Question);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Message.text, game().language().GetText("text.doubleAds"));
     top->ContinueButton.Press();
@@ -332,11 +338,11 @@ TEST_F(FightHandlerTest, EveryThirdMainFightOffersTheFixedAd) {
     FightPattern("LLL");
     engine->FinishFight();
     EXPECT_EQ(FightHandler::FightCount(), 3);
-    DialogPopup* top = game().ui().DialogBox.Top();
+    DialogPopup* top = FindDialog(DialogKind::Question);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Message.text, game().language().GetText("popup.query02"));
-    top->CloseButton.Press();
-    EXPECT_TRUE(ads->Requests().empty());
+    top->ContinueButton.Press();
+    EXPECT_EQ(ads->Requests(), std::vector<std::int32_t>{1000});
 }
 
 TEST_F(FightHandlerTest, LeavingAnUndercardEndsTheFightWithoutOffers) {
@@ -345,7 +351,7 @@ TEST_F(FightHandlerTest, LeavingAnUndercardEndsTheFightWithoutOffers) {
     engine->FinishFight();
     EXPECT_FALSE(engine->CurrentlyFighting);
     EXPECT_EQ(FightHandler::FightCount(), 0);
-    EXPECT_EQ(game().ui().DialogBox.Top(), nullptr);
+    EXPECT_EQ(FindDialog(DialogKind::Question), nullptr);
 }
 
 TEST_F(FightHandlerTest, QuitSettlesAnAutomaticFightOnce) {

@@ -58,6 +58,11 @@ TEST_F(RankRules, UnrankedBoxersAreReportedAtTableSizePlusOne) {
         EXPECT_EQ(RankHandler::GetBoxerFromRank(WeightDivision::Welter, rank, BoxingLevel::World), nullptr) << rank;
     }
     EXPECT_EQ(RankHandler::GetRankFromBoxer(12345), 0);
+    // A division from a damaged record has an empty table of its own, not another division's.
+    Boxer odd = BoxerAt(1);
+    odd.Weight = static_cast<WeightDivision>(6);
+    EXPECT_EQ(RankHandler::GetRankFromBoxer(odd), 1);
+    EXPECT_EQ(RankHandler::GetChampId(odd.Weight, BoxingLevel::World), 100);
 }
 
 TEST_F(RankRules, GetBoxerFromRankFindsBoxerZero) {

@@ -1,0 +1,301 @@
+// The fight screen: tale of the tape, radio timing and taps, poses and fades, the fight-over texts and the
+// offer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/Format.h"
+#include "fight/FightFixture.h"
+#include "rankings/RankHandler.h"
+#include "ui/LanguageHandler.h"
+#include "ui/SoundHandler.h"
+
+namespace ringcraft::testing {
+namespace {
+
+using Pos = SilhouettePosition;
+
+TEST(FightOverTexts, RankChangeAcrossTiers) {
+    using L = BoxingLevel;
+    struct Case {
+        std::int32_t N, S, C, C0;
+        L start, now;
+        bool unranked;
+        std::int32_t change;
+        const char* text;
+    } cases[] = {
+        {9, 12, 50, 50, L::National, L::National, false, 3, "9<color=#4CB848FF>(+3)</color>"},
+        {7, 5, 50, 50, L::National, L::National, false, -2, "7<color=#FF0000FF>(-2)</color>"},
+        {45, 3, 50, 40, L::Domestic, L::National, false, 9, "45<color=#4CB848FF>(+9)</color>"},
+        {5, 40, 40, 50, L::National, L::Domestic, false, -16, "5<color=#FF0000FF>(-16)</color>"},
+        {30, 0, 50, 50, L::National, L::Continental, false, 21, "30<color=#4CB848FF>(+21)</color>"},
+        {20, 51, 50, 50, L::Domestic, L::National, true, 31, "20<color=#4CB848FF>(+31)</color>"},
+        {4, 4, 50, 50, L::World, L::World, false, 0, "4<color=#4CB848FF>(+0)</color>"},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t change =
+            FightSequenceUI::RankChange(c.N, c.S, c.C, c.C0, c.start, c.now, c.unranked);
+        EXPECT_EQ(change, c.change) << c.text;
+        EXPECT_EQ(FightSequenceUI::RankText(c.N, change), c.text);
+    }
+    EXPECT_EQ(FightSequenceUI::FollowersText(1200, 150), "1200<color=#4CB848FF>(+150)</color>");
+    EXPECT_EQ(FightSequenceUI::FollowersText(900, -40), "900<color=#FF0000FF>(-40)</color>");
+    EXPECT_EQ(FightSequenceUI::FollowersText(900, 0), "900<color=#4CB848FF>(+0)</color>");
+}
+
+class FightSequenceUITest : public FightFixture {
+  protected:
+    void SetUp() override {
+        withScreen = true;
+        FightFixture::SetUp();
+    }
+    // Books a same-tier fight the player's boxer wins by knock-out in three rounds.
+    void StartSureWin() {
+        game().prefs().SetInt("isFirstFight", 1);
+        const Fight f = Book();
+        P().Weight = O().Weight;
+        P().LevelOfBoxer = O().LevelOfBoxer;
+        Rig(true);
+        engine->StartFight(&f, [this] { ++finishActions; });
+    }
+    // Taps as soon as the screen takes taps, until the fight-over screen shows.
+    void TapToTheEnd() {
+        for (int i = 0; i < 40 && screen->CurrentSubScreen() != FightSubScreen::FightOver; ++i) {
+            screen->FindControl("fight.next")->Press();
+            game().Advance(0.8);
+        }
+        ASSERT_EQ(screen->CurrentSubScreen(), FightSubScreen::FightOver);
+    }
+    std::string Over(const std::string& id) { return screen->Text(id)->text; }
+    std::string Quote(const std::string& key) { return "\"" + game().language().GetText(key) + "\""; }
+};
+
+TEST_F(FightSequenceUITest, TaleOfTheTapeAndGamePlan) {
+    StartSureWin();
+    O().Style = BoxingStyle::Counter_Puncher;
+    P().Style = BoxingStyle::Unconventional;
+    screen->Show();
+    EXPECT_EQ(screen->CurrentSubScreen(), FightSubScreen::TaleOfTheTape);
+    EXPECT_EQ(screen->Text("fight.tape.coachComment")->text, Quote("coach.Counter_Puncher"));
+    EXPECT_EQ(screen->Text("fight.tape.opponent.style")->text, "Counter-Puncher");
+    EXPECT_EQ(screen->Text("fight.tape.player.nickname")->text, "\"" + P().NickName + "\"");
+    EXPECT_EQ(screen->Text("fight.tape.player.record")->text, P().Record());
+    EXPECT_EQ(screen->Text("fight.tape.player.power")->text, "1000");
+
+    const char* labels[3] = {"Unconventional", "InFighter", "Powerhouse"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(screen->FindControl("fight.gameplan" + std::to_string(i))->text, labels[i]);
+    EXPECT_EQ(screen->FindControl("fight.gameplan0")->textColor, FightSequenceUI::kSelectedColor);
+    screen->FindControl("fight.gameplan2")->Press();
+    EXPECT_EQ(engine->CurStyle(), 2);
+    EXPECT_EQ(screen->FindControl("fight.gameplan0")->textColor, FightSequenceUI::kUnselectedColor);
+    EXPECT_EQ(screen->FindControl("fight.gameplan2")->textColor, FightSequenceUI::kSelectedColor);
+}
+
+TEST_F(FightSequenceUITest, SilhouettesFollowGenderAndDivision) {
+    StartSureWin();
+    struct Case {
+        Gender gender;
+        WeightDivision weight;
+        FighterSilhouette* player;
+        FighterSilhouette* opponent;
+    } cases[] = {
+        {Gender::Male, WeightDivision::Light, &screen->playerWelter, &screen->opponentWelter},
+        {Gender::Male, WeightDivision::Welter, &screen->playerWelter, &screen->opponentWelter},
+        {Gender::Male, WeightDivision::Middle, &screen->playerMiddle, &screen->opponentMiddle},
+        {Gender::Male, WeightDivision::Cruiser, &screen->playerCruiser, &screen->opponentCruiser},
+        {Gender::Male, WeightDivision::Heavy, &screen->playerHeavy, &screen->opponentHeavy},
+        {Gender::Female, WeightDivision::Heavy, &screen->playerWomen, &screen->opponentWomen},
+    };
+    for (const Case& c : cases) {
+        P().gender = c.gender;
+        P().Weight = c.weight;
+        screen->SetupTaleOfTheTape();
+        EXPECT_EQ(screen->SilhouettePlayer, c.player) << c.player->Name();
+        EXPECT_EQ(screen->SilhouetteOpponent, c.opponent);
+        int visible = 0;
+        for (FighterSilhouette* s : {&screen->playerWelter, &screen->playerMiddle, &screen->playerCruiser,
+                                     &screen->playerHeavy, &screen->playerWomen})
+            visible += s->visible;
+        EXPECT_EQ(visible, 1);
+        EXPECT_TRUE(c.player->visible && c.opponent->visible);
+    }
+}
+
+TEST_F(FightSequenceUITest, RadioStepsTakeThreeQuartersOfASecondAndIgnoreTaps) {
+    StartSureWin();
+    const std::string opening = screen->_fightStartText;
+    screen->FindControl("fight.auto")->Press();
+    EXPECT_TRUE(engine->OnFighting);
+    EXPECT_EQ(screen->CurrentSubScreen(), FightSubScreen::FightRadio);
+    EXPECT_EQ(screen->BubbleAnimation(), "SpeechBubble-FadeIn");
+    // The automatic mode asked for the first line at once; it is still on its way.
+    EXPECT_EQ(engine->RoundResults().size(), 1u);
+    EXPECT_FALSE(screen->CanTap);
+    engine->OnNextFightClick();
+    EXPECT_EQ(engine->RoundResults().size(), 1u);
+
+    game().Advance(0.25);
+    EXPECT_EQ(screen->BubbleText(), opening);
+    game().Advance(0.1);  // 0.35 s
+    EXPECT_NE(screen->BubbleText(), opening);
+    EXPECT_NE(screen->BubbleText().find(P().NickName), std::string::npos);
+    EXPECT_TRUE(screen->BubbleShown());
+    EXPECT_FALSE(screen->CanTap);
+    // The exchange plays with the line: the player's boxer attacks, the pose fades in over 0.5 s.
+    FighterSilhouette& player = *screen->SilhouettePlayer;
+    const Pos attack = player.CurrentPosition();
+    EXPECT_NE(attack, Pos::initialGreeting);
+    game().Advance(0.2);  // 0.55 s: about halfway
+    EXPECT_GT(player.Opacity(attack), 0.3f);
+    EXPECT_LT(player.Opacity(attack), 0.7f);
+    game().Advance(0.25);  // 0.8 s
+    EXPECT_TRUE(screen->CanTap);
+    EXPECT_EQ(player.Opacity(attack), 1.0f);
+    EXPECT_EQ(player.Opacity(Pos::initialGreeting), 0.0f);
+
+    // A tap now asks for the next round at once; the automatic request follows at 2.1 s.
+    screen->FindControl("fight.next")->Press();
+    EXPECT_EQ(engine->RoundResults().size(), 2u);
+    EXPECT_FALSE(screen->BubbleShown());
+    EXPECT_FALSE(screen->CanTap);
+    game().Advance(1.25);  // 2.05 s
+    EXPECT_EQ(engine->RoundResults().size(), 2u);
+    game().Advance(0.1);
+    EXPECT_EQ(engine->RoundResults().size(), 3u);
+}
+
+TEST_F(FightSequenceUITest, FightOverScreenAfterAKnockOutWin) {
+    StartSureWin();
+    const std::int32_t startFollowers = static_cast<std::int32_t>(engine->CurFight()->StartFollowers());
+    const std::int32_t startRank = engine->PlayerBoxerStartRank;
+    const float beforePower = P().Power();
+    screen->FindControl("fight.auto")->Press();
+    engine->StopAllTheRoutines();  // taps only from here
+
+    // Through the last exchange: the end entry stays queued and holds the victory poses.
+    while (engine->CurFight()->Result == FightResult::Waiting || !engine->FightTexts().empty()) {
+        game().Advance(0.8);
+        screen->FindControl("fight.next")->Press();
+    }
+    game().Advance(0.8);
+    ASSERT_EQ(screen->playerHit.size(), 1u);
+    EXPECT_FALSE(screen->playerHit.front().has_value());
+    EXPECT_EQ(screen->SilhouettePlayer->CurrentPosition(), Pos::victory);
+    EXPECT_EQ(screen->SilhouetteOpponent->CurrentPosition(), Pos::loose);
+
+    screen->FindControl("fight.next")->Press();  // the commentary is over
+    EXPECT_EQ(screen->SilhouettePlayer->CurrentPosition(), Pos::initialGreeting);
+    EXPECT_EQ(screen->CurrentSubScreen(), FightSubScreen::FightRadio);
+    game().Advance(1.05);
+    ASSERT_EQ(screen->CurrentSubScreen(), FightSubScreen::FightOver);
+    EXPECT_EQ(game().sound().CallNames().back(), "PlayCrowdAfterSounds");
+
+    Fight& fight = *engine->CurFight();
+    EXPECT_EQ(Over("fight.over.result"), game().language().GetText("text.victory"));
+    EXPECT_EQ(Over("fight.over.manner"), game().language().GetText("string.winner02"));
+    EXPECT_EQ(Over("fight.over.money"), "+ $" + std::to_string(fight.Purse()));
+    EXPECT_EQ(Over("fight.over.player.nickname"), "\"" + P().NickName + "\"");
+    EXPECT_EQ(Over("fight.over.record"), P().Record());
+    EXPECT_EQ(Over("fight.over.opponent"), "\"" + O().NickName + "\"\n" + O().Record());
+    const std::int32_t d = P().followers - startFollowers;
+    EXPECT_EQ(Over("fight.over.followers"), std::to_string(P().followers) + "<color=#" +
+                                                (d >= 0 ? "4CB848FF>(+" : "FF0000FF>(") + std::to_string(d) +
+                                                ")</color>");
+    const std::int32_t N = RankHandler::GetRankFromBoxer(P());
+    const std::int32_t change = (startRank == 0 ? 51 : startRank) - N;  // same tier
+    EXPECT_EQ(Over("fight.over.rank"), std::to_string(N) + "<color=#" +
+                                           (change < 0 ? "FF0000FF>(" : "4CB848FF>(+") +
+                                           std::to_string(change) + ")</color>");
+    std::set<std::string> fighter, sponsor, coach;
+    for (int i = 0; i < 5; ++i) fighter.insert(Quote("fightercomment.WinKO" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i) sponsor.insert(Quote("sponsorcomment.WinKO" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i) coach.insert(Quote("coachcomment.WinKO" + std::to_string(i)));
+    EXPECT_TRUE(fighter.count(Over("fight.over.fighterComment"))) << Over("fight.over.fighterComment");
+    EXPECT_TRUE(sponsor.count(Over("fight.over.sponsorComment"))) << Over("fight.over.sponsorComment");
+    EXPECT_TRUE(coach.count(Over("fight.over.coachComment"))) << Over("fight.over.coachComment");
+
+    // The statistics panel: now and the change over the fight.
+    FightOverPlayerStatUI& panel = screen->fightOverPlayerStat;
+    EXPECT_TRUE(panel.visible);
+    EXPECT_EQ(panel.nameLabel, P().FirstName + " " + P().LastName);
+    EXPECT_EQ(panel.bars[1].value, P().Power());
+    EXPECT_EQ(panel.bars[1].difference, P().Power() - beforePower);
+
+    // Leaving: the finish action runs once.
+    screen->FindControl("fight.finish")->Press();
+    EXPECT_EQ(finishActions, 1);
+    EXPECT_FALSE(screen->IsShown());
+}
+
+TEST_F(FightSequenceUITest, ClosingThePanelOffersTheUpgradeOnlyToNumberOne) {
+    StartSureWin();
+    ASSERT_NE(RankHandler::GetRankFromBoxer(P()), 1);
+    screen->fightOverPlayerStat.ShowPlayerStat(P());
+    screen->fightOverPlayerStat.HidePlayerStat();
+    EXPECT_FALSE(screen->fightOverPlayerStat.visible);
+    EXPECT_EQ(screen->fightOverPlayerStat.bars[0].difference, -1.0f);
+    EXPECT_EQ(FindDialog(DialogKind::Upgrade), nullptr);
+
+    // Top of the table: everyone else below the player's boxer.
+    auto points = RankHandler::Data().BoxerPointsDictionary();
+    for (auto& entry : points) entry.second = std::min(entry.second, 50);
+    points[playerId] = 100;
+    RankHandler::Data().SetBoxerPointsDictionary(points);
+    ASSERT_EQ(RankHandler::GetRankFromBoxer(P()), 1);
+    screen->fightOverPlayerStat.HidePlayerStat();
+    DialogPopup* upgrade = FindDialog(DialogKind::Upgrade);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_EQ(game().prefs().GetInt("requiredCash"), 10000);
+
+    // Short of cash: the bank is suggested.
+    BankHandler::Transaction(BankTransactionOutgoing::PackCost, pd().Cash());
+    upgrade->ContinueButton.Press();
+    DialogPopup* ask = game().ui().DialogBox.Top();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->Message.text, "Need more Cash");
+    ask->ContinueButton.Press();
+    ASSERT_NE(game().ui().DialogBox.Top(), nullptr);
+    EXPECT_EQ(game().ui().DialogBox.Top()->Kind(), DialogKind::Bank);
+    game().ui().HideDialog();
+
+    // With the cash: confirm, pay, and the boxer gains.
+    Fund(10000);
+    const std::int32_t followers = P().followers;
+    const float power = P()._power;
+    screen->FunctionForShowUpgradePOPup();
+    game().ui().DialogBox.Top()->ContinueButton.Press();
+    ASSERT_EQ(game().ui().DialogBox.Top()->Message.text, "Confirm Purchase");
+    game().ui().DialogBox.Top()->ContinueButton.Press();
+    EXPECT_EQ(pd().Cash(), 0);
+    EXPECT_EQ(P().followers, followers + 200);
+    EXPECT_EQ(P()._power, power + 1.0f);
+    EXPECT_EQ(game().ui().DialogBox.Top()->Message.text,
+              FormatComposite("{0} {1} \n Followers : {2} \n Overall Stats : {3}",
+                              {P().FirstName, P().LastName, P().followers, P().AllStats()}));
+}
+
+TEST_F(FightSequenceUITest, TutorialFightGoesStraightToTheRadioAndEndsItself) {
+    screen->hooks.isTutorial = [] { return true; };
+    engine->hooks.isTutorial = [] { return true; };
+    StartSureWin();
+    EXPECT_EQ(screen->CurrentSubScreen(), FightSubScreen::FightRadio);
+    screen->ShowGamePlan();
+    EXPECT_EQ(screen->CurrentSubScreen(), FightSubScreen::FightRadio);
+    engine->StopAllTheRoutines();
+    for (int i = 0; i < 20 && engine->CurrentlyFighting; ++i) {
+        game().Advance(0.8);
+        screen->FindControl("fight.next")->Press();
+    }
+    EXPECT_FALSE(engine->CurrentlyFighting);
+    EXPECT_EQ(finishActions, 1);
+    EXPECT_EQ(engine->CurFight()->Result, FightResult::WinKO);
+    game().Advance(0.8);
+    const auto& lines = FightHandler::OpeningLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), screen->BubbleText()), lines.end());
+    EXPECT_NE(screen->CurrentSubScreen(), FightSubScreen::FightOver);
+}
+
+}  // namespace
+}  // namespace ringcraft::testing
