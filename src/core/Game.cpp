@@ -12,12 +12,17 @@
 #include "core/SceneSettings.h"
 #include "economy/BankHandler.h"
 #include "economy/UnloackCardList.h"
+#include "fight/FightHandler.h"
 #include "fight/FightRandom.h"
 #include "objectives/ObjectiveHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "rankings/RankHandler.h"
+#include "ui/AdHandler.h"
+#include "ui/FightSequenceUI.h"
 #include "ui/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
+#include "ui/MainMenuButtonUI.h"
+#include "ui/MainMenuUI.h"
 #include "ui/SoundHandler.h"
 #include "ui/UIHandler.h"
 
@@ -98,7 +103,13 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
 // after the ones it needs. Screens register with the UI handler in their constructors.
 void Game::BuildParts() {
     // -- controllers --
+    Keep(std::make_unique<AdHandler>());
+    Keep(std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds));
     // -- screens --
+    Keep(std::make_unique<NavigationCashBoxUI>());
+    Keep(std::make_unique<MainMenuButtonUI>());
+    Keep(std::make_unique<MainMenuUI>(&scheduler()));
+    Keep(std::make_unique<FightSequenceUI>(*platform_.scheduler));
 }
 
 Game::~Game() {

@@ -1,6 +1,7 @@
-// The event record: lookups by ID and time, its local notification, and its JSON.
+// The event record: lookups by ID, name and time, its local notification, and its JSON.
 #include "events/UpcomingEvents.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/DateTime.h"
@@ -11,6 +12,27 @@ namespace ringcraft {
 
 std::int32_t EventIdFromTime(std::int64_t binaryTime) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(binaryTime)));
+}
+
+UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId, const std::string& name) {
+    UpcomingEvents* byId = nullptr;
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (it->_mainEventId != mainEventId) continue;
+        if (it->_upEventsName == name) return &*it;
+        if (!byId) byId = &*it;
+    }
+    return byId;
+}
+
+UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId,
+                          std::int64_t mainFightTime) {
+    for (auto& e : events)
+        if (e.Matches(mainEventId, mainFightTime)) return &e;
+    return nullptr;
+}
+
+bool IsAmong(const std::vector<Fight>& fights, const Fight& fight) {
+    return std::find(fights.begin(), fights.end(), fight) != fights.end();
 }
 
 bool UpcomingEvents::Matches(std::int32_t mainEventId, std::int64_t mainFightTime) const {

@@ -94,6 +94,14 @@ public:
 // The low 32 bits of a stored time: an event's ID from its main fight's time.
 std::int32_t EventIdFromTime(std::int64_t binaryTime);
 
+// The event a screen was handed by name and ID: since IDs can be shared, the last event with this ID and
+// name, else the last with this ID; null when none.
+UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId, const std::string& name);
+// The event with this ID whose main fight is at this stored time (exact even when IDs are shared).
+UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId, std::int64_t mainFightTime);
+// The fight is still among these upcoming fights (fight equality).
+bool IsAmong(const std::vector<Fight>& fights, const Fight& fight);
+
 void to_json(Json& j, const UpcomingEvents& e);
 void from_json(const Json& j, UpcomingEvents& e);
 

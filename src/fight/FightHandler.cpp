@@ -4,23 +4,18 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <limits>
 
 #include "core/Format.h"
 #include "core/GameHandler.h"
-#include "economy/BankHandler.h"
 #include "fight/FightRandom.h"
-#include "objectives/ObjectiveHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
-#include "ui/AdHandler.h"
 #include "ui/FightSequenceUI.h"
 #include "ui/LanguageHandler.h"
 #include "ui/SoundHandler.h"
-#include "ui/UIHandler.h"
 
 namespace ringcraft {
 
@@ -33,19 +28,7 @@ std::string Text(const std::string& key) {
     return key;
 }
 
-bool IsWin(FightResult r) { return r == FightResult::Win || r == FightResult::WinKO; }
-bool IsLoss(FightResult r) { return r == FightResult::Lose || r == FightResult::LoseKO; }
-
 Preferences* Prefs() { return SerializationHandler::Attached() ? &SerializationHandler::Prefs() : nullptr; }
-
-std::int32_t SaturatingMul(std::int32_t a, std::int32_t b) {
-    const std::int64_t v = static_cast<std::int64_t>(a) * b;
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-
-bool IsChampion(const Boxer& b) { return RankHandler::GetChampId(b.Weight, b.LevelOfBoxer) == b.ID; }
 
 }  // namespace
 
@@ -316,191 +299,6 @@ void FightHandler::SimulateRound() {
         curFight_->Result = FightResult::LoseKO;
         resultFound_ = true;
     }
-}
-
-void FightHandler::SettleResult() {
-    const FightResult result = curFight_->Result;
-    Boxer* P = curFight_->PlayerBoxer();
-    Boxer* O = curFight_->OtherBoxer();
-    if (!P || !O) {
-        Log::Error("RunRound: a boxer of the fight is missing");
-        resultFound_ = false;
-        return;
-    }
-
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
-        screen->SetGamePlanButtonActive(false);
-        screen->AddHit(std::nullopt, BoxerPunch::Uppercut);
-    }
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("SingleBell", SoundClip::SingleBell);
-
-    Random& random = FightRandom();
-    switch (result) {
-        case FightResult::Win:
-        case FightResult::Lose:
-            fightTexts_.push_back(FormatComposite(Text(fmt::format("decision.result{}", random.Range(0, 4))),
-                                                  {(result == FightResult::Win ? P : O)->NickName}));
-            break;
-        case FightResult::WinKO:
-            fightTexts_.push_back(FormatComposite(Text(fmt::format("ko.result{}", random.Range(0, 3))),
-                                                  {P->NickName, O->NickName}));
-            break;
-        case FightResult::LoseKO:
-            fightTexts_.push_back(FormatComposite(Text(fmt::format("ko.result{}", random.Range(0, 3))),
-                                                  {O->NickName, P->NickName}));
-            break;
-        default:
-            fightTexts_.push_back("The fight is over!");
-            break;
-    }
-
-    // Saving a boxer may rebuild the lists it lives in: look both up again after each update.
-    const std::int32_t oRank = RankHandler::GetRankFromBoxer(*O);
-    {
-        const Boxer opponent = *O;
-        P->UseFight(result, oRank, true, opponent);
-    }
-    P = curFight_->PlayerBoxer();
-    O = curFight_->OtherBoxer();
-    const std::int32_t pRank = RankHandler::GetRankFromBoxer(*P);
-    {
-        const Boxer player = *P;
-        O->UseFight(Reverse(result), pRank, false, player);
-    }
-
-    SaveAsOldFight(*curFight_);
-
-    P = curFight_->PlayerBoxer();
-    O = curFight_->OtherBoxer();
-    if (P && O) {
-        if (P->LevelOfBoxer == O->LevelOfBoxer) {
-            if (IsWin(result) && IsChampion(*O)) {
-                RankHandler::SetAsChamp(*P);
-                ObjectiveHandler::WinChampionShipMatch();
-            } else if (IsLoss(result) && IsChampion(*P)) {
-                RankHandler::SetAsChamp(*O);
-            }
-        } else if (IsWin(result)) {
-            P->LevelOfBoxer = O->LevelOfBoxer;
-            P->SaveBoxer();
-            P = curFight_->PlayerBoxer();
-            O = curFight_->OtherBoxer();
-            if (IsChampion(*O)) {
-                RankHandler::SetAsChamp(*P);
-                ObjectiveHandler::WinChampionShipMatch();
-            }
-        } else if (IsLoss(result)) {
-            const BoxingLevel former = P->LevelOfBoxer;
-            P->LevelOfBoxer = O->LevelOfBoxer;
-            P->SaveBoxer();
-            P = curFight_->PlayerBoxer();
-            O = curFight_->OtherBoxer();
-            if (IsChampion(*P)) {
-                O->LevelOfBoxer = former;
-                O->SaveBoxer();
-                O = curFight_->OtherBoxer();
-                RankHandler::SetAsChamp(*O);
-            }
-        }
-    }
-
-    if (IsWin(result))
-        BankHandler::Transaction(BankTransactionIncoming::PrizeMoney, curFight_->Purse());
-    else
-        BankHandler::Transaction(BankTransactionIncoming::PrizeMoney, curFight_->LosingPurse());
-    resultFound_ = false;
-}
-
-void FightHandler::SaveAsOldFight(const Fight& fight) {
-    GameHandler* game = GameHandler::Instance();
-    if (!game) return;
-    PlayerData& pd = game->PlayerData();
-
-    std::vector<Fight> upcoming = pd.UpcomingFights();
-    for (auto it = upcoming.begin(); it != upcoming.end(); ++it) {
-        if (*it == fight) {
-            upcoming.erase(it);
-            break;
-        }
-    }
-    std::vector<Fight> past = pd.PastFights();
-    past.push_back(fight);
-    pd.SetUpcomingFights(std::move(upcoming));
-    pd.SetPastFights(std::move(past));
-
-    std::vector<UpcomingEvents> events = pd.UpcomingEvents();
-    std::vector<UpcomingEvents> pastEvents = pd.PastEvents();
-    for (std::size_t i = events.size(); i-- > 0;) {
-        UpcomingEvents& ev = events[i];
-        if (ev.mainFight() == fight) {
-            ev.SetMainFight(fight);
-            pastEvents.push_back(ev);
-            events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            for (Fight& under : ev.UndercardsFight())
-                if (under == fight) under = fight;
-        }
-    }
-    pd.SetUpcomingEvents(std::move(events));
-    pd.SetPastEvents(std::move(pastEvents));
-}
-
-void FightHandler::FinishFight() {
-    if (finishAction_) {
-        Action action = finishAction_;
-        action();
-    } else if (hooks.showMainMenu) {
-        hooks.showMainMenu();
-    }
-    if (!curFight_) return;
-
-    GameHandler* game = GameHandler::Instance();
-    const bool mainFight = curFight_->isMainFight;
-    if (mainFight) {
-        if (game) {
-            const std::int32_t level = game->PlayerData().SponsorLevel();
-            for (const Sponsor& sponsor : game->CurrentSponsors())
-                BankHandler::Transaction(
-                    BankTransactionIncoming::Sponsorship,
-                    level > 9 ? SaturatingMul(sponsor.fightPayout, level) : sponsor.fightPayout);
-        }
-        if (Preferences* prefs = Prefs()) prefs->SetInt("isFirstFight", 1);
-        SetFightCount(FightCount() + 1);
-        const std::int32_t count = FightCount();
-        if (UIHandler* ui = UIHandler::Instance()) {
-            auto close = [] {
-                if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-            };
-            auto showAd = [close](std::int32_t reward) {
-                return [close, reward] {
-                    close();
-                    if (AdHandler* ads = AdHandler::Instance()) ads->ShowAd(reward);
-                };
-            };
-            if (count < 2 || count % 3 != 0) {
-                const std::int32_t purse = curFight_->Purse();
-                ui->ShowQuestionDialog("text.doubleAds", showAd(purse == 0 ? 1000 : SaturatingMul(purse, 2)),
-                                       close);
-            } else {
-                ui->ShowQuestionDialog("popup.query02", showAd(1000), close);
-            }
-        }
-    } else {
-        CurrentlyFighting = false;
-    }
-
-    const FightResult result = curFight_->Result;
-    if (IsWin(result)) {
-        Boxer* P = curFight_->PlayerBoxer();
-        if (P && RankHandler::GetRankFromBoxer(*P) == 1) ObjectiveHandler::WinChampionShipMatch();
-        if (mainFight) ObjectiveHandler::WinMainEvent();
-        ObjectiveHandler::WinFight();
-        ObjectiveHandler::CheckAllObjectives();
-    } else if (IsLoss(result)) {
-        ObjectiveHandler::LooseFight();
-        ObjectiveHandler::CheckAllObjectives();
-    }
-    ObjectiveHandler::CheckAllObjectives();
 }
 
 void FightHandler::OnApplicationQuit() {

@@ -139,8 +139,7 @@ class FightSequenceUI : public UI {
     std::vector<Control> over_;  // the fight-over texts, see SetupFightOverScreen
 };
 
-// Opens the fight screen (the navigation layer will take this over). The screen is not in a UIHandler screen
-// list yet: UIHandler has none.
+// Opens the fight screen (the navigation layer will take this over).
 void OpenFightSequence();
 
 }  // namespace ringcraft

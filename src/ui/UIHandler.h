@@ -1,4 +1,4 @@
-// The navigation controller's dialog half: every dialog the game shows goes through these operations.
+// The navigation controller: opens every screen by name, keeps the back history, and shows every dialog.
 #pragma once
 #include <functional>
 #include <string>
@@ -15,6 +15,8 @@ class Preferences;
 class LanguageHandler;
 class SoundHandler;
 class Logger;
+class Boxer;
+class UI;
 
 using Action = std::function<void()>;
 
@@ -30,6 +32,61 @@ class UIHandler {
     static UIHandler* Instance();
 
     bool debugEnabler = true;
+
+    // Screens, each null until its owner sets it in its constructor (and clears it in its destructor).
+    UI* mainEventNamePopUp = nullptr;
+    // The tutorial's pointing hand and its default parent.
+    UI* Indicator = nullptr;
+    UI* IndicatorParent = nullptr;
+    UI* MainMenu = nullptr;
+    UI* MainMenuButton = nullptr;
+    UI* BoxerInfoView = nullptr;
+    UI* CoachInfoView = nullptr;
+    UI* FightInfoView = nullptr;
+    UI* StartView = nullptr;
+    UI* SettingsMenu = nullptr;
+    UI* BoxerList = nullptr;
+    UI* CoachList = nullptr;
+    UI* PhysioList = nullptr;
+    UI* MatchMakerList = nullptr;
+    UI* PRManagerList = nullptr;
+    // The views of one person picked from a list (Boxer/Coach/Physio/MatchMaker/PrManager ViewUI).
+    UI* BoxerView = nullptr;
+    UI* CoachView = nullptr;
+    UI* PhysioView = nullptr;
+    UI* MatchMakerView = nullptr;
+    UI* PRManagerView = nullptr;
+    UI* BookFightMenu = nullptr;
+    UI* FightSequence = nullptr;
+    UI* AddEquipment = nullptr;
+    UI* BankScreen = nullptr;
+    UI* Store = nullptr;
+    UI* FightHistory = nullptr;
+    UI* MainEventHistory = nullptr;
+    UI* FinanceMenu = nullptr;
+    UI* RankingsMenu = nullptr;
+    // The rankings' choose-tier pane, hidden last by HideEverything.
+    UI* RankingsBoxerLevelScreen = nullptr;
+    UI* Objectives = nullptr;
+    UI* PackListView = nullptr;
+    UI* BoxerLevelView = nullptr;
+    UI* UnderCardEventInfoView = nullptr;
+    UI* UnderCardPastEventInfoView = nullptr;
+    UI* MainEventReview = nullptr;
+    UI* promoterUI = nullptr;
+    UI* GymView = nullptr;
+    UI* StaffScreenView = nullptr;
+    UI* CashBox = nullptr;
+
+    // Hooks set by later controllers; unset means "no": no tutorial running, not signed in.
+    std::function<bool()> isTutorialRunning;
+    // Moves the tutorial to a step (the main menu sends it to 13 once past step 11).
+    std::function<void(int)> setTutorialStep;
+    std::function<bool()> isSignedIn;
+    std::function<void()> saveToCloud;
+    // The rate action hands the stored "StarCount" to the rating handler.
+    std::function<void(int)> rateApp;
+
     DialogBoxUI DialogBox;
     LoadingUI Loading;
     std::vector<Action> BackActions;
@@ -40,6 +97,50 @@ class UIHandler {
     static inline bool _isMainEvent = false;
     static inline std::string _MainEventName;
     static inline int _eventId = -1;
+
+    // Screen navigation. Every open operation but OpenAddEquipmentMenu hides everything first; an open
+    // operation whose screen is not set logs an error and changes nothing.
+    void GoToMainMenu();
+    void OpenStartScreen();
+    void OpenSettingsMenu();
+    // The person lists are refused while the tutorial runs.
+    void OpenBoxersMenu();
+    void OpenCoachesMenu();
+    void OpenPhysioMenu();
+    void OpenMatchMakerMenu();
+    void OpenPRManagerMenu();
+    void OpenStaffScreen();
+    void OpenBoxerInfoView(int boxerID);
+    void OpenCoachInfoView(int coachID);
+    void OpenFightInfoView();
+    void OpenBookFightMenu(bool isMainEvent, const std::string& eventName, int eventId);
+    void OpenBookFightMenu(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName, int eventId);
+    void OpenFightSequence();
+    void OpenAddEquipmentMenu(const Boxer& boxer);
+    void OpenBankScreen();
+    void OpenStore();
+    void OpenFightHistory();
+    void OpenEventHistory();
+    void OpenEventHistory(const Boxer& currentBoxer);
+    void OpenFinanceMenu();
+    void OpenRankingsMenu();
+    void OpenObjectivesScreen();
+    void OpenPackScreen();
+    void OpenPackScreenWithEquipment();
+    void OpenBoxerLevelScreen();
+    void OpenUndercardEventInfoView(const std::string& eventName, int eventId);
+    void OpenUndercardPastEventInfoView(const std::string& eventName, int eventId);
+    void OpenMainEventReview(const std::string& eventName, int eventId);
+    void OpenPromoterUI();
+    void OpenGym();
+
+    // Hides every screen that exists, in a fixed order, then the menu button, the main menu and the
+    // rankings' tier pane.
+    void HideEverything();
+    // Drops the top history entry and reopens the one below it.
+    void GoBack();
+    void mainEventNamePopUpShow();
+    void mainEventNamePopUpClose();
 
     // Each creates one dialog on top of the stack and returns it. "NoKey" shows the text as passed; the
     // others look it up as a text key. Buttons never close their dialog: actions that should call
@@ -73,6 +174,19 @@ class UIHandler {
     const std::vector<UI*>& Screens() const { return screens_; }
 
   private:
+    bool TutorialRunning() const { return isTutorialRunning && isTutorialRunning(); }
+    // Logs the missing screen and returns false when `screen` is null.
+    bool Exists(UI* screen, const char* what) const;
+    void SetShown(UI* screen, bool shown);
+    // The common start of an open operation: false (after logging) when the screen is missing; otherwise
+    // hides everything, appends `back` when given and sets the cash counter and the menu button.
+    bool Prepare(UI* screen, const char* what, Action back, bool cash, bool menuButton);
+    void ShowCash(bool shown) { SetShown(CashBox, shown); }
+    void ShowMenuButton(bool shown) { SetShown(MainMenuButton, shown); }
+    void PushBack(Action action) { BackActions.push_back(std::move(action)); }
+    void RatingPrompt();
+    void AutoSave();
+
     DialogPopup& Create(DialogKind kind, const std::string* message, bool localise);
     std::string Localise(const std::string& key) const;
 

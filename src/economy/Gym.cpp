@@ -1,0 +1,118 @@
+// The gym upgrade: fights first, then cash, then a question; yes charges the bank and raises the level.
+#include "economy/Gym.h"
+
+#include "core/Format.h"
+#include "core/GameHandler.h"
+#include "core/SceneSettings.h"
+#include "economy/BankHandler.h"
+#include "platform/Log.h"
+#include "ui/Control.h"
+#include "ui/SoundHandler.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+GymRoomHandler*& TheInstance() {
+    static GymRoomHandler* instance = nullptr;
+    return instance;
+}
+
+void CloseDialog() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
+}
+
+void ShowMessage(const std::string& text) {
+    if (UIHandler* ui = UIHandler::Instance()) ui->ShowDialogNoKey(text, CloseDialog);
+}
+
+std::int32_t CurrentLevel() {
+    GameHandler* gh = GameHandler::Instance();
+    return gh ? gh->PlayerData().GymLevel() : 1;
+}
+
+}  // namespace
+
+GymRoomHandler::GymRoomHandler(const SceneSettings& scene) : GymRoomHandler(scene.gymCosts, scene.fightReq) {}
+
+GymRoomHandler::GymRoomHandler(std::vector<std::int32_t> costs, std::vector<std::int32_t> requiredFights)
+    : gymCosts(std::move(costs)), fightReq(std::move(requiredFights)) {
+    if (!TheInstance()) TheInstance() = this;
+}
+
+GymRoomHandler::~GymRoomHandler() {
+    if (TheInstance() == this) TheInstance() = nullptr;
+}
+
+GymRoomHandler* GymRoomHandler::Instance() { return TheInstance(); }
+
+void GymRoomHandler::SetUpgradeButton(Control* button) {
+    upgradeButton_ = button;
+    RefreshUpgradeButton();
+}
+
+void GymRoomHandler::RefreshUpgradeButton() {
+    if (upgradeButton_ && CurrentLevel() >= kTopLevel) upgradeButton_->visible = false;
+}
+
+std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
+    const std::string number = missing == 1 ? std::string() : std::to_string(missing);
+    const std::string plural = missing > 1 ? "s" : "";
+    return FormatComposite(
+        "Walk before you can run... You still need another {0} fight{1} before you can even think of upscaling!",
+        {number, plural});
+}
+
+void GymRoomHandler::UpgradeGym() {
+    GameHandler* gh = GameHandler::Instance();
+    UIHandler* ui = UIHandler::Instance();
+    if (!gh || !ui) return;
+    const std::int32_t level = gh->PlayerData().GymLevel();
+    if (level >= kTopLevel) return;
+    // A level outside the tables (a damaged save, short tables) has no price to ask.
+    if (level < 1 || static_cast<std::size_t>(level) > gymCosts.size() ||
+        static_cast<std::size_t>(level) > fightReq.size()) {
+        Log::ErrorF("Gym level {} has no entry in the upgrade tables ({} prices, {} fight needs)", level,
+                    gymCosts.size(), fightReq.size());
+        return;
+    }
+    const std::int64_t past = static_cast<std::int64_t>(gh->PlayerData().PastFights().size());
+    const std::int64_t missing = static_cast<std::int64_t>(fightReq[level - 1]) - past;
+    if (missing > 0) {
+        ShowMessage(MissingFightsMessage(static_cast<std::int32_t>(missing)));
+        return;
+    }
+    const std::int32_t price = gymCosts[level - 1];
+    if (!BankHandler::CanAfford(price)) {
+        ShowMessage("You cannot afford this!");
+        return;
+    }
+    ui->ShowQuestionDialogNoKey(
+        FormatComposite("Upgrade your gym for ${0}?", {price}), [this, level, price] { ConfirmUpgrade(level, price); },
+        CloseDialog);
+}
+
+void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) {
+    GameHandler* gh = GameHandler::Instance();
+    if (!gh) return;
+    // A question left over from an earlier press (two asked before either was answered) must not charge a
+    // second time for the same level, nor charge what the player no longer has.
+    if (gh->PlayerData().GymLevel() != fromLevel) {
+        CloseDialog();
+        return;
+    }
+    if (!BankHandler::CanAfford(price)) {
+        CloseDialog();
+        ShowMessage("You cannot afford this!");
+        return;
+    }
+    if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayPurchaseSound();
+    CloseDialog();
+    BankHandler::Transaction(BankTransactionOutgoing::GymCosts, price);
+    gh->PlayerData().SetGymLevel(fromLevel + 1);
+    ShowMessage("Gym upgraded!");
+    if (fromLevel + 1 >= kTopLevel && upgradeButton_) upgradeButton_->visible = false;
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,55 @@
+// The gym's upgrade rules: the price and fight tables per level and the upgrade flow with its dialogs.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ringcraft {
+
+class Control;
+struct SceneSettings;
+
+class GymRoomHandler {
+public:
+    static constexpr std::int32_t kTopLevel = 10;
+
+    // The tables come from the scene settings. The first handler created registers itself; its destructor
+    // clears the registration.
+    explicit GymRoomHandler(const SceneSettings& scene);
+    GymRoomHandler(std::vector<std::int32_t> costs, std::vector<std::int32_t> requiredFights);
+    ~GymRoomHandler();
+    GymRoomHandler(const GymRoomHandler&) = delete;
+    GymRoomHandler& operator=(const GymRoomHandler&) = delete;
+
+    static GymRoomHandler* Instance();
+
+    // Entry L-1: the price of raising the gym from level L, and the past fights needed for it.
+    std::vector<std::int32_t> gymCosts;
+    std::vector<std::int32_t> fightReq;
+
+    // Asks for the upgrade from the current level: refuses with a dialog when fights or cash are short,
+    // otherwise asks and upgrades on yes.
+    void UpgradeGym();
+
+    // The gym room the gym screen shows.
+    void Open() { roomOpen_ = true; }
+    void Close() { roomOpen_ = false; }
+    bool IsOpen() const { return roomOpen_; }
+
+    // The gym screen's upgrade button, hidden here once the top level is reached (null to forget it).
+    void SetUpgradeButton(Control* button);
+    // Hides the button when the current level is the top one.
+    void RefreshUpgradeButton();
+
+    // "Walk before you can run..." with the missing fights filled in (no number when only one is missing).
+    static std::string MissingFightsMessage(std::int32_t missing);
+
+private:
+    // The yes button of the upgrade question asked at level `fromLevel` for `price`.
+    void ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price);
+
+    Control* upgradeButton_ = nullptr;
+    bool roomOpen_ = false;
+};
+
+}  // namespace ringcraft

@@ -1,0 +1,147 @@
+// Signing boxers and engaging staff: settled at once, no money changes hands.
+#include "economy/NegotiateHandler.h"
+
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "economy/BankHandler.h"
+#include "economy/UnloackCardList.h"
+#include "ui/UI.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+NegotiateHandler*& TheInstance() {
+    static NegotiateHandler* instance = nullptr;
+    return instance;
+}
+
+// The tutorial moves on to this screen after a signing, whatever its outcome.
+constexpr int kTutorialScreenAfterSigning = 8;
+
+void CloseDialog() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
+}
+
+}  // namespace
+
+NegotiateHandler::NegotiateHandler() {
+    if (!TheInstance()) TheInstance() = this;
+}
+
+NegotiateHandler::~NegotiateHandler() {
+    if (TheInstance() == this) TheInstance() = nullptr;
+}
+
+NegotiateHandler* NegotiateHandler::Instance() { return TheInstance(); }
+
+bool NegotiateHandler::IsTutorial() const { return hooks.isTutorial && hooks.isTutorial(); }
+
+void NegotiateHandler::TalkToBoxer(const Boxer& boxer, std::function<void()> /*runWhenFinished*/) {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->HideEverything();
+        if (ui->CashBox) ui->CashBox->Show();
+    }
+    CurrentTalkingBoxer = boxer;
+    HireBoxer();
+}
+
+void NegotiateHandler::HireBoxer() {
+    GameHandler* gh = GameHandler::Instance();
+    if (!gh) return;
+    CurrentTalkingBoxer.CurrentPay = CurrentTalkingBoxer.StartingPay;
+    // The live record of this boxer (the player's when held, else the database's) takes the pay as well, so a
+    // boxer already signed shows its starting pay again.
+    if (GameData* data = GameData::Instance()) {
+        if (Boxer* live = data->GetBoxer(CurrentTalkingBoxer.ID, true)) live->CurrentPay = live->StartingPay;
+    }
+    if (gh->OwnsBoxer(CurrentTalkingBoxer)) gh->PlayerData().Save();
+
+    const bool tutorial = IsTutorial();
+    if (!tutorial) {
+        if (UnloackCardList* cards = UnloackCardList::Instance()) {
+            // Copies: an Add... may rebuild the collection's records while it runs.
+            const Coach coach = cards->CurrentSelectedCoach();
+            const Physio physio = cards->CurrentSelectedPhysio();
+            const MatchMaker matchMaker = cards->CurrentSelectedMatchMaker();
+            const PRManager prManager = cards->CurrentSelectedPRManager();
+            gh->AddCoach(coach);
+            gh->AddPhysio(physio);
+            gh->AddMatchMaker(matchMaker);
+            gh->AddPRManager(prManager);
+        }
+        if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxerInfoView(CurrentTalkingBoxer.ID);
+    }
+    gh->AddBoxer(CurrentTalkingBoxer);
+    if (tutorial && hooks.setNextTutorialScreen) hooks.setNextTutorialScreen(kTutorialScreenAfterSigning);
+}
+
+void NegotiateHandler::TalkToCoach(const Coach& coach, std::function<void()> /*runWhenFinished*/) {
+    CurrentTalkingCoach = coach;
+    IsTalkingToBoxer = false;
+    CurrentlyTalking = true;
+    HireCoach();
+}
+
+void NegotiateHandler::TalkToPhysio(const Physio& physio, std::function<void()> /*runWhenFinished*/) {
+    CurrentTalkingPhysio = physio;
+    IsTalkingToBoxer = false;
+    CurrentlyTalking = true;
+    HirePhysio();
+}
+
+void NegotiateHandler::TalkToMatchMaker(const MatchMaker& matchMaker, std::function<void()> /*runWhenFinished*/) {
+    CurrentTalkingMatchmaker = matchMaker;
+    IsTalkingToBoxer = false;
+    CurrentlyTalking = true;
+    HireMatchMaker();
+}
+
+void NegotiateHandler::TalkToPRManager(const PRManager& prManager, std::function<void()> /*runWhenFinished*/) {
+    CurrentTalkingPRManager = prManager;
+    IsTalkingToBoxer = false;
+    CurrentlyTalking = true;
+    HirePrManager();
+}
+
+void NegotiateHandler::EngageStaff(std::int32_t startingPay, const std::function<void()>& makeCurrent) {
+    if (BankHandler::CanAfford(startingPay)) {
+        CurrentlyTalking = false;
+        makeCurrent();
+        if (UIHandler* ui = UIHandler::Instance()) ui->OpenStaffScreen();
+        return;
+    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->ShowDialog("popup.cannotafford01", CloseDialog);
+    CurrentlyTalking = false;
+}
+
+void NegotiateHandler::HireCoach() {
+    const std::int32_t id = CurrentTalkingCoach.ID;
+    EngageStaff(CurrentTalkingCoach.StartingPay, [id] {
+        if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetInitialCoach(id);
+    });
+}
+
+void NegotiateHandler::HirePhysio() {
+    const std::int32_t id = CurrentTalkingPhysio.ID;
+    EngageStaff(CurrentTalkingPhysio.StartingPay, [id] {
+        if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetInitialPhysio(id);
+    });
+}
+
+void NegotiateHandler::HireMatchMaker() {
+    const std::int32_t id = CurrentTalkingMatchmaker.ID;
+    EngageStaff(CurrentTalkingMatchmaker.StartingPay, [id] {
+        if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetInitialMatchMaker(id);
+    });
+}
+
+void NegotiateHandler::HirePrManager() {
+    const std::int32_t id = CurrentTalkingPRManager.ID;
+    EngageStaff(CurrentTalkingPRManager.StartingPay, [id] {
+        if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetInitialPRManager(id);
+    });
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,41 @@
+// The main-menu button and the registered cash counter.
+#include "ui/MainMenuButtonUI.h"
+
+#include "ui/LanguageHandler.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft {
+
+MainMenuButtonUI::MainMenuButtonUI() {
+    if (LanguageHandler* l = LanguageHandler::Instance()) Button.text = l->GetText(Button.id);
+    Button.AddListener([] {
+        if (UIHandler* u = UIHandler::Instance()) u->GoToMainMenu();
+    });
+    if (UIHandler* u = UIHandler::Instance()) {
+        u->MainMenuButton = this;
+        u->RegisterScreen(this);
+    }
+}
+
+MainMenuButtonUI::~MainMenuButtonUI() {
+    if (UIHandler* u = UIHandler::Instance()) {
+        if (u->MainMenuButton == this) u->MainMenuButton = nullptr;
+        u->UnregisterScreen(this);
+    }
+}
+
+NavigationCashBoxUI::NavigationCashBoxUI() {
+    if (UIHandler* u = UIHandler::Instance()) {
+        u->CashBox = this;
+        u->RegisterScreen(this);
+    }
+}
+
+NavigationCashBoxUI::~NavigationCashBoxUI() {
+    if (UIHandler* u = UIHandler::Instance()) {
+        if (u->CashBox == this) u->CashBox = nullptr;
+        u->UnregisterScreen(this);
+    }
+}
+
+}  // namespace ringcraft
