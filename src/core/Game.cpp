@@ -7,10 +7,15 @@
 #include <fmt/format.h>
 
 #include "core/DateTime.h"
+#include "core/GameClock.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
+#include "core/TimeController.h"
 #include "economy/BankHandler.h"
+#include "economy/Gym.h"
+#include "economy/NegotiateHandler.h"
+#include "economy/PackSystemManager.h"
 #include "economy/UnloackCardList.h"
 #include "fight/FightHandler.h"
 #include "fight/FightRandom.h"
@@ -18,13 +23,23 @@
 #include "persistence/SerializationHandler.h"
 #include "rankings/RankHandler.h"
 #include "ui/AdHandler.h"
+#include "ui/AddEquipmentUI.h"
+#include "ui/BookFightMenuUI.h"
 #include "ui/FightSequenceUI.h"
+#include "ui/GymViewUI.h"
 #include "ui/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
+#include "ui/MainEventFullReviwInfoUI.h"
+#include "ui/MainEventListUI.h"
+#include "ui/MainEventNamePopupUI.h"
 #include "ui/MainMenuButtonUI.h"
 #include "ui/MainMenuUI.h"
+#include "ui/ObjectivesUI.h"
+#include "ui/PackListUI.h"
 #include "ui/SoundHandler.h"
+#include "ui/StoreUI.h"
 #include "ui/UIHandler.h"
+#include "ui/UnderCardEventInfoViewUI.h"
 
 namespace ringcraft {
 
@@ -86,6 +101,7 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
     gameHandler_->Start();
     cards_ = std::make_unique<UnloackCardList>();
     BuildParts();
+    WireParts();
 
     // The headless start of a session: the player state as the save files give it and the card collection.
     // The start screen and the tutorial's decision take this over once they exist.
@@ -103,13 +119,48 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
 // after the ones it needs. Screens register with the UI handler in their constructors.
 void Game::BuildParts() {
     // -- controllers --
+    Keep(std::make_unique<PackSystemManager>(scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo()));
+    Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));
+    Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications));
+    Keep(std::make_unique<NegotiateHandler>());
+    Keep(std::make_unique<GymRoomHandler>(*scene_));
     Keep(std::make_unique<AdHandler>());
     Keep(std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds));
     // -- screens --
+    Keep(std::make_unique<PackListUI>(scheduler()));
+    Keep(std::make_unique<ObjectivesUI>());
+    Keep(std::make_unique<BookFightMenuUI>());
+    Keep(std::make_unique<MainEventNamePopupUI>());
+    Keep(std::make_unique<MainEventListUI>(scheduler()));
+    Keep(std::make_unique<UnderCardEventInfoViewUI>(scheduler()));
+    Keep(std::make_unique<MainEventFullReviwInfoUI>());
+    Keep(std::make_unique<GymViewUI>());
+    Keep(std::make_unique<StoreUI>());
+    Keep(std::make_unique<AddEquipmentUI>());
     Keep(std::make_unique<NavigationCashBoxUI>());
     Keep(std::make_unique<MainMenuButtonUI>());
     Keep(std::make_unique<MainMenuUI>(&scheduler()));
     Keep(std::make_unique<FightSequenceUI>(*platform_.scheduler));
+}
+
+// Hooks between parts that do not know each other.
+void Game::WireParts() {
+    auto tutorial = [] { return UIHandler::Instance() && UIHandler::Instance()->TutorialRunning(); };
+    if (FightHandler* fh = FightHandler::Instance()) {
+        fh->hooks.isTutorial = tutorial;
+        fh->hooks.showMainMenu = [] {
+            if (UIHandler::Instance()) UIHandler::Instance()->GoToMainMenu();
+        };
+    }
+    if (FightSequenceUI* fs = FightSequenceUI::Instance()) {
+        fs->hooks.isTutorial = tutorial;
+        fs->hooks.setCashBoxAndMenuVisible = [](bool shown) {
+            UIHandler* ui = UIHandler::Instance();
+            if (!ui) return;
+            for (UI* s : {ui->CashBox, ui->MainMenuButton})
+                if (s) shown ? s->Show() : s->Hide();
+        };
+    }
 }
 
 Game::~Game() {

@@ -62,6 +62,7 @@ public:
 private:
     // Controllers and screens that the subsystems add (see the list in Game.cpp).
     void BuildParts();
+    void WireParts();
     std::vector<std::shared_ptr<void>> parts_;
     Platform platform_;
     bool ok_ = false;

@@ -31,17 +31,9 @@ class GameClock {
 
     static GameClock* Instance();
 
-    // Steps owned by screens built later; an unset hook is skipped.
+    // Steps owned by pieces built later; an unset hook is skipped.
     struct Hooks {
-        // The event page's own back button, turned off while an event's fights run.
-        std::function<void()> disableEventPageBack;
-        // The event review's back action. Without it, leaving a main fight ends the fight at once so the
-        // fight check is not held up for good.
-        std::function<void(std::function<void()>)> setReviewBackAction;
-        // The gym scene's screens: close the gym room view, wire the upgrade button, build the picture target.
-        std::function<void()> prepareGymScreen;
-        // Gives every text the game's font.
-        std::function<void()> applyGameFont;
+        std::function<void()> applyGameFont;  // gives every text the game's font, once the gym scene is up
     };
     Hooks hooks;
 

@@ -217,7 +217,12 @@ Boxer* GameData::GetBoxer(std::int32_t id, bool includePlayerData) {
             if (it != index.end() && it->second) return it->second;
         }
     }
-    for (BoxerSO& so : content_->Boxers)
+    // Authored IDs are positions (set when the roster is read), so the wrapper at the ID's position holds it;
+    // the walk only covers a list whose IDs were changed by hand.
+    auto& list = content_->Boxers;
+    if (id >= 0 && static_cast<std::size_t>(id) < list.size() && list[static_cast<std::size_t>(id)].Boxer.ID == id)
+        return &list[static_cast<std::size_t>(id)].Boxer;
+    for (BoxerSO& so : list)
         if (so.Boxer.ID == id) return &so.Boxer;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The event allowance timer: start step, per-frame reset check, countdown text and buying extra events.
 #include "core/TimeController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -1,9 +1,13 @@
 // Skipping an event's waiting time and the limits on its undercards.
 #include "events/EventRules.h"
 
+#include <exception>
+#include <string>
+
 #include "core/PlayerData.h"
 #include "economy/BankHandler.h"
 #include "events/UpcomingEvents.h"
+#include "platform/Log.h"
 
 namespace ringcraft {
 
@@ -44,8 +48,13 @@ DateTime EventRules::SkipFightTime(PlayerData& player, UpcomingEvents& event) {
     };
     moveBoth(event.mainFight(), newMain);
 
-    event.CancelNotification();
-    event.CreateNotification();
+    // A platform that cannot schedule must not stop the skip half-way (times moved, nothing charged).
+    try {
+        event.CancelNotification();
+        event.CreateNotification();
+    } catch (const std::exception& e) {
+        Log::Debug(std::string("-----") + e.what());
+    }
 
     int k = 1;
     for (Fight& under : event.UndercardsFight()) moveBoth(under, newMain.AddSeconds(-kLeadSeconds * k++));

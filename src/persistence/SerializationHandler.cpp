@@ -214,7 +214,8 @@ RankData SerializationHandler::LoadRankData() {
         RankData d;
         if (ReadRecord(Ctx().rank + kRankFile, d)) return d;
     }
-    RankData fresh = RankData::FromBoxers(GameData::Instance()->AllBoxers());
+    GameData* db = GameData::Instance();
+    RankData fresh = RankData::FromBoxers(db ? db->AllBoxers() : std::vector<Boxer>{});
     SaveRankData(fresh);
     return fresh;
 }

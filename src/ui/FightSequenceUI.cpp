@@ -437,8 +437,12 @@ std::vector<Control*> FightSequenceUI::Controls() {
 }
 
 void OpenFightSequence() {
-    // The navigation layer will hide the other screens first once it has screen operations.
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->Show();
+    // Through the navigation, which hides the other screens first; bare rule tests have no navigation.
+    if (UIHandler* ui = UIHandler::Instance(); ui && ui->FightSequence) {
+        ui->OpenFightSequence();
+    } else if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
+        screen->Show();
+    }
 }
 
 }  // namespace ringcraft

@@ -51,8 +51,7 @@ MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
         {&Book, &UIHandler::BookFightMenu,
          [](UIHandler& u) {
              // The same rule as the fight-info screen's book control: no desk without a main event left.
-             Game* g = Game::Current();
-             if (g && g->prefs().GetInt("remainingEvents") < 1 && u.FightInfoView)
+             if (u.prefs().GetInt("remainingEvents") < 1 && u.FightInfoView)
                  u.OpenFightInfoView();
              else
                  u.OpenBookFightMenu(true, "-----", -1);
@@ -101,7 +100,9 @@ void MainMenuUI::SetScroll(float position) { Scroll.value = std::clamp(position,
 
 void MainMenuUI::ScrollToTop() { SetScroll(0.0f); }
 
-float MainMenuUI::ScrollPosition() const { return Scroll.value.is_number() ? Scroll.value.get<float>() : 0.0f; }
+float MainMenuUI::ScrollPosition() const {
+    return Scroll.value.is_number() ? Scroll.value.get<float>() : 0.0f;
+}
 
 Routine MainMenuUI::ScrollRoutine() {
     auto set = [this](float p) { SetScroll(p); };

@@ -30,6 +30,8 @@ class UIHandler {
     UIHandler& operator=(const UIHandler&) = delete;
 
     static UIHandler* Instance();
+    // The stored preferences the navigation counters live in.
+    Preferences& prefs() { return prefs_; }
 
     bool debugEnabler = true;
 
@@ -172,9 +174,9 @@ class UIHandler {
     // The registered screens that are shown now, in registration order.
     std::vector<UI*> ShownScreens() const;
     const std::vector<UI*>& Screens() const { return screens_; }
+    bool TutorialRunning() const { return isTutorialRunning && isTutorialRunning(); }
 
   private:
-    bool TutorialRunning() const { return isTutorialRunning && isTutorialRunning(); }
     // Logs the missing screen and returns false when `screen` is null.
     bool Exists(UI* screen, const char* what) const;
     void SetShown(UI* screen, bool shown);

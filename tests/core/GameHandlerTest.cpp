@@ -138,7 +138,8 @@ TEST_F(GameHandlerTest, UndercardsArePlacedThreeSecondsApartBeforeTheMainFightIn
     EXPECT_EQ(pd().UpcomingFights()[1], under[0]);
     EXPECT_EQ(pd().UpcomingFights()[2], under[1]);
     EXPECT_EQ(PlayerFromFile().UpcomingEvents().at(0).UndercardsFight(), under);
-    EXPECT_EQ(notifications().scheduled.size(), 1u);  // undercards schedule nothing of their own
+    // Undercards schedule nothing of their own; besides the event only the call-back (12345) is there.
+    EXPECT_EQ(notifications().scheduled.size() - notifications().scheduled.count(12345), 1u);
 }
 
 TEST_F(GameHandlerTest, ABoxerWithAnUpcomingFightCannotBeBookedAgainOnEitherSide) {

@@ -1,0 +1,375 @@
+// The game controller's wall-clock routines: fight check, day check, re-engagement notification, next
+// sponsor and the gym scene's start-up.
+#include "core/GameClock.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/DateTime.h"
+#include "core/Enums.h"
+#include "core/Fight.h"
+#include "core/Format.h"
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "economy/Gym.h"
+#include "economy/NegotiateHandler.h"
+#include "fight/FightHandler.h"
+#include "fight/FightRandom.h"
+#include "persistence/PreferenceKeys.h"
+#include "persistence/SerializationHandler.h"
+#include "platform/Log.h"
+#include "platform/Notifications.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "rankings/RankHandler.h"
+#include "ui/LanguageHandler.h"
+#include "ui/MainEventFullReviwInfoUI.h"
+#include "ui/SoundHandler.h"
+#include "ui/UIHandler.h"
+#include "ui/UnderCardEventInfoViewUI.h"
+
+namespace ringcraft {
+
+namespace {
+GameClock* g_instance = nullptr;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Text(const std::string& key) {
+    LanguageHandler* language = LanguageHandler::Instance();
+    return language ? language->GetText(key) : key;
+}
+
+void CloseDialog() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
+}
+
+void GoToMainMenu() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->GoToMainMenu();
+}
+
+void EndFight() {
+    if (FightHandler* fights = FightHandler::Instance()) fights->CurrentlyFighting = false;
+}
+
+constexpr const char* kVersus = "<color=green>{0}</color> vs <color=green>{1}</color>";
+}  // namespace
+
+GameClock* GameClock::Instance() { return g_instance; }
+
+GameClock::GameClock(GameHandler& gameHandler, Scheduler& scheduler, Preferences& prefs,
+                     INotifications& notifications)
+    : gameHandler_(gameHandler), scheduler_(scheduler), prefs_(prefs), notifications_(notifications) {
+    g_instance = this;
+    gameHandler_.hooks.startFightCheck = [this] { StartFightCheck(); };
+    gameHandler_.hooks.startObjectiveResetCheck = [this] { StartObjectiveResetCheck(); };
+    gameHandler_.hooks.scheduleReengagementNotification = [this] { CreateNotification(); };
+    // The controller is already running when the clock joins it, so this start's notification goes now.
+    CreateNotification();
+}
+
+GameClock::~GameClock() {
+    scheduler_.Stop(fightCheckId_);
+    scheduler_.Stop(objectiveCheckId_);
+    gameHandler_.hooks.startFightCheck = nullptr;
+    gameHandler_.hooks.startObjectiveResetCheck = nullptr;
+    gameHandler_.hooks.scheduleReengagementNotification = nullptr;
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void GameClock::StartFightCheck() {
+    if (fightCheckId_ != 0 && scheduler_.IsRunning(fightCheckId_)) return;
+    fightCheckId_ = scheduler_.Start(TenSecondCheck());
+}
+
+void GameClock::StartObjectiveResetCheck() {
+    if (objectiveCheckId_ != 0 && scheduler_.IsRunning(objectiveCheckId_)) return;
+    objectiveCheckId_ = scheduler_.Start(ObjectiveResetCheck());
+}
+
+// Fight check ----------------------------------------------------------------------------------------------
+
+Routine GameClock::TenSecondCheck() {
+    for (;;) {
+        const FightHandler* fights = FightHandler::Instance();
+        const NegotiateHandler* talks = NegotiateHandler::Instance();
+        const bool busy = (fights && fights->CurrentlyFighting) || (talks && talks->CurrentlyTalking);
+        if (!busy && !gameHandler_.checkPopupUp) {
+            // A failing pass is logged; the check itself must keep running for the rest of the game.
+            try {
+                if (!FightCheck())
+                    if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("CellMessage", SoundClip::CellVibrate);
+            } catch (const std::exception& e) {
+                Log::Error(fmt::format("fight check failed: {}", e.what()));
+            }
+        }
+        co_await WaitRealSeconds{kFightCheckInterval};
+    }
+}
+
+bool GameClock::FightCheck() {
+    ringcraft::PlayerData& player = gameHandler_.PlayerData();
+    if (player.UpcomingFights().empty()) return true;
+
+    std::vector<Fight> sorted = player.UpcomingFights();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Fight& a, const Fight& b) { return a.TimeToHappen() < b.TimeToHappen(); });
+    // The file only changes when the order does.
+    if (sorted != player.UpcomingFights()) player.SetUpcomingFights(sorted);
+
+    if (!(sorted.front().TimeToHappen() < DateTime::Now())) return true;
+    const Fight due = sorted.front();
+
+    UIHandler* ui = UIHandler::Instance();
+    if (ui)
+        while (!ui->DialogBox.createdPopups.empty()) ui->HideDialog();
+
+    // The event the due fight belongs to: its page opens, and its opening message goes out once.
+    bool inEvent = false;
+    std::string eventName;
+    std::int32_t eventId = 0;
+    std::vector<UpcomingEvents> events = player.UpcomingEvents();
+    bool eventsChanged = false;
+    for (std::size_t i = events.size(); i-- > 0;) {
+        UpcomingEvents& event = events[i];
+        bool match = false;
+        if (event.UndercardsFight().empty()) {
+            match = event.mainFight() == due;
+        } else {
+            const auto& undercards = event.UndercardsFight();
+            match = std::find(undercards.rbegin(), undercards.rend(), due) != undercards.rend();
+        }
+        if (!match) continue;
+        inEvent = true;
+        eventName = event.upEventsName();
+        eventId = event.MainEventId();
+        OpenEventScreen(eventName, eventId);
+        if (!event.IsPopUpShow()) {
+            const Promoter& own = player.OwnPromoter();
+            event.SetBeforeEventPromoterfollowers(own.Followers());
+            event.SetBeforeEventPromoterLevel(own.PromoterLevel());
+            event.SetIsPopUpShow(true);
+            eventsChanged = true;
+            gameHandler_.checkPopupUp = true;
+            if (ui) {
+                GameHandler* gh = &gameHandler_;
+                ui->ShowDialogNoKey(FormatComposite(Text("var.aboutToHappen"), {eventName}), [gh] {
+                    gh->checkPopupUp = false;
+                    CloseDialog();
+                });
+            }
+        }
+        if (event.UndercardsFight().empty()) break;
+    }
+    if (eventsChanged) player.SetUpcomingEvents(std::move(events));
+
+    if (gameHandler_.checkPopupUp) return false;
+
+    gameHandler_.checkPopupUp = true;
+    const std::string text = Announcement(due);
+    if (due.isMainFight) {
+        const auto& upcoming = player.UpcomingEvents();
+        for (std::size_t i = upcoming.size(); i-- > 0;)
+            if (upcoming[i].mainFight() == due) {
+                inEvent = true;
+                eventName = upcoming[i].upEventsName();
+                eventId = upcoming[i].MainEventId();
+                break;
+            }
+    }
+
+    // A fight booked outside any event has no page of its own: it is announced over the main menu.
+    if (inEvent) OpenEventScreen(eventName, eventId);
+    else GoToMainMenu();
+
+    if (ui) {
+        ui->ShowDialogNoKey(text, [this, due, inEvent, eventName, eventId] {
+            gameHandler_.checkPopupUp = false;
+            if (FightHandler* fights = FightHandler::Instance()) {
+                // The record in the upcoming list itself: the engine only takes a fight that is still booked.
+                const Fight* booked = nullptr;
+                for (const Fight& f : gameHandler_.PlayerData().UpcomingFights())
+                    if (f == due) booked = &f;
+                fights->StartFight(booked, [this, due, inEvent, eventName, eventId] {
+                    FinishAction(due, inEvent, eventName, eventId);
+                });
+            }
+            CloseDialog();
+        });
+    }
+    return false;
+}
+
+std::string GameClock::Announcement(const Fight& due) {
+    const Boxer* player = due.PlayerBoxer();
+    const Boxer* other = due.OtherBoxer();
+    const std::string playerName = player ? player->LastName : std::string();
+    const std::string otherName = other ? other->LastName : std::string();
+    const std::int32_t playerRank = player ? RankHandler::GetRankFromBoxer(*player) : 0;
+    const std::int32_t otherRank = other ? RankHandler::GetRankFromBoxer(*other) : 0;
+
+    if (playerRank == 1 || otherRank == 1) {
+        const Boxer* champion = playerRank == 1 ? player : other;
+        const std::string tier = Upper(ToString(champion->LevelOfBoxer));
+        const bool sameTier = player && other && player->LevelOfBoxer == other->LevelOfBoxer;
+        if (playerRank != 1 || sameTier) {
+            const std::string weight = other ? Upper(ToString(other->Weight)) : std::string();
+            return FormatComposite(Text("var.fightfor"), {playerName, otherName, tier, weight});
+        }
+        return FormatComposite(kVersus, {playerName, otherName});
+    }
+    if (due.isMainFight)
+        return FormatComposite("{2}\n<color=green>{0}</color> vs <color=green>{1}</color>",
+                               {playerName, otherName, Text("header.mainevent")});
+    return FormatComposite(kVersus, {playerName, otherName});
+}
+
+void GameClock::OpenEventScreen(const std::string& eventName, std::int32_t mainEventId) {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui) return;
+    ui->OpenUndercardEventInfoView(eventName, mainEventId);
+    if (ui->MainMenuButton) ui->MainMenuButton->Hide();
+    if (auto* page = dynamic_cast<UnderCardEventInfoViewUI*>(ui->UnderCardEventInfoView))
+        page->BackButton().interactable = false;
+}
+
+void GameClock::FinishAction(const Fight& due, bool inEvent, const std::string& eventName,
+                             std::int32_t mainEventId) {
+    if (!due.isMainFight) {
+        if (inEvent) OpenEventScreen(eventName, mainEventId);
+        else GoToMainMenu();
+        return;
+    }
+    // The review settles and stores the past events, so the matches are taken before any review opens.
+    std::vector<std::pair<std::string, std::int32_t>> reviewed;
+    const auto& past = gameHandler_.PlayerData().PastEvents();
+    for (std::size_t i = past.size(); i-- > 0;)
+        if (past[i].mainFight() == due) reviewed.emplace_back(past[i].upEventsName(), past[i].MainEventId());
+
+    UIHandler* ui = UIHandler::Instance();
+    auto* review = ui ? dynamic_cast<MainEventFullReviwInfoUI*>(ui->MainEventReview) : nullptr;
+    if (reviewed.empty() || !review) {
+        // Nothing to review: the fight ends here rather than holding the fight check for good.
+        EndFight();
+        GoToMainMenu();
+        return;
+    }
+    for (const auto& [name, id] : reviewed) {
+        review->SetBackAction([] {
+            EndFight();
+            GoToMainMenu();
+        });
+        ui->OpenMainEventReview(name, id);
+    }
+}
+
+// Day check ------------------------------------------------------------------------------------------------
+
+Routine GameClock::ObjectiveResetCheck() {
+    for (;;) {
+        try {
+            dayCheck();
+        } catch (const std::exception& e) {
+            Log::Error(fmt::format("day check failed: {}", e.what()));
+        }
+        co_await WaitRealSeconds{kDayCheckInterval};
+    }
+}
+
+void GameClock::dayCheck() {
+    const DateTime now = DateTime::Now();
+    const std::string stored = prefs_.GetString(PrefKeys::PlayDate);
+    const std::optional<DateTime> playDate = DateTime::ParseGeneral(stored);
+    if (!playDate) {
+        // Unreadable: start counting days from today instead of never changing the objectives again.
+        Log::Error(fmt::format("PlayDate is not a date: \"{}\"", stored));
+        prefs_.SetString(PrefKeys::PlayDate, now.GeneralString());
+        prefs_.Flush();
+        return;
+    }
+    const int days = (now.Date() - playDate->Date()).Days();
+    if (days <= 0) return;
+
+    gameHandler_.PlayerData().SetUnlockedObjectives({});
+    SerializationHandler::DeleteObjectiveData();
+
+    prefs_.SetString(PrefKeys::PlayDate, now.GeneralString());
+    prefs_.Flush();
+    const int set = prefs_.GetInt(PrefKeys::ObjectiveSet, 0);
+    prefs_.SetInt(PrefKeys::ObjectiveSet, set == 1 ? 2 : set == 2 ? 3 : 1);
+    prefs_.Flush();
+
+    if (GameData* data = GameData::Instance())
+        data->ResetObjectiveInGameData(gameHandler_.DefaultGameDataSo().DefaultGameData());
+
+    if (UIHandler* ui = UIHandler::Instance())
+        ui->ShowQuestionDialog(
+            "popup.objectives",
+            [] {
+                if (UIHandler* u = UIHandler::Instance()) u->OpenObjectivesScreen();
+                CloseDialog();
+            },
+            CloseDialog);
+}
+
+// Notification, sponsor, gym ---------------------------------------------------------------------------------
+
+void GameClock::CreateNotification() {
+    static const char* const kAlerts[] = {"notification.alert01", "notification.alert02", "notification.alert03"};
+    const int pick = FightRandom().Range(0, 3);
+    ScheduledNotification n;
+    n.id = kReengagementId;
+    n.title = "Look what your fans are saying:-";
+    n.body = Upper(Text(kAlerts[pick]));
+    n.fireAtUtc = DateTime::UtcNow().AddHours(kReengagementHours).Ticks();
+    notifications_.Schedule(n);
+}
+
+void GameClock::CancelNotification() { notifications_.Cancel(kReengagementId); }
+
+void GameClock::CheckNextSponsor() {
+    UIHandler* ui = UIHandler::Instance();
+    if (ui && ui->StaffScreenView) ui->StaffScreenView->Hide();
+
+    ringcraft::PlayerData& player = gameHandler_.PlayerData();
+    const std::int32_t level = player.SponsorLevel();
+    std::vector<Sponsor> sponsors;
+    if (GameData* data = GameData::Instance()) sponsors = data->AllSponsors();
+    if (ui) {
+        if (level >= 0 && static_cast<std::size_t>(level) < sponsors.size()) {
+            const Sponsor& next = sponsors[static_cast<std::size_t>(level)];
+            ui->ShowDialog("popup.newsponsor", CloseDialog, next.ProfilePicture, next.Name);
+        } else {
+            ui->ShowDialog("popup.reachedNewlevel", CloseDialog);
+        }
+    }
+    if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayAddPersion();
+    player.SetSponsorLevel(level < std::numeric_limits<std::int32_t>::max() ? level + 1 : level);
+}
+
+void GameClock::GymLoaded() {
+    if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->Close();
+    UIHandler* ui = UIHandler::Instance();
+    // Showing the gym screen once builds it (its upgrade button is the gym's since the screen was made).
+    if (ui && ui->GymView) {
+        ui->GymView->Show();
+        ui->GymView->Hide();
+    }
+    if (ui) {
+        if (prefs_.GetInt(PrefKeys::TutorialStep, 0) < PrefKeys::MaxTutorialStep) ui->HideEverything();
+        else ui->GoToMainMenu();
+    }
+    if (hooks.applyGameFont) hooks.applyGameFont();
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,191 @@
+// The gym upgrade flow with its dialogs, the top level, and the gym screen's popularity and sponsors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "economy/BankHandler.h"
+#include "economy/Gym.h"
+#include "support/TestGame.h"
+#include "ui/GymViewUI.h"
+#include "ui/SoundHandler.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft {
+namespace {
+
+using testing::TestGame;
+
+class GymTest : public TestGame {
+protected:
+    void SetUp() override {
+        TestGame::SetUp();
+        gym().gymCosts = {5000, 12000, 25000, 45000, 75000, 120000, 180000, 260000, 380000};
+        gym().fightReq = {3, 8, 15, 25, 38, 55, 75, 100, 130};
+    }
+    PlayerData& pd() { return GameHandler::Instance()->PlayerData(); }
+    GymRoomHandler& gym() { return *GymRoomHandler::Instance(); }
+    GymViewUI& view() { return *static_cast<GymViewUI*>(UIHandler::Instance()->GymView); }
+    DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
+    std::string TopMessage() { return dialogs().Top() ? dialogs().Top()->Message.text : std::string(); }
+    void SetPastFights(std::size_t n) { pd().SetPastFights(std::vector<Fight>(n)); }
+    void PressUpgrade() {
+        UIHandler::Instance()->OpenGym();
+        ASSERT_EQ(view().UpgradeGymButton.Press(), ControlResult::Done);
+    }
+};
+
+TEST_F(GymTest, MissingFightsAreNamedAndNothingIsCharged) {
+    struct Case {
+        std::size_t pastFights;
+        const char* message;
+    };
+    // One fight short leaves {0} and {1} empty, hence the two blanks.
+    for (const Case& c : {
+             Case{1, "Walk before you can run... You still need another 2 fights before you can even think of "
+                     "upscaling!"},
+             Case{2, "Walk before you can run... You still need another  fight before you can even think of "
+                     "upscaling!"},
+         }) {
+        SCOPED_TRACE(c.pastFights);
+        SetPastFights(c.pastFights);
+        pd().SetCash(1'000'000);
+
+        PressUpgrade();
+
+        EXPECT_EQ(TopMessage(), c.message);
+        EXPECT_EQ(dialogs().Top()->Kind(), DialogKind::Normal);
+        dialogs().Top()->ContinueButton.Press();
+        EXPECT_EQ(dialogs().Top(), nullptr);
+        EXPECT_EQ(pd().GymLevel(), 1);
+        EXPECT_EQ(pd().Cash(), 1'000'000);
+    }
+}
+
+TEST_F(GymTest, ExactCashIsAskedAndYesChargesOnceAndRaisesTheLevel) {
+    SetPastFights(3);
+    pd().SetCash(5000);
+    SoundHandler::Instance()->ClearCalls();
+
+    PressUpgrade();
+    ASSERT_NE(dialogs().Top(), nullptr);
+    EXPECT_EQ(TopMessage(), "Upgrade your gym for $5000?");
+    EXPECT_EQ(dialogs().Top()->Kind(), DialogKind::Question);
+    dialogs().Top()->ContinueButton.Press();
+
+    EXPECT_EQ(pd().Cash(), 0);
+    EXPECT_EQ(pd().GymLevel(), 2);
+    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::GymCosts), 5000);
+    const auto sounds = SoundHandler::Instance()->CallNames();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "PlayPurchaseSound"), 1);
+    ASSERT_EQ(dialogs().createdPopups.size(), 1u);
+    EXPECT_EQ(TopMessage(), "Gym upgraded!");
+    EXPECT_TRUE(view().UpgradeGymButton.visible);
+}
+
+TEST_F(GymTest, RefusalsAndNoLeaveLevelAndCash) {
+    SetPastFights(3);
+    pd().SetCash(4999);
+    PressUpgrade();
+    EXPECT_EQ(TopMessage(), "You cannot afford this!");
+    dialogs().Top()->ContinueButton.Press();
+
+    pd().SetCash(5000);
+    PressUpgrade();
+    ASSERT_EQ(dialogs().Top()->Kind(), DialogKind::Question);
+    dialogs().Top()->CloseButton.Press();
+
+    EXPECT_EQ(dialogs().Top(), nullptr);
+    EXPECT_EQ(pd().GymLevel(), 1);
+    EXPECT_EQ(pd().Cash(), 5000);
+    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::GymCosts), 0);
+}
+
+TEST_F(GymTest, TwoQuestionsAnsweredYesChargeOnlyOnce) {
+    SetPastFights(3);
+    pd().SetCash(20000);
+    PressUpgrade();
+    PressUpgrade();
+    ASSERT_EQ(dialogs().createdPopups.size(), 2u);
+
+    dialogs().Top()->ContinueButton.Press();   // upgrades, and shows "Gym upgraded!" on top
+    dialogs().Top()->ContinueButton.Press();   // closes it
+    ASSERT_EQ(TopMessage(), "Upgrade your gym for $5000?");
+    dialogs().Top()->ContinueButton.Press();  // the stale question only closes
+
+    EXPECT_EQ(dialogs().Top(), nullptr);
+    EXPECT_EQ(pd().GymLevel(), 2);
+    EXPECT_EQ(pd().Cash(), 15000);
+}
+
+TEST_F(GymTest, TheTopLevelHidesTheButtonAndUpgradesNoFurther) {
+    pd().SetGymLevel(9);
+    SetPastFights(130);
+    pd().SetCash(380000);
+    PressUpgrade();
+    dialogs().Top()->ContinueButton.Press();
+    EXPECT_EQ(pd().GymLevel(), 10);
+    EXPECT_FALSE(view().UpgradeGymButton.visible);
+    dialogs().Top()->ContinueButton.Press();
+
+    UIHandler::Instance()->OpenGym();
+    EXPECT_FALSE(view().UpgradeGymButton.visible);
+    gym().UpgradeGym();
+    EXPECT_EQ(dialogs().Top(), nullptr);
+    EXPECT_EQ(pd().GymLevel(), 10);
+    EXPECT_EQ(pd().Cash(), 0);
+}
+
+TEST_F(GymTest, ALevelOutsideTheTablesAsksNothing) {
+    pd().SetGymLevel(0);
+    SetPastFights(500);
+    pd().SetCash(1'000'000);
+    gym().UpgradeGym();
+    EXPECT_EQ(dialogs().Top(), nullptr);
+    EXPECT_EQ(pd().GymLevel(), 0);
+}
+
+TEST_F(GymTest, ScreenShowsPopularitySponsorsAndSwitchesScreens) {
+    pd().SetSponsorLevel(2);
+    const std::vector<Sponsor> sponsors = GameHandler::Instance()->CurrentSponsors();
+    ASSERT_EQ(sponsors.size(), 2u);
+
+    UIHandler::Instance()->OpenGym();
+
+    EXPECT_TRUE(gym().IsOpen());
+    // A new player's popularity is its 0.2 base.
+    EXPECT_FLOAT_EQ(view().popularitySlider.value.get<float>(), 20.0f);
+    EXPECT_EQ(view().popularityText.text, "20%");
+    ASSERT_EQ(view().sponsorItems.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(view().sponsorItems[i].name.text, sponsors[i].Name);
+        EXPECT_EQ(view().sponsorItems[i].payout.text,
+                  "Fight payout:\n" + std::to_string(sponsors[i].fightPayout) + " wods");
+    }
+    EXPECT_EQ(view().sponsorItems[0].firstChildRotation, 0.0f);
+    EXPECT_EQ(view().sponsorItems[1].firstChildRotation, 180.0f);
+    EXPECT_TRUE(view().FirstScreenShown());
+
+    UI* cash = UIHandler::Instance()->CashBox;
+    UI* menu = UIHandler::Instance()->MainMenuButton;
+    ASSERT_NE(cash, nullptr);
+    ASSERT_NE(menu, nullptr);
+    view().sponsorsButton.Press();
+    EXPECT_TRUE(view().SecondScreenShown());
+    EXPECT_FALSE(view().FirstScreenShown());
+    EXPECT_FALSE(cash->IsShown());
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_NE(view().FindControl("gym.sponsor." + std::to_string(sponsors[1].ID) + ".payout"), nullptr);
+    view().backButton.Press();
+    EXPECT_TRUE(view().FirstScreenShown());
+    EXPECT_TRUE(cash->IsShown());
+    EXPECT_TRUE(menu->IsShown());
+
+    UIHandler::Instance()->HideEverything();
+    EXPECT_FALSE(gym().IsOpen());
+}
+
+}  // namespace
+}  // namespace ringcraft

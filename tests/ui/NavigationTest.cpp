@@ -1,0 +1,486 @@
+// Screen navigation: the back history, the tutorial's refusals, the rating prompt and auto-save counts, the
+// booking context, the hiding order and the main menu's buttons.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/Boxer.h"
+#include "ui/MainMenuButtonUI.h"
+#include "ui/MainMenuUI.h"
+#include "ui/UiFixture.h"
+
+namespace ringcraft::testing {
+namespace {
+
+// A screen that writes "show:<name>" / "hide:<name>" and its setup calls to a shared journal.
+class FakeScreen : public UI {
+  public:
+    FakeScreen(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(journal) {}
+    std::string Name() const override { return name_; }
+    void Show() override {
+        journal_.push_back("show:" + name_);
+        UI::Show();
+    }
+    void Hide() override {
+        journal_.push_back("hide:" + name_);
+        UI::Hide();
+    }
+    void SetEvent(const std::string& eventName, int eventId) override { event = {eventName, eventId}; }
+    void SetBooking(const Boxer* boxer, bool isMainEvent, const std::string& eventName,
+                    int eventId) override {
+        bookingBoxerId = boxer ? boxer->ID : -1;
+        booking = {isMainEvent, eventName, eventId};
+    }
+
+    std::pair<std::string, int> event;
+    std::tuple<bool, std::string, int> booking;
+    int bookingBoxerId = -2;
+
+  private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+};
+
+class NavigationTest : public UiFixture {
+  protected:
+    // Every screen field with its name, in HideEverything's order.
+    std::vector<std::pair<const char*, UI * UIHandler::*>> Fields() {
+        return {{"gym", &UIHandler::GymView},
+                {"start", &UIHandler::StartView},
+                {"boxer", &UIHandler::BoxerView},
+                {"boxerList", &UIHandler::BoxerList},
+                {"coach", &UIHandler::CoachView},
+                {"coachList", &UIHandler::CoachList},
+                {"physio", &UIHandler::PhysioView},
+                {"physioList", &UIHandler::PhysioList},
+                {"matchMaker", &UIHandler::MatchMakerView},
+                {"matchMakerList", &UIHandler::MatchMakerList},
+                {"prManagerList", &UIHandler::PRManagerList},
+                {"prManager", &UIHandler::PRManagerView},
+                {"fightSequence", &UIHandler::FightSequence},
+                {"cash", &UIHandler::CashBox},
+                {"boxerInfo", &UIHandler::BoxerInfoView},
+                {"coachInfo", &UIHandler::CoachInfoView},
+                {"fightInfo", &UIHandler::FightInfoView},
+                {"undercard", &UIHandler::UnderCardEventInfoView},
+                {"pastUndercard", &UIHandler::UnderCardPastEventInfoView},
+                {"review", &UIHandler::MainEventReview},
+                {"promoter", &UIHandler::promoterUI},
+                {"booking", &UIHandler::BookFightMenu},
+                {"addEquipment", &UIHandler::AddEquipment},
+                {"bank", &UIHandler::BankScreen},
+                {"store", &UIHandler::Store},
+                {"finance", &UIHandler::FinanceMenu},
+                {"fightHistory", &UIHandler::FightHistory},
+                {"eventHistory", &UIHandler::MainEventHistory},
+                {"rankings", &UIHandler::RankingsMenu},
+                {"objectives", &UIHandler::Objectives},
+                {"settings", &UIHandler::SettingsMenu},
+                {"pack", &UIHandler::PackListView},
+                {"boxerLevel", &UIHandler::BoxerLevelView},
+                {"staff", &UIHandler::StaffScreenView},
+                {"menuButton", &UIHandler::MainMenuButton},
+                {"mainMenu", &UIHandler::MainMenu},
+                {"rankingsTier", &UIHandler::RankingsBoxerLevelScreen}};
+    }
+
+    // Fakes for every field.
+    void InstallAll() {
+        for (auto& [name, field] : Fields()) {
+            screens[name] = std::make_unique<FakeScreen>(name, journal);
+            ui.get()->*field = screens[name].get();
+        }
+    }
+    FakeScreen& S(const std::string& name) { return *screens.at(name); }
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        for (auto& [name, field] : Fields())
+            if (screens.count(name) && screens[name]->IsShown()) out.push_back(name);
+        return out;
+    }
+    void SetTutorial(bool running) {
+        ui->isTutorialRunning = [running] { return running; };
+    }
+    int RateDialogs() {
+        int n = 0;
+        for (auto& p : box().createdPopups) n += p->Kind() == DialogKind::Rateus;
+        return n;
+    }
+
+    std::vector<std::string> journal;
+    std::map<std::string, std::unique_ptr<FakeScreen>> screens;
+};
+
+TEST_F(NavigationTest, GoBackWithOnlyTheMainMenuInTheHistoryDoesNothing) {
+    InstallAll();
+    ui->GoToMainMenu();
+    journal.clear();
+    ui->GoBack();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(ui->BackActions.size(), 1u);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"cash", "mainMenu"}));
+}
+
+TEST_F(NavigationTest, GoBackReopensThePreviousScreenWithItsArgumentsAndDropsTheTop) {
+    InstallAll();
+    ui->GoToMainMenu();
+    ui->OpenUndercardEventInfoView("Gala", 7);
+    ui->OpenBankScreen();
+    S("undercard").event = {};
+
+    ui->GoBack();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"cash", "undercard", "menuButton"}));
+    EXPECT_EQ(S("undercard").event, (std::pair<std::string, int>{"Gala", 7}));
+    EXPECT_EQ(ui->BackActions.size(), 2u);
+
+    // The undercard's entry is on top now: leaving it again comes back to it, not to the bank.
+    ui->OpenStore();
+    ui->GoBack();
+    EXPECT_TRUE(S("undercard").IsShown());
+    EXPECT_FALSE(S("bank").IsShown());
+    EXPECT_EQ(ui->BackActions.size(), 2u);
+
+    ui->GoBack();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"cash", "mainMenu"}));
+    EXPECT_EQ(ui->BackActions.size(), 1u);
+    ui->GoBack();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"cash", "mainMenu"}));
+}
+
+TEST_F(NavigationTest, GoBackKeepsTheHistoryWhenThePreviousScreenRefusesToOpen) {
+    InstallAll();
+    ui->GoToMainMenu();
+    ui->OpenCoachesMenu();
+    ui->OpenStore();
+    SetTutorial(true);
+    ui->GoBack();  // the coach list is refused now
+    EXPECT_EQ(ui->BackActions.size(), 3u);
+    EXPECT_TRUE(S("store").IsShown());
+    EXPECT_FALSE(S("coachList").IsShown());
+}
+
+TEST_F(NavigationTest, GoBackLateInTheTutorialGoesToTheMainMenu) {
+    InstallAll();
+    ui->GoToMainMenu();
+    ui->OpenStore();
+    SetTutorial(true);
+    prefs.SetInt("Tutorial_Step", 14);
+    ui->GoBack();
+    EXPECT_TRUE(S("mainMenu").IsShown());
+    EXPECT_EQ(ui->BackActions.size(), 3u);  // the main menu adds its entry like any screen
+}
+
+TEST_F(NavigationTest, ThePersonListsAreRefusedDuringTheTutorial) {
+    InstallAll();
+    const std::vector<std::pair<const char*, void (UIHandler::*)()>> lists = {
+        {"boxerList", &UIHandler::OpenBoxersMenu},
+        {"coachList", &UIHandler::OpenCoachesMenu},
+        {"physioList", &UIHandler::OpenPhysioMenu},
+        {"matchMakerList", &UIHandler::OpenMatchMakerMenu},
+        {"prManagerList", &UIHandler::OpenPRManagerMenu}};
+    for (auto& [name, open] : lists) {
+        SCOPED_TRACE(name);
+        SetTutorial(true);
+        ui->OpenStore();
+        const auto history = ui->BackActions.size();
+        (ui.get()->*open)();
+        EXPECT_FALSE(S(name).IsShown());
+        EXPECT_TRUE(S("store").IsShown());
+        EXPECT_EQ(ui->BackActions.size(), history);
+
+        SetTutorial(false);
+        (ui.get()->*open)();
+        EXPECT_TRUE(S(name).IsShown());
+        EXPECT_FALSE(S("store").IsShown());
+    }
+}
+
+TEST_F(NavigationTest, EachScreenShowsTheCashCounterAndMenuButtonAsItsRowSays) {
+    InstallAll();
+    Boxer boxer;
+    struct Row {
+        const char* screen;
+        std::function<void()> open;
+        bool cash, button, buttonInTutorial, back;
+    };
+    const std::vector<Row> rows = {
+        {"settings", [&] { ui->OpenSettingsMenu(); }, false, false, false, true},
+        {"staff", [&] { ui->OpenStaffScreen(); }, true, true, false, true},
+        {"boxerInfo", [&] { ui->OpenBoxerInfoView(3); }, true, false, false, true},
+        {"coachInfo", [&] { ui->OpenCoachInfoView(3); }, false, false, false, true},
+        {"fightInfo", [&] { ui->OpenFightInfoView(); }, true, true, false, true},
+        {"booking", [&] { ui->OpenBookFightMenu(false, "", -1); }, true, true, false, true},
+        {"booking", [&] { ui->OpenBookFightMenu(boxer, false, "", -1); }, true, true, true, true},
+        {"fightSequence", [&] { ui->OpenFightSequence(); }, false, false, false, false},
+        {"bank", [&] { ui->OpenBankScreen(); }, true, false, false, true},
+        {"fightHistory", [&] { ui->OpenFightHistory(); }, false, false, false, true},
+        {"eventHistory", [&] { ui->OpenEventHistory(boxer); }, true, true, true, true},
+        {"objectives", [&] { ui->OpenObjectivesScreen(); }, true, false, false, true},
+        {"pack", [&] { ui->OpenPackScreen(); }, true, true, false, true},
+        {"pack", [&] { ui->OpenPackScreenWithEquipment(); }, true, false, false, true},
+        {"undercard", [&] { ui->OpenUndercardEventInfoView("E", 1); }, true, true, false, true},
+        {"pastUndercard", [&] { ui->OpenUndercardPastEventInfoView("E", 1); }, true, true, true, true},
+        {"review", [&] { ui->OpenMainEventReview("E", 1); }, false, false, false, true},
+        {"promoter", [&] { ui->OpenPromoterUI(); }, true, false, false, true},
+        {"gym", [&] { ui->OpenGym(); }, true, true, true, false},
+        {"start", [&] { ui->OpenStartScreen(); }, false, false, false, false},
+    };
+    for (bool tutorial : {false, true}) {
+        SetTutorial(tutorial);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.screen) + (tutorial ? " in the tutorial" : ""));
+            const auto history = ui->BackActions.size();
+            r.open();
+            std::vector<std::string> expected;
+            if (r.cash) expected.push_back("cash");
+            if (tutorial ? r.buttonInTutorial : r.button) expected.push_back("menuButton");
+            expected.push_back(r.screen);
+            std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+                auto f = Fields();
+                auto pos = [&](const std::string& n) {
+                    return std::find_if(f.begin(), f.end(), [&](auto& p) { return n == p.first; }) -
+                           f.begin();
+                };
+                return pos(a) < pos(b);
+            });
+            EXPECT_EQ(Shown(), expected);
+            EXPECT_EQ(ui->BackActions.size(), history + (r.back ? 1 : 0));
+        }
+    }
+}
+
+TEST_F(NavigationTest, TheStaffScreensBackActionOpensTheMainMenu) {
+    InstallAll();
+    ui->OpenStaffScreen();
+    ui->BackActions.back()();
+    EXPECT_TRUE(S("mainMenu").IsShown());
+    EXPECT_FALSE(S("staff").IsShown());
+}
+
+TEST_F(NavigationTest, TheBookingContextIsStoredAndHandedToTheDesk) {
+    InstallAll();
+    ui->OpenBookFightMenu(false, "Gala", 7);
+    EXPECT_FALSE(UIHandler::_isMainEvent);
+    EXPECT_EQ(UIHandler::_MainEventName, "Gala");
+    EXPECT_EQ(UIHandler::_eventId, 7);
+    EXPECT_EQ(S("booking").booking, std::make_tuple(false, std::string("Gala"), 7));
+    EXPECT_EQ(S("booking").bookingBoxerId, -1);
+
+    ui->OpenBoxersMenu();  // the boxers list marks the context as a main event
+    EXPECT_TRUE(UIHandler::_isMainEvent);
+    EXPECT_EQ(UIHandler::_MainEventName, "Gala");
+
+    Boxer boxer;
+    boxer.ID = 55;
+    ui->OpenBookFightMenu(boxer, true, "-----", -1);
+    EXPECT_EQ(S("booking").bookingBoxerId, 55);
+    EXPECT_EQ(S("booking").booking, std::make_tuple(true, std::string("-----"), -1));
+    // Replayed from the history, the desk gets the same boxer and context again.
+    ui->OpenStore();
+    S("booking").bookingBoxerId = 0;
+    ui->GoBack();
+    EXPECT_EQ(S("booking").bookingBoxerId, 55);
+    EXPECT_EQ(S("booking").booking, std::make_tuple(true, std::string("-----"), -1));
+}
+
+TEST_F(NavigationTest, HideEverythingHidesInItsOrderAndSkipsMissingScreens) {
+    InstallAll();
+    ui->StartView = nullptr;
+    ui->Store = nullptr;
+    ui->HideEverything();
+    std::vector<std::string> expected;
+    for (auto& [name, field] : Fields())
+        if (std::string(name) != "start" && std::string(name) != "store")
+            expected.push_back(std::string("hide:") + name);
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(NavigationTest, OpeningAMissingScreenLogsAndChangesNothing) {
+    InstallAll();
+    ui->GoToMainMenu();
+    ui->BankScreen = nullptr;
+    journal.clear();
+    ui->OpenBankScreen();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(ui->BackActions.size(), 1u);
+    EXPECT_TRUE(Logged(errorLines, "BankScreen"));
+}
+
+TEST_F(NavigationTest, AddEquipmentOpensOverTheCurrentScreen) {
+    InstallAll();
+    ui->OpenStore();
+    ui->OpenAddEquipmentMenu(Boxer{});
+    EXPECT_TRUE(S("store").IsShown());
+    EXPECT_TRUE(S("addEquipment").IsShown());
+    EXPECT_EQ(ui->BackActions.size(), 1u);
+}
+
+TEST_F(NavigationTest, TheFirstMainMenuVisitOnlyCreatesTheCounters) {
+    InstallAll();
+    int saves = 0;
+    ui->isSignedIn = [] { return true; };
+    ui->saveToCloud = [&] { ++saves; };
+    ui->MaxHomePageCount = 1;
+    ui->MaxHomePageCountForAutoSave = 1;
+    ui->GoToMainMenu();
+    EXPECT_EQ(prefs.GetInt("AppRating", -1), 0);
+    EXPECT_EQ(prefs.GetInt("AppRatingCount", -1), 0);
+    EXPECT_EQ(prefs.GetInt("AutoSaveCount", -1), 0);
+    EXPECT_EQ(RateDialogs(), 0);
+    EXPECT_EQ(saves, 0);
+    // The next visit counts, prompts and saves.
+    ui->GoToMainMenu();
+    EXPECT_EQ(RateDialogs(), 1);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(prefs.GetInt("AutoSaveCount", -1), 0);
+}
+
+TEST_F(NavigationTest, TheRatingPromptCountsVisitsUntilRated) {
+    InstallAll();
+    ui->MaxHomePageCount = 3;
+    ui->GoToMainMenu();  // creates the keys
+    ui->GoToMainMenu();
+    ui->GoToMainMenu();
+    EXPECT_EQ(prefs.GetInt("AppRatingCount"), 2);
+    EXPECT_EQ(RateDialogs(), 0);
+
+    // The start screen takes one off, never below 0.
+    ui->OpenStartScreen();
+    EXPECT_EQ(prefs.GetInt("AppRatingCount"), 1);
+    ui->GoToMainMenu();
+    ui->GoToMainMenu();
+    ASSERT_EQ(RateDialogs(), 1);
+
+    // "Later" restarts the count.
+    box().Top()->CloseButton.Press();
+    EXPECT_EQ(RateDialogs(), 0);
+    EXPECT_EQ(prefs.GetInt("AppRatingCount"), 0);
+    EXPECT_TRUE(Logged(debugLines, "Later Cliked"));
+    for (int i = 0; i < 3; ++i) ui->OpenStartScreen();
+    EXPECT_EQ(prefs.GetInt("AppRatingCount"), 0);
+
+    // The tutorial does not count.
+    SetTutorial(true);
+    ui->GoToMainMenu();
+    EXPECT_EQ(prefs.GetInt("AppRatingCount"), 0);
+    SetTutorial(false);
+
+    // Rating hands the stars over and ends the prompts for good.
+    int stars = 0;
+    ui->rateApp = [&](int s) { stars = s; };
+    prefs.SetInt("StarCount", 4);
+    for (int i = 0; i < 3; ++i) ui->GoToMainMenu();
+    ASSERT_EQ(RateDialogs(), 1);
+    box().Top()->ContinueButton.Press();
+    EXPECT_EQ(prefs.GetInt("AppRating"), 1);
+    EXPECT_EQ(stars, 4);
+    EXPECT_EQ(RateDialogs(), 0);
+    const int count = prefs.GetInt("AppRatingCount");
+    for (int i = 0; i < 10; ++i) ui->GoToMainMenu();
+    EXPECT_EQ(RateDialogs(), 0);
+    EXPECT_EQ(prefs.GetInt("AppRatingCount"), count);
+}
+
+TEST_F(NavigationTest, AutoSaveRunsOnlyWhenSignedInAndOutsideTheTutorial) {
+    InstallAll();
+    int saves = 0;
+    ui->saveToCloud = [&] { ++saves; };
+    ui->MaxHomePageCountForAutoSave = 3;
+    for (int i = 0; i < 6; ++i) ui->GoToMainMenu();
+    EXPECT_FALSE(prefs.HasKey("AutoSaveCount"));
+    EXPECT_EQ(saves, 0);
+
+    ui->isSignedIn = [] { return true; };
+    ui->GoToMainMenu();  // creates the counter
+    ui->GoToMainMenu();
+    ui->GoToMainMenu();
+    EXPECT_EQ(saves, 0);
+    SetTutorial(true);
+    ui->GoToMainMenu();
+    EXPECT_EQ(prefs.GetInt("AutoSaveCount"), 2);
+    SetTutorial(false);
+    ui->GoToMainMenu();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(prefs.GetInt("AutoSaveCount"), 0);
+}
+
+TEST_F(NavigationTest, TheMainMenuMovesTheTutorialOnOncePastStepEleven) {
+    InstallAll();
+    std::vector<int> steps;
+    ui->setTutorialStep = [&](int s) { steps.push_back(s); };
+    SetTutorial(true);
+    prefs.SetInt("Tutorial_Step", 11);
+    FakeScreen hand("hand", journal);
+    ui->Indicator = &hand;
+    hand.Show();
+    ui->GoToMainMenu();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(hand.IsShown());
+    prefs.SetInt("Tutorial_Step", 12);
+    ui->GoToMainMenu();
+    EXPECT_FALSE(hand.IsShown());
+    EXPECT_EQ(steps, std::vector<int>{13});
+    EXPECT_TRUE(Logged(debugLines, "Main Menu function fired once"));
+}
+
+class MainMenuTest : public NavigationTest {
+  protected:
+    void SetUp() override {
+        InstallAll();
+        menuButton = std::make_unique<MainMenuButtonUI>();
+        menu = std::make_unique<MainMenuUI>(&scheduler);
+    }
+    void TearDown() override {
+        menu.reset();
+        menuButton.reset();
+    }
+    std::unique_ptr<MainMenuButtonUI> menuButton;
+    std::unique_ptr<MainMenuUI> menu;
+};
+
+TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndHideWhenTheScreenIsMissing) {
+    EXPECT_EQ(ui->MainMenu, menu.get());
+    EXPECT_EQ(ui->MainMenuButton, menuButton.get());
+    ui->Store = nullptr;
+    EXPECT_FALSE(menu->FindControl("mainMenu.store")->visible);
+    EXPECT_EQ(menu->FindControl("mainMenu.store")->Press(), ControlResult::Hidden);
+
+    ui->GoToMainMenu();
+    ASSERT_EQ(menu->FindControl("mainMenu.rankings")->Press(), ControlResult::Done);
+    EXPECT_TRUE(S("rankings").IsShown());
+    EXPECT_FALSE(menu->IsShown());
+    ASSERT_EQ(menuButton->Button.Press(), ControlResult::Done);
+    EXPECT_TRUE(menu->IsShown());
+
+    // Booking a main event needs one left today; without, the fight list offers the wait.
+    prefs.SetInt("remainingEvents", 0);
+    menu->FindControl("mainMenu.book")->Press();
+    EXPECT_TRUE(S("fightInfo").IsShown());
+    EXPECT_FALSE(S("booking").IsShown());
+    prefs.SetInt("remainingEvents", 2);
+    menu->FindControl("mainMenu.book")->Press();
+    EXPECT_EQ(S("booking").booking, std::make_tuple(true, std::string("-----"), -1));
+}
+
+TEST_F(MainMenuTest, TheDemonstrationScrollsDownWaitsAndComesBackToTheTop) {
+    menu->AutoScrollMainMenu();
+    Advance(1.0);
+    EXPECT_NEAR(menu->ScrollPosition(), 0.5f, 0.02f);
+    Advance(1.5);  // at the bottom and waiting
+    EXPECT_FLOAT_EQ(menu->ScrollPosition(), 1.0f);
+    Advance(2.0);
+    EXPECT_NEAR(menu->ScrollPosition(), 0.25f, 0.02f);
+    Advance(1.0);
+    EXPECT_FLOAT_EQ(menu->ScrollPosition(), 0.0f);
+    EXPECT_FALSE(menu->AutoScrolling());
+    // Visiting the menu puts it back at the top.
+    menu->Scroll.Set(0.7f);
+    ui->GoToMainMenu();
+    EXPECT_FLOAT_EQ(menu->ScrollPosition(), 0.0f);
+}
+
+}  // namespace
+}  // namespace ringcraft::testing
