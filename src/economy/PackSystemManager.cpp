@@ -37,18 +37,9 @@ PackSystemData*& TheData() {
 
 constexpr const char* kPackSaveText = "Pack Save";
 
-bool IsTutorial() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui && ui->isTutorialRunning && ui->isTutorialRunning();
-}
-
 bool TutorialComplete() {
     return SerializationHandler::Attached() &&
            SerializationHandler::Prefs().GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
-}
-
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
 }
 
 // Authored identifiers to the content's card objects; an identifier with no card is left out.

@@ -78,7 +78,7 @@ std::int32_t EventReview::GetSumAllFightersFollowers(Fight& mainFight, UpcomingE
 std::int32_t EventReview::GetTicketSaleGenrl(Fight& mainFight, UpcomingEvents& event) {
     if (event._eventTicketSellGenerel != kUnset) return event._eventTicketSellGenerel;
     const std::int64_t base =
-        static_cast<std::int64_t>(Player()->OwnPromoter().Followers()) + GetSumAllFightersFollowers(mainFight, event);
+        static_cast<std::int64_t>(event._afterEventPromoterFollowers) + GetSumAllFightersFollowers(mainFight, event);
     event._eventTicketSellGenerel = RoundClamp(0.03 * static_cast<double>(base), 100, 5'000'000);
     return event._eventTicketSellGenerel;
 }
@@ -88,7 +88,7 @@ std::int32_t EventReview::GetTicketSaleVIP(Fight& mainFight, UpcomingEvents& eve
     const std::int64_t playerFollowers = Followers(mainFight.PlayerBoxer());
     const std::int32_t general = GetTicketSaleGenrl(mainFight, event);
     event._eventTicketSellVIP =
-        playerFollowers < 75'000 ? 0 : Saturate(Round(0.02 * static_cast<double>(general)));
+        playerFollowers < 75'001 ? 0 : Saturate(Round(0.02 * static_cast<double>(general)));
     return event._eventTicketSellVIP;
 }
 
@@ -115,7 +115,7 @@ std::string EventReview::GetGrade(Fight& mainFight, UpcomingEvents& event, std::
         switch (f.Result) {
             case FightResult::Win: points += 10; break;
             case FightResult::WinKO: points += 12; break;
-            case FightResult::Lose: points += 4; break;
+            case FightResult::Lose: points += 5; break;
             case FightResult::LoseKO:
             case FightResult::Waiting: break;
         }

@@ -11,7 +11,9 @@
 
 namespace ringcraft {
 
-TimeSpan EventRules::TimeLeft(const UpcomingEvents& event) { return event.mainFight().TimeToHappen() - DateTime::Now(); }
+TimeSpan EventRules::TimeLeft(const UpcomingEvents& event) {
+    return event.mainFight().TimeToHappen() - DateTime::Now();
+}
 
 DateTime EventRules::SkippedTime(const DateTime& mainTime, const DateTime& now) {
     const TimeSpan d = now - mainTime;  // negative while the fight lies ahead

@@ -66,8 +66,8 @@ std::vector<Control*> MainEventListUI::Controls() {
     }
     std::vector<Control*> out{&countdown_, &remaining_};
     for (auto& r : rows_)
-        for (Control* c : {&r->row, &r->playerNick, &r->playerCard, &r->opponentCard, &r->opponentNick, &r->time,
-                           &r->date, &r->skip})
+        for (Control* c : {&r->row, &r->playerNick, &r->playerCard, &r->opponentCard, &r->opponentNick,
+                           &r->time, &r->date, &r->skip})
             out.push_back(c);
     if (pending_)
         for (Control* c : {&confirmText_, &confirmYes_, &confirmNo_}) out.push_back(c);
@@ -103,7 +103,8 @@ void MainEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
 
         // Two events may share an ID; their rows still need ids of their own.
         std::string base = "events.row." + std::to_string(r->eventId);
-        for (int n = 2; usedIds.count(base); ++n) base = "events.row." + std::to_string(r->eventId) + "-" + std::to_string(n);
+        for (int n = 2; usedIds.count(base); ++n)
+            base = "events.row." + std::to_string(r->eventId) + "-" + std::to_string(n);
         usedIds.insert(base);
 
         const Boxer* player = main.PlayerBoxer();

@@ -70,8 +70,8 @@ void UnderCardEventInfoViewUI::Hide() {
 }
 
 std::vector<Control*> UnderCardEventInfoViewUI::Controls() {
-    std::vector<Control*> out{&eventName_,   &playerPicture_, &playerNick_, &opponentPicture_, &opponentNick_,
-                              &addUndercard_, &back_,          &pointer_};
+    std::vector<Control*> out{&eventName_,    &playerPicture_, &playerNick_, &opponentPicture_,
+                              &opponentNick_, &addUndercard_,  &back_,       &pointer_};
     if (UnderCardEventList.IsShown())
         for (Control* c : UnderCardEventList.Controls()) out.push_back(c);
     return out;
@@ -90,7 +90,8 @@ void UnderCardEventInfoViewUI::SetupPage() {
     const Boxer* other = event ? event->mainFight().OtherBoxer() : nullptr;
 
     // An event that is not there shows nothing of itself.
-    for (Control* c : {&eventName_, &playerPicture_, &playerNick_, &opponentPicture_, &opponentNick_, &addUndercard_})
+    for (Control* c :
+         {&eventName_, &playerPicture_, &playerNick_, &opponentPicture_, &opponentNick_, &addUndercard_})
         c->visible = event != nullptr;
     eventName_.text = event ? event->upEventsName() : "";
     playerNick_.text = player ? player->NickName : "";
@@ -117,7 +118,9 @@ void UnderCardEventInfoViewUI::SetupPage() {
     UnderCardEventList.Show();
 }
 
-bool UnderCardEventInfoViewUI::IsAddFight(const UpcomingEvents& event) const { return EventRules::IsAddFight(event); }
+bool UnderCardEventInfoViewUI::IsAddFight(const UpcomingEvents& event) const {
+    return EventRules::IsAddFight(event);
+}
 
 Routine UnderCardEventInfoViewUI::TwoSeconedCheck() {
     for (;;) {

@@ -1,5 +1,5 @@
-// Events: the skip's time arithmetic and effects on both copies of every fight, the undercard and skip limits,
-// the event notification, and finding events whose IDs are shared.
+// Events: the skip's time arithmetic and effects on both copies of every fight, the undercard and skip
+// limits, the event notification, and finding events whose IDs are shared.
 #include <gtest/gtest.h>
 
 #include "core/PlayerFixture.h"
@@ -18,17 +18,17 @@ TEST(EventRulesTest, SkippedTimeMovesFourteenMinutesOrToThreeSecondsFromNow) {
         double expectedAfter;  // new main fight this far ahead
     };
     for (const Case& c : {Case{40 * 60, 26 * 60}, Case{26 * 60, 12 * 60}, Case{12 * 60, 3},
-                          Case{15 * 60, 3},                 // exactly 15 minutes: to now + 3 s
-                          Case{15 * 60 + 1, 60 + 1},        // just beyond: 14 minutes forward
+                          Case{15 * 60, 3},           // exactly 15 minutes: to now + 3 s
+                          Case{15 * 60 + 1, 60 + 1},  // just beyond: 14 minutes forward
                           Case{3 * 3600 + 5, 3 * 3600 + 5 - 14 * 60},
-                          Case{12 * 60 + 30.6, 3.6}}) {      // the gap's fraction of a second stays
+                          Case{12 * 60 + 30.6, 3.6}}) {  // the gap's fraction of a second stays
         const DateTime after = EventRules::SkippedTime(now + Secs(c.gapSeconds), now);
         EXPECT_NEAR((after - now).TotalSeconds(), c.expectedAfter, 1e-6) << c.gapSeconds;
     }
 }
 
 class EventsTest : public PlayerFixture {
-protected:
+  protected:
     // A main event with `undercards` undercards, all booked at 10:00 (main fight at 10:15).
     UpcomingEvents& Book(int undercards) {
         std::vector<Boxer> opp = Opponents();
@@ -79,7 +79,8 @@ TEST_F(EventsTest, ASkipMovesBothCopiesOfEveryFightChargesAndReschedulesTheNotif
         EXPECT_EQ(under, upcoming[k + 1]) << k;
     }
     // The ID stays what it was at creation.
-    EXPECT_EQ(after.MainEventId(), EventIdFromTime(DateTime(2027, 1, 4, 10, 15, 0, 0, DateTimeKind::Local).ToBinary()));
+    EXPECT_EQ(after.MainEventId(),
+              EventIdFromTime(DateTime(2027, 1, 4, 10, 15, 0, 0, DateTimeKind::Local).ToBinary()));
     EXPECT_TRUE(after.IsFightTimeSkiped());
 
     EXPECT_EQ(pd().Cash(), 2000);

@@ -31,21 +31,23 @@ struct FakeScreen : UI {
 
 // Puts a fake into one of the navigation controller's screen fields for the length of a test.
 class FakeIn {
-public:
+  public:
     explicit FakeIn(UI*& field) : field_(field), old_(field) { field_ = &fake; }
     ~FakeIn() { field_ = old_; }
     FakeScreen fake;
 
-private:
+  private:
     UI*& field_;
     UI* old_;
 };
 
 class EventScreensTest : public PlayerFixture {
-protected:
+  protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     MainEventListUI& list() { return *MainEventListUI::Instance(); }
-    UnderCardEventInfoViewUI& page() { return *static_cast<UnderCardEventInfoViewUI*>(ui().UnderCardEventInfoView); }
+    UnderCardEventInfoViewUI& page() {
+        return *static_cast<UnderCardEventInfoViewUI*>(ui().UnderCardEventInfoView);
+    }
     DialogPopup* TopDialog() { return ui().DialogBox.Top(); }
 
     // Books a main event named `name` (the player's boxer `first` of the pool) and `undercards` undercards
