@@ -107,6 +107,12 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
     // The start screen and the tutorial's decision take this over once they exist.
     gameHandler_->LoadPlayerData();
     cards_->ResetUnlockedCardList();
+    // A returning player (tutorial finished) goes straight to the main menu and the periodic checks start.
+    // A new player's way in, the start screen and the tutorial, is not built yet.
+    if (platform_.prefs->GetInt("Tutorial_Step", 0) >= 13) {
+        ui_->GoToMainMenu();
+        gameHandler_->SetGame();
+    }
 
     for (const auto& path : *damaged)
         ui_->ShowDialogNoKey(fmt::format("{} {}", language_->GetText("popup.savedamaged"), path), [] {

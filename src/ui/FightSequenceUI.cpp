@@ -397,8 +397,8 @@ Routine FightSequenceUI::FightOverRoutine() {
 void FightSequenceUI::ShowFightOver() {
     if (SilhouettePlayer) SilhouettePlayer->ShowPosition(SilhouettePosition::initialGreeting);
     if (SilhouetteOpponent) SilhouetteOpponent->ShowPosition(SilhouettePosition::initialGreeting);
-    // A second request while the pause runs starts the pause again rather than a second screen change.
-    scheduler_.Stop(overRoutine_);
+    // Taps during the pause do not start it again: a player tapping on would never reach the screen.
+    if (overRoutine_ && scheduler_.IsRunning(overRoutine_)) return;
     overRoutine_ = scheduler_.Start(FightOverRoutine());
 }
 

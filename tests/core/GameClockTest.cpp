@@ -316,11 +316,3 @@ TEST_F(GameClockTest, TheGymSceneEndsOnTheMainMenuOnceTheTutorialIsDone) {
 
 }  // namespace
 }  // namespace ringcraft
-#include "economy/NegotiateHandler.h"
-namespace ringcraft { namespace {
-TEST_F(GameClockTest, TmpDebug) {
-    Boxer b = Pool().at(0); b.CurrentPay = 0; pd().SetCash(b.StartingPay - 1);
-    NegotiateHandler::Instance()->TalkToBoxer(b);
-    for (auto& p : ui().DialogBox.createdPopups) printf("DLG: %s\n", p->Message.text.c_str());
-}
-}}

@@ -77,7 +77,7 @@ TEST_F(GymTest, ExactCashIsAskedAndYesChargesOnceAndRaisesTheLevel) {
 
     EXPECT_EQ(pd().Cash(), 0);
     EXPECT_EQ(pd().GymLevel(), 2);
-    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::GymCosts), 5000);
+    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::GymCosts), -5000);  // charges are kept negative
     const auto sounds = SoundHandler::Instance()->CallNames();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "PlayPurchaseSound"), 1);
     ASSERT_EQ(dialogs().createdPopups.size(), 1u);

@@ -157,6 +157,11 @@ TEST_F(NegotiateHandlerTest, ABoxerThePlayerCannotAffordIsRefusedWithOneDialog) 
     Boxer b = PoolBoxer(0);
     ASSERT_GT(b.StartingPay, 0);
     b.CurrentPay = 0;  // the starting pay decides, not what the record carried
+    // The selected staff are held already, so only the boxer can be refused.
+    pd().SetOwnedCoaches({cards().CurrentSelectedCoach().ID});
+    pd().SetOwnedPhysio({cards().CurrentSelectedPhysio().ID});
+    pd().SetOwnedMatchMaker({cards().CurrentSelectedMatchMaker().ID});
+    pd().SetOwnedPRManager({cards().CurrentSelectedPRManager().ID});
     pd().SetCash(b.StartingPay - 1);
 
     negotiate().TalkToBoxer(b);

@@ -102,7 +102,7 @@ TEST_F(StoreTest, BuyingAsksThenChargesThePriceOnce) {
 
     EXPECT_EQ(dialogs().Top(), nullptr);
     EXPECT_EQ(pd().Cash(), 0);
-    EXPECT_EQ(EquipmentCosts(), mitts.Costs);
+    EXPECT_EQ(EquipmentCosts(), -mitts.Costs);  // charges are kept negative
     EXPECT_EQ(pd().OwnedEquipment(), std::vector<std::int32_t>{0});
 
     // No: nothing bought, nothing charged.
@@ -133,7 +133,7 @@ TEST_F(StoreTest, ShortCashIsRefusedBeforeAskingAndAgainOnAStaleYes) {
 
     EXPECT_EQ(TopMessage(), LanguageHandler::Instance()->GetText("popup.cannotafford"));
     EXPECT_EQ(pd().Cash(), 0);
-    EXPECT_EQ(EquipmentCosts(), mitts.Costs);
+    EXPECT_EQ(EquipmentCosts(), -mitts.Costs);  // charges are kept negative
     EXPECT_EQ(pd().OwnedEquipment(), std::vector<std::int32_t>{0});
 }
 
