@@ -23,6 +23,7 @@
 #include "persistence/SerializationHandler.h"
 #include "rankings/RankHandler.h"
 #include "ui/AdHandler.h"
+#include "ui/CashBoxUI.h"
 #include "ui/AddEquipmentUI.h"
 #include "ui/BookFightMenuUI.h"
 #include "ui/FightSequenceUI.h"
@@ -107,6 +108,9 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
     // The start screen and the tutorial's decision take this over once they exist.
     gameHandler_->LoadPlayerData();
     cards_->ResetUnlockedCardList();
+    // The counters were made before the saved state was read: show its cash at once, without counting.
+    for (CashBoxUI* counter : CashBoxUI::LiveCounters())
+        counter->CashText.text = std::to_string(gameHandler_->PlayerData().Cash());
     // A returning player (tutorial finished) goes straight to the main menu and the periodic checks start.
     // A new player's way in, the start screen and the tutorial, is not built yet.
     if (platform_.prefs->GetInt("Tutorial_Step", 0) >= 13) {
