@@ -8,6 +8,8 @@
 #include "economy/PackSystemManager.h"
 #include "economy/UnloackCardList.h"
 #include "objectives/ObjectiveHandler.h"
+#include "ui/BoxerCardScaleEffect.h"
+#include "ui/LanguageHandler.h"
 #include "ui/PackListUI.h"
 #include "ui/UIHandler.h"
 
@@ -16,6 +18,11 @@ namespace {
 
 class PackSystemTest : public PlayerFixture {
 protected:
+    // A finished tutorial: every pack of the shop may be bought.
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
+    }
     PackSystemManager& packs() { return *PackSystemManager::Instance(); }
     PackSystemData& authored() { return *PackSystemData::Instance(); }
     PackListUI& shop() { return *packs().packScreen; }
@@ -188,7 +195,6 @@ TEST_F(PackSystemTest, ButtonsFollowStockAndCash) {
 }
 
 TEST_F(PackSystemTest, RestartKeepsThePoolsAndRebuildsDamagedOnesWithoutUnlockedCards) {
-    SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
     Fund(packs().basicBoxerPackCost);
     Buy(1);
     const std::set<std::int32_t> unlocked = UnlockedBoxerIds();
@@ -220,11 +226,14 @@ TEST_F(PackSystemTest, RestartKeepsThePoolsAndRebuildsDamagedOnesWithoutUnlocked
         EXPECT_EQ(Ids(packs().basicBoxerPackList), expected);
         EXPECT_EQ(packs().advancedBoxerPackList.size(), authored().advancedBoxerPackList.size());
         for (const BoxerSO* b : packs().mysteryPackList.boxerList) EXPECT_FALSE(unlocked.count(b->Boxer.ID));
-        if (!garbage) EXPECT_EQ(packs().basicBoxerPackCount, stock);
+        if (!garbage) {
+            EXPECT_EQ(packs().basicBoxerPackCount, stock);
+        }
     }
 }
 
 TEST_F(PackSystemTest, DuringTheTutorialThePackOpensAtOnceAndBackMovesTheTutorialOn) {
+    SerializationHandler::Prefs().SetInt("Tutorial_Step", 4);
     int step = -1;
     UIHandler::Instance()->isTutorialRunning = [] { return true; };
     UIHandler::Instance()->setTutorialStep = [&step](int s) { step = s; };

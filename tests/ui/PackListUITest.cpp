@@ -1,0 +1,163 @@
+// The pack shop screen and the opening sequence on the reveal screen: timings, the card stack, the centre effect.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/PlayerFixture.h"
+#include "economy/PackSystemManager.h"
+#include "fight/FightHandler.h"
+#include "ui/BoxerCardScaleEffect.h"
+#include "ui/PackListUI.h"
+#include "ui/SoundHandler.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft::testing {
+namespace {
+
+class PackListUITest : public PlayerFixture {
+protected:
+    // A finished tutorial: every pack of the shop may be bought.
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
+    }
+    PackSystemManager& packs() { return *PackSystemManager::Instance(); }
+    PackListUI& shop() { return *packs().packScreen; }
+    PackRevealUI& reveal() { return *packs().revealScreen; }
+    int Calls(const std::string& name) {
+        auto names = SoundHandler::Instance()->CallNames();
+        return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
+    void Open(std::int32_t id) {
+        Fund(packs().Price(id));
+        UIHandler::Instance()->OpenPackScreen();
+        ASSERT_EQ(shop().allPackButtons[static_cast<std::size_t>(id - 1)].Press(), ControlResult::Done);
+        ASSERT_EQ(shop().confirmOpen.Press(), ControlResult::Done);
+    }
+};
+
+TEST_F(PackListUITest, OpeningRunsOnItsTimingsAndRevealsEachCardInTurn) {
+    Open(2);
+    const FakePackScreenUiSetUp& screen = reveal().openingScreens[1];
+    EXPECT_TRUE(reveal().IsShown());
+    EXPECT_FALSE(shop().IsShown());
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(reveal().openingScreens[i].shown, i == 1) << i;
+    EXPECT_FALSE(reveal().backButton.interactable);
+    EXPECT_FALSE(reveal().cardButton.interactable);
+    EXPECT_FLOAT_EQ(screen.stripeFill, 1.0f);
+
+    game().Advance(0.45);
+    EXPECT_EQ(Calls("PlayRipPackOpens"), 0);
+    game().Advance(0.1);  // 0.55 s
+    EXPECT_EQ(Calls("PlayRipPackOpens"), 1);
+    game().Advance(0.95);  // 1.5 s: one second into the stripe and the roll
+    EXPECT_NEAR(screen.stripeFill, 0.5f, 0.03f);
+    EXPECT_NEAR(screen.rollPosition, screen.rollDestination / 1.9f, 12.0f);
+    EXPECT_TRUE(packs().unlockedCardList.empty());
+
+    game().Advance(0.8);  // 2.3 s
+    EXPECT_EQ(Calls("PlayCoinsPackOpened"), 0);
+    EXPECT_TRUE(packs().unlockedCardList.empty());
+    game().Advance(0.2);  // 2.5 s: the stripe is done, the first card is out
+    EXPECT_EQ(Calls("PlayCoinsPackOpened"), 1);
+    EXPECT_FLOAT_EQ(screen.rollPosition, screen.rollDestination);
+    EXPECT_EQ(packs().unlockedCardList.size(), 1u);
+    game().Advance(1.5);  // 4.0 s
+    EXPECT_EQ(packs().unlockedCardList.size(), 2u);
+    game().Advance(1.5);  // 5.5 s
+    ASSERT_EQ(packs().unlockedCardList.size(), 3u);
+    EXPECT_FALSE(reveal().backButton.interactable);
+    game().Advance(2.0);  // 7.5 s: 1.5 s after the last card, then 1 s more
+    EXPECT_FALSE(reveal().backButton.interactable);
+    game().Advance(0.5);
+    EXPECT_TRUE(reveal().backButton.interactable);
+    EXPECT_TRUE(reveal().cardButton.interactable);
+
+    // Drawing order from 7 up and heights from 70 down; each card settled on its height.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const BoxerCardScaleEffect& card = *packs().unlockedCardList[i];
+        EXPECT_EQ(card.orderInLayer, 7 + static_cast<int>(i));
+        EXPECT_FLOAT_EQ(card.targetY, 70.0f - 70.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(card.y, card.targetY);
+        EXPECT_FLOAT_EQ(card.scale, BoxerCardScaleEffect::kSettleScale);
+        EXPECT_EQ(card.panel, "boxer");
+    }
+    EXPECT_EQ(packs().yPosForCard, -70);
+    EXPECT_EQ(packs().index, 1);
+
+    // Back: the opening screen goes, the roll returns to rest, the shop comes back.
+    ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
+    EXPECT_FALSE(screen.shown);
+    EXPECT_FLOAT_EQ(screen.rollPosition, screen.rollRest);
+    EXPECT_FALSE(reveal().IsShown());
+    EXPECT_TRUE(packs().unlockedCardList.empty());
+    EXPECT_TRUE(shop().IsShown());
+}
+
+TEST_F(PackListUITest, TheCardButtonCyclesTheFrontCard) {
+    Open(1);
+    game().Advance(10);
+    auto& cards = packs().unlockedCardList;
+    ASSERT_EQ(cards.size(), 3u);
+
+    // index 1 to the front at -70 (order 10), the others 70 apart above it (order 9); then 0, then wrap to 2.
+    struct Step { int front; float others[2]; int nextIndex; };
+    const Step steps[] = {{1, {0.0f, 70.0f}, 0}, {0, {0.0f, 70.0f}, 2}, {2, {0.0f, 70.0f}, 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.front);
+        ASSERT_EQ(reveal().cardButton.Press(), ControlResult::Done);
+        EXPECT_EQ(cards[static_cast<std::size_t>(s.front)]->canvasOrder, 10);
+        EXPECT_FLOAT_EQ(cards[static_cast<std::size_t>(s.front)]->y, -70.0f);
+        int k = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (i == s.front) continue;
+            EXPECT_EQ(cards[static_cast<std::size_t>(i)]->canvasOrder, 9);
+            EXPECT_FLOAT_EQ(cards[static_cast<std::size_t>(i)]->y, s.others[k++]);
+        }
+        EXPECT_EQ(packs().index, s.nextIndex);
+    }
+}
+
+TEST_F(PackListUITest, ShopShowsNothingDuringAFightAndTurnsToTheEquipmentPack) {
+    FightHandler::Instance()->CurrentlyFighting = true;
+    UIHandler::Instance()->OpenPackScreen();
+    EXPECT_FALSE(shop().IsShown());
+    FightHandler::Instance()->CurrentlyFighting = false;
+
+    // Turned to the equipment pack, which grows in the centre while the others shrink.
+    UIHandler::Instance()->OpenPackScreenWithEquipment();
+    ASSERT_TRUE(shop().IsShown());
+    EXPECT_TRUE(shop().backButton.interactable);
+    EXPECT_EQ(shop().NearestToCenter(), 3);
+    const float before = shop().packImageList[3].scale;
+    const float first = shop().packImageList[0].scale;
+    game().Advance(0.2);
+    EXPECT_GT(shop().packImageList[3].scale, before);
+    EXPECT_LT(shop().packImageList[0].scale, first);
+    game().Advance(30);
+    EXPECT_LE(shop().packImageList[3].scale, shop().middleElementScale + 0.02f);
+    EXPECT_GE(shop().packImageList[0].scale, shop().otherElementScale - 0.02f);
+
+    // Hiding forgets the turn; the plain pack screen starts at the first pack.
+    UIHandler::Instance()->OpenPackScreen();
+    EXPECT_EQ(shop().NearestToCenter(), 0);
+    EXPECT_TRUE(shop().backButton.interactable);
+    UIHandler::Instance()->isTutorialRunning = [] { return true; };
+    UIHandler::Instance()->OpenPackScreen();
+    EXPECT_FALSE(shop().backButton.interactable);  // usable only once the tutorial is over
+    UIHandler::Instance()->isTutorialRunning = {};
+    Fund(packs().basicBoxerPackCost);
+    UIHandler::Instance()->OpenPackScreen();
+
+    // Cancel removes the box and charges nothing.
+    ASSERT_EQ(shop().allPackButtons[0].Press(), ControlResult::Done);
+    EXPECT_TRUE(shop().ConfirmationShown());
+    EXPECT_NE(shop().confirmText.text.find("$" + std::to_string(packs().basicBoxerPackCost)), std::string::npos);
+    ASSERT_EQ(shop().confirmCancel.Press(), ControlResult::Done);
+    EXPECT_FALSE(shop().ConfirmationShown());
+    EXPECT_EQ(pd().Cash(), packs().basicBoxerPackCost);
+    EXPECT_FALSE(packs().Opening());
+}
+
+}  // namespace
+}  // namespace ringcraft::testing
