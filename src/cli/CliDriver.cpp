@@ -11,6 +11,8 @@
 #include "economy/AllUnlockedCards.h"
 #include "economy/BankData.h"
 #include "economy/BankHandler.h"
+#include "economy/PackSystemManager.h"
+#include "economy/PacksDetail.h"
 #include "economy/UnloackCardList.h"
 #include "objectives/Objective.h"
 #include "rankings/RankData.h"
@@ -178,6 +180,9 @@ Json CliDriver::Record(const Json& command) {
         rec = ToJsonValue(GameData::Instance()->OpponentBoxerData());
     } else if (*name == "AllUnlockedCards") {
         rec = ToJsonValue(UnloackCardList::Instance()->ToRecord());
+    } else if (*name == "PacksDetail") {
+        if (!PackSystemManager::Instance()) return CliError("the pack system is not running");
+        rec = ToJsonValue(PackSystemManager::Instance()->ToRecord());
     } else if (name->rfind("Objective:", 0) == 0) {
         int id = -1;
         try {
@@ -195,7 +200,7 @@ Json CliDriver::Record(const Json& command) {
     } else {
         return CliError("unknown record \"" + *name +
                         "\" (PlayerData, BankData, FilterBankData, RankData, OpponentBoxerData, AllUnlockedCards, "
-                        "Objective:N)");
+                        "PacksDetail, Objective:N)");
     }
     Json j = Json::object();
     j["ok"] = true;
