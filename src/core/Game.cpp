@@ -31,7 +31,10 @@
 #include "ui/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/MainEventFullReviwInfoUI.h"
+#include "ui/FightInfoViewUI.h"
+#include "ui/MainEventHistoryUI.h"
 #include "ui/MainEventListUI.h"
+#include "ui/UnderCardPastEventInfoViewUI.h"
 #include "ui/MainEventNamePopupUI.h"
 #include "ui/MainMenuButtonUI.h"
 #include "ui/MainMenuUI.h"
@@ -142,6 +145,9 @@ void Game::BuildParts() {
     Keep(std::make_unique<BookFightMenuUI>());
     Keep(std::make_unique<MainEventNamePopupUI>());
     Keep(std::make_unique<MainEventListUI>(scheduler()));
+    Keep(std::make_unique<FightInfoViewUI>());
+    Keep(std::make_unique<MainEventHistoryUI>());
+    Keep(std::make_unique<UndercardPastEventResultViewUI>());
     Keep(std::make_unique<UnderCardEventInfoViewUI>(scheduler()));
     Keep(std::make_unique<MainEventFullReviwInfoUI>());
     Keep(std::make_unique<GymViewUI>());
