@@ -42,6 +42,11 @@
 #include "ui/PackListUI.h"
 #include "ui/SoundHandler.h"
 #include "ui/StoreUI.h"
+#include "ui/BoxerLevelViewUI.h"
+#include "ui/PromoterUI.h"
+#include "ui/RankingsMenuUI.h"
+#include "ui/BoxerListUI.h"
+#include "ui/StaffScreenUI.h"
 #include "ui/UIHandler.h"
 #include "ui/UnderCardEventInfoViewUI.h"
 
@@ -140,6 +145,15 @@ void Game::BuildParts() {
     Keep(std::make_unique<AdHandler>());
     Keep(std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds));
     // -- screens --
+    Keep(std::make_unique<BoxerLevelViewUI>());
+    Keep(std::make_unique<PromoterUI>());
+    Keep(std::make_unique<BoxerListUI>(PersonType::BOXER));
+    Keep(std::make_unique<BoxerListUI>(PersonType::COACH));
+    Keep(std::make_unique<BoxerListUI>(PersonType::PHYSIO));
+    Keep(std::make_unique<BoxerListUI>(PersonType::MATCHMAKER));
+    Keep(std::make_unique<BoxerListUI>(PersonType::PRMANAGER));
+    Keep(std::make_unique<StaffScreenUI>(scheduler()));
+    Keep(std::make_unique<RankingsMenuUI>());
     Keep(std::make_unique<PackListUI>(scheduler()));
     Keep(std::make_unique<ObjectivesUI>());
     Keep(std::make_unique<BookFightMenuUI>());

@@ -28,14 +28,10 @@ public:
     };
 
     // The choose-tier pane as the navigation controller sees it: HideEverything hides it last.
+    // Not registered: its controls are listed by the rankings screen.
     class TierPane : public UI {
     public:
-        explicit TierPane(RankingsMenuUI& owner) : owner_(owner) {}
         std::string Name() const override { return "rankings.tier"; }
-        void Hide() override;
-
-    private:
-        RankingsMenuUI& owner_;
     };
 
     // Registers itself as the navigation controller's rankings screen and its tier pane.
@@ -86,7 +82,7 @@ public:
     std::vector<Control> tierButtons;      // rankings.tier.<Tier>
     Control backButton;                    // rankings.back: one pane back, the main menu from the first
     float scrollPosition = 0.0f;
-    TierPane tierPane{*this};
+    TierPane tierPane;
 
 private:
     void ChooseDivision(WeightDivision division);
