@@ -139,19 +139,8 @@ std::optional<DefaultGameDataSO> DefaultGameDataSO::FromJson(const Json& root, c
 }
 
 std::optional<DefaultGameDataSO> DefaultGameDataSO::LoadFromFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = fmt::format("{}: cannot be read", path);
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string parseError;
-    auto root = ParseJson(text.str(), &parseError);
-    if (!root) {
-        if (error) *error = fmt::format("{}: {}", path, parseError);
-        return std::nullopt;
-    }
+    auto root = ReadContentJson(path, error);
+    if (!root) return std::nullopt;
     return FromJson(*root, path, error);
 }
 

@@ -168,19 +168,8 @@ std::optional<SceneSettings> SceneSettings::FromJson(const Json& root, const std
 }
 
 std::optional<SceneSettings> SceneSettings::LoadFromFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = fmt::format("{}: cannot be read", path);
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string parseError;
-    auto root = ParseJson(text.str(), &parseError);
-    if (!root) {
-        if (error) *error = fmt::format("{}: not valid JSON: {}", path, parseError);
-        return std::nullopt;
-    }
+    auto root = ReadContentJson(path, error);
+    if (!root) return std::nullopt;
     return FromJson(*root, path, error);
 }
 

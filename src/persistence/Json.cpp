@@ -2,6 +2,8 @@
 #include "persistence/Json.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -33,6 +35,20 @@ std::optional<Json> ParseJson(const std::string& text, std::string* error) {
         if (error) *error = e.what();
         return std::nullopt;
     }
+}
+
+std::optional<Json> ReadContentJson(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = fmt::format("{}: cannot be read", path);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string parseError;
+    auto root = ParseJson(text.str(), &parseError);
+    if (!root && error) *error = fmt::format("{}: not valid JSON: {}", path, parseError);
+    return root;
 }
 
 Json RefToJson(const std::string& kind, int id) {

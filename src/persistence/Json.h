@@ -64,6 +64,10 @@ void Get(const Json& j, const char* key, T& out) {
     }
 }
 
+// Reads an authored content file (read-only, shipped with the game) and parses it; nothing with *error naming
+// the file when it cannot be read or is not valid JSON.
+std::optional<Json> ReadContentJson(const std::string& path, std::string* error);
+
 // References to authored content items and pictures (rule 6): {"ref":"boxer:12"}.
 Json RefToJson(const std::string& kind, int id);
 // The kind and id of a reference; nothing when the value is not a reference of that shape.
