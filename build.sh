@@ -22,6 +22,25 @@ PACKAGES=(
   libbenchmark-dev
   nlohmann-json3-dev
   libfmt-dev
+  # desktop front end
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-mixer-dev
+  libimgui-dev
+  libstb-dev
+  libfreetype-dev
+  fonts-dejavu-core
+  libnotify-dev
+  # cloud service and client
+  libcpp-httplib-dev
+  libssl-dev
+  openssl
+  libcurl4-openssl-dev
+  libsodium-dev
+  libsqlite3-dev
+  sqlite3
+  postgresql
+  libpq-dev
 )
 
 install_packages() {
