@@ -71,11 +71,19 @@ case "$cmd" in
   play)
     install_packages
     configure_and_build
+    # The window when it was built and there is a display to open it on; else the same game headless.
+    if [ -x "$BUILD_DIR/src/app/ringcraft" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+      exec "$BUILD_DIR/src/app/ringcraft" "$@"
+    fi
     exec "$BUILD_DIR/src/cli/ringcraft-cli" "$@"
     ;;
   test)
     install_packages
     configure_and_build
+    # With PostgreSQL at hand the cloud tests also run against a throwaway cluster.
+    if command -v initdb >/dev/null 2>&1 || compgen -G "/usr/lib/postgresql/*/bin/initdb" >/dev/null; then
+      exec tools/with_postgres.sh bash -c 'cd "$1" && ctest --output-on-failure -j "$(nproc)"' _ "$BUILD_DIR"
+    fi
     cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)"
     ;;
   build)

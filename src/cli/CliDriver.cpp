@@ -1,5 +1,6 @@
 // The automation driver: parses one JSON command, runs it against the game, answers one JSON object.
 #include "cli/CliDriver.h"
+#include "platform/FileStore.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -72,9 +73,13 @@ Json CliDriver::Handle(const Json& command) {
     const std::string* cmd = StringField(command, "cmd");
     if (!cmd) return CliError("missing \"cmd\"");
     if (*cmd == "look") return Look();
-    if (*cmd == "press") return Press(command);
-    if (*cmd == "type") return Type(command);
-    if (*cmd == "set") return Set(command);
+    // One command is one player action: the files it changes are written once, together.
+    if (*cmd == "press" || *cmd == "type" || *cmd == "set") {
+        FileBatch batch(game_.files());
+        if (*cmd == "press") return Press(command);
+        if (*cmd == "type") return Type(command);
+        return Set(command);
+    }
     if (*cmd == "advance") return Advance(command);
     if (*cmd == "record") return Record(command);
     if (*cmd == "prefs") return Prefs();

@@ -85,6 +85,27 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.platform.utcOffsetMinutes = static_cast<int>(n);
+        } else if (a == "--autoplay") {
+            auto v = need(i, a);
+            long long n;
+            if (!v) return std::nullopt;
+            if (!ParseInt64(*v, n) || n < 1 || n > 3650) {
+                *error = "--autoplay needs a number of game days between 1 and 3650";
+                return std::nullopt;
+            }
+            o.autoplayDays = static_cast<int>(n);
+        } else if (a == "--autoplay-log") {
+            o.autoplayLog = true;
+        } else if (a == "--memory-files") {
+            o.platform.memoryFiles = true;
+        } else if (a == "--cloud") {
+            auto v = need(i, a);
+            if (!v) return std::nullopt;
+            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                *error = "--cloud needs an http:// or https:// address";
+                return std::nullopt;
+            }
+            o.platform.cloudUrl = *v;
         } else {
             *error = "unknown option " + a;
             return std::nullopt;
@@ -104,9 +125,12 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
 
 const char* CliUsage() {
     return "usage: ringcraft-cli [--data-dir DIR] [--content DIR] [--seed N] [--clock 2027-01-04T10:00:00]\n"
-           "                     [--utc-offset MIN]\n"
+           "                     [--utc-offset MIN] [--autoplay DAYS [--autoplay-log]] [--memory-files]\n"
+           "                     [--cloud URL]\n"
            "Reads one JSON command per line on stdin and answers one JSON object per line on stdout.\n"
-           "Commands: look, press, type, set, advance, record, prefs, quit (see docs/screens.md).\n";
+           "Commands: look, press, type, set, advance, record, prefs, quit (see docs/screens.md).\n"
+           "--autoplay DAYS lets the built-in player play DAYS game days and prints a JSON summary;\n"
+           "--memory-files keeps the save files in memory (nothing is written to the data folder).\n";
 }
 
 }  // namespace ringcraft

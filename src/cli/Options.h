@@ -11,6 +11,8 @@ namespace ringcraft {
 struct CliOptions {
     PlatformOptions platform;
     bool help = false;
+    int autoplayDays = 0;      // --autoplay DAYS: the built-in player instead of the driver
+    bool autoplayLog = false;  // --autoplay-log: a line a game day
 };
 
 // Parses argv; nothing with *error set on a bad option or value.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Autoplay.h"
 #include "cli/CliDriver.h"
 #include "cli/Options.h"
 #include "core/Game.h"
@@ -28,6 +29,17 @@ int main(int argc, char** argv) {
     if (!game.ok()) {
         std::fprintf(stderr, "ringcraft-cli: %s\n", game.error().c_str());
         return 1;
+    }
+    if (options->autoplayDays > 0) {
+        AutoplayOptions play;
+        play.days = options->autoplayDays;
+        if (options->autoplayLog)
+            play.dayLog = [](const Json& line) { std::cout << DumpCompact(line) << '\n' << std::flush; };
+        Autoplayer player(game, play);
+        Json summary = player.Run();
+        game.Quit();
+        std::cout << DumpCompact(summary) << '\n';
+        return 0;
     }
     CliDriver driver(game);
     std::ios::sync_with_stdio(false);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -20,11 +21,25 @@
 #include "fight/FightHandler.h"
 #include "fight/FightRandom.h"
 #include "objectives/ObjectiveHandler.h"
+#include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "rankings/RankHandler.h"
+#include "ui/CoachViewUI.h"
+#include "ui/PhysioViewUI.h"
+#include "ui/MatchMakerViewUI.h"
+#include "ui/PrManagerViewUI.h"
+#include "ui/CoachInfoViewUI.h"
+#include "ui/BoxerViewUI.h"
+#include "ui/BoxerInventoryUI.h"
+#include "ui/FightHistoryUI.h"
 #include "ui/AdHandler.h"
+#include "ui/BankScreenUI.h"
+#include "ui/HouseAdUI.h"
+#include "ui/RateusManagementScript.h"
+#include "ui/SettingsUI.h"
 #include "ui/CashBoxUI.h"
 #include "ui/AddEquipmentUI.h"
+#include "ui/BoxerInfoViewUI.h"
 #include "ui/BookFightMenuUI.h"
 #include "ui/FightSequenceUI.h"
 #include "ui/GymViewUI.h"
@@ -49,6 +64,10 @@
 #include "ui/StaffScreenUI.h"
 #include "ui/UIHandler.h"
 #include "ui/UnderCardEventInfoViewUI.h"
+#include "ui/LoadNextScene.h"
+#include "ui/StartScreenUI.h"
+#include "ui/TutorialHandler.h"
+#include "ui/TutorialIndicatorUI.h"
 
 namespace ringcraft {
 
@@ -58,11 +77,14 @@ Game* g_current = nullptr;
 
 Game* Game::Current() { return g_current; }
 
-Game::Game(Platform platform) : platform_(std::move(platform)) {
+Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) {
     if (g_current) throw std::logic_error("only one Game at a time");
     g_current = this;
+    start_ = start;
     Logger::SetCurrent(platform_.logger.get());
     DateTime::SetClock(platform_.clock.get());
+    // A save that a crash interrupted is finished (or dropped whole) before anything reads the files.
+    platform_.files->Recover(platform_.dataDir);
     SerializationHandler::Attach(*platform_.files, *platform_.prefs, platform_.dataDir);
     RankHandler::ResetCache();
     BankHandler::ResetCache();
@@ -97,7 +119,7 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
         return;
     }
 
-    sound_ = std::make_unique<SoundHandler>();
+    sound_ = std::make_unique<SoundHandler>(platform_.audio.get());
     language_ = std::make_unique<LanguageHandler>(*platform_.prefs, *platform_.text);
     language_->LocalizedFunction();
     loading_ = std::make_unique<LoadingHandler>();
@@ -112,18 +134,24 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
     BuildParts();
     WireParts();
 
-    // The headless start of a session: the player state as the save files give it and the card collection.
-    // The start screen and the tutorial's decision take this over once they exist.
-    gameHandler_->LoadPlayerData();
-    cards_->ResetUnlockedCardList();
-    // The counters were made before the saved state was read: show its cash at once, without counting.
-    for (CashBoxUI* counter : CashBoxUI::LiveCounters())
-        counter->CashText.text = std::to_string(gameHandler_->PlayerData().Cash());
-    // A returning player (tutorial finished) goes straight to the main menu and the periodic checks start.
-    // A new player's way in, the start screen and the tutorial, is not built yet.
-    if (platform_.prefs->GetInt("Tutorial_Step", 0) >= 13) {
-        ui_->GoToMainMenu();
-        gameHandler_->SetGame();
+    if (start == GameStart::Direct) {
+        // Straight in: the player state as the save files give it and the card collection; a returning player
+        // (tutorial finished) goes to the main menu and the periodic checks start.
+        gameHandler_->LoadPlayerData();
+        cards_->ResetUnlockedCardList();
+        // The counters were made before the saved state was read: show its cash at once, without counting.
+        for (CashBoxUI* counter : CashBoxUI::LiveCounters())
+            counter->CashText.text = std::to_string(gameHandler_->PlayerData().Cash());
+        if (platform_.prefs->GetInt("Tutorial_Step", 0) >= 13) {
+            ui_->GoToMainMenu();
+            gameHandler_->SetGame();
+        }
+    } else if (LoadNextScene* loader = LoadNextScene::Instance()) {
+        // The loader first; the game scene's load builds the database and opens the start screen, whose
+        // start button leads to the tutorial's decision.
+        loader->Begin(platform_.dataDir, {[] { GameData::Instance(); }, [this] { ui_->OpenStartScreen(); }});
+    } else {
+        ui_->OpenStartScreen();
     }
 
     for (const auto& path : *damaged)
@@ -137,6 +165,9 @@ Game::Game(Platform platform) : platform_(std::move(platform)) {
 // after the ones it needs. Screens register with the UI handler in their constructors.
 void Game::BuildParts() {
     // -- controllers --
+    Keep(std::make_unique<FireBaseHandler>());
+    Keep(std::make_unique<RateusManagementScript>(*platform_.links, scene_->storePageUrl, scene_->supportEmail));
+    Keep(std::make_unique<TutorialHandler>(prefs()));
     Keep(std::make_unique<PackSystemManager>(scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo()));
     Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));
     Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications));
@@ -145,6 +176,22 @@ void Game::BuildParts() {
     Keep(std::make_unique<AdHandler>());
     Keep(std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds));
     // -- screens --
+    Keep(std::make_unique<BankScreenUI>());
+    Keep(std::make_unique<SettingsUI>(scheduler()));
+    Keep(std::make_unique<HouseAdUI>(scheduler()));
+    Keep(std::make_unique<LoadNextScene>(scheduler()));
+    Keep(std::make_unique<StartScreenUI>(scheduler()));
+    Keep(std::make_unique<TutorialIndicatorUI>());
+    Keep(std::make_unique<CoachViewUI>());
+    Keep(std::make_unique<PhysioViewUI>());
+    Keep(std::make_unique<MatchMakerViewUI>());
+    Keep(std::make_unique<PrManagerViewUI>());
+    Keep(std::make_unique<CoachInfoViewUI>());
+    Keep(std::make_unique<BoxerViewUI>());
+    Keep(std::make_unique<BoxerInventoryUI>(true, false));
+    Keep(std::make_unique<BoxerInventoryUI>(false, false));
+    Keep(std::make_unique<FightHistoryUI>());
+    Keep(std::make_unique<BoxerInfoViewUI>(scheduler()));
     Keep(std::make_unique<BoxerLevelViewUI>());
     Keep(std::make_unique<PromoterUI>());
     Keep(std::make_unique<BoxerListUI>(PersonType::BOXER));
@@ -175,6 +222,10 @@ void Game::BuildParts() {
 
 // Hooks between parts that do not know each other.
 void Game::WireParts() {
+    // Every button that exists now clicks; then the stored levels and the music.
+    sound_->AddClickToButtons(ui_->Screens());
+    sound_->Start(prefs());
+    if (TutorialHandler* t = TutorialHandler::Instance()) t->ConnectHooks();
     auto tutorial = [] { return UIHandler::Instance() && UIHandler::Instance()->TutorialRunning(); };
     if (FightHandler* fh = FightHandler::Instance()) {
         fh->hooks.isTutorial = tutorial;
@@ -213,6 +264,16 @@ Game::~Game() {
     DateTime::SetClock(nullptr);
     Logger::SetCurrent(nullptr);
     g_current = nullptr;
+    // A reload keeps the platform for the game built next.
+    if (keepPlatformInto_) *keepPlatformInto_ = std::move(platform_);
+}
+
+void Game::CommitFrameFiles(FileStore& files) {
+    try {
+        files.CommitBatch();
+    } catch (const std::exception& e) {
+        Log::Error(fmt::format("saving the game failed: {}", e.what()));
+    }
 }
 
 void Game::Advance(double seconds, double maxFrameDt) {
@@ -220,13 +281,40 @@ void Game::Advance(double seconds, double maxFrameDt) {
     // Frames move the clock by rounded ticks; the end lands exactly on the requested moment, so many
     // small frames never drift from the wall time the caller asked for.
     const Ticks target = manual ? manual->UtcNowTicks() + static_cast<Ticks>(std::llround(seconds * kTicksPerSecond)) : 0;
-    platform_.scheduler->RunFor(seconds, maxFrameDt, [manual, target](double dt) {
+    // Each frame's saves land together, once per file, when the next frame begins.
+    FileStore& files = *platform_.files;
+    files.BeginBatch();
+    platform_.scheduler->RunFor(seconds, maxFrameDt, [manual, target, &files](double dt) {
+        CommitFrameFiles(files);
+        files.BeginBatch();
         if (!manual) return;
         Ticks next = manual->UtcNowTicks() + static_cast<Ticks>(std::llround(dt * kTicksPerSecond));
         manual->Set(std::min(next, target));
     });
     if (manual) manual->Set(target);
     platform_.prefs->Flush();
+    CommitFrameFiles(files);
+    ReloadIfRequested();
+}
+
+void Game::RequestReload(std::function<void()> beforeRebuild) {
+    reloadRequested_ = true;
+    beforeReload_ = std::move(beforeRebuild);
+}
+
+bool Game::ReloadIfRequested() {
+    if (!reloadRequested_) return false;
+    auto before = std::move(beforeReload_);
+    platform_.scheduler->StopAll();
+    if (before) before();
+    platform_.prefs->Flush();
+    // The platform outlives the rebuild; the Game is rebuilt in place so that whoever holds it keeps it.
+    Platform platform;
+    keepPlatformInto_ = &platform;
+    const GameStart start = start_;
+    this->~Game();
+    new (this) Game(std::move(platform), start);
+    return true;
 }
 
 void Game::Quit() {

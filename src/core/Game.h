@@ -18,9 +18,13 @@ class LoadingHandler;
 class UnloackCardList;
 struct SceneSettings;
 
+// How a game begins: through the loader and the start screen (whose start button hands over to the
+// tutorial's decision), or directly with the saved state loaded, as tests and tools use it.
+enum class GameStart { StartScreen, Direct };
+
 class Game {
 public:
-    explicit Game(Platform platform);
+    explicit Game(Platform platform, GameStart start = GameStart::StartScreen);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -51,6 +55,13 @@ public:
 
     static Game* Current();
 
+    // Asks for the whole game to start again from its save files (a scene reload) once the frame loop
+    // returns; `beforeRebuild` runs first, after every routine has stopped. Advance honours it at its end,
+    // a front end that runs frames itself calls ReloadIfRequested between frames (true when it rebuilt).
+    void RequestReload(std::function<void()> beforeRebuild = {});
+    bool ReloadRequested() const { return reloadRequested_; }
+    bool ReloadIfRequested();
+
     // Keeps a controller or screen alive for the whole game; parts go in reverse order of adding.
     template <typename T>
     T& Keep(std::unique_ptr<T> part) {
@@ -62,11 +73,17 @@ public:
 private:
     // Controllers and screens that the subsystems add (see the list in Game.cpp).
     void BuildParts();
+    // Ends the open batch of saves, logging a failure (nothing throws across the frame loop).
+    static void CommitFrameFiles(FileStore& files);
     void WireParts();
     std::vector<std::shared_ptr<void>> parts_;
     Platform platform_;
     bool ok_ = false;
     bool quit_ = false;
+    bool reloadRequested_ = false;
+    GameStart start_ = GameStart::StartScreen;  // how this game began; a reload begins the same way
+    Platform* keepPlatformInto_ = nullptr;       // set while a reload takes this game down
+    std::function<void()> beforeReload_;
     std::string error_;
     std::unique_ptr<SceneSettings> scene_;
     std::unique_ptr<SoundHandler> sound_;

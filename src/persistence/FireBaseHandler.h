@@ -1,17 +1,24 @@
 // The game's single gateway to the cloud service: accounts and the cloud copy of the game.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "persistence/CloudEvent.h"
+#include "persistence/CloudRecords.h"
 
 namespace ringcraft {
 
 class DatabaseHandler;
 class LoginHandler;
+class CloudApi;
+class Scheduler;
 
 class FireBaseHandler {
 public:
+    // Takes the service address and transport from the current Game (the platform's, else the scene's
+    // `cloudUrl`); with none every request fails as an unreachable service does.
     FireBaseHandler();
     ~FireBaseHandler();
     FireBaseHandler(const FireBaseHandler&) = delete;
@@ -23,9 +30,13 @@ public:
     static CloudEvent<> OnSuccess;
     static CloudEvent<std::string> OnFail;
 
+    // "Available" once a service is configured; the cloud features stay off otherwise.
+    std::string dependencyStatus = "UnavailableOther";
     std::string UserID;
     std::string UserEmail;
     bool IsDeviceAuthentication = false;
+    std::unique_ptr<LoginHandler> loginHandler;
+    std::unique_ptr<DatabaseHandler> databaseHandler;
     bool logout = false;
 
     void LoginFunction(const std::string& email, const std::string& password);
@@ -41,6 +52,17 @@ public:
     void OnReferralCodeCheckForReward(const std::string& code);
     void OnSomeomeRedemedCode();
     void UpdateReferalCodeData();
+
+    // A sign-in kept from an earlier run is still being checked with the service.
+    bool SessionCheckPending() const;
+    CloudApi& Api() { return *api_; }
+
+private:
+    std::unique_ptr<CloudApi> api_;
+    ReferralData referralRecord_;  // the game controller's referral record
+    Scheduler* scheduler_ = nullptr;
+    std::uint64_t frameStep_ = 0;
+    bool payAfterSessionCheck_ = false;
 };
 
 }  // namespace ringcraft

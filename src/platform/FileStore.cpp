@@ -115,6 +115,20 @@ public:
         auto order = std::move(order_);
         held_.clear();
         order_.clear();
+        CommitHeld(order, held);
+    }
+
+    const FileStats& Stats() const final { return stats_; }
+
+    void SetFaultInjector(std::function<bool(WriteStage, const std::string&)> injector) final {
+        injector_ = std::move(injector);
+    }
+
+    void Recover(const std::string&) override {}
+
+protected:
+    // Writes a batch's files; each file on its own unless the store can do better.
+    virtual void CommitHeld(const std::vector<std::string>& order, const std::map<std::string, std::string>& held) {
         std::optional<IoError> first;
         for (const auto& p : order) {
             try {
@@ -127,13 +141,6 @@ public:
         if (first) throw *first;
     }
 
-    const FileStats& Stats() const final { return stats_; }
-
-    void SetFaultInjector(std::function<bool(WriteStage, const std::string&)> injector) final {
-        injector_ = std::move(injector);
-    }
-
-protected:
     virtual bool FileExistsNow(const std::string& key) const = 0;
     virtual bool DirectoryExistsNow(const std::string& key) const = 0;
     virtual void RemoveNow(const std::string& key) = 0;
@@ -172,7 +179,70 @@ private:
     int fd_;
 };
 
+constexpr const char* kJournalName = ".commit-journal";
+
+// The deepest folder holding every path.
+std::string CommonFolder(const std::vector<std::string>& paths) {
+    fs::path common = fs::path(paths.front()).parent_path();
+    for (const auto& p : paths) {
+        while (!common.empty() && !IsBelow(p, common.string())) common = common.parent_path();
+    }
+    return common.empty() ? std::string(".") : common.string();
+}
+
 class DiskFileStore final : public BatchingStore {
+    // A synced temporary file beside `key` holding `bytes`; the caller renames it into place.
+    std::string StageTemp(const std::string& key, const std::string& bytes) {
+        const fs::path target(key);
+        const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) throw IoError(fmt::format("cannot write {}: cannot create its folder: {}", key, ec.message()));
+        const std::string temp = fmt::format("{}.tmp-{}-{}", key, ::getpid(), ++gTempCounter);
+        auto failWith = [&](const std::string& why) {
+            ::unlink(temp.c_str());
+            throw IoError(fmt::format("cannot write {}: {}", key, why));
+        };
+        if (Inject(WriteStage::OpenTemp, key)) failWith("injected failure opening the temporary file");
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) failWith(ErrnoText(errno));
+        FdCloser closer(fd);
+        const bool injectWrite = Inject(WriteStage::WriteTemp, key);
+        const size_t limit = injectWrite ? bytes.size() / 2 : bytes.size();
+        size_t done = 0;
+        while (done < limit) {
+            ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                failWith(ErrnoText(errno));
+            }
+            done += static_cast<size_t>(n);
+        }
+        if (injectWrite) failWith("injected failure writing the temporary file");
+        if (Inject(WriteStage::SyncTemp, key)) failWith("injected failure syncing the temporary file");
+        if (::fsync(fd) != 0) failWith(ErrnoText(errno));
+        ++stats_.fsyncs;
+        if (::close(closer.Release()) != 0) failWith(ErrnoText(errno));
+        return temp;
+    }
+
+    void SyncFolder(const std::string& folder) {
+        int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd < 0) return;
+        if (::fsync(dfd) == 0) ++stats_.fsyncs;
+        ::close(dfd);
+    }
+
+    // The journal itself lands atomically: synced temporary file, rename, synced folder.
+    void WriteJournal(const std::string& journal, const std::string& text) {
+        const std::string temp = StageTemp(journal, text);
+        if (::rename(temp.c_str(), journal.c_str()) != 0) {
+            ::unlink(temp.c_str());
+            throw IoError(fmt::format("cannot write {}: {}", journal, ErrnoText(errno)));
+        }
+        SyncFolder(fs::path(journal).parent_path().string());
+    }
+
 public:
     void CreateDirectories(const std::string& path) override {
         std::error_code ec;
@@ -299,6 +369,91 @@ protected:
         stats_.bytesWritten += bytes.size();
     }
 
+    // Several files: every temporary file written and synced, then a journal naming them, then the renames.
+    // A crash before the journal leaves the old files (Recover removes the temporaries); after it, Recover
+    // finishes the renames. Either way the folder never mixes files of two different actions.
+    void CommitHeld(const std::vector<std::string>& order, const std::map<std::string, std::string>& held) override {
+        if (order.size() < 2) {
+            BatchingStore::CommitHeld(order, held);
+            return;
+        }
+        std::optional<IoError> first;
+        auto note = [&](const IoError& e) {
+            if (!first) first = e;
+            else Log::Error(e.what());
+        };
+        std::vector<std::pair<std::string, std::string>> staged;  // temporary file, target
+        for (const auto& key : order) {
+            try {
+                staged.emplace_back(StageTemp(key, held.at(key)), key);
+            } catch (const IoError& e) {
+                note(e);
+            }
+        }
+        std::string journalText;
+        for (const auto& [temp, key] : staged) journalText += temp + '\t' + key + '\n';
+        const std::string journal = CommonFolder(order) + "/" + kJournalName;
+        try {
+            WriteJournal(journal, journalText);
+        } catch (const IoError& e) {
+            for (const auto& entry : staged) ::unlink(entry.first.c_str());
+            note(e);
+            throw *first;
+        }
+        std::set<std::string> folders;
+        for (const auto& [temp, key] : staged) {
+            if (Inject(WriteStage::Rename, key) || ::rename(temp.c_str(), key.c_str()) != 0) {
+                ::unlink(temp.c_str());
+                note(IoError(fmt::format("cannot write {}: renaming failed", key)));
+                continue;
+            }
+            folders.insert(fs::path(key).parent_path().string());
+            ++stats_.filesWritten;
+            stats_.bytesWritten += held.at(key).size();
+        }
+        for (const auto& folder : folders) SyncFolder(folder);
+        ::unlink(journal.c_str());
+        SyncFolder(fs::path(journal).parent_path().string());
+        if (first) throw *first;
+    }
+
+    void Recover(const std::string& folder) override {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) return;
+        std::vector<fs::path> journals, leftovers;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            const std::string name = it->path().filename().string();
+            if (name == kJournalName) journals.push_back(it->path());
+            else if (name.find(".tmp-") != std::string::npos || name.find(".old-") != std::string::npos)
+                leftovers.push_back(it->path());
+        }
+        for (const auto& journal : journals) {
+            auto text = ReadNow(journal.string(), nullptr);
+            std::size_t done = 0;
+            if (text) {
+                std::size_t start = 0;
+                while (start < text->size()) {
+                    std::size_t end = text->find('\n', start);
+                    if (end == std::string::npos) break;  // a torn last line: that entry never counted
+                    const std::string line = text->substr(start, end - start);
+                    start = end + 1;
+                    const std::size_t tab = line.find('\t');
+                    if (tab == std::string::npos) continue;
+                    const std::string temp = line.substr(0, tab), key = line.substr(tab + 1);
+                    if (FileExistsNow(temp) && ::rename(temp.c_str(), key.c_str()) == 0) ++done;
+                }
+            }
+            Log::Error(fmt::format("finished an interrupted save: {} file(s) from {}", done, journal.string()));
+            ::unlink(journal.c_str());
+        }
+        for (const auto& path : leftovers) {
+            if (fs::exists(path, ec)) fs::remove(path, ec);
+        }
+        if (!journals.empty() || !leftovers.empty()) SyncFolder(folder);
+    }
+
     bool RenameNow(const std::string& from, const std::string& to) override {
         if (::rename(from.c_str(), to.c_str()) != 0) {
             Log::Error(fmt::format("cannot move {} aside to {}: {}", from, to, ErrnoText(errno)));
@@ -309,6 +464,7 @@ protected:
 };
 
 // ---- memory ----
+
 
 class MemoryFileStore final : public BatchingStore {
 protected:

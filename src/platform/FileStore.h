@@ -47,12 +47,18 @@ public:
     virtual std::string MoveAside(const std::string& path, const std::string& stamp) = 0;
 
     // Batches nest; the outermost CommitBatch writes every held file once, in the order first written.
-    // A failed file does not stop the others; the first failure is thrown after all were tried.
+    // On disk the files of one batch land together: all of them, or (after a crash) none until Recover
+    // completes them. A failed file does not stop the others; the first failure is thrown after all were
+    // tried.
     // A CommitBatch without a BeginBatch does nothing.
     virtual void BeginBatch() = 0;
     virtual void CommitBatch() = 0;
 
     virtual const FileStats& Stats() const = 0;
+
+    // Finishes what a crash interrupted under `folder`: a batch whose journal was written is completed, and
+    // temporary files of writes that never landed are removed. Called once at start, before any read.
+    virtual void Recover(const std::string& folder) = 0;
 
     // Test hook: asked at each stage of every write; returning true makes that stage fail as a real failure
     // would (a write fails half-way, a rename is refused, ...). An empty function turns injection off.

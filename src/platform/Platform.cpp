@@ -99,6 +99,15 @@ Platform MakePlatform(const PlatformOptions& options) {
 
     p.text = std::make_unique<ContentTextResources>(p.contentDir);
     p.notifications = std::make_unique<RecordingNotifications>();
+    p.audio = std::make_unique<RecordingAudioDevice>();
+    p.links = std::make_unique<RecordingExternalLink>();
+    // A session on the manual clock is replayable, so its reachability is fixed (online) as well.
+    if (options.manualClock)
+        p.internet = std::make_unique<FakeInternet>(true);
+    else
+        p.internet = std::make_unique<SystemInternet>();
+    p.share = std::make_unique<RecordingShare>();
+    p.cloudUrl = options.cloudUrl;
     return p;
 }
 

@@ -4,13 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/AudioDevice.h"
 #include "platform/Clock.h"
+#include "platform/ExternalLink.h"
 #include "platform/FileStore.h"
+#include "platform/Internet.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
+#include "platform/Share.h"
 #include "platform/TextResources.h"
 
 namespace ringcraft {
@@ -24,6 +29,13 @@ struct Platform {
     std::unique_ptr<Logger> logger;
     std::unique_ptr<ITextResources> text;
     std::unique_ptr<INotifications> notifications;
+    std::unique_ptr<IAudioDevice> audio;
+    std::unique_ptr<IExternalLink> links;
+    std::unique_ptr<IInternet> internet;
+    std::unique_ptr<IShare> share;
+    // The cloud transport; null: the cloud client makes one for cloudUrl (shared so it outlives a reload).
+    std::shared_ptr<IHttpClient> http;
+    std::string cloudUrl;    // the cloud service; empty: the scene setting, else offline
     std::string dataDir;     // no trailing separator
     std::string contentDir;  // authored content: roster, scene, languages
 
@@ -40,6 +52,7 @@ struct PlatformOptions {
     int utcOffsetMinutes = 0;  // used with the manual clock
     bool memoryFiles = false;  // keep save files in memory
     bool logToFile = true;
+    std::string cloudUrl;      // the cloud service (--cloud)
 };
 
 // The default data folder: $XDG_DATA_HOME/ringcraft, else $HOME/.local/share/ringcraft.

@@ -1,27 +1,47 @@
-// The rewarded-advertisement interface the game calls. The advertising layer fills this in: for now it only
-// records each request and grants nothing (no video is shown and no cash is paid).
+// The rewarded-advertisement controller the game calls: offers a video, pays its reward when a network reports
+// it watched to the end, and tells the player when no video could be shown.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "ui/AdNetworks.h"
 
 namespace ringcraft {
 
+class IInternet;
+
 class AdHandler {
-  public:
-    AdHandler();
+public:
+    // Reachability comes from `internet`, else from the current Game's platform; with neither the device
+    // counts as offline.
+    explicit AdHandler(IInternet* internet = nullptr);
     ~AdHandler();
     AdHandler(const AdHandler&) = delete;
     AdHandler& operator=(const AdHandler&) = delete;
 
     static AdHandler* Instance();
 
-    // Asks for a rewarded video worth `reward` cash. Recorded only; the advertising layer fills this in.
-    void ShowAd(std::int32_t reward);
+    // The house network behind both adapters, then the second network's adapter and the first's.
+    std::unique_ptr<HouseAdNetwork> houseNetwork;
+    std::unique_ptr<RewardedAdsAdapter> secondNetwork;
+    std::unique_ptr<VideoAdsAdapter> firstNetwork;
+    // The cash reward of the advertisement now offered; 0 means an extra event.
+    std::int32_t addAmount = 0;
 
-    // The rewards asked for, oldest first.
+    // Offers a rewarded video worth `amount` cash (0: an extra event); offline it shows the offline dialog.
+    void ShowAd(std::int32_t amount);
+    // A network could not load or show a video.
+    void AdFailedToLoad();
+    // A network reports a watched video; the reward is addAmount, whatever `amount` says.
+    void FunctionToGiveReward(std::int32_t amount);
+    bool CheckForinternetConnection() const;
+
+    // The amounts offered through ShowAd, oldest first.
     const std::vector<std::int32_t>& Requests() const { return requests_; }
 
-  private:
+private:
+    IInternet* internet_ = nullptr;
     std::vector<std::int32_t> requests_;
 };
 

@@ -20,6 +20,7 @@
 #include "ui/LanguageHandler.h"
 #include "ui/MainEventNamePopupUI.h"
 #include "ui/SoundHandler.h"
+#include "ui/BoxerInventoryUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -201,22 +202,11 @@ void BookFightMenuUI::ShowBoxerSelect() {
     tierButtons.clear();
     pickedBoxerId_.reset();
 
-    // The boxers free to fight, most followed first.
-    std::vector<const Boxer*> free;
-    if (GameHandler* gh = GameHandler::Instance())
-        for (const Boxer& b : gh->AllOwnedBoxers())
-            if (!b.IsInjured() && !gh->GetFight(b.ID)) free.push_back(&b);
-    std::stable_sort(free.begin(), free.end(),
-                     [](const Boxer* a, const Boxer* b) { return a->followers > b->followers; });
-    for (const Boxer* b : free) {
-        Control c("bookFight.boxer." + std::to_string(b->ID), ControlKind::Button,
-                  FormatComposite("{0} \"{1}\" {2}", {b->FirstName, b->NickName, b->LastName}));
-        c.value = Json{{"record", b->Record()},
-                       {"followers", b->followers},
-                       {"rank", RankHandler::GetRankFromBoxer(*b)},
-                       {"pay", "$" + std::to_string(b->StartingPay)},
-                       {"picture", b->ProfilePicture().id}};
-        const std::int32_t id = b->ID;
+    // The boxers free to fight, most followed first: the booking inventory's boxes.
+    for (NewBoxerBoxUI& box : BoxerInventoryUI::BookingBoxes("bookFight.boxer")) {
+        Control c = std::move(box.row);
+        c.kind = ControlKind::Button;
+        const std::int32_t id = box.BoxerID;
         c.AddListener([this, id] { PickBoxer(id); });
         boxerButtons.push_back(std::move(c));
     }
@@ -225,6 +215,7 @@ void BookFightMenuUI::ShowBoxerSelect() {
         back.interactable = false;
         if (UIHandler* ui = UIHandler::Instance(); ui && ui->Indicator) ui->Indicator->Show();
     }
+    BoxerInventoryUI::BookingTutorialNotice(isMainEvent_);
     Tutorial(BookingMoment::BoxerSelect);
 }
 

@@ -7,8 +7,10 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/NegotiateHandler.h"
+#include "ui/BoxerViewUI.h"
 #include "ui/LanguageHandler.h"
 #include "ui/StaffListUI.h"
+#include "ui/StaffViewUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -120,6 +122,7 @@ void BoxerListUI::ShowTutorial() {
 }
 
 void BoxerListUI::Refresh() {
+    backButton.text = Text("button.back");  // the language may have changed since the last showing
     Build(IsStaff() ? StaffListUI::Entries(type_) : BoxerEntries());
     manualScroll = true;
     scrollTarget = 0.0f;
@@ -187,6 +190,15 @@ void BoxerListUI::ShowPersonView(const PersonEntry& person) {
             case PersonType::PRMANAGER: view = ui->PRManagerView; break;
             case PersonType::BOXER: break;
         }
+        if (auto* staffView = dynamic_cast<StaffViewUI*>(view)) {
+            // Always as interested; the tutorial list uses the view's tutorial showing.
+            if (tutorialMode)
+                staffView->ShowTutorial();
+            else
+                staffView->Show(true);
+            staffView->SetValues(person.ID);
+            return;
+        }
         if (view) {
             view->SetPersonId(person.ID, true);
             view->Show();
@@ -214,10 +226,18 @@ void BoxerListUI::Negotiate(std::size_t i) {
     GameData* db = GameData::Instance();
     NegotiateHandler* negotiate = NegotiateHandler::Instance();
     if (!db || !negotiate) return;
-    if (const Boxer* boxer = db->GetBoxer(id, true)) {
-        const Boxer copy = *boxer;  // the negotiation may rebuild the lists the pointer lives in
-        negotiate->TalkToBoxer(copy);
+    const Boxer* boxer = db->GetBoxer(id, true);
+    if (!boxer) return;
+    // The boxer view signs it when it exists.
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (auto* view = dynamic_cast<BoxerViewUI*>(ui->BoxerView)) {
+            view->SetValues(*boxer);
+            view->Negotiate();
+            return;
+        }
     }
+    const Boxer copy = *boxer;  // the negotiation may rebuild the lists the pointer lives in
+    negotiate->TalkToBoxer(copy);
 }
 
 }  // namespace ringcraft

@@ -1,15 +1,20 @@
-// The sound controller's interface. Until an audio device is attached it plays nothing: it records every call
-// (operation, channel, clip, loop, group) so tests and the CLI can read what would have sounded.
+// The sound controller and its keyed player: the authored clips, the three mixer levels, one channel per name
+// that plays one sound at a time, and the game's sound operations. It also keeps a short history of what it
+// was asked to play, which tests and tools read.
 #pragma once
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/AudioDevice.h"
+#include "platform/Random.h"
 
 namespace ringcraft {
 
 class Preferences;
-
-enum class MixerGroup { Master, Music, SFX };
+class UI;
 
 // The authored clips and clip lists; a list clip stands for one clip drawn from that list.
 enum class SoundClip {
@@ -34,6 +39,11 @@ enum class SoundClip {
     ripPackOpens,
 };
 const char* SoundClipName(SoundClip clip);
+// The device clip names behind an authored clip: one for a single clip ("ButtonClick"), "<list>.<n>" for
+// each clip of a list ("PunchSounds.0", "PunchSounds.1", ...).
+std::vector<std::string> SoundClipFiles(SoundClip clip);
+// Every device clip name the game can play, for a device that synthesises or loads them up front.
+std::vector<std::string> AllSoundClipFiles();
 
 struct SoundCall {
     std::string operation;  // "PlayButtonClick", or "Play" for a direct channel call
@@ -41,18 +51,52 @@ struct SoundCall {
     SoundClip clip = SoundClip::ButtonClick;
     bool loop = false;
     MixerGroup group = MixerGroup::SFX;
+    std::string clipFile;   // the clip played, after any draw from a list
+};
+
+// The keyed player: channel key -> the device channel ("audio source") made for it on first use.
+class CISound {
+public:
+    // Plays `sound` on channel `key`; without a group the master group is used. The channel's previous sound
+    // stops. Does nothing while no sound controller exists.
+    static void Play(const std::string& key, const std::string& sound, bool loop,
+                     std::optional<MixerGroup> mixer = std::nullopt);
+    // The process-wide player, created on first use over the current controller's device; null without one.
+    static CISound* Instance();
+    // Forgets the player (its device is going away).
+    static void Reset();
+
+    std::map<std::string, IAudioDevice::Channel> sounds;
+
+private:
+    explicit CISound(IAudioDevice& device) : device_(device) {}
+    void PlayOn(const std::string& key, const std::string& sound, bool loop, MixerGroup mixer);
+    IAudioDevice& device_;
 };
 
 class SoundHandler {
-  public:
-    SoundHandler();
+public:
+    // Mixer level parameters, in decibels (-80 to 0).
+    static constexpr const char* kVolumeMaster = "VolumeMaster";
+    static constexpr const char* kVolumeMusic = "VolumeMusic";
+    static constexpr const char* kVolumeSFX = "VolumeSFX";
+
+    // Plays through `device`; without one it plays through a recording device of its own.
+    explicit SoundHandler(IAudioDevice* device = nullptr);
     ~SoundHandler();
     SoundHandler(const SoundHandler&) = delete;
     SoundHandler& operator=(const SoundHandler&) = delete;
 
     static SoundHandler* Instance();
+    IAudioDevice& Device() { return *device_; }
 
-    // Mixer level parameters "VolumeMaster", "VolumeMusic", "VolumeSFX" in decibels (-80 to 0).
+    // The start of the game: the levels from the stored preferences, then the music.
+    void Start(const Preferences& prefs);
+    // Every button these screens list now clicks when pressed (after the actions it already has). Dialog
+    // buttons click by themselves and are not touched here.
+    void AddClickToButtons(const std::vector<UI*>& screens);
+
+    // "VolumeMaster", "VolumeMusic", "VolumeSFX"; an unknown parameter is ignored (reads 0).
     void SetFloat(const std::string& parameter, float value);
     float GetFloat(const std::string& parameter) const;
     // Sets the three levels from the stored preferences (default 0 each).
@@ -73,24 +117,26 @@ class SoundHandler {
     // Plays a clip on a named channel; a channel plays one sound at a time, so this cuts off what it played.
     // Used for the channels other code owns ("ObjectiveComplete", "BookFight", "BoneBreak", "TheeBells",
     // "SingleBell", "CellMessage").
-    void Play(const std::string& channel, SoundClip clip, bool loop = false,
-              MixerGroup group = MixerGroup::SFX);
+    void Play(const std::string& channel, SoundClip clip, bool loop = false, MixerGroup group = MixerGroup::SFX);
 
-    // What was asked for, oldest first.
+    // What was asked for, oldest first (the last kMaxCalls).
+    static constexpr std::size_t kMaxCalls = 4096;
     const std::vector<SoundCall>& Calls() const { return calls_; }
-    // The operation names of Calls(), for short assertions.
     std::vector<std::string> CallNames() const;
-    // The clip each channel holds now (its last one).
+    // The clip each channel was last given.
     const std::map<std::string, SoundClip>& Channels() const { return channels_; }
     void ClearCalls() { calls_.clear(); }
 
-  private:
-    void Record(const char* operation, const std::string& channel, SoundClip clip, bool loop,
-                MixerGroup group);
+private:
+    void PlayClip(const char* operation, const std::string& channel, SoundClip clip, bool loop, MixerGroup group);
 
+    std::unique_ptr<IAudioDevice> ownDevice_;
+    IAudioDevice* device_;
     std::vector<SoundCall> calls_;
     std::map<std::string, SoundClip> channels_;
-    std::map<std::string, float> levels_;
+    // Clip draws have a stream of their own: which punch sound plays never moves the game's random sequence
+    // (fights replay the same with or without their presentation).
+    Random clipRandom_{0xC11Fu};
 };
 
 }  // namespace ringcraft

@@ -80,6 +80,9 @@ void StaffScreenUI::Refresh() {
 void StaffScreenUI::Show() {
     Refresh();
     UI::Show();
+    // Read at every showing: the language may have changed since.
+    confirmButton.text = Text("button.confirm");
+    backButton.text = Text("button.back");
     UIHandler* ui = UIHandler::Instance();
     const bool tutorial = ui && ui->TutorialRunning();
     backButton.interactable = !tutorial;

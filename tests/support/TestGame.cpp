@@ -36,7 +36,7 @@ Platform MakeTestPlatform(const std::string& dataDir, std::uint64_t seed) {
 
 void TestGame::SetUp() {
     dir_ = std::make_unique<TempDir>();
-    game_ = std::make_unique<Game>(MakeTestPlatform(dir_->path()));
+    game_ = std::make_unique<Game>(MakeTestPlatform(dir_->path()), GameStart::Direct);
     ASSERT_TRUE(game_->ok()) << game_->error();
 }
 
@@ -48,7 +48,7 @@ void TestGame::Restart() {
     game_.reset();
     Platform p = MakeTestPlatform(dir_->path());
     p.manualClock()->Set(now);
-    game_ = std::make_unique<Game>(std::move(p));
+    game_ = std::make_unique<Game>(std::move(p), GameStart::Direct);
     ASSERT_TRUE(game_->ok()) << game_->error();
 }
 

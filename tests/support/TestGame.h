@@ -1,5 +1,6 @@
 // A fresh Game for each test: manual clock at 2027-01-04 10:00 local (offset 0), seed 42, a temporary data
-// folder, in-memory preferences and recording fakes, on the real authored content.
+// folder, in-memory preferences and recording fakes, on the real authored content. It starts directly (no loader,
+// no start screen): the saved state is loaded at once and a finished tutorial opens the main menu.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -208,7 +208,10 @@ TEST_F(FightInfoTest, TheTutorialClosesHistoryAndSendsTheBookControlStraightToTh
     EXPECT_FALSE(screen().HistoryButton().interactable);
     EXPECT_TRUE(screen().Pointer().visible);
     ASSERT_EQ(screen().BookButton().Press(), ControlResult::Done);
-    EXPECT_EQ(ui().DialogBox.Top(), nullptr);
+    // No wait dialog: the desk opens (and the tutorial speaks there).
+    ASSERT_NE(ui().DialogBox.Top(), nullptr);
+    EXPECT_NE(ui().DialogBox.Top()->Kind(), DialogKind::Time);
+    EXPECT_TRUE(ui().BookFightMenu->IsShown());
     EXPECT_TRUE(UIHandler::_isMainEvent);
     EXPECT_EQ(UIHandler::_MainEventName, "-----");
 

@@ -1,0 +1,403 @@
+// Service load figures: full saves and fetches of a 200 KB player node by concurrent HTTP clients against the
+// store's own upsert rate, and sign-in latency while a storm of wrong passwords runs, on SQLite and PostgreSQL.
+#include <httplib.h>
+#include <sodium.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CloudApi.h"
+#include "CloudServer.h"
+
+using namespace ringcraft;
+using namespace ringcraft::cloud;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Settings {
+    double seconds = 5;  // per phase
+    int clients = 16;
+    size_t payloadBytes = 200 * 1024;
+    int loginClients = 2;
+    int stormClients = 16;
+    int hashSlots = std::max(1u, std::thread::hardware_concurrency() / 2);
+    int threads = 64;
+    bool sqlite = true, postgres = true;
+};
+
+// A player node shaped like the game's: e-mail, a card collection, packs, the player state and the referral.
+std::string MakePayload(size_t bytes) {
+    Json node = Json::object();
+    node["userEmail"] = "bench@example.com";
+    Json cards = Json::array();
+    Json player = Json::object();
+    player["_cash"] = 1250000;
+    player["_promoterName"] = "Bench Promotions";
+    Json fights = Json::array();
+    Json user = Json::object();
+    user["cardData"] = Json::object();
+    user["packData"] = Json::object({{"Packs", Json::array()}});
+    for (int i = 0;; ++i) {
+        cards.push_back(Json::object({{"ID", i}, {"Kind", i % 3}, {"Level", i % 5}, {"Count", i % 7},
+                                      {"Unlocked", i % 2 == 0}, {"Name", "Card number " + std::to_string(i)}}));
+        if (i % 4 == 0) {
+            fights.push_back(Json::object({{"_boxerId", i}, {"_opponentId", i + 1},
+                                           {"_timeToHappen", 5250000000000000000LL + i}, {"IsMainEvent", i % 8 == 0},
+                                           {"Purse", 15000 + i}}));
+        }
+        if (i % 64 != 63) continue;
+        user["cardData"]["AllUnlockedCards"] = cards;
+        player["_upcomingFights"] = fights;
+        user["playerData"] = player;
+        node["userData"] = user;
+        node["referral"] = Json::object({{"referralCode", "RCAB12"}, {"previousRedemCount", 0},
+                                         {"currentRedemCount", 0}, {"alreadyRedemed", false}});
+        if (node.dump().size() >= bytes) break;
+    }
+    return node.dump();
+}
+
+struct Samples {
+    std::mutex mutex;
+    std::vector<double> ms;
+    long failures = 0;
+    void Add(const std::vector<double>& part, long failed) {
+        std::lock_guard lock(mutex);
+        ms.insert(ms.end(), part.begin(), part.end());
+        failures += failed;
+    }
+    double Percentile(double p) {
+        if (ms.empty()) return 0;
+        std::sort(ms.begin(), ms.end());
+        size_t i = static_cast<size_t>(p * static_cast<double>(ms.size() - 1) + 0.5);
+        return ms[std::min(i, ms.size() - 1)];
+    }
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Runs `work(thread)` in `n` threads until the deadline; each call is one timed operation (false: it failed).
+void RunFor(int n, double seconds, const std::function<std::function<bool()>(int)>& make, Samples& out,
+            const std::atomic<bool>* stop = nullptr) {
+    auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < n; ++t) {
+        threads.emplace_back([&, t] {
+            auto op = make(t);
+            std::vector<double> ms;
+            long failed = 0;
+            while ((stop ? !stop->load() : Clock::now() < end)) {
+                auto start = Clock::now();
+                bool ok = op();
+                ms.push_back(Ms(Clock::now() - start));
+                if (!ok) ++failed;
+            }
+            out.Add(ms, failed);
+        });
+    }
+    for (auto& th : threads) th.join();
+}
+
+std::unique_ptr<httplib::Client> NewClient(int port) {
+    auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
+    c->set_keep_alive(true);
+    c->set_tcp_nodelay(true);
+    c->set_read_timeout(60, 0);
+    c->set_write_timeout(60, 0);
+    return c;
+}
+
+struct Account {
+    std::string uid, email, token;
+};
+
+// A distinct caller address per use, as seen behind a proxy, so the per-address limit does not mix callers.
+std::string Address(int a) { return "10." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255); }
+
+std::vector<Account> Register(int port, const std::string& prefix, int count, std::atomic<int>& nextAddress) {
+    std::vector<Account> accounts(count);
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            auto c = NewClient(port);
+            for (int i; (i = next++) < count;) {
+                std::string email = prefix + std::to_string(i) + "@example.com";
+                httplib::Headers h{{"X-Forwarded-For", Address(nextAddress++)}};
+                auto r = c->Post("/v1/accounts", h, Json{{"email", email}, {"password", "right-password"}}.dump(),
+                                 "application/json");
+                if (!r || r->status != 201) {
+                    std::fprintf(stderr, "registration failed: %d %s\n", r ? r->status : 0, r ? r->body.c_str() : "");
+                    std::exit(1);
+                }
+                Json j = Json::parse(r->body);
+                accounts[i] = Account{j["uid"], email, j["token"]};
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    return accounts;
+}
+
+struct MixResult {
+    double saves = 0, saveP50 = 0, saveP99 = 0, loginP50 = 0, loginP99 = 0;
+    long logins = 0, loginFailures = 0, saveFailures = 0, stormWrong = 0, stormLimited = 0, stormOther = 0;
+};
+
+class Bench {
+public:
+    Bench(Settings s, std::string backend) : s_(s), backend_(std::move(backend)) {}
+
+    void Run() {
+        std::string spec;
+        if (backend_ == "postgres") {
+            schema_ = "rc_bench_" + RandomId(10);
+            spec = std::getenv("RINGCRAFT_TEST_PG");
+        } else {
+            dir_ = std::filesystem::temp_directory_path() / ("rc-cloud-bench-" + RandomId(10));
+            std::filesystem::create_directories(dir_);
+            spec = "sqlite:" + (dir_ / "cloud.db").string();
+        }
+        store_ = Store::Open(spec, 16, schema_);
+        payload_ = MakePayload(s_.payloadBytes);
+        std::printf("\n== %s: %d clients, %.0f KB node, %.1f s a phase, %d hash slots, %d server threads\n",
+                    backend_.c_str(), s_.clients, payload_.size() / 1024.0, s_.seconds, s_.hashSlots, s_.threads);
+
+        double upserts = StoreUpserts();
+        StartService();
+        double saves = ServiceSaves();
+        ServiceFetches();
+        std::printf("  ratio   service saves / store upserts = %.2f (target >= 0.50) %s\n", saves / upserts,
+                    saves / upserts >= 0.5 ? "met" : "MISSED");
+        MixResult quiet = Mix(false);
+        MixResult storm = Mix(true);
+        Report("quiet", quiet);
+        Report("storm", storm);
+        double held = storm.saves / quiet.saves;
+        std::printf("  storm   saves kept %.2f of the quiet rate, save p99 %.1f -> %.1f ms (target: not held up) %s\n",
+                    held, quiet.saveP99, storm.saveP99, held >= 0.8 ? "met" : "MISSED");
+        Stop();
+    }
+
+private:
+    double StoreUpserts() {
+        Samples samples;
+        RunFor(s_.clients, s_.seconds, [&](int t) {
+            std::string key = "users/store" + std::to_string(t);
+            return std::function<bool()>([this, key] {
+                store_->Write([&](StoreTx& tx) { tx.WriteNode(key, payload_); });
+                return true;
+            });
+        }, samples);
+        double rate = samples.ms.size() / s_.seconds;
+        std::printf("  store   upserts  %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms\n", rate,
+                    rate * payload_.size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99));
+        return rate;
+    }
+
+    void StartService() {
+        CloudConfig config;
+        config.tokenKey = std::string(32, '\x33');
+        config.maxConcurrentHashes = s_.hashSlots;  // the real argon2id limits, as served
+        config.log = [](const std::string& line) { std::fprintf(stderr, "service: %s\n", line.c_str()); };
+        mailer_ = MakeNullMailer();
+        api_ = std::make_unique<CloudApi>(config, *store_, *mailer_);
+        ServerOptions options;
+        options.port = 0;
+        options.threads = s_.threads;
+        options.trustForwardedFor = true;
+        server_ = std::make_unique<CloudServer>(*api_, options);
+        port_ = server_->Bind();
+        if (port_ <= 0) {
+            std::fprintf(stderr, "cannot bind\n");
+            std::exit(1);
+        }
+        thread_ = std::thread([this] { server_->Run(); });
+        while (!server_->IsRunning()) std::this_thread::yield();
+        auto start = Clock::now();
+        savers_ = Register(port_, "saver", s_.clients, address_);
+        loginPool_ = Register(port_, "player", 8 * s_.loginClients, address_);
+        targets_ = Register(port_, "target", 64, address_);
+        std::printf("  service %zu accounts registered in %.1f s (argon2id, interactive limits)\n",
+                    savers_.size() + loginPool_.size() + targets_.size(), Ms(Clock::now() - start) / 1000);
+    }
+
+    std::function<bool()> SaveOp(int t) {
+        auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+        const Account& a = savers_[t % savers_.size()];
+        std::string path = "/v1/db/users/" + a.uid;
+        httplib::Headers h{{"Authorization", "Bearer " + a.token}};
+        return [this, c, path, h] {
+            auto r = c->Put(path.c_str(), h, payload_, "application/json");
+            return r && r->status == 200;
+        };
+    }
+
+    double ServiceSaves() {
+        Samples samples;
+        RunFor(s_.clients, s_.seconds, [&](int t) { return SaveOp(t); }, samples);
+        double rate = samples.ms.size() / s_.seconds;
+        std::printf("  service saves    %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms  failed %ld\n", rate,
+                    rate * payload_.size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99), samples.failures);
+        return rate;
+    }
+
+    void ServiceFetches() {
+        Samples samples;
+        RunFor(s_.clients, s_.seconds, [&](int t) {
+            auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+            const Account& a = savers_[t % savers_.size()];
+            std::string path = "/v1/db/users/" + a.uid;
+            httplib::Headers h{{"Authorization", "Bearer " + a.token}};
+            return std::function<bool()>([c, path, h] {
+                auto r = c->Get(path.c_str(), h);
+                return r && r->status == 200 && r->body.size() > 1000;
+            });
+        }, samples);
+        double rate = samples.ms.size() / s_.seconds;
+        std::printf("  service fetches  %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms  failed %ld\n", rate,
+                    rate * payload_.size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99), samples.failures);
+    }
+
+    // Full saves by every client and good sign-ins by a few, with or without a storm of wrong passwords from
+    // other addresses against other accounts.
+    MixResult Mix(bool storm) {
+        Samples saves, logins, storms;
+        std::atomic<bool> stop{false};
+        std::atomic<long> wrong{0}, limited{0}, other{0};
+        std::vector<std::thread> runners;
+        runners.emplace_back([&] { RunFor(s_.clients, s_.seconds, [&](int t) { return SaveOp(t); }, saves); });
+        runners.emplace_back([&] {
+            RunFor(s_.loginClients, s_.seconds, [&](int t) {
+                auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+                auto n = std::make_shared<int>(0);
+                return std::function<bool()>([this, c, n, t] {
+                    // Each good sign-in uses another account of this client's share and its own address.
+                    const Account& a = loginPool_[(t + s_.loginClients * ((*n)++ % 8)) % loginPool_.size()];
+                    httplib::Headers h{{"X-Forwarded-For", "192.168.0." + std::to_string(t + 1)}};
+                    auto r = c->Post("/v1/sessions", h, Json{{"email", a.email}, {"password", "right-password"}}.dump(),
+                                     "application/json");
+                    return r && r->status == 200;
+                });
+            }, logins);
+        });
+        if (storm) {
+            runners.emplace_back([&] {
+                RunFor(s_.stormClients, 0, [&](int) {
+                    auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+                    return std::function<bool()>([this, c, &wrong, &limited, &other] {
+                        int n = address_++;
+                        const Account& a = targets_[n % targets_.size()];
+                        httplib::Headers h{{"X-Forwarded-For", Address(n)}};
+                        auto r = c->Post("/v1/sessions", h, Json{{"email", a.email}, {"password", "guess"}}.dump(),
+                                         "application/json");
+                        int status = r ? r->status : 0;
+                        (status == 401 ? wrong : status == 429 ? limited : other)++;
+                        return true;
+                    });
+                }, storms, &stop);
+            });
+        }
+        runners[0].join();
+        runners[1].join();
+        stop = true;
+        if (storm) runners[2].join();
+        MixResult m;
+        m.saves = saves.ms.size() / s_.seconds;
+        m.saveP50 = saves.Percentile(0.5);
+        m.saveP99 = saves.Percentile(0.99);
+        m.saveFailures = saves.failures;
+        m.logins = static_cast<long>(logins.ms.size());
+        m.loginFailures = logins.failures;
+        m.loginP50 = logins.Percentile(0.5);
+        m.loginP99 = logins.Percentile(0.99);
+        m.stormWrong = wrong;
+        m.stormLimited = limited;
+        m.stormOther = other;
+        return m;
+    }
+
+    void Report(const char* name, const MixResult& m) {
+        std::printf("  %-7s saves %8.1f /s  p50 %6.1f ms  p99 %6.1f ms  failed %ld | sign-ins %ld  p50 %6.1f ms  p99 %6.1f ms"
+                    "  failed %ld",
+                    name, m.saves, m.saveP50, m.saveP99, m.saveFailures, m.logins, m.loginP50, m.loginP99,
+                    m.loginFailures);
+        if (m.stormWrong + m.stormLimited + m.stormOther > 0) {
+            std::printf(" | storm: %ld wrong, %ld limited, %ld other", m.stormWrong, m.stormLimited, m.stormOther);
+        }
+        std::printf("\n");
+    }
+
+    void Stop() {
+        server_->Stop();
+        thread_.join();
+        server_.reset();
+        api_.reset();
+        if (!schema_.empty()) store_->Raw("DROP SCHEMA \"" + schema_ + "\" CASCADE");
+        store_.reset();
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
+
+    Settings s_;
+    std::string backend_, schema_, payload_;
+    std::filesystem::path dir_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Mailer> mailer_;
+    std::unique_ptr<CloudApi> api_;
+    std::unique_ptr<CloudServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<int> address_{1};
+    std::vector<Account> savers_, loginPool_, targets_;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: ringcraft_cloud_bench [--seconds S] [--clients N] [--payload-kb K] [--hash-slots N]\n"
+                 "                             [--threads N] [--storm-clients N] [--only sqlite|postgres]\n"
+                 "PostgreSQL runs when RINGCRAFT_TEST_PG holds a libpq URL (tools/with_postgres.sh sets it).\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings s;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        std::string v = argv[++i];
+        if (arg == "--seconds") s.seconds = std::atof(v.c_str());
+        else if (arg == "--clients") s.clients = std::atoi(v.c_str());
+        else if (arg == "--payload-kb") s.payloadBytes = static_cast<size_t>(std::atoi(v.c_str())) * 1024;
+        else if (arg == "--hash-slots") s.hashSlots = std::atoi(v.c_str());
+        else if (arg == "--threads") s.threads = std::atoi(v.c_str());
+        else if (arg == "--storm-clients") s.stormClients = std::atoi(v.c_str());
+        else if (arg == "--only") s.sqlite = v == "sqlite", s.postgres = v == "postgres";
+        else return Usage();
+    }
+    if (s.seconds <= 0 || s.clients < 1 || s.payloadBytes < 1024 || s.hashSlots < 1 || s.threads < 2) return Usage();
+    if (!InitCrypto()) return 1;
+    if (s.sqlite) Bench(s, "sqlite").Run();
+    const char* pg = std::getenv("RINGCRAFT_TEST_PG");
+    if (s.postgres && pg && *pg) {
+        Bench(s, "postgres").Run();
+    } else if (s.postgres) {
+        std::printf("\n== postgres: skipped (RINGCRAFT_TEST_PG is not set)\n");
+    }
+    return 0;
+}

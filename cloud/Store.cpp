@@ -1,0 +1,260 @@
+// The service's storage: schema, typed statements, the connection pool and transaction retries.
+#include "Store.h"
+
+#include <chrono>
+#include <thread>
+
+namespace ringcraft::cloud {
+namespace {
+
+const char* kSqliteSchema[] = {
+    "CREATE TABLE IF NOT EXISTS accounts(uid TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, "
+    "password_hash TEXT NOT NULL, display_name TEXT NOT NULL DEFAULT '', created_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sessions(token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, "
+    "created_at INTEGER NOT NULL, last_used INTEGER NOT NULL, recent_until INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS sessions_uid ON sessions(uid)",
+    "CREATE INDEX IF NOT EXISTS sessions_last_used ON sessions(last_used)",
+    "CREATE TABLE IF NOT EXISTS password_resets(code_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, "
+    "expires_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS nodes(node_key TEXT PRIMARY KEY, value TEXT)",
+    "CREATE TABLE IF NOT EXISTS redemptions(redeemer_uid TEXT PRIMARY KEY, code TEXT NOT NULL, "
+    "owner_uid TEXT NOT NULL, redeemed_at INTEGER NOT NULL)",
+};
+
+const char* kPostgresSchema[] = {
+    "CREATE TABLE IF NOT EXISTS accounts(uid TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, "
+    "password_hash TEXT NOT NULL, display_name TEXT NOT NULL DEFAULT '', created_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sessions(token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, "
+    "created_at BIGINT NOT NULL, last_used BIGINT NOT NULL, recent_until BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS sessions_uid ON sessions(uid)",
+    "CREATE INDEX IF NOT EXISTS sessions_last_used ON sessions(last_used)",
+    "CREATE TABLE IF NOT EXISTS password_resets(code_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, "
+    "expires_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS nodes(node_key TEXT PRIMARY KEY, value JSONB)",
+    "CREATE TABLE IF NOT EXISTS redemptions(redeemer_uid TEXT PRIMARY KEY, code TEXT NOT NULL, "
+    "owner_uid TEXT NOT NULL, redeemed_at BIGINT NOT NULL)",
+};
+
+int64_t ToInt(const std::optional<std::string>& s) { return s ? std::stoll(*s) : 0; }
+std::string ToText(const std::optional<std::string>& s) { return s.value_or(""); }
+
+Account RowToAccount(const std::vector<std::optional<std::string>>& r) {
+    return Account{ToText(r[0]), ToText(r[1]), ToText(r[2]), ToText(r[3]), ToInt(r[4])};
+}
+
+}  // namespace
+
+std::optional<Account> StoreTx::AccountByEmail(const std::string& email) {
+    auto r = conn_.Exec("SELECT uid, email, password_hash, display_name, created_at FROM accounts WHERE email = ?",
+                        {email});
+    if (r.rows.empty()) return std::nullopt;
+    return RowToAccount(r.rows[0]);
+}
+
+std::optional<Account> StoreTx::AccountByUid(const std::string& uid) {
+    auto r = conn_.Exec("SELECT uid, email, password_hash, display_name, created_at FROM accounts WHERE uid = ?",
+                        {uid});
+    if (r.rows.empty()) return std::nullopt;
+    return RowToAccount(r.rows[0]);
+}
+
+bool StoreTx::InsertAccount(const Account& a) {
+    auto r = conn_.Exec(
+        "INSERT INTO accounts(uid, email, password_hash, display_name, created_at) VALUES(?, ?, ?, ?, ?) "
+        "ON CONFLICT DO NOTHING",
+        {a.uid, a.email, a.passwordHash, a.displayName, a.createdAt});
+    return r.changed == 1;
+}
+
+void StoreTx::SetPasswordHash(const std::string& uid, const std::string& hash) {
+    conn_.Exec("UPDATE accounts SET password_hash = ? WHERE uid = ?", {hash, uid});
+}
+
+void StoreTx::SetDisplayName(const std::string& uid, const std::string& name) {
+    conn_.Exec("UPDATE accounts SET display_name = ? WHERE uid = ?", {name, uid});
+}
+
+void StoreTx::InsertSession(const Session& s) {
+    conn_.Exec("INSERT INTO sessions(token_hash, uid, created_at, last_used, recent_until) VALUES(?, ?, ?, ?, ?)",
+               {s.tokenHash, s.uid, s.createdAt, s.lastUsed, s.recentUntil});
+}
+
+std::optional<Session> StoreTx::SessionByHash(const std::string& tokenHash) {
+    auto r = conn_.Exec(
+        "SELECT token_hash, uid, created_at, last_used, recent_until FROM sessions WHERE token_hash = ?", {tokenHash});
+    if (r.rows.empty()) return std::nullopt;
+    const auto& row = r.rows[0];
+    return Session{ToText(row[0]), ToText(row[1]), ToInt(row[2]), ToInt(row[3]), ToInt(row[4])};
+}
+
+void StoreTx::TouchSession(const std::string& tokenHash, int64_t now) {
+    conn_.Exec("UPDATE sessions SET last_used = ? WHERE token_hash = ?", {now, tokenHash});
+}
+
+void StoreTx::SetRecentUntil(const std::string& tokenHash, int64_t until) {
+    conn_.Exec("UPDATE sessions SET recent_until = ? WHERE token_hash = ?", {until, tokenHash});
+}
+
+void StoreTx::DeleteSession(const std::string& tokenHash) {
+    conn_.Exec("DELETE FROM sessions WHERE token_hash = ?", {tokenHash});
+}
+
+void StoreTx::DeleteSessionsOf(const std::string& uid) { conn_.Exec("DELETE FROM sessions WHERE uid = ?", {uid}); }
+
+void StoreTx::PurgeBefore(int64_t before, int64_t now) {
+    conn_.Exec("DELETE FROM sessions WHERE last_used < ?", {before});
+    conn_.Exec("DELETE FROM password_resets WHERE expires_at < ?", {now});
+}
+
+void StoreTx::InsertReset(const std::string& codeHash, const std::string& uid, int64_t expiresAt) {
+    conn_.Exec("INSERT INTO password_resets(code_hash, uid, expires_at) VALUES(?, ?, ?)", {codeHash, uid, expiresAt});
+}
+
+std::optional<std::pair<std::string, int64_t>> StoreTx::TakeReset(const std::string& codeHash) {
+    auto r = conn_.Exec("DELETE FROM password_resets WHERE code_hash = ? RETURNING uid, expires_at", {codeHash});
+    if (r.rows.empty()) return std::nullopt;
+    return std::make_pair(ToText(r.rows[0][0]), ToInt(r.rows[0][1]));
+}
+
+void StoreTx::DeleteResetsOf(const std::string& uid) {
+    conn_.Exec("DELETE FROM password_resets WHERE uid = ?", {uid});
+}
+
+std::optional<std::string> StoreTx::ReadNode(const std::string& key) {
+    auto r = conn_.Exec("SELECT value FROM nodes WHERE node_key = ?", {key});
+    if (r.rows.empty()) return std::nullopt;
+    return r.rows[0][0];
+}
+
+std::optional<std::string> StoreTx::LockNode(const std::string& key) {
+    // The placeholder row gives FOR UPDATE something to lock when the node does not exist yet; under SQLite
+    // the IMMEDIATE transaction already holds the only write lock.
+    conn_.Exec("INSERT INTO nodes(node_key, value) VALUES(?, NULL) ON CONFLICT DO NOTHING", {key});
+    const char* sql = conn_.Dialect() == SqlDialect::Postgres
+                          ? "SELECT value FROM nodes WHERE node_key = ? FOR UPDATE"
+                          : "SELECT value FROM nodes WHERE node_key = ?";
+    auto r = conn_.Exec(sql, {key});
+    if (r.rows.empty()) return std::nullopt;
+    return r.rows[0][0];
+}
+
+void StoreTx::WriteNode(const std::string& key, const std::optional<std::string>& json) {
+    SqlValue value = json ? SqlValue(*json) : SqlValue();
+    conn_.Exec("INSERT INTO nodes(node_key, value) VALUES(?, ?) ON CONFLICT(node_key) DO UPDATE SET value = "
+               "excluded.value",
+               {key, value});
+}
+
+bool StoreTx::CreateNodeIfAbsent(const std::string& key, const std::string& json) {
+    if (LockNode(key)) return false;
+    WriteNode(key, json);
+    return true;
+}
+
+bool StoreTx::InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner,
+                               int64_t at) {
+    auto r = conn_.Exec(
+        "INSERT INTO redemptions(redeemer_uid, code, owner_uid, redeemed_at) VALUES(?, ?, ?, ?) ON CONFLICT DO NOTHING",
+        {redeemer, code, owner, at});
+    return r.changed == 1;
+}
+
+Store::Store(Opener open, size_t maxConnections) : open_(std::move(open)), max_(maxConnections ? maxConnections : 1) {
+    auto first = open_();
+    dialect_ = first->Dialect();
+    CreateSchema(*first);
+    open_count_ = 1;
+    idle_.push_back(std::move(first));
+}
+
+Store::~Store() = default;
+
+std::unique_ptr<Store> Store::Open(const std::string& spec, size_t maxConnections, const std::string& schema) {
+    if (spec.rfind("sqlite:", 0) == 0) {
+        std::string path = spec.substr(7);
+        return std::make_unique<Store>([path] { return OpenSqlite(path); }, maxConnections);
+    }
+    if (spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0) {
+        return std::make_unique<Store>([spec, schema] { return OpenPostgres(spec, schema); }, maxConnections);
+    }
+    throw StoreError("unknown database '" + spec + "' (use sqlite:PATH or postgresql://...)", false);
+}
+
+void Store::CreateSchema(SqlConn& conn) {
+    if (conn.Dialect() == SqlDialect::Postgres) {
+        for (const char* sql : kPostgresSchema) conn.Exec(sql);
+    } else {
+        for (const char* sql : kSqliteSchema) conn.Exec(sql);
+    }
+}
+
+std::unique_ptr<SqlConn> Store::Acquire() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (!idle_.empty()) {
+            auto conn = std::move(idle_.back());
+            idle_.pop_back();
+            return conn;
+        }
+        if (open_count_ < max_) {
+            ++open_count_;
+            lock.unlock();
+            try {
+                return open_();
+            } catch (...) {
+                lock.lock();
+                --open_count_;
+                throw;
+            }
+        }
+        freed_.wait(lock);
+    }
+}
+
+void Store::Release(std::unique_ptr<SqlConn> conn) {
+    std::lock_guard lock(mutex_);
+    if (conn) {
+        idle_.push_back(std::move(conn));
+    } else {
+        --open_count_;
+    }
+    freed_.notify_one();
+}
+
+void Store::Raw(const std::string& sql) {
+    auto conn = Acquire();
+    try {
+        conn->Exec(sql);
+    } catch (...) {
+        Release(std::move(conn));
+        throw;
+    }
+    Release(std::move(conn));
+}
+
+void Store::Run(bool write, const std::function<void(StoreTx&)>& work) {
+    std::unique_lock<std::mutex> writer;
+    if (write && dialect_ == SqlDialect::Sqlite) writer = std::unique_lock(sqliteWriter_);
+    for (int attempt = 1;; ++attempt) {
+        auto conn = Acquire();
+        try {
+            conn->Begin(write);
+            StoreTx tx(*conn);
+            work(tx);
+            conn->Commit();
+            Release(std::move(conn));
+            return;
+        } catch (const StoreError& e) {
+            conn->Rollback();
+            Release(std::move(conn));
+            if (!e.transient || attempt >= 5) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+        } catch (...) {
+            conn->Rollback();
+            Release(std::move(conn));
+            throw;
+        }
+    }
+}
+
+}  // namespace ringcraft::cloud

@@ -1,0 +1,103 @@
+// The service's storage: accounts, sessions, reset codes, JSON nodes and redemptions over SQLite or PostgreSQL.
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SqlConn.h"
+
+namespace ringcraft::cloud {
+
+struct Account {
+    std::string uid;
+    std::string email;
+    std::string passwordHash;
+    std::string displayName;
+    int64_t createdAt = 0;
+};
+
+struct Session {
+    std::string tokenHash;
+    std::string uid;
+    int64_t createdAt = 0;
+    int64_t lastUsed = 0;
+    int64_t recentUntil = 0;  // counts as a recent sign-in until then
+};
+
+// The typed operations of one transaction. A node is one document keyed "root/id" (e.g. "users/abc");
+// a stored NULL means the node is absent, so its row can be locked before it first exists.
+class StoreTx {
+public:
+    explicit StoreTx(SqlConn& conn) : conn_(conn) {}
+
+    std::optional<Account> AccountByEmail(const std::string& email);
+    std::optional<Account> AccountByUid(const std::string& uid);
+    bool InsertAccount(const Account& a);  // false when the e-mail is taken
+    void SetPasswordHash(const std::string& uid, const std::string& hash);
+    void SetDisplayName(const std::string& uid, const std::string& name);
+
+    void InsertSession(const Session& s);
+    std::optional<Session> SessionByHash(const std::string& tokenHash);
+    void TouchSession(const std::string& tokenHash, int64_t now);
+    void SetRecentUntil(const std::string& tokenHash, int64_t until);
+    void DeleteSession(const std::string& tokenHash);
+    void DeleteSessionsOf(const std::string& uid);
+    // Drops sessions unused since `before` and reset codes expired by then.
+    void PurgeBefore(int64_t before, int64_t now);
+
+    void InsertReset(const std::string& codeHash, const std::string& uid, int64_t expiresAt);
+    // Removes the reset code and hands back its account and expiry; a code works once.
+    std::optional<std::pair<std::string, int64_t>> TakeReset(const std::string& codeHash);
+    void DeleteResetsOf(const std::string& uid);
+
+    std::optional<std::string> ReadNode(const std::string& key);
+    // Reads the node holding its row lock until the transaction ends.
+    std::optional<std::string> LockNode(const std::string& key);
+    void WriteNode(const std::string& key, const std::optional<std::string>& json);
+    // Locks the node and writes it only when absent.
+    bool CreateNodeIfAbsent(const std::string& key, const std::string& json);
+
+    // Records that `redeemer` has redeemed a code; false when that account already has, ever.
+    bool InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner, int64_t at);
+
+private:
+    SqlConn& conn_;
+};
+
+// A small pool of connections; every piece of work runs in one transaction, retried on transient failures.
+class Store {
+public:
+    using Opener = std::function<std::unique_ptr<SqlConn>()>;
+    Store(Opener open, size_t maxConnections);
+    ~Store();
+
+    // "sqlite:PATH" or "postgresql://..." / "postgres://..."; `schema` only for PostgreSQL.
+    static std::unique_ptr<Store> Open(const std::string& spec, size_t maxConnections, const std::string& schema = "");
+
+    void Read(const std::function<void(StoreTx&)>& work) { Run(false, work); }
+    void Write(const std::function<void(StoreTx&)>& work) { Run(true, work); }
+    SqlDialect Dialect() const { return dialect_; }
+    // Runs raw SQL outside the typed operations (schema clean-up in tests).
+    void Raw(const std::string& sql);
+
+private:
+    void Run(bool write, const std::function<void(StoreTx&)>& work);
+    std::unique_ptr<SqlConn> Acquire();
+    void Release(std::unique_ptr<SqlConn> conn);
+    void CreateSchema(SqlConn& conn);
+
+    Opener open_;
+    size_t max_;
+    size_t open_count_ = 0;
+    SqlDialect dialect_ = SqlDialect::Sqlite;
+    std::mutex mutex_;
+    std::mutex sqliteWriter_;  // SQLite has one writer: queue them here rather than in its busy-sleep loop
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<SqlConn>> idle_;
+};
+
+}  // namespace ringcraft::cloud

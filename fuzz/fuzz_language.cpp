@@ -1,0 +1,15 @@
+// The language file reader on arbitrary bytes.
+#include "FuzzGame.h"
+#include "core/Game.h"
+#include "ui/LanguageHandler.h"
+
+using namespace ringcraft;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzGame();
+    LanguageHandler* language = LanguageHandler::Instance();
+    language->stringStringStore.dictionary.Clear();
+    language->ReadLines(FuzzBytes(data, size), "fuzz");
+    (void)language->GetText("text.victory");
+    return 0;
+}

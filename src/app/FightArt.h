@@ -1,0 +1,33 @@
+// The fight night drawn by code: the arena with its crowd, the ring, and the two silhouettes posed from joint
+// tables for the five builds, each pose drawn at the opacity its fade has reached.
+#pragma once
+#include <imgui.h>
+
+#include <array>
+#include <string>
+
+namespace ringcraft {
+
+class FighterSilhouette;
+
+// Where a body part is, in a box one unit tall (0 head top, 1 feet), facing right.
+struct Pose {
+    ImVec2 head, chest, pelvis, frontElbow, frontGlove, rearElbow, rearGlove, frontKnee, frontFoot, rearKnee, rearFoot;
+};
+// By SilhouettePosition.
+const std::array<Pose, 15>& PoseTable();
+
+enum class Build { Welter, Middle, Cruiser, Heavy, Women };
+// From the silhouette's authored name ("playerWelter", "opponentWomen").
+Build BuildOf(const std::string& silhouetteName);
+
+// One figure standing on `feet` (bottom centre), `height` tall; mirrored faces left.
+void DrawFigure(ImDrawList* dl, const Pose& pose, Build build, ImVec2 feet, float height, bool mirrored,
+                ImU32 gloveColor, ImU32 trunksColor, float opacity);
+// Every pose of the silhouette with a visible opacity.
+void DrawSilhouette(ImDrawList* dl, const FighterSilhouette& s, ImVec2 feet, float height, bool mirrored,
+                    ImU32 gloveColor, ImU32 trunksColor);
+// The arena, crowd and ring filling [min, max]; `excitement` 0..1 makes the crowd stand up and flash.
+void DrawArena(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float excitement);
+
+}  // namespace ringcraft

@@ -1,0 +1,67 @@
+// Loading the font with the glyph ranges the game's texts need.
+#include "app/Fonts.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "persistence/Json.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Strings(const Json& j, std::string& out) {
+    if (j.is_string()) {
+        out += j.get_ref<const std::string&>();
+        out += '\n';
+    } else if (j.is_structured()) {
+        for (const auto& item : j) Strings(item, out);
+    }
+}
+
+}  // namespace
+
+std::string GameTextCorpus(const std::string& contentDir) {
+    std::string corpus;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "languages", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("lang_", 0) == 0 && entry.path().extension() == ".txt") corpus += ReadAll(entry.path());
+    }
+    std::string error;
+    if (auto roster = ParseJson(ReadAll(std::filesystem::path(contentDir) / "roster.json"), &error)) Strings(*roster, corpus);
+    return corpus;
+}
+
+ImFont* LoadGameFont(ImFontAtlas& atlas, const std::string& contentDir, float pixels) {
+    if (!std::filesystem::exists(kDejaVuSans)) {
+        std::fprintf(stderr, "ringcraft: %s not found; using the built-in font\n", kDejaVuSans);
+        return atlas.AddFontDefault();
+    }
+    // The ranges must live until the atlas is built: keep them for the process.
+    static ImVector<ImWchar> ranges;
+    ranges.clear();
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(atlas.GetGlyphRangesDefault());
+    builder.AddText("$%…—–“”‘’№€•·×");
+    const std::string corpus = GameTextCorpus(contentDir);
+    builder.AddText(corpus.c_str(), corpus.c_str() + corpus.size());
+    builder.BuildRanges(&ranges);
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 1;
+    return atlas.AddFontFromFileTTF(kDejaVuSans, pixels, &config, ranges.Data);
+}
+
+}  // namespace ringcraft

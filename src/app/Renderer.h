@@ -1,0 +1,91 @@
+// The renderer: draws every shown screen model into the 540×960 canvas, from its uniform control list, with
+// dedicated layouts for the heaviest screens. It keeps no game state: presses are queued by control id while
+// drawing and run after the frame, so an action that rebuilds a screen never pulls controls from under it.
+#pragma once
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+namespace ringcraft {
+
+class Control;
+class DialogBoxUI;
+class FightSequenceUI;
+class Game;
+class PictureCache;
+class UI;
+class UIHandler;
+
+inline constexpr float kCanvasWidth = 540.0f;
+inline constexpr float kCanvasHeight = 960.0f;
+inline constexpr float kTopBarHeight = 64.0f;
+
+struct ControlAction {
+    enum class Kind { Press, Set, Type } kind = Kind::Press;
+    std::string id;
+    float value = 0;
+    std::string text;
+};
+inline ControlAction PressAction(std::string id) { return {ControlAction::Kind::Press, std::move(id), 0, {}}; }
+
+// Consecutive controls that belong to one list entry ("store.item.3", "store.item.3.name", ...).
+struct ControlGroup {
+    std::string key;
+    std::vector<Control*> members;
+    Control* Main() const;  // the member whose id is the key, if any
+    Control* Child(const std::string& suffix) const;
+};
+// The entry key of an id: its first three parts when the third starts with a digit ("events.row.5"), else
+// the id itself.
+std::string GroupKey(const std::string& id);
+std::vector<ControlGroup> GroupControls(const std::vector<Control*>& controls);
+// The picture id a control carries: its value as a string, or the value's "picture".
+std::string PictureOf(const Control& c);
+
+class ScreenRenderer {
+  public:
+    explicit ScreenRenderer(PictureCache& pictures) : pictures_(pictures) {}
+
+    // One frame of every shown screen and the dialogs; call between ImGui::NewFrame and ImGui::Render.
+    void Draw(UIHandler& ui, float time);
+    // Runs what the player did this frame; call after ImGui::Render.
+    void RunActions(UIHandler& ui);
+    // Queues an action on a reachable control (the keyboard shortcuts use it too).
+    void Queue(ControlAction action) { actions_.push_back(std::move(action)); }
+    const std::vector<ControlAction>& Pending() const { return actions_; }
+
+    PictureCache& pictures() { return pictures_; }
+
+    // Widgets bound to a control: they queue the control's action.
+    void Button(Control& c, ImVec2 size = ImVec2(0, 0), bool accent = false);
+    void ControlWidget(Control& c);
+    void Group(const ControlGroup& g);
+    void Generic(const std::vector<Control*>& controls);
+
+  private:
+    void TopBar(UIHandler& ui);
+    void Screen(UI& screen, float time);
+    void Dialogs(DialogBoxUI& box);
+    void Overlay(UI& screen, float time);
+
+    // Dedicated layouts (ScreenDraws.cpp).
+    void MainMenu(UI& screen);
+    void StartScreen(UI& screen, float time);
+    void Fight(FightSequenceUI& screen, float time);
+    void Rankings(UI& screen);
+    void Booking(UI& screen);
+    void PackList(UI& screen);
+    void PackReveal(UI& screen);
+
+    PictureCache& pictures_;
+    std::vector<ControlAction> actions_;
+    const void* lastDialog_ = nullptr;  // the top dialog last frame, to hand it the focus once
+};
+
+// Every control the player can reach now: the top dialog's when a dialog is up, else the shown screens'.
+std::vector<Control*> ReachableControls(UIHandler& ui);
+// The screen ids drawn as overlays over the others.
+bool IsOverlay(const std::string& screenName);
+
+}  // namespace ringcraft

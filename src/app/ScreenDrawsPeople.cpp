@@ -1,0 +1,306 @@
+// The dedicated layouts of the people screens: the boxer and staff lists, the staff screen, the boxer
+// information view (header, pages, card, value bars, equipment boxes) and the person views.
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "app/Pictures.h"
+#include "app/ScreenLayout.h"
+#include "app/Widgets.h"
+#include "ui/Control.h"
+#include "ui/UI.h"
+
+namespace ringcraft {
+
+using namespace layout;
+
+namespace {
+
+std::string LastPart(const std::string& id) { return id.substr(id.rfind('.') + 1); }
+
+// The numeric fields of a control's value as bars ("power": 64, ...), 0..100 unless a fraction.
+void ValueBars(const Control& c) {
+    if (!c.value.is_object()) return;
+    for (auto it = c.value.begin(); it != c.value.end(); ++it) {
+        if (!it->is_number()) continue;
+        const float v = it->get<float>();
+        const float fraction = v <= 1.0f ? v : v / 100.0f;
+        StatBar(FieldLabel(it.key()), std::to_string(static_cast<int>(v <= 1.0f ? v * 100 : v)), fraction, palette::Accent);
+    }
+}
+
+// A portrait tile that opens something: picture on top, its name under it.
+void PortraitTile(ScreenRenderer& r, Control& c, float w, float h) {
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    if (GameButton(c.id.c_str(), "", ImVec2(w, h), c.interactable)) r.Queue(PressAction(c.id));
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const std::string pic = PictureOf(c);
+    const float s = h - 60;
+    if (!pic.empty()) {
+        const float pw = std::min(w - 16, s * PictureCache::Aspect(pic));
+        PictureBox(r.pictures(), pic, ImVec2(p.x + (w - pw) / 2, p.y + 10), ImVec2(p.x + (w + pw) / 2, p.y + 10 + s));
+    }
+    FittedText(dl, ImVec2(p.x + 8, p.y + h - 46), ImVec2(p.x + w - 8, p.y + h - 6), c.text, c.interactable ? palette::Text : palette::TextDim, 1.05f);
+}
+
+// An equipment box: the piece's picture with its name under it, or a plus when empty.
+void EquipmentBox(ScreenRenderer& r, Control& b, float w) {
+    const bool empty = b.value.is_object() && b.value.value("empty", false);
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    const float h = w + 34;
+    if (GameButton(b.id.c_str(), "", ImVec2(w, h), b.interactable)) r.Queue(PressAction(b.id));
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    if (empty) {
+        ImVec2 c(p.x + w / 2, p.y + h / 2);
+        dl->AddLine(ImVec2(c.x - 14, c.y), ImVec2(c.x + 14, c.y), palette::TextDim, 4);
+        dl->AddLine(ImVec2(c.x, c.y - 14), ImVec2(c.x, c.y + 14), palette::TextDim, 4);
+        return;
+    }
+    if (std::string pic = PictureOf(b); !pic.empty()) PictureBox(r.pictures(), pic, ImVec2(p.x + 10, p.y + 6), ImVec2(p.x + w - 10, p.y + w - 14));
+    FittedText(dl, ImVec2(p.x + 4, p.y + w - 12), ImVec2(p.x + w - 4, p.y + h - 2), b.text, palette::Text, 0.75f);
+}
+
+}  // namespace
+
+void DrawPersonList(ScreenRenderer& r, UI& screen, const std::string& prefix) {
+    auto rest = Visible(screen);
+    auto back = TakeExact(rest, prefix + ".back");
+    auto title = TakeExact(rest, prefix + ".title");
+    for (Control* c : title) ScreenTitle(c->text);
+    auto info = TakeExact(rest, prefix + ".info");
+    // The person picked last, with their bars, over the list.
+    for (Control* c : info) {
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        const float width = ImGui::GetContentRegionAvail().x;
+        ImGui::GetWindowDrawList()->ChannelsSplit(2);
+        ImGui::GetWindowDrawList()->ChannelsSetCurrent(1);
+        ImGui::SetCursorScreenPos(ImVec2(p.x + kPad, p.y + kPad));
+        ImGui::BeginGroup();
+        RichText(c->text, palette::Text, width - 2 * kPad, 1.15f);
+        ValueBars(*c);
+        ImGui::EndGroup();
+        const float bottom = ImGui::GetItemRectMax().y + kPad;
+        ImGui::GetWindowDrawList()->ChannelsSetCurrent(0);
+        ImGui::GetWindowDrawList()->AddRectFilled(p, ImVec2(p.x + width, bottom), palette::PanelHigh, 10);
+        ImGui::GetWindowDrawList()->ChannelsMerge();
+        ImGui::SetCursorScreenPos(ImVec2(p.x, bottom + 8));
+        ImGui::Dummy(ImVec2(0, 0));
+    }
+    auto rows = TakeEntries(rest, prefix + ".row.");
+    auto signs = TakeEntries(rest, prefix + ".sign.");
+    auto hires = TakeEntries(rest, prefix + ".hire.");
+    auto actionFor = [&](const std::string& id) {
+        std::vector<Control*> out;
+        for (auto* list : {&signs, &hires})
+            for (const auto& e : *list)
+                if (LastPart(e.key) == id)
+                    if (Control* c = e.Get("")) out.push_back(c);
+        return out;
+    };
+    CardSpec spec;
+    spec.lines = {"name", "nickname", "record", "stat", "pay", "info"};
+    spec.figure = "pay";
+    for (const auto& e : rows) EntryCard(r, e, spec, actionFor(LastPart(e.key)));
+    r.Generic(rest);
+    Footer(r, back);
+}
+
+void DrawStaffScreen(ScreenRenderer& r, UI& screen) {
+    auto rest = Visible(screen);
+    auto back = TakeExact(rest, "staff.back");
+    auto confirm = TakeExact(rest, "staff.confirm");
+    for (Control* c : TakeExact(rest, "staff.title")) ScreenTitle(c->text);
+    // The four members of staff as portrait tiles, two a row.
+    std::vector<Control*> tiles;
+    for (const char* k : {"staff.coach", "staff.physio", "staff.matchMaker", "staff.prManager"})
+        for (Control* c : TakeExact(rest, k)) tiles.push_back(c);
+    const float w = (ImGui::GetContentRegionAvail().x - 10) / 2;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (i % 2) ImGui::SameLine(0, 10);
+        ImGui::BeginGroup();
+        PortraitTile(r, *tiles[i], w, 230);
+        ImGui::EndGroup();
+    }
+    ImGui::Dummy(ImVec2(0, 8));
+    r.Generic(rest);
+    WideButtons(r, confirm, true, 64);
+    Footer(r, back);
+}
+
+void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
+    auto rest = Visible(screen);
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    // The header: name large, followers and style under it.
+    for (Control* c : TakeExact(rest, "boxerInfo.name")) ScreenTitle(c->text);
+    {
+        auto followers = TakeExact(rest, "boxerInfo.followers");
+        auto style = TakeExact(rest, "boxerInfo.style");
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        if (!followers.empty()) FittedText(dl, p, ImVec2(p.x + width / 2 - 4, p.y + 28), followers[0]->text, palette::TextDim);
+        if (!style.empty()) FittedText(dl, ImVec2(p.x + width / 2 + 4, p.y), ImVec2(p.x + width, p.y + 28), style[0]->text, palette::TextDim);
+        if (!followers.empty() || !style.empty()) ImGui::Dummy(ImVec2(width, 32));
+    }
+    // The pages as a tab strip: back, the three pages, next.
+    {
+        std::vector<Control*> strip;
+        for (const char* k : {"boxerInfo.page.back", "boxerInfo.page.0", "boxerInfo.page.1", "boxerInfo.page.2", "boxerInfo.page.next"})
+            for (Control* c : TakeExact(rest, k)) strip.push_back(c);
+        const float w = strip.empty() ? 0 : (width - 6.0f * static_cast<float>(strip.size() - 1)) / static_cast<float>(strip.size());
+        for (std::size_t i = 0; i < strip.size(); ++i) {
+            if (i) ImGui::SameLine(0, 6);
+            // The shown page is the disabled one: drawn as the selected tab.
+            const bool current = !strip[i]->interactable && LastPart(strip[i]->id).size() == 1;
+            if (current) {
+                ImVec2 p = ImGui::GetCursorScreenPos();
+                dl->AddRectFilled(p, ImVec2(p.x + w, p.y + kTouchTarget), palette::Accent, 10);
+                FittedText(dl, p, ImVec2(p.x + w, p.y + kTouchTarget), strip[i]->text.empty() ? LastPart(strip[i]->id) : strip[i]->text, palette::AccentText);
+                ImGui::Dummy(ImVec2(w, kTouchTarget));
+            } else {
+                r.Button(*strip[i], ImVec2(w, kTouchTarget));
+            }
+        }
+        if (!strip.empty()) ImGui::Dummy(ImVec2(0, 6));
+    }
+    // Page 0: the card, framed in its level's colour, with its figures in a grid under the picture.
+    auto card = Take(rest, "boxerInfo.card.");
+    if (!card.empty()) {
+        Control* picture = nullptr;
+        std::vector<Control*> figures;
+        std::string name, nick;
+        for (Control* c : card) {
+            if (c->id == "boxerInfo.card.picture") picture = c;
+            else if (c->id == "boxerInfo.card.name") name = c->text;
+            else if (c->id == "boxerInfo.card.nickname") nick = c->text;
+            else figures.push_back(c);
+        }
+        const float cw = 300, ch = 380;
+        ImVec2 p = ImGui::GetCursorScreenPos(), a(p.x + (width - cw) / 2, p.y + 6);
+        ImU32 frame = palette::Accent;
+        if (picture && picture->value.is_object() && picture->value.contains("color") && picture->value["color"].is_string())
+            if (auto col = ParseColorValue(picture->value["color"].get<std::string>())) frame = ToImColor(*col);
+        dl->AddRectFilled(ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
+        if (picture) PictureBox(r.pictures(), PictureOf(*picture), a, ImVec2(a.x + cw, a.y + ch - 70));
+        dl->AddRectFilled(ImVec2(a.x, a.y + ch - 70), ImVec2(a.x + cw, a.y + ch), IM_COL32(0, 0, 0, 0xC0), 8);
+        FittedText(dl, ImVec2(a.x + 8, a.y + ch - 68), ImVec2(a.x + cw - 8, a.y + ch - 36), name, palette::Text, 1.1f);
+        FittedText(dl, ImVec2(a.x + 8, a.y + ch - 36), ImVec2(a.x + cw - 8, a.y + ch - 4), nick, palette::Accent);
+        ImGui::Dummy(ImVec2(width, ch + 18));
+        const float fw = (width - 16) / 3;
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            if (i % 3) ImGui::SameLine(0, 8);
+            ImVec2 q = ImGui::GetCursorScreenPos();
+            dl->AddRectFilled(q, ImVec2(q.x + fw, q.y + 64), palette::Panel, 8);
+            FittedText(dl, ImVec2(q.x, q.y + 4), ImVec2(q.x + fw, q.y + 26), FieldLabel(figures[i]->id), palette::TextDim, 0.85f);
+            FittedText(dl, ImVec2(q.x, q.y + 26), ImVec2(q.x + fw, q.y + 60), figures[i]->text, palette::Text, 1.3f);
+            ImGui::Dummy(ImVec2(fw, 64));
+        }
+    }
+    // Page 1: the tabs, the pay, then the statistics or the information.
+    {
+        std::vector<Control*> tabs = Take(rest, "boxerInfo.tab.");
+        const float w = tabs.empty() ? 0 : (width - 8.0f * static_cast<float>(tabs.size() - 1)) / static_cast<float>(tabs.size());
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+            if (i) ImGui::SameLine(0, 8);
+            r.Button(*tabs[i], ImVec2(w, kTouchTarget), !tabs[i]->interactable);
+        }
+    }
+    for (Control* c : TakeExact(rest, "boxerInfo.pay.title")) RichText(c->text, palette::Good, width, 1.25f);
+    for (Control* c : TakeExact(rest, "boxerInfo.pay.text")) RichText(c->text, palette::TextDim, width);
+    for (Control* c : Take(rest, "boxerInfo.stat.")) {
+        // The value and, in a lighter shade, what the equipment adds to it.
+        float v = 0, eq = 0;
+        if (c->value.is_object()) {
+            v = c->value.value("value", 0.0f);
+            eq = c->value.value("equipment", 0.0f);
+        }
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        StatBar(FieldLabel(c->id), c->text, std::clamp((v + eq) / 100.0f, 0.0f, 1.0f), IM_COL32(0xF2, 0xD2, 0x8A, 0xFF));
+        const float labelW = std::min(130.0f, width * 0.32f);
+        const float x0 = p.x + labelW + 8, x1 = p.x + width - 56 - 8;
+        FillBar(ImVec2(x0, p.y + 9), ImVec2(x0 + (x1 - x0) * std::clamp(v / 100.0f, 0.0f, 1.0f) + 0.5f, p.y + 19), 1.0f, palette::Accent);
+    }
+    for (Control* c : Take(rest, "boxerInfo.info.")) {
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        FittedText(dl, p, ImVec2(p.x + 120, p.y + 28), FieldLabel(c->id), palette::TextDim);
+        ImGui::SetCursorScreenPos(ImVec2(p.x + 128, p.y + 3));
+        RichText(c->text, palette::Text, width - 128);
+        ImGui::SetCursorScreenPos(ImVec2(p.x, std::max(ImGui::GetItemRectMax().y, p.y + 28) + 4));
+        ImGui::Dummy(ImVec2(0, 0));
+    }
+    for (Control* c : TakeExact(rest, "boxerInfo.rank")) RichText(c->text, palette::Accent, width, 1.1f);
+    // The booked fight: the opponent's picture beside its text, its bars under it.
+    {
+        auto text = TakeExact(rest, "boxerInfo.fight.text");
+        auto opponent = TakeExact(rest, "boxerInfo.fight.opponent");
+        if (!text.empty() || !opponent.empty()) {
+            ImVec2 p = ImGui::GetCursorScreenPos();
+            float x = p.x;
+            if (!opponent.empty()) {
+                PictureBox(r.pictures(), PictureOf(*opponent[0]), p, ImVec2(p.x + 90, p.y + 90));
+                x += 100;
+            }
+            ImGui::SetCursorScreenPos(ImVec2(x, p.y));
+            if (!text.empty()) RichText(text[0]->text, palette::Text, p.x + width - x);
+            ImGui::SetCursorScreenPos(ImVec2(p.x, std::max(ImGui::GetItemRectMax().y, p.y + 90) + 6));
+            ImGui::Dummy(ImVec2(0, 0));
+        }
+        for (Control* c : Take(rest, "boxerInfo.fight.stat.")) StatBar(FieldLabel(c->id), c->text, ValueNumber(*c) > 1 ? ValueNumber(*c) / 100 : ValueNumber(*c), palette::Bad);
+    }
+    for (Control* c : TakeExact(rest, "boxerInfo.injury")) RichText(c->text, palette::Bad, width, 1.1f);
+    WideButtons(r, TakeExact(rest, "boxerInfo.addFight"), true, 60);
+    // The equipment: four boxes in a row, the empty ones inviting a piece.
+    {
+        auto boxes = Take(rest, "boxerInfo.equip.");
+        std::vector<Control*> add = TakeExact(boxes, "boxerInfo.equip.add");
+        if (!boxes.empty()) {
+            const float w = (width - 24) / 4;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (i) ImGui::SameLine(0, 8);
+                EquipmentBox(r, *boxes[i], w);
+            }
+            ImGui::Dummy(ImVec2(0, 4));
+        }
+        WideButtons(r, add, false, 52);
+    }
+    std::vector<Control*> actions;
+    for (const char* k : {"boxerInfo.fightHistory", "boxerInfo.eventHistory", "boxerInfo.fire"})
+        for (Control* c : TakeExact(rest, k)) actions.push_back(c);
+    r.Generic(rest);
+    Footer(r, actions);
+}
+
+void DrawPersonView(ScreenRenderer& r, UI& screen) {
+    auto rest = Visible(screen);
+    auto back = TakeEnding(rest, ".back");
+    const float width = ImGui::GetContentRegionAvail().x;
+    // The portrait centred, then the texts, then the bars.
+    std::vector<Control*> pictures;
+    for (auto it = rest.begin(); it != rest.end();)
+        if ((*it)->kind == ControlKind::Image && !PictureOf(**it).empty() && pictures.empty()) {
+            pictures.push_back(*it);
+            it = rest.erase(it);
+        } else {
+            ++it;
+        }
+    for (Control* c : pictures) {
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        PictureBox(r.pictures(), PictureOf(*c), ImVec2(p.x + (width - 160) / 2, p.y), ImVec2(p.x + (width + 160) / 2, p.y + 160));
+        ImGui::Dummy(ImVec2(width, 168));
+    }
+    std::vector<Control*> bars;
+    for (auto it = rest.begin(); it != rest.end();)
+        if ((*it)->kind == ControlKind::FillBar) {
+            bars.push_back(*it);
+            it = rest.erase(it);
+        } else {
+            ++it;
+        }
+    r.Generic(rest);
+    for (Control* b : bars) {
+        const float v = ValueNumber(*b);
+        StatBar(FieldLabel(b->id), b->text, v > 1 ? v / 100 : v, palette::Accent);
+    }
+    Footer(r, back);
+}
+
+}  // namespace ringcraft

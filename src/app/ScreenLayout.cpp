@@ -1,0 +1,268 @@
+// The building blocks of the dedicated layouts, and the table of which screen uses which.
+#include "app/ScreenLayout.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/Pictures.h"
+#include "app/Widgets.h"
+#include "ui/Control.h"
+#include "ui/UI.h"
+
+namespace ringcraft {
+namespace layout {
+
+namespace {
+bool AllDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+bool PlainText(const Control& c) {
+    return c.value.is_object() && c.value.contains("plainText") && c.value["plainText"] == true;
+}
+}  // namespace
+
+bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+bool EndsWith(const std::string& s, const std::string& x) {
+    return s.size() >= x.size() && s.compare(s.size() - x.size(), x.size(), x) == 0;
+}
+
+std::vector<Control*> Visible(UI& screen) {
+    std::vector<Control*> out;
+    for (Control* c : screen.Controls())
+        if (c && c->visible) out.push_back(c);
+    return out;
+}
+
+namespace {
+template <typename Pred>
+std::vector<Control*> TakeIf(std::vector<Control*>& rest, Pred pred) {
+    std::vector<Control*> taken, kept;
+    for (Control* c : rest) (pred(*c) ? taken : kept).push_back(c);
+    rest = std::move(kept);
+    return taken;
+}
+}  // namespace
+
+std::vector<Control*> Take(std::vector<Control*>& rest, const std::string& prefix) {
+    return TakeIf(rest, [&](const Control& c) { return StartsWith(c.id, prefix); });
+}
+std::vector<Control*> TakeExact(std::vector<Control*>& rest, const std::string& id) {
+    return TakeIf(rest, [&](const Control& c) { return c.id == id; });
+}
+std::vector<Control*> TakeEnding(std::vector<Control*>& rest, const std::string& suffix) {
+    return TakeIf(rest, [&](const Control& c) { return EndsWith(c.id, suffix); });
+}
+
+Control* Entry::Get(const std::string& field) const {
+    auto it = fields.find(field);
+    return it == fields.end() ? nullptr : it->second;
+}
+std::string Entry::Text(const std::string& field) const {
+    Control* c = Get(field);
+    return c && c->visible ? c->text : std::string();
+}
+
+std::vector<Entry> TakeEntries(std::vector<Control*>& rest, const std::string& prefix) {
+    std::vector<Entry> entries;
+    std::vector<Control*> kept;
+    for (Control* c : rest) {
+        if (!StartsWith(c->id, prefix) || c->id.size() == prefix.size()) {
+            kept.push_back(c);
+            continue;
+        }
+        std::size_t dot = c->id.find('.', prefix.size());
+        std::string key = c->id.substr(0, dot);
+        std::string field = dot == std::string::npos ? std::string() : c->id.substr(dot + 1);
+        // "<prefix><id>.2": the second copy of the same entry is an entry of its own.
+        std::size_t next = field.find('.');
+        if (AllDigits(field.substr(0, next))) {
+            key += "." + field.substr(0, next);
+            field = next == std::string::npos ? std::string() : field.substr(next + 1);
+        }
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key == key; });
+        if (it == entries.end()) {
+            entries.push_back({key, {}});
+            it = entries.end() - 1;
+        }
+        it->fields[field] = c;
+    }
+    rest = std::move(kept);
+    return entries;
+}
+
+void ScreenTitle(const std::string& text) {
+    if (text.empty()) return;
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    FittedText(dl, ImVec2(p.x, p.y), ImVec2(p.x + width, p.y + 44), text, palette::Text, 1.45f);
+    dl->AddRectFilled(ImVec2(p.x + width / 2 - 40, p.y + 48), ImVec2(p.x + width / 2 + 40, p.y + 51), palette::Accent, 1.5f);
+    ImGui::Dummy(ImVec2(width, 58));
+}
+
+void SectionLabel(const std::string& text) {
+    if (text.empty()) return;
+    RichText(text, palette::Accent, ImGui::GetContentRegionAvail().x, 0.9f);
+}
+
+float ValueNumber(const Control& c, float fallback) {
+    if (c.value.is_number()) return c.value.get<float>();
+    if (c.value.is_object())
+        for (const char* k : {"fill", "value"})
+            if (c.value.contains(k) && c.value[k].is_number()) return c.value[k].get<float>();
+    return fallback;
+}
+
+void StatBar(const std::string& label, const std::string& valueText, float fraction, ImU32 color) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const float labelW = std::min(130.0f, width * 0.32f), valueW = 56.0f;
+    FittedText(dl, p, ImVec2(p.x + labelW, p.y + 28), label, palette::TextDim);
+    FillBar(ImVec2(p.x + labelW + 8, p.y + 9), ImVec2(p.x + width - valueW - 8, p.y + 19), fraction, color);
+    FittedText(dl, ImVec2(p.x + width - valueW, p.y), ImVec2(p.x + width, p.y + 28), valueText, palette::Text);
+    ImGui::Dummy(ImVec2(width, 30));
+}
+
+void EntryCard(ScreenRenderer& r, const Entry& e, const CardSpec& spec, const std::vector<Control*>& extra) {
+    Control* main = e.Get("");
+    if (main && !main->visible) return;
+    const bool clickable = main && (main->kind == ControlKind::Button || main->kind == ControlKind::ListRow);
+    const bool enabled = clickable && main->interactable;
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+
+    std::string pic;
+    if (Control* pc = e.Get(spec.picture); pc && pc->visible) pic = PictureOf(*pc);
+    if (pic.empty() && main) pic = PictureOf(*main);
+    std::string pic2;
+    if (Control* pc = spec.picture2.empty() ? nullptr : e.Get(spec.picture2); pc && pc->visible) pic2 = PictureOf(*pc);
+    bool highlight = (e.Get("highlight") && e.Get("highlight")->visible) ||
+                     (main && main->value.is_object() && main->value.value("outline", false));
+
+    std::vector<Control*> buttons;
+    for (const auto& b : spec.buttons)
+        if (Control* c = e.Get(b); c && c->visible) buttons.push_back(c);
+    for (Control* c : extra)
+        if (c && c->visible) buttons.push_back(c);
+
+    dl->ChannelsSplit(2);
+    dl->ChannelsSetCurrent(1);
+    const float picS = pic.empty() ? 0.0f : spec.pictureSize;
+    const float pic2S = pic2.empty() ? 0.0f : spec.pictureSize * 0.8f;
+    if (!pic.empty()) PictureBox(r.pictures(), pic, ImVec2(start.x + kPad, start.y + kPad), ImVec2(start.x + kPad + picS * PictureCache::Aspect(pic), start.y + kPad + picS));
+    const float textX = start.x + kPad + (picS > 0 ? picS * PictureCache::Aspect(pic) + kPad : 0);
+    const std::string figure = spec.figure.empty() ? std::string() : e.Text(spec.figure);
+    const float figureW = figure.empty() ? 0.0f : std::clamp(ImGui::CalcTextSize(figure.c_str()).x * 1.2f + 12, 64.0f, width * 0.34f);
+    const float right = start.x + width - kPad - (pic2S > 0 ? pic2S + kPad : 0) - (figureW > 0 ? figureW + 6 : 0);
+    const float textW = std::max(60.0f, right - textX);
+    ImGui::SetCursorScreenPos(ImVec2(textX, start.y + kPad));
+    ImGui::BeginGroup();
+    Control* titleControl = spec.title.empty() ? main : e.Get(spec.title);
+    if (titleControl && titleControl->visible && !titleControl->text.empty())
+        RichText(titleControl->text, ControlTextColor(*titleControl, enabled || !clickable ? palette::Text : palette::TextDim), textW, 1.1f, PlainText(*titleControl));
+    for (const auto& f : spec.lines) {
+        Control* c = e.Get(f);
+        if (!c || !c->visible) continue;
+        if (c->kind == ControlKind::FillBar) {
+            ImVec2 p = ImGui::GetCursorScreenPos();
+            FillBar(ImVec2(p.x, p.y + 4), ImVec2(p.x + textW, p.y + 14), ValueNumber(*c), palette::Accent);
+            ImGui::Dummy(ImVec2(textW, 18));
+            if (!c->text.empty()) RichText(c->text, palette::TextDim, textW, 0.9f);
+        } else if (!c->text.empty()) {
+            RichText(c->text, ControlTextColor(*c, palette::TextDim), textW, 0.95f, PlainText(*c));
+        }
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        Control* b = buttons[i];
+        const std::string label = b->text.empty() ? FieldLabel(b->id) : b->text;
+        const float w = std::clamp(ImGui::CalcTextSize(label.c_str()).x + 32.0f, 110.0f, textW);
+        if (i > 0 && ImGui::GetItemRectMax().x + w + 8 < textX + textW) ImGui::SameLine(0, 8);
+        r.Button(*b, ImVec2(w, kTouchTarget), i == 0);
+    }
+    ImGui::EndGroup();
+    const float bottom = std::max({ImGui::GetItemRectMax().y, start.y + kPad + picS, start.y + kPad + pic2S}) + kPad;
+    const float height = std::max(bottom - start.y, kTouchTarget + 8);
+    if (figureW > 0) {
+        const float fx = start.x + width - kPad - (pic2S > 0 ? pic2S + kPad : 0) - figureW;
+        FittedText(dl, ImVec2(fx, start.y + 4), ImVec2(fx + figureW, start.y + height - 4), figure, spec.figureIsGood ? palette::Good : palette::Accent, 1.15f);
+    }
+    if (!pic2.empty()) {
+        const float px = start.x + width - kPad - pic2S;
+        PictureBox(r.pictures(), pic2, ImVec2(px, start.y + (height - pic2S) / 2), ImVec2(px + pic2S, start.y + (height + pic2S) / 2));
+    }
+    dl->ChannelsSetCurrent(0);
+    ImGui::SetCursorScreenPos(start);
+    bool clicked = false;
+    if (clickable) {
+        // Under the card's own buttons, so they keep their clicks.
+        ImGui::SetItemAllowOverlap();
+        ImGui::BeginDisabled(!enabled);
+        clicked = ImGui::InvisibleButton((e.key + "##card").c_str(), ImVec2(width, height));
+        ImGui::EndDisabled();
+    }
+    const bool hovered = enabled && ImGui::IsItemHovered();
+    ImU32 bg = highlight ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel;
+    if (hovered) bg = palette::PanelHigh;
+    dl->AddRectFilled(start, ImVec2(start.x + width, start.y + height), bg, 10.0f);
+    if (highlight) dl->AddRect(start, ImVec2(start.x + width, start.y + height), palette::Accent, 10.0f, 0, 2.0f);
+    if (clickable && !enabled) dl->AddRectFilled(start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 10.0f);
+    dl->ChannelsMerge();
+    ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + height + 8));
+    ImGui::Dummy(ImVec2(0, 0));
+    if (clicked) r.Queue(PressAction(main->id));
+}
+
+void Footer(ScreenRenderer& r, const std::vector<Control*>& buttons) {
+    std::vector<Control*> shown;
+    for (Control* c : buttons)
+        if (c && c->visible && c->kind == ControlKind::Button) shown.push_back(c);
+    if (shown.empty()) return;
+    ImGui::Dummy(ImVec2(0, 6));
+    const float w = (ImGui::GetContentRegionAvail().x - 8.0f * static_cast<float>(shown.size() - 1)) / static_cast<float>(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i) ImGui::SameLine(0, 8);
+        r.Button(*shown[i], ImVec2(w, 56));
+    }
+}
+
+void WideButtons(ScreenRenderer& r, const std::vector<Control*>& buttons, bool accent, float height) {
+    for (Control* c : buttons)
+        if (c && c->visible) {
+            if (c->kind == ControlKind::Button) r.Button(*c, ImVec2(0, height), accent);
+            else r.ControlWidget(*c);
+        }
+}
+
+}  // namespace layout
+
+bool DrawDedicatedScreen(ScreenRenderer& r, UI& screen) {
+    const std::string n = screen.Name();
+    if (n == "boxers" || n == "coaches" || n == "physios" || n == "matchMakers" || n == "prManagers") DrawPersonList(r, screen, n);
+    else if (n == "staff") DrawStaffScreen(r, screen);
+    else if (n == "boxerInfo") DrawBoxerInfo(r, screen);
+    else if (n == "boxerView" || n == "coachInfo") DrawPersonView(r, screen);
+    else if (n == "fightInfo" || n == "fights") DrawFightInfo(r, screen);
+    else if (n == "events") DrawEventList(r, screen);
+    else if (n == "eventInfo") DrawEventPage(r, screen, "eventInfo");
+    else if (n == "pastEvent") DrawEventPage(r, screen, "pastEvent");
+    else if (n == "undercards" || n == "pastUndercards") DrawUndercards(r, screen);
+    else if (n == "eventHistory") DrawEventHistory(r, screen);
+    else if (n == "fightHistory") DrawFightHistory(r, screen);
+    else if (n == "mainEventReview") DrawReview(r, screen);
+    else if (n == "store") DrawStore(r, screen);
+    else if (n == "addEquipment") DrawAddEquipment(r, screen);
+    else if (n == "gymView") DrawGym(r, screen);
+    else if (n == "objectives") DrawObjectives(r, screen);
+    else if (n == "promoters") DrawPromoters(r, screen);
+    else if (n == "boxerLevel") DrawBoxerLevel(r, screen);
+    else if (n == "bank") DrawBank(r, screen);
+    else if (n == "financeMenu") DrawFinances(r, screen);
+    else if (n == "houseAd") DrawHouseAd(r, screen);
+    else if (n == "settings") DrawSettings(r, screen);
+    else return false;
+    return true;
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,365 @@
+// The screenshot tour.
+#include "app/Screenshots.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/App.h"
+#include "app/Widgets.h"
+#include "cli/Options.h"
+#include "core/Game.h"
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "core/PlayerData.h"
+#include "economy/BankHandler.h"
+#include "ui/AdHandler.h"
+#include "ui/DialogBoxUI.h"
+#include "ui/HouseAdUI.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+Platform TourPlatform(const std::string& dataDir, const std::string& contentDir, std::uint64_t seed, Ticks now) {
+    PlatformOptions o;
+    o.dataDir = dataDir;
+    o.contentDir = contentDir;
+    o.seed = seed;
+    o.manualClock = true;
+    o.manualClockUtc = now;
+    o.logToFile = false;
+    Platform p = MakePlatform(o);
+    p.logger->SetEchoToStderr(false);
+    return p;
+}
+
+class Tour {
+  public:
+    Tour(Game& game, DesktopApp& app, std::string outDir, ScreenshotReport& report)
+        : game_(game), app_(app), out_(std::move(outDir)), report_(report) {}
+
+    UIHandler& ui() { return game_.ui(); }
+
+    bool Shown(const std::string& name) {
+        for (UI* s : ui().ShownScreens())
+            if (s->Name() == name) return true;
+        return false;
+    }
+    bool Press(const std::string& id) {
+        Control* c = FindControlIn(ReachableControls(ui()), id);
+        if (!c || c->Press() != ControlResult::Done) {
+            report_.errors.push_back("cannot press " + id);
+            return false;
+        }
+        Settle(0.2);
+        return true;
+    }
+    bool Type(const std::string& id, const std::string& text) {
+        Control* c = FindControlIn(ReachableControls(ui()), id);
+        if (!c || c->Type(text) != ControlResult::Done) {
+            report_.errors.push_back("cannot type into " + id);
+            return false;
+        }
+        return true;
+    }
+    // Presses `id` when the player could press it now; no error when not (the optional steps of the tour).
+    bool PressIfThere(const std::string& id) {
+        Control* c = FindControlIn(ReachableControls(ui()), id);
+        if (!c || !c->visible || !c->interactable) return false;
+        return Press(id);
+    }
+    // Declines the top dialog where it can be declined, else confirms it.
+    void Answer() {
+        Control* close = FindControlIn(ReachableControls(ui()), "dialog.close");
+        Press(close && close->visible && close->interactable ? "dialog.close" : "dialog.continue");
+    }
+    // The first visible control whose id is `prefix` plus one more part.
+    std::string First(const std::string& prefix) {
+        for (Control* c : ReachableControls(ui()))
+            if (c->visible && c->id.rfind(prefix, 0) == 0 && c->id.find('.', prefix.size()) == std::string::npos) return c->id;
+        report_.errors.push_back("nothing starts with " + prefix);
+        return {};
+    }
+    // Lets fades and counters finish, drawing as the window would.
+    void Settle(double seconds) {
+        game_.Advance(seconds);
+        app_.Frame(0);
+    }
+    void Shot(const std::string& name) {
+        Settle(1.2);
+        app_.Frame(0);  // rows measure themselves on the first frame
+        Glyphs().Reset();
+        ScreenshotShot shot;
+        shot.file = fmt::format("{}/{:02}-{}.png", out_, report_.shots.size() + 1, name);
+        if (!app_.CaptureNextFrame(shot.file)) report_.errors.push_back("cannot write " + shot.file + ": " + app_.LastCaptureError());
+        shot.glyphMisses = Glyphs().misses;
+        report_.missingGlyphs.insert(Glyphs().missing.begin(), Glyphs().missing.end());
+        for (UI* s : ui().ShownScreens()) shot.screens.push_back(s->Name());
+        for (const auto& p : ui().DialogBox.createdPopups) shot.dialogs.push_back(DialogKindName(p->Kind()));
+        report_.shots.push_back(std::move(shot));
+    }
+
+  private:
+    Game& game_;
+    DesktopApp& app_;
+    std::string out_;
+    ScreenshotReport& report_;
+};
+
+void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
+    UIHandler& ui = game.ui();
+    PlayerData& player = GameHandler::Instance()->PlayerData();
+    // The screens other parts of the game open while they are being built: each one when it exists.
+    if (ui.StartView) {
+        ui.OpenStartScreen();
+        t.Shot("startScreen");
+    }
+    if (ui.SettingsMenu) {
+        ui.OpenSettingsMenu();
+        t.Shot("settings");
+        // Every sub-screen, each closed by its own back button.
+        for (const char* sub : {"sound", "language", "promoterName", "referral", "login", "createAccount"}) {
+            if (!t.PressIfThere(std::string("settings.") + sub)) continue;
+            t.Shot(std::string("settings-") + sub);
+            for (Control* c : ReachableControls(ui))
+                if (c->visible && c->id.rfind("settings.", 0) == 0 && c->id.size() > 5 && c->id.compare(c->id.size() - 5, 5, ".back") == 0 && c->id != "settings.back") {
+                    t.Press(c->id);
+                    break;
+                }
+        }
+    }
+    ui.GoToMainMenu();
+    t.Shot("mainMenu");
+    if (ui.BoxerInfoView && !mine.empty()) {
+        ui.OpenBoxerInfoView(mine[0]);
+        t.Shot("boxerInfo");
+        if (t.PressIfThere("boxerInfo.page.1")) {
+            t.Shot("boxerInfo-stats");
+            if (t.PressIfThere("boxerInfo.tab.info")) t.Shot("boxerInfo-info");
+        }
+        if (t.PressIfThere("boxerInfo.page.2")) t.Shot("boxerInfo-equipment");
+        ui.HideEverything();
+    }
+    if (ui.BankScreen) {
+        ui.OpenBankScreen();
+        t.Shot("bank");
+    }
+    if (ui.FinanceMenu) {
+        ui.OpenFinanceMenu();
+        t.Shot("financeMenu");
+    }
+    if (ui.FightHistory) {
+        ui.OpenFightHistory();
+        t.Shot("fightHistory");
+    }
+    if (ui.CoachInfoView && !player.OwnedCoaches().empty()) {
+        ui.OpenCoachInfoView(player.OwnedCoaches().front());
+        t.Shot("coachInfo");
+    }
+    if (AdHandler* ads = AdHandler::Instance(); ads && HouseAdUI::Instance()) {
+        ui.GoToMainMenu();
+        ads->ShowAd(500);
+        t.Settle(0.5);
+        if (t.Shown("houseAd")) {
+            t.Shot("houseAd");
+            t.Settle(6);
+            Control* close = FindControlIn(ReachableControls(ui), "houseAd.close");
+            if (close && close->visible && close->interactable) t.Press("houseAd.close");
+            for (int guard = 0; guard < 4 && ui.DialogBox.Top(); ++guard) t.Answer();
+        }
+    }
+    ui.OpenBoxersMenu();
+    t.Shot("boxers");
+    ui.OpenCoachesMenu();
+    t.Shot("coaches");
+    if (std::string row = t.First("coaches.row."); !row.empty() && t.PressIfThere(row)) t.Shot("coaches-info");
+    ui.OpenPhysioMenu();
+    t.Shot("physios");
+    ui.OpenMatchMakerMenu();
+    t.Shot("matchMakers");
+    ui.OpenPRManagerMenu();
+    t.Shot("prManagers");
+    ui.OpenStaffScreen();
+    t.Shot("staff");
+    ui.OpenRankingsMenu();
+    t.Shot("rankings-divisions");
+    if (t.Press("rankings.division.Welter")) {
+        t.Shot("rankings-tiers");
+        if (t.Press("rankings.tier.Domestic")) t.Shot("rankings");
+    }
+    ui.OpenPromoterUI();
+    t.Shot("promoters");
+    ui.OpenStore();
+    t.Shot("store");
+    ui.OpenGym();
+    t.Shot("gymView");
+    if (t.PressIfThere("gym.sponsors")) {
+        t.Shot("gymView-sponsors");
+        t.PressIfThere("gym.back");
+    }
+    ui.OpenObjectivesScreen();
+    t.Shot("objectives");
+    ui.OpenPackScreen();
+    t.Shot("packList");
+    if (!player.Boxers().empty()) {
+        const Boxer& boxer = player.Boxers().front();
+        if (ui.BoxerLevelView) ui.BoxerLevelView->SetBoxer(&boxer, false);
+        ui.OpenBoxerLevelScreen();
+        t.Shot("boxerLevel");
+        ui.GoToMainMenu();
+        ui.OpenAddEquipmentMenu(player.Boxers().front());
+        t.Shot("addEquipment");
+    }
+    ui.OpenEventHistory();
+    t.Shot("eventHistory");
+
+    // A main event booked from the desk: boxer, tier, opponent, offer, name.
+    ui.OpenBookFightMenu(true, "-----", -1);
+    t.Shot("bookFightMenu");
+    if (!mine.empty() && t.Press("bookFight.boxer." + std::to_string(mine[0]))) {
+        t.Shot("bookFightMenu-tiers");
+        if (t.Press("bookFight.tier.Domestic")) {
+            t.Shot("bookFightMenu-opponents");
+            std::string opponent = t.First("bookFight.opponent.");
+            if (!opponent.empty() && t.Press(opponent)) {
+                t.Shot("bookFightMenu-offer");
+                if (t.Press("bookFight.offer")) {
+                    t.Shot("dialogBox");
+                    if (t.Press("dialog.continue")) {
+                        t.Shot("mainEventNamePopup");
+                        t.Type("eventName.input", "Friday Night Fights");
+                        t.Press("eventName.confirm");
+                        if (ui.DialogBox.Top()) t.Press("dialog.continue");
+                    }
+                }
+            }
+        }
+    }
+    ui.OpenFightInfoView();
+    t.Shot("fightInfo");
+    std::string row = t.First("events.row.");
+    if (!row.empty() && t.Press(row)) t.Shot("eventInfo");
+
+    // A pack opened and revealed.
+    ui.OpenPackScreen();
+    if (t.Press("packs.buy.1") && t.Press("packs.open")) {
+        t.Settle(4);
+        t.Shot("packReveal");
+        // Through the cards and back to the shop: the reveal is an overlay that only its own button closes.
+        for (int guard = 0; guard < 12; ++guard) {
+            if (ui.DialogBox.Top()) {
+                t.Answer();
+                continue;
+            }
+            Control* back = FindControlIn(ReachableControls(ui), "packs.reveal.back");
+            if (back && back->visible && back->interactable) {
+                t.Press("packs.reveal.back");
+                break;
+            }
+            Control* next = FindControlIn(ReachableControls(ui), "packs.next");
+            if (next && next->visible && next->interactable) next->Press();
+            t.Settle(1.2);
+        }
+    }
+
+    // The fight night: tale of the tape, the radio, the result, the review, the past event.
+    ui.GoToMainMenu();
+    t.Settle(15 * 60);
+    bool tape = false, radio = false, over = false;
+    for (int guard = 0; guard < 60 && !t.Shown("mainEventReview"); ++guard) {
+        if (ui.DialogBox.Top()) {
+            if (!t.Press("dialog.continue")) break;
+        } else if (t.Shown("fightSequence")) {
+            if (!tape) {
+                t.Shot("fightSequence-tape");
+                tape = true;
+            }
+            t.Press("fight.auto");
+            t.Settle(4);
+            if (!radio) {
+                t.Shot("fightSequence");
+                radio = true;
+            }
+            t.Settle(40);
+            if (!over) {
+                t.Shot("fightSequence-over");
+                over = true;
+            }
+            Control* finish = FindControlIn(ReachableControls(ui), "fight.finish");
+            if (finish && finish->visible) t.Press("fight.finish");
+        } else {
+            t.Settle(3);
+        }
+    }
+    if (t.Shown("mainEventReview")) t.Shot("mainEventReview");
+    // Offers after the night (upgrade, rating) are declined.
+    for (int guard = 0; guard < 8 && ui.DialogBox.Top(); ++guard) t.Answer();
+    ui.OpenEventHistory();
+    std::string past = t.First("eventHistory.row.");
+    if (!past.empty() && t.Press(past)) t.Shot("pastEvent");
+}
+
+}  // namespace
+
+ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOptions& options) {
+    ScreenshotReport report;
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    std::string dataDir = options.dataDir;
+    const bool temporary = dataDir.empty();
+    // The tour plays its own seeded game: it never writes over saves that are already there.
+    if (!temporary && std::filesystem::exists(dataDir, ec) && !std::filesystem::is_empty(dataDir, ec)) {
+        report.errors.push_back("the screenshot tour needs an empty data folder, and " + dataDir + " is not");
+        return report;
+    }
+    if (temporary) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ringcraft-shots-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            report.errors.push_back("cannot make a temporary data folder");
+            return report;
+        }
+        dataDir = tmpl;
+    }
+    const std::string contentDir = options.contentDir.empty() ? FindContentDir() : options.contentDir;
+    const Ticks start = *ParseClockArgument("2027-01-04T10:00:00", 0);
+    std::vector<std::int32_t> mine;
+    {
+        // A returning player with three domestic boxers and money in the bank.
+        Game seedGame(TourPlatform(dataDir, contentDir, options.seed, start), GameStart::Direct);
+        if (!seedGame.ok()) {
+            report.errors.push_back(seedGame.error());
+            return report;
+        }
+        seedGame.prefs().SetInt("Tutorial_Step", 13);
+        BankHandler::Transaction(BankTransactionIncoming::Investments, 300000);
+        for (const auto& [id, b] : GameData::Instance()->boxers)
+            if (b.Buyable && b.LevelOfBoxer == BoxingLevel::Domestic && mine.size() < 3) {
+                GameHandler::Instance()->AddBoxer(b);
+                mine.push_back(id);
+            }
+        seedGame.Quit();
+    }
+    {
+        Game game(TourPlatform(dataDir, contentDir, options.seed, start), GameStart::Direct);
+        if (!game.ok()) {
+            report.errors.push_back(game.error());
+        } else {
+            DesktopApp app(game, AppOptions{dataDir, contentDir, false});
+            if (!app.ok()) {
+                report.errors.push_back(app.error());
+            } else {
+                Tour tour(game, app, outDir, report);
+                Play(tour, game, mine);
+            }
+            game.Quit();
+        }
+    }
+    if (temporary) std::filesystem::remove_all(dataDir, ec);
+    return report;
+}
+
+}  // namespace ringcraft

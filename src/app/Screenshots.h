@@ -1,0 +1,34 @@
+// The screenshot tour: a seeded game played through every screen, one PNG of the canvas each, while counting
+// the glyphs the font lacked.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ringcraft {
+
+struct ScreenshotOptions {
+    std::string contentDir;  // empty: FindContentDir()
+    std::string dataDir;     // empty: a fresh temporary folder, removed afterwards; else it must be empty
+    std::uint64_t seed = 42;
+};
+
+struct ScreenshotShot {
+    std::string file;                  // the PNG written
+    std::vector<std::string> screens;  // the screen ids shown in it
+    std::vector<std::string> dialogs;  // the dialog kinds shown, bottom to top
+    int glyphMisses = 0;
+};
+
+struct ScreenshotReport {
+    std::vector<ScreenshotShot> shots;
+    std::set<unsigned> missingGlyphs;
+    std::vector<std::string> errors;  // steps that could not be taken
+    bool ok() const { return errors.empty(); }
+};
+
+// Plays the tour and writes "<outDir>/<nn>-<name>.png". SDL video must be available (the dummy driver does).
+ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOptions& options);
+
+}  // namespace ringcraft

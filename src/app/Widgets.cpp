@@ -1,0 +1,245 @@
+// The shared widgets.
+#include "app/Widgets.h"
+
+#include <SDL.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "app/Pictures.h"
+#include "ui/Control.h"
+#include "ui/LanguageHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+// Counts the codepoints of `text` the current font lacks.
+void Audit(const char* begin, const char* end) {
+    ImFont* font = ImGui::GetFont();
+    if (!font) return;
+    for (const char* p = begin; p < end;) {
+        unsigned c = 0;
+        int n = ImTextCharFromUtf8(&c, p, end);
+        if (n <= 0) break;
+        p += n;
+        if (c == '\n' || c == '\r' || c == '\t' || c == ' ') continue;
+        if (!font->FindGlyphNoFallback(static_cast<ImWchar>(c))) {
+            ++Glyphs().misses;
+            Glyphs().missing.insert(c);
+        }
+    }
+}
+
+struct Word {
+    std::string text;
+    ImU32 color;
+    bool newline = false;
+};
+
+// Splits coloured runs into words (keeping the spaces after each) and hard line breaks.
+std::vector<Word> Words(const std::string& text, ImU32 color, bool plain) {
+    std::vector<Word> out;
+    for (const auto& run : ParseColorTags(text, plain)) {
+        ImU32 c = run.color ? ToImColor(*run.color) : color;
+        std::string cur;
+        for (char ch : run.text) {
+            if (ch == '\n') {
+                if (!cur.empty()) out.push_back({cur, c});
+                cur.clear();
+                out.push_back({"", c, true});
+            } else if (ch == ' ') {
+                cur += ch;
+                out.push_back({cur, c});
+                cur.clear();
+            } else if (ch != '\r') {
+                cur += ch;
+            }
+        }
+        if (!cur.empty()) out.push_back({cur, c});
+    }
+    return out;
+}
+
+// Lays out words from `origin`; draws when `dl` is given; returns the size used.
+ImVec2 Layout(ImDrawList* dl, ImVec2 origin, const std::vector<Word>& words, float size, float wrap) {
+    ImFont* font = ImGui::GetFont();
+    float x = 0, y = 0, widest = 0;
+    const float lineH = size * 1.2f;
+    for (const auto& w : words) {
+        if (w.newline) {
+            widest = std::max(widest, x);
+            x = 0;
+            y += lineH;
+            continue;
+        }
+        ImVec2 ws = font->CalcTextSizeA(size, FLT_MAX, 0, w.text.c_str());
+        // Trailing space does not count against the edge.
+        float visible = ws.x;
+        if (!w.text.empty() && w.text.back() == ' ') visible -= font->CalcTextSizeA(size, FLT_MAX, 0, " ").x;
+        if (x > 0 && x + visible > wrap) {
+            widest = std::max(widest, x);
+            x = 0;
+            y += lineH;
+        }
+        if (dl) {
+            if (ws.x > wrap && x == 0) {
+                // A word longer than the line breaks by characters.
+                font->RenderText(dl, size, ImVec2(origin.x, origin.y + y), w.color, ImVec4(origin.x, origin.y + y, origin.x + wrap, origin.y + y + lineH * 8), w.text.c_str(), nullptr, wrap, false);
+                ImVec2 wrapped = font->CalcTextSizeA(size, FLT_MAX, wrap, w.text.c_str());
+                y += wrapped.y - lineH;
+                x = std::min(wrap, ws.x);
+            } else {
+                dl->AddText(font, size, ImVec2(origin.x + x, origin.y + y), w.color, w.text.c_str());
+            }
+            Audit(w.text.data(), w.text.data() + w.text.size());
+        }
+        x += ws.x;
+    }
+    widest = std::max(widest, x);
+    return ImVec2(widest, words.empty() ? 0 : y + lineH);
+}
+
+}  // namespace
+
+std::string UiText(const std::string& key, const std::string& fallback) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang && lang->HasText(key) ? lang->GetText(key) : fallback;
+}
+
+std::string FieldLabel(const std::string& id) {
+    std::string f = id.substr(id.rfind('.') + 1);
+    std::string fallback = f;
+    if (!fallback.empty()) fallback[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fallback[0])));
+    return UiText("desktop.field." + f, fallback);
+}
+
+ImU32 ToImColor(Rgba c) { return IM_COL32((c >> 24) & 0xFF, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+ImU32 ControlTextColor(const Control& c, ImU32 fallback) {
+    if (c.textColor.empty()) return fallback;
+    auto v = ParseColorValue(c.textColor);
+    if (!v) return fallback;
+    // Dark label colours were meant for light buttons: lift them on our dark panels.
+    float l = 0.3f * static_cast<float>((*v >> 24) & 0xFF) + 0.59f * static_cast<float>((*v >> 16) & 0xFF) +
+              0.11f * static_cast<float>((*v >> 8) & 0xFF);
+    if (l < 60.0f) return palette::TextDim;
+    return ToImColor(*v);
+}
+
+GlyphAudit& Glyphs() {
+    static GlyphAudit audit;
+    return audit;
+}
+
+float RichText(const std::string& text, ImU32 color, float wrapWidth, float scale, bool plain) {
+    const float size = ImGui::GetFontSize() * scale;
+    auto words = Words(text, color, plain);
+    ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImVec2 used = Layout(ImGui::GetWindowDrawList(), origin, words, size, std::max(wrapWidth, 10.0f));
+    ImGui::Dummy(ImVec2(std::clamp(used.x, 1.0f, std::max(wrapWidth, 10.0f)), std::max(used.y, 1.0f)));
+    return used.y;
+}
+
+void FittedText(ImDrawList* dl, const ImVec2& min, const ImVec2& max, const std::string& text, ImU32 color,
+                float scale, bool plain) {
+    const float width = std::max(max.x - min.x, 10.0f), height = max.y - min.y;
+    const float base = ImGui::GetFontSize() * scale;
+    auto words = Words(text, color, plain);
+    // Wrapped at full size first; shrunk only while the wrapped text is taller than the box.
+    float size = base;
+    ImVec2 used = Layout(nullptr, min, words, size, width);
+    while ((used.y > height || used.x > width) && size > base * 0.6f) {
+        size *= 0.9f;
+        used = Layout(nullptr, min, words, size, width);
+    }
+    used.x = std::min(used.x, width);
+    ImVec2 origin(min.x + std::max(0.0f, (width - used.x) * 0.5f), min.y + std::max(0.0f, (height - used.y) * 0.5f));
+    dl->PushClipRect(min, max, true);
+    Layout(dl, origin, words, size, width);
+    dl->PopClipRect();
+}
+
+bool GameButton(const char* id, const std::string& label, ImVec2 size, bool enabled, bool accent, ImU32 labelColor) {
+    size.y = std::max(size.y, kTouchTarget);
+    if (size.x <= 0) size.x = ImGui::GetContentRegionAvail().x;
+    ImGui::BeginDisabled(!enabled);
+    bool clicked = ImGui::InvisibleButton(id, size);
+    ImGui::EndDisabled();
+    const bool hovered = enabled && ImGui::IsItemHovered(), held = enabled && ImGui::IsItemActive();
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    ImU32 bg = !enabled ? palette::Disabled : accent ? palette::Accent : palette::PanelHigh;
+    if (held) bg = accent ? IM_COL32(0xD0, 0x96, 0x20, 0xFF) : IM_COL32(0x38, 0x40, 0x58, 0xFF);
+    else if (hovered) bg = accent ? IM_COL32(0xFF, 0xC4, 0x50, 0xFF) : IM_COL32(0x34, 0x3B, 0x52, 0xFF);
+    dl->AddRectFilled(a, b, bg, 10.0f);
+    if (ImGui::IsItemFocused() && ImGui::GetIO().NavVisible) dl->AddRect(a, b, palette::Accent, 10.0f, 0, 2.0f);
+    ImU32 fg = labelColor ? labelColor : !enabled ? palette::TextDim : accent ? palette::AccentText : palette::Text;
+    FittedText(dl, ImVec2(a.x + 8, a.y + 2), ImVec2(b.x - 8, b.y - 2), label, fg);
+    return clicked && enabled;
+}
+
+void FillBar(const ImVec2& min, const ImVec2& max, float fraction, ImU32 color) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
+    const float r = (max.y - min.y) * 0.5f;
+    dl->AddRectFilled(min, max, palette::Disabled, r);
+    if (fraction > 0) dl->AddRectFilled(min, ImVec2(min.x + (max.x - min.x) * fraction, max.y), color, r);
+}
+
+void ValueBar(const std::string& label, float value, float maxValue, ImU32 color, float width) {
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const float labelW = width * 0.38f;
+    FittedText(dl, p, ImVec2(p.x + labelW, p.y + 24), label, palette::TextDim);
+    FillBar(ImVec2(p.x + labelW + 6, p.y + 7), ImVec2(p.x + width, p.y + 17), maxValue > 0 ? value / maxValue : 0, color);
+    ImGui::Dummy(ImVec2(width, 26));
+}
+
+void PictureBox(PictureCache& pictures, const std::string& pictureId, const ImVec2& min, const ImVec2& max, ImU32 tint) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    if (SDL_Texture* t = pictures.Get(pictureId)) {
+        dl->AddImageRounded(reinterpret_cast<ImTextureID>(t), min, max, ImVec2(0, 0), ImVec2(1, 1), tint, 6.0f);
+    } else {
+        dl->AddRectFilled(min, max, palette::PanelHigh, 6.0f);
+    }
+}
+
+bool SliderFor(const Control& c, float width, float* value) {
+    float v = c.value.is_number() ? c.value.get<float>() : c.minValue;
+    ImGui::SetNextItemWidth(width);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 14));
+    ImGui::BeginDisabled(!c.interactable);
+    const bool changed = ImGui::SliderFloat(("##" + c.id).c_str(), &v, c.minValue, c.maxValue, "%.2f");
+    ImGui::EndDisabled();
+    ImGui::PopStyleVar();
+    if (changed) *value = v;
+    return changed;
+}
+
+bool InputFor(const Control& c, float width, std::string* text) {
+    // ImGui edits a fixed buffer; the control hears of whole changes only.
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s", c.text.c_str());
+    const bool secret = c.value.is_object() && c.value.value("password", false);
+    ImGui::SetNextItemWidth(width);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 14));
+    ImGui::BeginDisabled(!c.interactable);
+    const bool changed = ImGui::InputText(("##" + c.id).c_str(), buf, sizeof buf, secret ? ImGuiInputTextFlags_Password : 0);
+    ImGui::EndDisabled();
+    ImGui::PopStyleVar();
+    if (changed) *text = buf;
+    return changed;
+}
+
+void DimBackground(float alpha) {
+    // Drawn into the dialog layer's own window, under its panels.
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    ImVec2 size = ImGui::GetIO().DisplaySize;
+    dl->AddRectFilled(ImVec2(0, 0), size, IM_COL32(0, 0, 0, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+}
+
+}  // namespace ringcraft

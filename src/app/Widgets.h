@@ -1,0 +1,72 @@
+// The shared widgets every screen is drawn with: coloured text that wraps or shrinks, buttons, list rows,
+// bars, sliders, input fields, cards and the dimmed dialog background. Touch targets are at least 44 px.
+#pragma once
+#include <imgui.h>
+
+#include <set>
+#include <string>
+
+#include "app/ColorText.h"
+
+namespace ringcraft {
+
+class Control;
+class PictureCache;
+
+// The boxing-night palette: dark blues, one gold accent.
+namespace palette {
+inline constexpr ImU32 Background = IM_COL32(0x12, 0x14, 0x1C, 0xFF);
+inline constexpr ImU32 Panel = IM_COL32(0x1E, 0x22, 0x30, 0xFF);
+inline constexpr ImU32 PanelHigh = IM_COL32(0x2A, 0x30, 0x44, 0xFF);
+inline constexpr ImU32 Text = IM_COL32(0xED, 0xED, 0xF2, 0xFF);
+inline constexpr ImU32 TextDim = IM_COL32(0x8A, 0x90, 0xA2, 0xFF);
+inline constexpr ImU32 Accent = IM_COL32(0xF2, 0xB2, 0x33, 0xFF);
+inline constexpr ImU32 AccentText = IM_COL32(0x1A, 0x14, 0x06, 0xFF);
+inline constexpr ImU32 Disabled = IM_COL32(0x3A, 0x3E, 0x4C, 0xFF);
+inline constexpr ImU32 Good = IM_COL32(0x4C, 0xB8, 0x48, 0xFF);
+inline constexpr ImU32 Bad = IM_COL32(0xD8, 0x43, 0x3B, 0xFF);
+}  // namespace palette
+
+inline constexpr float kTouchTarget = 48.0f;  // above the 44 px minimum
+inline constexpr float kPad = 12.0f;
+
+ImU32 ToImColor(Rgba c);
+// The window's own words ("desktop.play"): the language table's text, or `fallback` before it has loaded.
+std::string UiText(const std::string& key, const std::string& fallback);
+// A field's label from the last part of its id ("boxerInfo.card.power" -> "desktop.field.power"), or the
+// part itself capitalised when the table has no such key.
+std::string FieldLabel(const std::string& id);
+// The colour a control asks for ("white", "#4CB848FF"), kept readable on the dark background.
+ImU32 ControlTextColor(const Control& c, ImU32 fallback);
+
+// Codepoints drawn that the font had no glyph for, counted while drawing.
+struct GlyphAudit {
+    int misses = 0;
+    std::set<unsigned> missing;
+    void Reset() { misses = 0; missing.clear(); }
+};
+GlyphAudit& Glyphs();
+
+// Coloured text wrapped at `wrapWidth` from the cursor; returns the height used. `scale` enlarges the font.
+float RichText(const std::string& text, ImU32 color, float wrapWidth, float scale = 1.0f, bool plain = false);
+// One line of text fitted into a box: shrunk until it fits (down to 60 %), then wrapped; centred.
+void FittedText(ImDrawList* dl, const ImVec2& min, const ImVec2& max, const std::string& text, ImU32 color,
+                float scale = 1.0f, bool plain = false);
+
+// A button drawn by us over an invisible one (navigable by keyboard); returns true when clicked.
+bool GameButton(const char* id, const std::string& label, ImVec2 size, bool enabled, bool accent = false,
+                ImU32 labelColor = 0);
+// A bar with a fill amount 0..1.
+void FillBar(const ImVec2& min, const ImVec2& max, float fraction, ImU32 color);
+// A labelled value bar (two sides compared when `other` is given, 0..100 each).
+void ValueBar(const std::string& label, float value, float maxValue, ImU32 color, float width);
+// A picture texture in a rounded frame; falls back to a grey block.
+void PictureBox(PictureCache& pictures, const std::string& pictureId, const ImVec2& min, const ImVec2& max,
+                ImU32 tint = IM_COL32_WHITE);
+// A control's slider and input field; true with the new value when the player changed it this frame (the
+// caller hands it to the control after the frame).
+bool SliderFor(const Control& c, float width, float* value);
+bool InputFor(const Control& c, float width, std::string* text);
+void DimBackground(float alpha);
+
+}  // namespace ringcraft

@@ -1,0 +1,120 @@
+// ringcraft: the game in a window.
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/DesktopNotifications.h"
+#include "app/Screenshots.h"
+#include "app/SdlAudio.h"
+#include "cli/Options.h"
+#include "core/Game.h"
+
+using namespace ringcraft;
+
+namespace {
+
+const char* kUsage =
+    "usage: ringcraft [--data-dir DIR] [--content DIR] [--seed N] [--screenshots DIR]\n"
+    "  --screenshots DIR  plays a seeded game through every screen and writes one PNG each, then quits\n"
+    "  F11 full screen, Esc back (or closes the dialog), Enter confirms the dialog\n";
+
+int Screenshots(const std::string& dir, const CliOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "ringcraft: SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    ScreenshotOptions o;
+    o.contentDir = options.platform.contentDir;
+    o.dataDir = options.platform.dataDir;
+    if (options.platform.seed) o.seed = options.platform.seed;
+    ScreenshotReport report = RunScreenshotTour(dir, o);
+    SDL_Quit();
+    for (const auto& shot : report.shots) {
+        std::string screens;
+        for (const auto& s : shot.screens) screens += (screens.empty() ? "" : ",") + s;
+        std::printf("%s %s%s\n", shot.file.c_str(), screens.c_str(), shot.glyphMisses ? " (glyphs missing)" : "");
+    }
+    for (const auto& e : report.errors) std::fprintf(stderr, "ringcraft: %s\n", e.c_str());
+    for (unsigned c : report.missingGlyphs) std::fprintf(stderr, "ringcraft: no glyph for U+%04X\n", c);
+    return report.ok() && report.missingGlyphs.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::string screenshots;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--screenshots") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "ringcraft: --screenshots needs a folder\n%s", kUsage);
+                return 2;
+            }
+            screenshots = argv[++i];
+        } else {
+            args.push_back(a);
+        }
+    }
+    std::string error;
+    auto options = ParseCliOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "ringcraft: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options->autoplayDays > 0) {
+        std::fprintf(stderr, "ringcraft: --autoplay belongs to ringcraft-cli\n");
+        return 2;
+    }
+    if (!screenshots.empty()) return Screenshots(screenshots, *options);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "ringcraft: SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        Platform platform = MakePlatform(options->platform);
+        if (auto audio = SdlAudioDevice::Open()) platform.audio = std::move(audio);
+        // The schedule outlives the run: what came due while the game was closed shows on the first frame.
+        auto notifications = std::make_unique<DesktopNotifications>(
+            platform.files.get(), platform.dataDir + "/" + DesktopNotifications::kFileName);
+        DesktopNotifications* notes = notifications.get();
+        platform.notifications = std::move(notifications);
+        Game game(std::move(platform));
+        if (!game.ok()) {
+            std::fprintf(stderr, "ringcraft: %s\n", game.error().c_str());
+            status = 1;
+        } else {
+            DesktopApp app(game, AppOptions{game.platform().dataDir, game.platform().contentDir, true});
+            if (!app.ok()) {
+                std::fprintf(stderr, "ringcraft: %s\n", app.error().c_str());
+                status = 1;
+            } else {
+                const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+                Uint64 last = SDL_GetPerformanceCounter();
+                while (app.HandleEvents()) {
+                    const Uint64 now = SDL_GetPerformanceCounter();
+                    const double dt = static_cast<double>(now - last) / frequency;
+                    last = now;
+                    app.Frame(dt);
+                    notes->Deliver(game.platform().clock->UtcNowTicks());
+                    // Without vsync, about 60 frames a second is plenty.
+                    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+                    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+                }
+            }
+            game.Quit();
+        }
+    }
+    SDL_Quit();
+    return status;
+}

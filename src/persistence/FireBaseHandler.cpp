@@ -1,0 +1,179 @@
+// The cloud gateway: picks the service, starts loading for account requests, raises the success and failure
+// notices and hands the database work to its handler. Completions run from the frame loop.
+#include "persistence/FireBaseHandler.h"
+
+#include "core/Game.h"
+#include "core/GameHandler.h"
+#include "persistence/CloudApi.h"
+#include "persistence/DatabaseHandler.h"
+#include "persistence/LoginHandler.h"
+#include "platform/Log.h"
+#include "ui/LoadingHandler.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft {
+
+CloudEvent<> FireBaseHandler::OnSuccess;
+CloudEvent<std::string> FireBaseHandler::OnFail;
+
+namespace {
+
+FireBaseHandler* g_instance = nullptr;
+
+void StartLoading() {
+    if (auto* loading = LoadingHandler::Instance()) loading->StartNetworkLoading();
+}
+
+// The scene's `cloudUrl`, or nothing.
+std::string SceneCloudUrl(const std::string& contentDir) {
+    std::string error;
+    auto scene = ReadContentJson(contentDir + "/scene.json", &error);
+    if (!scene || !scene->is_object()) return {};
+    auto it = scene->find("cloudUrl");
+    return it != scene->end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+FireBaseHandler::FireBaseHandler() {
+    if (!g_instance) g_instance = this;
+    Game* game = Game::Current();
+    std::shared_ptr<IHttpClient> http;
+    std::string url;
+    std::string tokenPath;
+    if (game) {
+        Platform& platform = game->platform();
+        url = !platform.cloudUrl.empty() ? platform.cloudUrl : SceneCloudUrl(platform.contentDir);
+        http = platform.http;
+        if (!http && !url.empty()) {
+            http = std::make_shared<CurlHttpClient>();
+            platform.http = http;  // kept by the platform: a reload goes on with the same worker
+        }
+        tokenPath = platform.dataDir + "/CloudSession";
+    }
+    const bool available = static_cast<bool>(http);
+    if (!http) http = std::make_shared<OfflineHttpClient>();
+    api_ = std::make_unique<CloudApi>(http, url, available ? tokenPath : std::string());
+    loginHandler = std::make_unique<LoginHandler>(*this, *api_);
+    databaseHandler = std::make_unique<DatabaseHandler>(*this, *api_);
+    if (game) {
+        scheduler_ = &game->scheduler();
+        frameStep_ = scheduler_->AddFrameStep([this](double) { api_->Pump(); });
+    }
+
+    if (GameHandler* gh = GameHandler::Instance()) {
+        gh->_referralData = &referralRecord_;
+        // A kept sign-in still being checked counts: the owner's payment waits for the answer.
+        gh->hooks.isSignedIn = [] {
+            auto* f = FireBaseHandler::Instance();
+            return f && (f->IsDeviceAuthentication || f->SessionCheckPending());
+        };
+        gh->hooks.checkRedeemedReferrals = [] {
+            if (auto* f = FireBaseHandler::Instance()) f->OnSomeomeRedemedCode();
+        };
+    }
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->isSignedIn = [] { return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication; };
+        ui->saveToCloud = [] {
+            if (auto* f = FireBaseHandler::Instance()) f->OnDatabaseSaveDataFunction();
+        };
+    }
+
+    loginHandler->onSessionChecked = [this] {
+        if (!payAfterSessionCheck_) return;
+        payAfterSessionCheck_ = false;
+        if (IsDeviceAuthentication) databaseHandler->FunctionToAwardRedemedCode(UserID);
+    };
+    if (available) {
+        dependencyStatus = "Available";
+        loginHandler->InitializeFirebase();
+        databaseHandler->InitializeFirebase();
+    } else {
+        Log::ErrorF("Could not resolve all cloud dependencies: {}", dependencyStatus);
+    }
+}
+
+FireBaseHandler::~FireBaseHandler() {
+    if (scheduler_ && frameStep_) scheduler_->RemoveFrameStep(frameStep_);
+    if (GameHandler* gh = GameHandler::Instance()) {
+        if (gh->_referralData == &referralRecord_) gh->_referralData = nullptr;
+        if (g_instance == this) {
+            gh->hooks.isSignedIn = {};
+            gh->hooks.checkRedeemedReferrals = {};
+        }
+    }
+    if (UIHandler* ui = UIHandler::Instance(); ui && g_instance == this) {
+        ui->isSignedIn = {};
+        ui->saveToCloud = {};
+    }
+    // The handlers go before the API they send through.
+    loginHandler.reset();
+    databaseHandler.reset();
+    api_.reset();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+FireBaseHandler* FireBaseHandler::Instance() { return g_instance; }
+
+bool FireBaseHandler::SessionCheckPending() const { return loginHandler && loginHandler->SessionCheckPending(); }
+
+void FireBaseHandler::LoginFunction(const std::string& email, const std::string& password) {
+    StartLoading();
+    loginHandler->SigninWithEmailAsync(email, password);
+}
+
+void FireBaseHandler::RegistrationFunction(const std::string& email, const std::string& password) {
+    StartLoading();
+    loginHandler->CreateUserWithEmailAsync(email, password);
+}
+
+void FireBaseHandler::ChangePassword(const std::string& oldPwd, const std::string& newPwd) {
+    StartLoading();
+    loginHandler->ReturnUserPassword(oldPwd, newPwd);
+}
+
+void FireBaseHandler::SendForgotPasswordMail(const std::string& email) {
+    StartLoading();
+    loginHandler->FunctionToSendResetPwdMail(email);
+}
+
+void FireBaseHandler::SignOutFunction() {
+    UserID.clear();
+    UserEmail.clear();
+    loginHandler->SignOut();
+}
+
+void FireBaseHandler::OnSucessFunction() {
+    OnSuccess.Raise();
+    if (auto* loading = LoadingHandler::Instance()) loading->EndNetworkLoading();
+}
+
+void FireBaseHandler::OnFailFunction(const std::string& Errors) {
+    OnFail.Raise(Errors);
+    if (auto* loading = LoadingHandler::Instance()) loading->EndNetworkLoading();
+}
+
+void FireBaseHandler::OnDatabaseSaveDataFunction() { databaseHandler->SaveValueToFireBase(UserID, UserEmail); }
+
+void FireBaseHandler::OnDatabaseRecieveDataFunction() { databaseHandler->FetchValueFromFireBase(UserID); }
+
+void FireBaseHandler::OnDatabaseUpdateUserDataFunction() { databaseHandler->UpdateFireBaseUserData(UserID); }
+
+void FireBaseHandler::OnReferralCodeCheckForReward(const std::string& code) {
+    databaseHandler->CheckTheReferralCode(code);
+}
+
+void FireBaseHandler::OnSomeomeRedemedCode() {
+    if (SessionCheckPending()) {
+        payAfterSessionCheck_ = true;
+        return;
+    }
+    if (IsDeviceAuthentication) databaseHandler->FunctionToAwardRedemedCode(UserID);
+}
+
+void FireBaseHandler::UpdateReferalCodeData() {
+    databaseHandler->FunctionToUpdateReferalCodeData(UserID);
+    databaseHandler->UpdateFireBaseUserData(UserID);
+}
+
+}  // namespace ringcraft

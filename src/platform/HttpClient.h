@@ -1,0 +1,97 @@
+// The HTTP transport of the cloud client: requests go out on a worker thread, their completions come back
+// queued and run on the main thread (Pump, once a frame) in the order the answers arrived.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ringcraft {
+
+struct HttpRequest {
+    std::string method;  // "GET", "POST", "PUT", "PATCH", "DELETE"
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+struct HttpResponse {
+    int status = 0;      // 0: no answer at all (the service could not be reached)
+    std::string body;
+    std::string error;   // the transport's reason when status is 0
+};
+
+class IHttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+    virtual ~IHttpClient() = default;
+    // Sends without waiting; `done` runs later from Pump on the thread that pumps.
+    virtual void Send(HttpRequest request, Completion done) = 0;
+    // Runs the completions that have arrived, oldest first. Completions may send again.
+    virtual void Pump() = 0;
+};
+
+// The queue of finished requests shared by the implementations: filled from any thread, drained by Pump.
+class CompletionQueue {
+public:
+    void Push(IHttpClient::Completion done, HttpResponse response);
+    void Drain();
+    std::size_t Size() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::pair<IHttpClient::Completion, HttpResponse>> queue_;
+};
+
+// libcurl on one worker thread; requests are performed one after another in the order sent.
+class CurlHttpClient final : public IHttpClient {
+public:
+    CurlHttpClient();
+    ~CurlHttpClient() override;  // unsent requests and unpumped completions are dropped
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    void Send(HttpRequest request, Completion done) override;
+    void Pump() override;
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+};
+
+// No service: every request fails as an unreachable service would.
+class OfflineHttpClient final : public IHttpClient {
+public:
+    void Send(HttpRequest request, Completion done) override;
+    void Pump() override { queue_.Drain(); }
+
+private:
+    CompletionQueue queue_;
+};
+
+// For tests: answers through `responder` (a fake service), or holds every answer until Release when holding.
+class FakeHttpClient final : public IHttpClient {
+public:
+    std::function<HttpResponse(const HttpRequest&)> responder;
+    bool hold = false;
+    std::vector<HttpRequest> sent;  // every request, in order
+
+    void Send(HttpRequest request, Completion done) override;
+    void Pump() override { queue_.Drain(); }
+
+    // The held requests not yet released, in the order sent.
+    std::size_t HeldCount() const { return held_.size(); }
+    // Answers the held request at `index` (0 the oldest still held) with `response`, or the responder's.
+    void Release(std::size_t index, const HttpResponse* response = nullptr);
+    std::size_t QueuedCount() const { return queue_.Size(); }
+
+private:
+    std::vector<std::pair<HttpRequest, Completion>> held_;
+    CompletionQueue queue_;
+};
+
+}  // namespace ringcraft

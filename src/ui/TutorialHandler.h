@@ -1,0 +1,55 @@
+// The guided first game: the start-up decision, the tutorial steps with their dialogs, and the hand.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace ringcraft {
+
+class Preferences;
+
+class TutorialHandler {
+  public:
+    // The step at which the tutorial is complete.
+    static constexpr int MaxTutorialStep = 13;
+
+    // The first handler created registers itself; it hands its hooks to the navigation controller, the
+    // loading handler and the dialog box at once (ConnectHooks adds the later controllers and screens).
+    explicit TutorialHandler(Preferences& prefs);
+    ~TutorialHandler();
+    TutorialHandler(const TutorialHandler&) = delete;
+    TutorialHandler& operator=(const TutorialHandler&) = delete;
+
+    static TutorialHandler* Instance();
+
+    // True while the tutorial runs: from a fresh start until the last mentor dialog is confirmed.
+    bool IsTutorial = false;
+    // Set by the language dialog's flags.
+    std::string currentSelectedLanguage = "en";
+
+    // The start-up decision, run when start is pressed on the start screen. Below step 13 the game is wiped
+    // and the tutorial begins after the language dialog; otherwise the main menu opens and the game runs.
+    void StartWithDelay();
+    // Stores the step and shows what belongs to it.
+    void SetNextTutorialScreen(int screen);
+    // "Tutorial_Step" above 12.
+    bool CheckCompletionOfTutorial() const;
+    int CurrentStep() const;
+
+    // Tells the booking desk and the hiring controller how to reach the tutorial (they are made after it).
+    void ConnectHooks();
+
+  private:
+    void Next(int screen) { SetNextTutorialScreen(screen + 1); }
+    // A plain dialog whose confirm hides it and then runs `then`.
+    void Say(const std::string& key, std::function<void()> then = {});
+    // The mentor's profile dialog (picture and "First Last"); confirm hides it and runs `then`.
+    void Mentor(const std::string& key, std::function<void()> then);
+    void PointAt(const std::string& target, float x, float y, float rotation);
+    void StartGameOnce();
+    void StartNewGame();
+
+    Preferences& prefs_;
+    bool gameStarted_ = false;
+};
+
+}  // namespace ringcraft

@@ -1,0 +1,139 @@
+// The desktop's platform pieces: the notification schedule kept across runs, the canvas density, one file
+// batch per frame, and the list entries the layouts are built from.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "app/App.h"
+#include "app/DesktopNotifications.h"
+#include "app/ScreenLayout.h"
+#include "app/Widgets.h"
+#include "platform/FileStore.h"
+#include "support/TestGame.h"
+#include "ui/Control.h"
+#include "ui/UI.h"
+#include "ui/UIHandler.h"
+
+namespace ringcraft {
+namespace {
+
+ScheduledNotification Note(int id, Ticks at) { return {id, "Title " + std::to_string(id), "Body", at}; }
+
+TEST(DesktopNotificationSchedule, OutlivesTheRunAndDeliversWhatCameDueOnTheNextStart) {
+    auto files = MakeMemoryFileStore();
+    const std::string path = "/data/" + std::string(DesktopNotifications::kFileName);
+    {
+        DesktopNotifications first(files.get(), path);
+        first.Schedule(Note(1, 100));
+        first.Schedule(Note(2, 500));
+        first.Schedule(Note(3, 900));
+        first.Cancel(3);
+    }
+    // The game was closed; it starts again at 200: the first is due, the second still waits.
+    DesktopNotifications next(files.get(), path);
+    ASSERT_EQ(next.Scheduled().size(), 2u);
+    EXPECT_EQ(next.Scheduled().at(2).title, "Title 2");
+    EXPECT_EQ(next.Deliver(200), 1);
+    ASSERT_EQ(next.Scheduled().size(), 1u);
+    // What was delivered is not delivered again after another restart.
+    DesktopNotifications third(files.get(), path);
+    ASSERT_EQ(third.Scheduled().size(), 1u);
+    EXPECT_EQ(third.Scheduled().begin()->first, 2);
+    EXPECT_EQ(third.Scheduled().begin()->second.fireAtUtc, 500);
+}
+
+TEST(DesktopNotificationSchedule, DamagedFileStartsEmptyAndIsReplacedOnTheNextChange) {
+    auto files = MakeMemoryFileStore();
+    const std::string path = "/data/notifications.json";
+    for (const char* damaged : {"{not json", "{\"id\":1}", "[{\"id\":\"one\"},{\"id\":4,\"fireAtUtc\":7}]"}) {
+        files->WriteFile(path, damaged);
+        DesktopNotifications n(files.get(), path);
+        // A bad entry is skipped, a good one next to it kept.
+        const bool goodEntry = std::string(damaged).find("\"id\":4") != std::string::npos;
+        EXPECT_EQ(n.Scheduled().size(), goodEntry ? 1u : 0u) << damaged;
+        n.Schedule(Note(9, 50));
+        DesktopNotifications reread(files.get(), path);
+        EXPECT_TRUE(reread.Scheduled().count(9)) << damaged;
+    }
+}
+
+TEST(DesktopCanvas, DensityFollowsTheDrawablePixelsInQuarterSteps) {
+    const struct {
+        int pixelsWide;
+        float density;
+    } cases[] = {{270, 1.0f}, {540, 1.0f}, {541, 1.25f}, {675, 1.25f}, {1080, 2.0f}, {1100, 2.25f}, {5000, 4.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(CanvasDensity(c.pixelsWide), c.density) << c.pixelsWide;
+}
+
+// A screen with one button that runs `onPress`.
+class ActionScreen : public UI {
+  public:
+    explicit ActionScreen(std::function<void()> onPress) {
+        button.AddListener(std::move(onPress));
+        UIHandler::Instance()->RegisterScreen(this);
+    }
+    ~ActionScreen() override { UIHandler::Instance()->UnregisterScreen(this); }
+    std::string Name() const override { return "testAction"; }
+    std::vector<Control*> Controls() override { return {&button}; }
+    Control button{"testAction.press", ControlKind::Button, "Press"};
+};
+
+class DesktopFrame : public testing::TestGame {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        TestGame::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        app_ = std::make_unique<DesktopApp>(game(), AppOptions{dataDir(), RINGCRAFT_CONTENT_DIR, false});
+        ASSERT_TRUE(app_->ok()) << app_->error();
+    }
+    void TearDown() override {
+        app_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        TestGame::TearDown();
+    }
+    std::unique_ptr<DesktopApp> app_;
+};
+
+TEST_F(DesktopFrame, OnePressWritesEachFileOnceWithItsLastContent) {
+    const std::string path = dataDir() + "/frame-test.json";
+    // A player action that saves the same record twice, as one that touches it from two places does.
+    ActionScreen screen([this, path] {
+        game().files().WriteFile(path, "first");
+        game().files().WriteFile(path, "second");
+    });
+    screen.Show();
+    app_->Frame(0);
+    const auto before = game().files().Stats().filesWritten;
+    app_->renderer().Queue(PressAction("testAction.press"));
+    app_->Frame(0.016);
+    EXPECT_EQ(game().files().Stats().filesWritten - before, 1u);
+    EXPECT_EQ(game().files().ReadFile(path).value_or(""), "second");
+}
+
+TEST(DesktopLayout, EntriesGatherTheirFieldsAndSecondCopiesStandAlone) {
+    Control a{"store.item.3", ControlKind::Button, ""}, an{"store.item.3.name", ControlKind::Text, "Gloves"},
+        b{"store.item.3.2", ControlKind::Button, ""}, bn{"store.item.3.2.name", ControlKind::Text, "Gloves again"},
+        c{"store.item.12.price", ControlKind::Text, "$800"}, back{"store.back", ControlKind::Button, "Back"};
+    std::vector<Control*> rest{&a, &an, &b, &bn, &c, &back};
+    auto entries = layout::TakeEntries(rest, "store.item.");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "store.item.3");
+    EXPECT_EQ(entries[0].Get(""), &a);
+    EXPECT_EQ(entries[0].Text("name"), "Gloves");
+    EXPECT_EQ(entries[1].key, "store.item.3.2");
+    EXPECT_EQ(entries[1].Text("name"), "Gloves again");
+    EXPECT_EQ(entries[2].key, "store.item.12");
+    EXPECT_EQ(entries[2].Get(""), nullptr);
+    EXPECT_EQ(entries[2].Text("price"), "$800");
+    // What is not an entry stays for the rest of the layout.
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0], &back);
+}
+
+}  // namespace
+}  // namespace ringcraft

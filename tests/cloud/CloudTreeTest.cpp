@@ -1,0 +1,182 @@
+// The JSON tree over HTTP: reads, replacements, child updates, increments, access rules and refused input.
+#include "CloudFixture.h"
+
+namespace ringcraft::cloud::test {
+namespace {
+
+class CloudTree : public CloudTest {};
+
+// Key order is not part of the contract (PostgreSQL's JSONB sorts keys): compare as plain JSON.
+nlohmann::json Plain(const Json& j) { return nlohmann::json::parse(j.dump()); }
+
+TEST_P(CloudTree, WritesReadsAndUpdatesAPlayerNode) {
+    Start();
+    Player p = SignUp("tree@example.com");
+    const std::string node = "/v1/db/users/" + p.uid;
+
+    Reply absent = Call("GET", node, nullptr, p.token);
+    ASSERT_EQ(absent.status, 200);
+    EXPECT_EQ(absent.body, (Json{{"exists", false}, {"value", nullptr}}));
+
+    Json save = Json::parse(R"({"userEmail":"tree@example.com",
+        "userData":{"cardData":{"cards":[1,2]},"packData":{"n":0.4},"playerData":{"cash":500}},
+        "referral":{"referralCode":"RCab12","previousRedemCount":0,"currentRedemCount":0,"alreadyRedemed":false}})");
+    ASSERT_EQ(Call("PUT", node, save, p.token).status, 200);
+    Reply whole = Call("GET", node, nullptr, p.token);
+    EXPECT_TRUE(whole.body["exists"]);
+    EXPECT_EQ(Plain(whole.body["value"]), Plain(save));
+    EXPECT_EQ(Call("GET", node + "/userData/packData/n", nullptr, p.token).body["value"], 0.4);
+    EXPECT_EQ(Call("GET", node + "/userData/cardData/cards/1", nullptr, p.token).body["value"], 2);
+    EXPECT_FALSE(Call("GET", node + "/userData/nothing/here", nullptr, p.token).body["exists"]);
+
+    // A child update replaces the named children only.
+    Json update = Json::parse(R"({"playerData":{"cash":900},"packData":null})");
+    ASSERT_EQ(Call("PATCH", node + "/userData", update, p.token).status, 200);
+    Json data = Call("GET", node + "/userData", nullptr, p.token).body["value"];
+    EXPECT_EQ(Plain(data), Plain(Json::parse(R"({"cardData":{"cards":[1,2]},"playerData":{"cash":900}})")));
+
+    // Setting one value deep inside, and removing it again, which removes the emptied parents too.
+    ASSERT_EQ(Call("PUT", node + "/referral/previousRedemCount", Json(3), p.token).status, 200);
+    EXPECT_EQ(Call("GET", node + "/referral/previousRedemCount", nullptr, p.token).body["value"], 3);
+    ASSERT_EQ(Call("PUT", node + "/extra/a/b", Json("x"), p.token).status, 200);
+    ASSERT_EQ(CallRaw("PUT", node + "/extra/a/b", "null", p.token).status, 200);
+    EXPECT_FALSE(Call("GET", node + "/extra", nullptr, p.token).body["exists"]);
+    EXPECT_TRUE(Call("GET", node + "/userEmail", nullptr, p.token).body["exists"]);
+
+    // A full save replaces everything, counts included.
+    ASSERT_EQ(Call("PUT", node, Json{{"userEmail", "again"}}, p.token).status, 200);
+    EXPECT_EQ(Plain(Call("GET", node, nullptr, p.token).body["value"]), Plain(Json{{"userEmail", "again"}}));
+}
+
+TEST_P(CloudTree, IncrementCountsEveryConcurrentCall) {
+    Start();
+    Player p = SignUp("count@example.com");
+    const std::string path = "/v1/db/users/" + p.uid + "/referral/currentRedemCount:increment";
+    EXPECT_EQ(Call("POST", path, Json{{"by", 5}}, p.token).body["value"], 5);  // absent counts as 0
+
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            Client c = NewClient();
+            for (int i = 0; i < 25; ++i) {
+                if (c.Call("POST", path, Json{{"by", 1}}.dump(), p.token).status != 200) ++failures;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Call("GET", "/v1/db/users/" + p.uid + "/referral/currentRedemCount", nullptr, p.token).body["value"], 205);
+
+    // Not a number, or no whole number to add: refused, value kept.
+    Call("PUT", "/v1/db/users/" + p.uid + "/name", Json("text"), p.token);
+    EXPECT_EQ(Call("POST", "/v1/db/users/" + p.uid + "/name:increment", Json{{"by", 1}}, p.token).body["error"],
+              "not-a-number");
+    EXPECT_EQ(Call("POST", path, Json{{"by", 1.5}}, p.token).body["error"], "invalid-argument");
+    EXPECT_EQ(Call("POST", path, Json{{"by", INT64_MAX}}, p.token).body["error"], "out-of-range");
+    EXPECT_EQ(Call("POST", "/v1/db/users/" + p.uid + "/referral/currentRedemCount", Json{{"by", 1}}, p.token).status,
+              404);
+    EXPECT_EQ(Call("GET", "/v1/db/users/" + p.uid + "/referral/currentRedemCount", nullptr, p.token).body["value"], 205);
+    EXPECT_EQ(Call("GET", "/v1/db/users/" + p.uid + "/name", nullptr, p.token).body["value"], "text");
+}
+
+TEST_P(CloudTree, AnotherPlayersNodeAndTheCodeListAreClosed) {
+    Start();
+    Player a = SignUp("a@example.com");
+    Player b = SignUp("b@example.com");
+    ASSERT_EQ(Call("PUT", "/v1/db/users/" + a.uid, Json{{"referral", {{"currentRedemCount", 2}}}}, a.token).status, 200);
+    ASSERT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCa001"}}, a.token).status, 201);
+    const Json before = Stored("users/" + a.uid);
+
+    const std::string other = "/v1/db/users/" + a.uid;
+    struct Case {
+        std::string method, path;
+        Json body;
+    };
+    const Case cases[] = {
+        {"GET", other, nullptr},
+        {"GET", other + "/referral/currentRedemCount", nullptr},
+        {"PUT", other, Json{{"stolen", true}}},
+        {"PUT", other + "/referral/currentRedemCount", Json(99)},
+        {"PATCH", other + "/referral", Json{{"currentRedemCount", 99}}},
+        {"POST", other + "/referral/currentRedemCount:increment", Json{{"by", 1}}},
+        {"GET", "/v1/db/users", nullptr},
+        {"PUT", "/v1/db/users", Json{{a.uid, nullptr}}},
+        {"GET", "/v1/db/ReferralCodes", nullptr},
+        {"PATCH", "/v1/db/ReferralCodes", Json{{"RCb001", {{"uid", b.uid}}}}},
+        {"PUT", "/v1/db/ReferralCodes/RCa001", Json{{"uid", b.uid}}},
+        {"PUT", "/v1/db/ReferralCodes/RCb002", Json{{"uid", b.uid}}},
+        {"GET", "/v1/db/elsewhere/x", nullptr},
+        {"PUT", "/v1/db/elsewhere/x", Json(1)},
+    };
+    for (const auto& c : cases) {
+        Reply r = Call(c.method, c.path, c.body, b.token);
+        EXPECT_EQ(r.status, 403) << c.method << " " << c.path;
+        EXPECT_EQ(r.body.value("error", ""), "permission-denied") << c.method << " " << c.path;
+        EXPECT_EQ(Call(c.method, c.path, c.body).status, 401) << "signed out: " << c.method << " " << c.path;
+    }
+    EXPECT_EQ(Stored("users/" + a.uid), before);
+    EXPECT_EQ(Plain(Stored("ReferralCodes/RCa001")), Plain(Json{{"uid", a.uid}}));
+    EXPECT_TRUE(Stored("ReferralCodes/RCb002").is_null());
+    // One code is readable by any signed-in player.
+    Reply code = Call("GET", "/v1/db/ReferralCodes/RCa001", nullptr, b.token);
+    EXPECT_EQ(code.status, 200);
+    EXPECT_EQ(code.body["value"]["uid"], a.uid);
+}
+
+TEST_P(CloudTree, RefusesBadPathsAndBodies) {
+    Start();
+    Player p = SignUp("paths@example.com");
+    const std::string node = "/v1/db/users/" + p.uid;
+    ASSERT_EQ(Call("PUT", node, Json{{"keep", 1}}, p.token).status, 200);
+
+    std::string deep = node;
+    for (int i = 0; i < 15; ++i) deep += "/d";  // 17 segments
+    const std::string paths[] = {
+        node + "/..",        node + "/../x",       "/v1/db/users/../users/" + p.uid,
+        node + "/.",         node + "//keep",      node + "/",
+        node + "/%01",       node + "/a%0Ab",      node + "/a%00b",
+        node + "/a.b",       node + "/a%2Fb%2F..", node + "/" + std::string(129, 'k'),
+        deep,                "/v1/db/",            node + "/sp ace",
+    };
+    for (const auto& path : paths) {
+        Reply get = CallRaw("GET", path, "", p.token);
+        EXPECT_EQ(get.status, 400) << path;
+        EXPECT_EQ(get.body.value("error", ""), "invalid-path") << path;
+        EXPECT_EQ(CallRaw("PUT", path, "7", p.token).status, 400) << path;
+    }
+    EXPECT_EQ(Call("GET", node + "/" + std::string(128, 'k'), nullptr, p.token).status, 200);
+
+    std::string tooDeep(100, '[');
+    tooDeep += std::string(100, ']');
+    struct Case {
+        std::string method, path, body;
+        int status;
+        const char* code;
+    };
+    const Case bodies[] = {
+        {"PUT", node, R"({"a":)", 400, "malformed-json"},
+        {"PUT", node, "", 400, "malformed-json"},
+        {"PUT", node, "{\"a\":\"\xff\"}", 400, "malformed-json"},
+        {"PUT", node, tooDeep, 400, "too-deep"},
+        {"PUT", node, R"({"a":"x\u0000y"})", 400, "invalid-argument"},
+        {"PATCH", node, "[1,2]", 400, "invalid-argument"},
+        {"PATCH", node, R"({"bad key":1})", 400, "invalid-path"},
+        {"PATCH", node, R"({"..":1})", 400, "invalid-path"},
+        {"PUT", node, std::string(kMaxBodyBytes + 1, ' '), 413, "too-large"},
+    };
+    for (const auto& c : bodies) {
+        Reply r = CallRaw(c.method, c.path, c.body, p.token);
+        EXPECT_EQ(r.status, c.status) << c.body.substr(0, 40);
+        EXPECT_EQ(r.body.value("error", ""), c.code) << c.body.substr(0, 40);
+    }
+    EXPECT_EQ(Plain(Stored("users/" + p.uid)), Plain(Json{{"keep", 1}}));
+    // A body just under the cap is taken.
+    std::string big = "\"" + std::string(kMaxBodyBytes - 100, 'z') + "\"";
+    EXPECT_EQ(CallRaw("PUT", node + "/big", big, p.token).status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CloudTree, ::testing::ValuesIn(Backends()), BackendName);
+
+}  // namespace
+}  // namespace ringcraft::cloud::test

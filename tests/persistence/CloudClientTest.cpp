@@ -1,0 +1,324 @@
+// The cloud client against the in-memory service: accounts, the cloud copy, restores and referral payments.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include "cli/Options.h"
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "objectives/ObjectiveHandler.h"
+#include "rankings/RankHandler.h"
+#include "economy/PackSystemManager.h"
+#include "economy/UnloackCardList.h"
+#include "economy/BankHandler.h"
+#include "persistence/CloudApi.h"
+#include "persistence/SerializationHandler.h"
+#include "ui/LanguageHandler.h"
+#include "ui/LoadingHandler.h"
+#include "ui/UIHandler.h"
+#include "CloudTestSupport.h"
+
+namespace ringcraft::testing {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kNetwork = "CloudException: A network error has occurred.";
+
+class CloudClientTest : public CloudGameTest {
+protected:
+    // Every notice raised, in order: "success" or "fail: <text>".
+    void Listen() {
+        FireBaseHandler::OnSuccess.Add("test", [this] { notices_.push_back("success"); });
+        FireBaseHandler::OnFail.Add("test", [this](const std::string& e) { notices_.push_back("fail: " + e); });
+    }
+    // Local state worth carrying: cash, and card and pack files written by their own owners.
+    void MakeLocalProgress(int cash) {
+        BankHandler::Transaction(BankTransactionIncoming::Investments, cash);
+        UnloackCardList::Instance()->SaveCardsData();
+        PackSystemManager::Instance()->SavePlayerData();
+    }
+    int Cash() { return GameHandler::Instance()->PlayerData().Cash(); }
+    int Loading() { return LoadingHandler::Instance()->networkLoadingCount; }
+    std::vector<std::string> notices_;
+};
+
+TEST_F(CloudClientTest, WithoutAServiceEveryRequestFailsOnTheNextFrame) {
+    StartOn(0, /*offline=*/true);
+    Listen();
+    cloud().LoginFunction("a@b.test", "secret1");
+    cloud().SendForgotPasswordMail("a@b.test");
+    EXPECT_TRUE(notices_.empty()) << "completions wait for the frame loop";
+    EXPECT_EQ(Loading(), 2);
+    Frames();
+    EXPECT_EQ(notices_, (std::vector<std::string>{std::string("fail: ") + kNetwork, std::string("fail: ") + kNetwork}));
+    EXPECT_EQ(Loading(), 0);
+    EXPECT_FALSE(cloud().IsDeviceAuthentication);
+}
+
+TEST_F(CloudClientTest, RegisteringSignsInAndTheFullSaveUploadsTheThreeFiles) {
+    StartOn(0);
+    MakeLocalProgress(7777);
+    Listen();
+    Register("ann@ring.test");
+    EXPECT_EQ(cloud().UserID, "uid1");
+    EXPECT_EQ(cloud().UserEmail, "ann@ring.test");
+    EXPECT_EQ(service_.accounts["ann@ring.test"].displayName, "Player");
+    cloud().OnDatabaseSaveDataFunction();
+    Frames();
+
+    const Json* node = service_.Node("users/uid1");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ((*node)["userEmail"], "ann@ring.test");
+    const Json& saved = (*node)["userData"];
+    EXPECT_EQ(saved["playerData"], *ParseJson(FileOn(0, "/PlayerData/PlayerData.json")));
+    EXPECT_EQ(saved["cardData"], *ParseJson(FileOn(0, "/CardData/CardData.json")));
+    EXPECT_EQ(saved["packData"], *ParseJson(FileOn(0, "/PackData/PackData.json")));
+    EXPECT_EQ(saved["playerData"]["_cash"], 7777);
+    EXPECT_TRUE((*node)["referral"].contains("referralCode"));
+    EXPECT_TRUE(LogContains("Save database successfully."));
+    EXPECT_EQ(notices_.back(), "success");
+}
+
+TEST_F(CloudClientTest, TheSessionLivesOnlyInAnOwnerOnlyFileAndNeverInTheLog) {
+    StartOn(0);
+    Register("ann@ring.test");
+    cloud().OnDatabaseSaveDataFunction();
+    Frames();
+    const std::string tokenFile = device(0) + "/CloudSession";
+    struct stat st {};
+    ASSERT_EQ(::stat(tokenFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string token = ReadFile(tokenFile);
+    ASSERT_EQ(service_.sessions.count(token), 1u);
+    game_->Quit();  // preferences and logs flushed
+    for (const auto& line : log_) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    for (const auto& entry : fs::recursive_directory_iterator(device(0))) {
+        if (!entry.is_regular_file() || entry.path() == tokenFile) continue;
+        EXPECT_EQ(ReadFile(entry.path().string()).find(token), std::string::npos) << entry.path();
+    }
+    // The kept sign-in is checked at the next start and counts once the service confirms it.
+    StartOn(0);
+    EXPECT_FALSE(cloud().IsDeviceAuthentication);
+    Frames();
+    EXPECT_TRUE(cloud().IsDeviceAuthentication);
+    EXPECT_EQ(cloud().UserID, "uid1");
+    // Signing out forgets it on both sides.
+    cloud().SignOutFunction();
+    Frames();
+    EXPECT_FALSE(fs::exists(tokenFile));
+    EXPECT_EQ(service_.sessions.count(token), 0u);
+    EXPECT_TRUE(cloud().UserID.empty());
+}
+
+TEST_F(CloudClientTest, AKeptSessionThatEndedElsewhereSignsTheDeviceOut) {
+    StartOn(0);
+    Register("ann@ring.test");
+    service_.sessions.clear();  // e.g. the password was changed on another device
+    cloud().OnDatabaseUpdateUserDataFunction();
+    Frames();
+    EXPECT_FALSE(cloud().IsDeviceAuthentication);
+    EXPECT_FALSE(fs::exists(device(0) + "/CloudSession"));
+    StartOn(0);
+    Frames();
+    EXPECT_FALSE(cloud().IsDeviceAuthentication);
+}
+
+TEST_F(CloudClientTest, SigningInOnASecondDeviceRestoresPlayerCardsAndPacksOnly) {
+    StartOn(0);
+    MakeLocalProgress(4242);
+    Register("ann@ring.test");
+    cloud().OnDatabaseSaveDataFunction();
+    Frames();
+    const Json uploaded = *service_.Node("users/uid1/userData");
+
+    StartOn(1);
+    MakeLocalProgress(15);  // bank files
+    RankHandler::Data();  // loaded, then written
+    RankHandler::Save();
+    ObjectiveHandler::WinFight();
+    GameData::Instance()->SetOpponentBoxerData(GameData::Instance()->OpponentBoxerData());
+    std::map<std::string, std::string> before;
+    for (const char* folder : {"/BankData", "/RankData", "/ObjectiveData", "/OpponentBoxers"}) {
+        std::size_t files = before.size();
+        ASSERT_TRUE(fs::exists(device(1) + folder)) << folder;
+        for (const auto& e : fs::recursive_directory_iterator(device(1) + folder))
+            if (e.is_regular_file()) before[e.path().string()] = ReadFile(e.path().string());
+        ASSERT_GT(before.size(), files) << folder;
+    }
+
+    Listen();
+    cloud().LoginFunction("ann@ring.test", "secret1");
+    Frames();
+    ASSERT_EQ(notices_, std::vector<std::string>{"success"});
+    cloud().OnDatabaseRecieveDataFunction();
+    Frames();
+
+    // The game started again from the restored files.
+    EXPECT_EQ(Cash(), 4242);
+    EXPECT_EQ(*ParseJson(FileOn(1, "/PlayerData/PlayerData.json")), uploaded["playerData"]);
+    EXPECT_EQ(*ParseJson(FileOn(1, "/CardData/CardData.json")), uploaded["cardData"]);
+    EXPECT_EQ(*ParseJson(FileOn(1, "/PackData/PackData.json")), uploaded["packData"]);
+    for (const auto& [path, content] : before) EXPECT_EQ(ReadFile(path), content) << path;
+    EXPECT_EQ(Loading(), 0);
+    Frames();
+    EXPECT_TRUE(cloud().IsDeviceAuthentication) << "the restarted game keeps the sign-in";
+}
+
+TEST_F(CloudClientTest, AnAccountWithoutASavedGameLeavesTheLocalOne) {
+    StartOn(0);
+    MakeLocalProgress(300);
+    Register("ann@ring.test");
+    cloud().OnDatabaseRecieveDataFunction();
+    Frames();
+    EXPECT_EQ(Cash(), 300);
+    EXPECT_FALSE(game_->ReloadRequested());
+    EXPECT_EQ(Loading(), 0);
+}
+
+TEST_F(CloudClientTest, APasswordChangeRaisesSuccessOncePerStep) {
+    struct Case {
+        const char* oldPwd;
+        const char* newPwd;
+        std::vector<std::string> notices;
+    };
+    const std::vector<Case> cases = {
+        {"secret1", "better22", {"success", "success"}},
+        {"secret1", "abc", {"success", "fail: CloudException: The password must be 6 characters long or more."}},
+        {"nope000", "better22", {"fail: CloudException: The password is invalid or the user does not have a password."}},
+    };
+    StartOn(0);
+    Register("ann@ring.test");
+    Listen();
+    for (const auto& c : cases) {
+        service_.accounts["ann@ring.test"].password = "secret1";
+        notices_.clear();
+        cloud().ChangePassword(c.oldPwd, c.newPwd);
+        Frames();
+        EXPECT_EQ(notices_, c.notices) << c.oldPwd << " -> " << c.newPwd;
+        EXPECT_EQ(cloud().UserID, "uid1") << "a failed step keeps the device's account";
+        EXPECT_EQ(Loading(), 0);
+    }
+    // The fresh token after a change keeps this device signed in.
+    cloud().OnDatabaseUpdateUserDataFunction();
+    Frames();
+    EXPECT_TRUE(cloud().IsDeviceAuthentication);
+}
+
+TEST_F(CloudClientTest, AFullSaveKeepsTheRedemptionCountsOthersRaisedEvenWhenSignedOutAtOnce) {
+    StartOn(0);
+    Register("ann@ring.test");
+    service_.Put("users/uid1/referral", {{"referralCode", "RCab12"}, {"previousRedemCount", 1}, {"currentRedemCount", 3}});
+    GameHandler::Instance()->PlayerData().SetReferCode("RCab12");
+    cloud().OnDatabaseSaveDataFunction();
+    cloud().SignOutFunction();  // a new game: saved, then signed out at once
+    Frames();
+    EXPECT_TRUE(LogContains("Save database successfully."));
+    EXPECT_EQ((*service_.Node("users/uid1/referral/currentRedemCount")), 3);
+    EXPECT_EQ((*service_.Node("users/uid1/referral/previousRedemCount")), 1);
+    EXPECT_EQ((*service_.Node("users/uid1/referral/referralCode")), "RCab12");
+}
+
+TEST_F(CloudClientTest, TheOwnerIsPaidForAllRedemptionsOnceAtTheNextStart) {
+    struct Case {
+        Json referral;
+        int paid;
+    };
+    const std::vector<Case> cases = {
+        {{{"currentRedemCount", 4}, {"previousRedemCount", 3}}, 400000},
+        {{{"currentRedemCount", 3}, {"previousRedemCount", 3}}, 0},
+        {{{"currentRedemCount", "2"}}, 200000},  // counts are read through their text; none paid yet
+        {Json::object(), 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string email = "owner" + std::to_string(n++) + "@ring.test";
+        devices_.push_back(std::make_unique<TempDir>());
+        const int dev = static_cast<int>(devices_.size()) - 1;
+        StartOn(dev);
+        Register(email);
+        const std::string uid = cloud().UserID;
+        service_.Put("users/" + uid + "/referral", c.referral);
+        const int cash = Cash();
+        StartOn(dev);
+        Frames();
+        EXPECT_EQ(Cash() - cash, c.paid) << email;
+        EXPECT_EQ(GameHandler::Instance()->PlayerData().ReferAmount(), c.paid) << email;
+        EXPECT_EQ(UIHandler::Instance()->DialogBox.createdPopups.size(), c.paid ? 1u : 0u) << email;
+        if (c.paid) {
+            EXPECT_EQ(*service_.Node("users/" + uid + "/referral/previousRedemCount"), c.paid / 100000);
+        }
+        StartOn(dev);
+        Frames();
+        EXPECT_EQ(Cash() - cash, c.paid) << email << ": paid once only";
+    }
+}
+
+TEST_F(CloudClientTest, RedeemingPaysTheRedeemerAndCountsForTheOwner) {
+    StartOn(0);
+    Register("owner@ring.test");
+    service_.Put("ReferralCodes/RCxY12", {{"uid", "uid1"}});
+    service_.Put("users/uid1/referral/currentRedemCount", 3);
+    StartOn(1);
+    Register("friend@ring.test");
+    Listen();
+    const int cash = Cash();
+    cloud().OnReferralCodeCheckForReward("RCxY12");
+    EXPECT_EQ(Loading(), 1);
+    Frames();
+    EXPECT_EQ(Cash() - cash, 10000);
+    EXPECT_TRUE(GameHandler::Instance()->PlayerData().HasBeenRefered());
+    EXPECT_EQ(*service_.Node("users/uid1/referral/currentRedemCount"), 4);
+    EXPECT_EQ(UIHandler::Instance()->DialogBox.createdPopups.size(), 1u);
+    EXPECT_EQ(Loading(), 0);
+    EXPECT_TRUE(notices_.empty());
+
+    struct Case {
+        const char* code;
+        const char* key;  // the text the failure carries
+    };
+    const std::vector<Case> refusals = {{"RCnone", "popup.reward02"}, {"RCxY12", "popup.reward05"}};
+    for (const auto& c : refusals) {
+        notices_.clear();
+        cloud().OnReferralCodeCheckForReward(c.code);
+        Frames();
+        EXPECT_EQ(notices_, std::vector<std::string>{"fail: " + LanguageHandler::Instance()->GetText(c.key)}) << c.code;
+        EXPECT_EQ(Cash() - cash, 10000) << c.code;
+        EXPECT_EQ(Loading(), 0);
+    }
+    EXPECT_EQ(*service_.Node("users/uid1/referral/currentRedemCount"), 4);
+}
+
+TEST_F(CloudClientTest, TheMainMenuSavesToTheCloudEveryFewVisitsWhileSignedIn) {
+    StartOn(0);
+    Register("ann@ring.test");
+    UIHandler& ui = *UIHandler::Instance();
+    ASSERT_GT(ui.MaxHomePageCountForAutoSave, 0);
+    int saves = 0;
+    for (int visit = 0; visit <= ui.MaxHomePageCountForAutoSave + 1; ++visit) {
+        service_.tree.erase("users");
+        ui.GoToMainMenu();
+        Frames();
+        if (service_.Node("users/uid1/userData")) ++saves;
+    }
+    EXPECT_EQ(saves, 1);
+    cloud().SignOutFunction();
+    service_.tree.erase("users");
+    for (int visit = 0; visit <= ui.MaxHomePageCountForAutoSave; ++visit) ui.GoToMainMenu();
+    Frames();
+    EXPECT_EQ(service_.Node("users/uid1"), nullptr) << "signed out, nothing is saved";
+}
+
+TEST(CloudOptions, TheServiceAddressComesFromTheCommandLine) {
+    std::string error;
+    auto o = ParseCliOptions({"--cloud", "https://cloud.example.test:8787"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->platform.cloudUrl, "https://cloud.example.test:8787");
+    EXPECT_FALSE(ParseCliOptions({"--cloud", "file:///etc/passwd"}, &error));
+    EXPECT_FALSE(ParseCliOptions({"--cloud"}, &error));
+}
+
+}  // namespace
+}  // namespace ringcraft::testing
