@@ -72,10 +72,59 @@ case "$cmd" in
     install_packages
     configure_and_build
     # The window when it was built and there is a display to open it on; else the same game headless.
+    game="$BUILD_DIR/src/cli/ringcraft-cli"
     if [ -x "$BUILD_DIR/src/app/ringcraft" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
-      exec "$BUILD_DIR/src/app/ringcraft" "$@"
+      game="$BUILD_DIR/src/app/ringcraft"
     fi
-    exec "$BUILD_DIR/src/cli/ringcraft-cli" "$@"
+    # Accounts and cloud saves: the service given with --cloud or in the scene's cloudUrl, else a private
+    # ringcraft-cloud on loopback for this run, keeping its database in the game's data folder.
+    cloud_given="" data_dir="" content_dir="${RINGCRAFT_CONTENT:-content}" prev=""
+    for a in "$@"; do
+      case "$prev" in
+        --data-dir) data_dir=$a ;;
+        --content) content_dir=$a ;;
+      esac
+      case "$a" in --cloud|--cloud=*) cloud_given=1 ;; esac
+      prev=$a
+    done
+    if [ -z "$cloud_given" ] && grep -Eq '"cloudUrl"[[:space:]]*:[[:space:]]*"[^"]+' "$content_dir/scene.json" 2>/dev/null; then
+      cloud_given=1
+    fi
+    service="$BUILD_DIR/cloud/ringcraft-cloud"
+    if [ -n "$cloud_given" ] || [ ! -x "$service" ]; then
+      exec "$game" "$@"
+    fi
+    if [ -z "$data_dir" ]; then
+      case "${XDG_DATA_HOME:-}" in
+        /*) data_dir="$XDG_DATA_HOME/ringcraft" ;;
+        *) data_dir="$HOME/.local/share/ringcraft" ;;
+      esac
+    fi
+    cloud_dir="$data_dir/cloud"
+    mkdir -p "$cloud_dir/outbox"
+    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
+    # Reset mails land in the outbox folder; the log keeps one line per request.
+    "$service" --listen "127.0.0.1:$port" --db "sqlite:$cloud_dir/cloud.db" \
+      --token-key-file "$cloud_dir/ringcraft-cloud.key" --mail-outbox "$cloud_dir/outbox" \
+      2>>"$cloud_dir/ringcraft-cloud.log" </dev/null &
+    service_pid=$!
+    stop_service() {
+      kill "$service_pid" 2>/dev/null || true
+      wait "$service_pid" 2>/dev/null || true
+    }
+    trap stop_service EXIT
+    for _ in $(seq 50); do
+      if ! kill -0 "$service_pid" 2>/dev/null; then
+        echo "ringcraft-cloud did not start (see $cloud_dir/ringcraft-cloud.log); playing offline" >&2
+        trap - EXIT
+        exec "$game" "$@"
+      fi
+      (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+      sleep 0.1
+    done
+    status=0
+    "$game" --cloud "http://127.0.0.1:$port" "$@" || status=$?
+    exit $status
     ;;
   test)
     install_packages

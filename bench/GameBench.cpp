@@ -2,6 +2,8 @@
 // one fight night from its announcement to the review with persistence on a real folder.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -42,6 +44,11 @@ Platform BenchPlatform(const std::string& dataDir, bool memoryFiles) {
     return p;
 }
 
+int& PlayedFights() {
+    static int fights = 0;
+    return fights;
+}
+
 // A data folder holding a game the built-in player has played for `days` days (made once per run).
 const std::string& PlayedFolder(int days) {
     static std::string dir;
@@ -51,6 +58,7 @@ const std::string& PlayedFolder(int days) {
         AutoplayOptions options;
         options.days = days;
         Autoplayer(game, options).Run();
+        PlayedFights() = static_cast<int>(GameHandler::Instance()->PlayerData().PastFights().size());
         game.Quit();
     }
     return dir;
@@ -62,7 +70,7 @@ void BM_StartUpEmptyFolder(benchmark::State& state) {
         const std::string dir = MakeTempDir("start");
         state.ResumeTiming();
         {
-            Game game(BenchPlatform(dir, true));
+            Game game(BenchPlatform(dir, true), GameStart::Direct);
             benchmark::DoNotOptimize(game.ok());
         }
         state.PauseTiming();
@@ -75,19 +83,21 @@ BENCHMARK(BM_StartUpEmptyFolder)->Unit(benchmark::kMillisecond);
 void BM_StartUpSixtyDayGame(benchmark::State& state) {
     const std::string& dir = PlayedFolder(60);
     for (auto _ : state) {
-        Game game(BenchPlatform(dir, false));
+        // Direct: the saves are read in the constructor, as they are once the start screen's splash ends.
+        Game game(BenchPlatform(dir, false), GameStart::Direct);
         benchmark::DoNotOptimize(game.ok());
     }
+    state.counters["pastFights"] = static_cast<double>(PlayedFights());
 }
 BENCHMARK(BM_StartUpSixtyDayGame)->Unit(benchmark::kMillisecond);
 
 // A booked main event, fought from its announcement to the review, on a real folder.
 void BM_OneFightNight(benchmark::State& state) {
-    double files = 0, bytes = 0, fsyncs = 0;
+    double files = 0, bytes = 0, fsyncs = 0, booked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::string dir = MakeTempDir("fight");
-        auto game = std::make_unique<Game>(BenchPlatform(dir, false));
+        auto game = std::make_unique<Game>(BenchPlatform(dir, false), GameStart::Direct);
         game->prefs().SetInt("Tutorial_Step", 13);
         BankHandler::Transaction(BankTransactionIncoming::Investments, 300000);
         for (const auto& [id, b] : GameData::Instance()->boxers)
@@ -96,12 +106,15 @@ void BM_OneFightNight(benchmark::State& state) {
                 GameHandler::Instance()->AddBoxer(b);
         game->Quit();
         game.reset();
-        game = std::make_unique<Game>(BenchPlatform(dir, false));
+        game = std::make_unique<Game>(BenchPlatform(dir, false), GameStart::Direct);
         CliDriver driver(*game);
-        auto press = [&](const std::string& id) { driver.HandleLine(R"({"cmd":"press","id":")" + id + "\"}"); };
+        auto press = [&](const std::string& id) {
+            driver.HandleLine(R"({"cmd":"press","id":")" + id + "\"}");
+        };
         auto look = [&] { return *ParseJson(driver.HandleLine(R"({"cmd":"look"})")); };
         press("mainMenu.book");
-        for (const auto& c : look()["controls"]) {
+        const Json boxers = look();
+        for (const auto& c : boxers["controls"]) {
             const std::string id = c["id"];
             if (id.rfind("bookFight.boxer.", 0) == 0 && id.find('.', 16) == std::string::npos) {
                 press(id);
@@ -109,7 +122,8 @@ void BM_OneFightNight(benchmark::State& state) {
             }
         }
         press("bookFight.tier.Domestic");
-        for (const auto& c : look()["controls"]) {
+        const Json opponents = look();
+        for (const auto& c : opponents["controls"]) {
             const std::string id = c["id"];
             if (id.rfind("bookFight.opponent.", 0) == 0 && id.find('.', 19) == std::string::npos) {
                 press(id);
@@ -122,6 +136,7 @@ void BM_OneFightNight(benchmark::State& state) {
         press("eventName.confirm");
         press("dialog.continue");
         const FileStats before = game->files().Stats();
+        booked += static_cast<double>(GameHandler::Instance()->PlayerData().UpcomingFights().size());
         state.ResumeTiming();
 
         game->Advance(15 * 60, 0.5);
@@ -148,6 +163,7 @@ void BM_OneFightNight(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }
+    state.counters["booked"] = benchmark::Counter(booked, benchmark::Counter::kAvgIterations);
     state.counters["files"] = benchmark::Counter(files, benchmark::Counter::kAvgIterations);
     state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
     state.counters["fsyncs"] = benchmark::Counter(fsyncs, benchmark::Counter::kAvgIterations);

@@ -34,10 +34,14 @@ struct Settings {
     int hashSlots = std::max(1u, std::thread::hardware_concurrency() / 2);
     int threads = 64;
     bool sqlite = true, postgres = true;
+    std::string phases = "store,saves,fetches,quiet,storm";
+    bool Has(const char* phase) const { return ("," + phases + ",").find("," + std::string(phase) + ",") != std::string::npos; }
 };
 
 // A player node shaped like the game's: e-mail, a card collection, packs, the player state and the referral.
-std::string MakePayload(size_t bytes) {
+// Variants differ all through: SQLite skips pages whose bytes are unchanged, so writing the same text again
+// would measure next to nothing.
+std::string MakePayload(size_t bytes, int variant) {
     Json node = Json::object();
     node["userEmail"] = "bench@example.com";
     Json cards = Json::array();
@@ -50,7 +54,7 @@ std::string MakePayload(size_t bytes) {
     user["packData"] = Json::object({{"Packs", Json::array()}});
     for (int i = 0;; ++i) {
         cards.push_back(Json::object({{"ID", i}, {"Kind", i % 3}, {"Level", i % 5}, {"Count", i % 7},
-                                      {"Unlocked", i % 2 == 0}, {"Name", "Card number " + std::to_string(i)}}));
+                                      {"Unlocked", i % 2 == 0}, {"Name", "Card " + std::to_string(variant) + " number " + std::to_string(i)}}));
         if (i % 4 == 0) {
             fights.push_back(Json::object({{"_boxerId", i}, {"_opponentId", i + 1},
                                            {"_timeToHappen", 5250000000000000000LL + i}, {"IsMainEvent", i % 8 == 0},
@@ -170,23 +174,27 @@ public:
             spec = "sqlite:" + (dir_ / "cloud.db").string();
         }
         store_ = Store::Open(spec, 16, schema_);
-        payload_ = MakePayload(s_.payloadBytes);
+        for (int v = 0; v < kVariants; ++v) payloads_.push_back(MakePayload(s_.payloadBytes, v));
+        const std::string& payload_ = payloads_[0];
         std::printf("\n== %s: %d clients, %.0f KB node, %.1f s a phase, %d hash slots, %d server threads\n",
                     backend_.c_str(), s_.clients, payload_.size() / 1024.0, s_.seconds, s_.hashSlots, s_.threads);
 
-        double upserts = StoreUpserts();
+        double upserts = s_.Has("store") ? StoreUpserts() : 0;
         StartService();
-        double saves = ServiceSaves();
-        ServiceFetches();
-        std::printf("  ratio   service saves / store upserts = %.2f (target >= 0.50) %s\n", saves / upserts,
-                    saves / upserts >= 0.5 ? "met" : "MISSED");
-        MixResult quiet = Mix(false);
-        MixResult storm = Mix(true);
-        Report("quiet", quiet);
-        Report("storm", storm);
-        double held = storm.saves / quiet.saves;
-        std::printf("  storm   saves kept %.2f of the quiet rate, save p99 %.1f -> %.1f ms (target: not held up) %s\n",
-                    held, quiet.saveP99, storm.saveP99, held >= 0.8 ? "met" : "MISSED");
+        double saves = s_.Has("saves") ? ServiceSaves() : 0;
+        if (s_.Has("fetches")) ServiceFetches();
+        if (upserts > 0 && saves > 0) {
+            std::printf("  ratio   service saves / store upserts = %.2f (target >= 0.50) %s\n", saves / upserts,
+                        saves / upserts >= 0.5 ? "met" : "MISSED");
+        }
+        MixResult quiet, storm;
+        if (s_.Has("quiet")) Report("quiet", quiet = Mix(false));
+        if (s_.Has("storm")) Report("storm", storm = Mix(true));
+        if (quiet.saves > 0 && storm.saves > 0) {
+            double held = storm.saves / quiet.saves;
+            std::printf("  storm   saves kept %.2f of the quiet rate, save p99 %.1f -> %.1f ms (target: not held up) %s\n",
+                        held, quiet.saveP99, storm.saveP99, held >= 0.8 ? "met" : "MISSED");
+        }
         Stop();
     }
 
@@ -195,14 +203,16 @@ private:
         Samples samples;
         RunFor(s_.clients, s_.seconds, [&](int t) {
             std::string key = "users/store" + std::to_string(t);
-            return std::function<bool()>([this, key] {
-                store_->Write([&](StoreTx& tx) { tx.WriteNode(key, payload_); });
+            auto n = std::make_shared<int>(t);
+            return std::function<bool()>([this, key, n] {
+                const std::string& payload = payloads_[(*n)++ % kVariants];
+                store_->Write([&](StoreTx& tx) { tx.WriteNode(key, payload); });
                 return true;
             });
         }, samples);
         double rate = samples.ms.size() / s_.seconds;
         std::printf("  store   upserts  %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms\n", rate,
-                    rate * payload_.size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99));
+                    rate * payloads_[0].size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99));
         return rate;
     }
 
@@ -238,8 +248,9 @@ private:
         const Account& a = savers_[t % savers_.size()];
         std::string path = "/v1/db/users/" + a.uid;
         httplib::Headers h{{"Authorization", "Bearer " + a.token}};
-        return [this, c, path, h] {
-            auto r = c->Put(path.c_str(), h, payload_, "application/json");
+        auto n = std::make_shared<int>(t);
+        return [this, c, path, h, n] {
+            auto r = c->Put(path.c_str(), h, payloads_[(*n)++ % kVariants], "application/json");
             return r && r->status == 200;
         };
     }
@@ -249,7 +260,7 @@ private:
         RunFor(s_.clients, s_.seconds, [&](int t) { return SaveOp(t); }, samples);
         double rate = samples.ms.size() / s_.seconds;
         std::printf("  service saves    %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms  failed %ld\n", rate,
-                    rate * payload_.size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99), samples.failures);
+                    rate * payloads_[0].size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99), samples.failures);
         return rate;
     }
 
@@ -267,7 +278,7 @@ private:
         }, samples);
         double rate = samples.ms.size() / s_.seconds;
         std::printf("  service fetches  %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms  failed %ld\n", rate,
-                    rate * payload_.size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99), samples.failures);
+                    rate * payloads_[0].size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99), samples.failures);
     }
 
     // Full saves by every client and good sign-ins by a few, with or without a storm of wrong passwords from
@@ -353,7 +364,9 @@ private:
     }
 
     Settings s_;
-    std::string backend_, schema_, payload_;
+    static constexpr int kVariants = 8;
+    std::string backend_, schema_;
+    std::vector<std::string> payloads_;
     std::filesystem::path dir_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Mailer> mailer_;
@@ -369,6 +382,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: ringcraft_cloud_bench [--seconds S] [--clients N] [--payload-kb K] [--hash-slots N]\n"
                  "                             [--threads N] [--storm-clients N] [--only sqlite|postgres]\n"
+                 "                             [--phases store,saves,fetches,quiet,storm]\n"
                  "PostgreSQL runs when RINGCRAFT_TEST_PG holds a libpq URL (tools/with_postgres.sh sets it).\n");
     return 2;
 }
@@ -387,10 +401,12 @@ int main(int argc, char** argv) {
         else if (arg == "--hash-slots") s.hashSlots = std::atoi(v.c_str());
         else if (arg == "--threads") s.threads = std::atoi(v.c_str());
         else if (arg == "--storm-clients") s.stormClients = std::atoi(v.c_str());
+        else if (arg == "--phases") s.phases = v;
         else if (arg == "--only") s.sqlite = v == "sqlite", s.postgres = v == "postgres";
         else return Usage();
     }
     if (s.seconds <= 0 || s.clients < 1 || s.payloadBytes < 1024 || s.hashSlots < 1 || s.threads < 2) return Usage();
+    TuneAllocator();  // as ringcraft-cloud's main does
     if (!InitCrypto()) return 1;
     if (s.sqlite) Bench(s, "sqlite").Run();
     const char* pg = std::getenv("RINGCRAFT_TEST_PG");

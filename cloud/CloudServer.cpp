@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <dirent.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -60,6 +61,12 @@ void RaiseBacklog(int port) {
 }
 
 }  // namespace
+
+void TuneAllocator() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest the allocator takes; fixes it instead of sliding
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+}
 
 CloudServer::CloudServer(CloudApi& api, ServerOptions options) : api_(api), options_(std::move(options)) {
     if (!options_.tlsCert.empty()) {

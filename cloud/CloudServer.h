@@ -24,6 +24,11 @@ struct ServerOptions {
     std::function<void(const std::string&)> requestLog;  // one line per request; never bodies or headers
 };
 
+// Process-wide allocator settings for serving, to call once at start: bodies of a few hundred KB are kept in
+// the heap instead of being mapped and unmapped per request, since every map change takes the address-space
+// lock that all threads' page faults need.
+void TuneAllocator();
+
 class CloudServer {
 public:
     CloudServer(CloudApi& api, ServerOptions options);

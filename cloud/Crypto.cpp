@@ -3,8 +3,13 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cctype>
@@ -91,24 +96,197 @@ std::string TokenHasher::Hash(const std::string& token) const {
     return hex;
 }
 
+namespace {
+
+// Every helper's parent-side socket, so that a helper started later does not keep another's link open.
+std::mutex g_helperFdsMutex;
+std::vector<int> g_helperFds;
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A frame: one byte, then two length-prefixed texts.
+bool WriteFrame(int fd, char tag, const std::string& a, const std::string& b) {
+    std::string frame(1, tag);
+    for (const std::string* s : {&a, &b}) {
+        uint32_t len = static_cast<uint32_t>(s->size());
+        frame.append(reinterpret_cast<const char*>(&len), sizeof len);
+        frame += *s;
+    }
+    bool ok = WriteAll(fd, frame.data(), frame.size());
+    sodium_memzero(frame.data(), frame.size());
+    return ok;
+}
+
+bool ReadFrame(int fd, char* tag, std::string* a, std::string* b) {
+    if (!ReadAll(fd, tag, 1)) return false;
+    for (std::string* s : {a, b}) {
+        uint32_t len = 0;
+        if (!ReadAll(fd, &len, sizeof len) || len > (64u << 20)) return false;
+        s->resize(len);
+        if (len > 0 && !ReadAll(fd, s->data(), len)) return false;
+    }
+    return true;
+}
+
+// The helper's whole life: answer hash ('H') and verify ('V') requests until the service closes the link.
+[[noreturn]] void HelperMain(int fd, uint64_t ops, size_t mem) {
+    std::signal(SIGINT, SIG_IGN);  // the service decides when to stop; its end closes the link
+    std::signal(SIGTERM, SIG_DFL);
+    for (;;) {
+        char op = 0;
+        std::string a, b;
+        if (!ReadFrame(fd, &op, &a, &b)) _exit(0);
+        std::string reply;
+        char status = 1;
+        if (op == 'H') {
+            char out[crypto_pwhash_STRBYTES];
+            if (crypto_pwhash_str_alg(out, a.data(), a.size(), ops, mem, crypto_pwhash_ALG_ARGON2ID13) == 0) {
+                status = 0;
+                reply = out;
+            }
+        } else if (op == 'V') {
+            status = crypto_pwhash_str_verify(a.c_str(), b.data(), b.size()) == 0 ? 0 : 1;
+        }
+        sodium_memzero(a.data(), a.size());
+        sodium_memzero(b.data(), b.size());
+        if (!WriteFrame(fd, status, reply, "")) _exit(0);
+    }
+}
+
+}  // namespace
+
 PasswordHasher::PasswordHasher(uint64_t opsLimit, size_t memLimit, int maxConcurrent,
                                std::chrono::milliseconds maxWait)
-    : ops_(opsLimit), mem_(memLimit), slots_(std::clamp(maxConcurrent, 1, 1024)), wait_(maxWait) {}
+    : ops_(opsLimit), mem_(memLimit), slots_(std::clamp(maxConcurrent, 1, 1024)), wait_(maxWait) {
+    const int count = std::clamp(maxConcurrent, 1, 1024);
+    const pid_t parent = ::getpid();
+    std::lock_guard all(g_helperFdsMutex);
+    for (int i = 0; i < count; ++i) {
+        Helper h;
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0) {
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(pair[0]);
+                for (int other : g_helperFds) ::close(other);
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent) _exit(0);
+                HelperMain(pair[1], opsLimit, memLimit);
+            }
+            ::close(pair[1]);
+            if (pid > 0) {
+                h.pid = pid;
+                h.fd = pair[0];
+                g_helperFds.push_back(pair[0]);
+            } else {
+                ::close(pair[0]);
+            }
+        }
+        free_.push_back(helpers_.size());
+        helpers_.push_back(h);
+    }
+}
+
+PasswordHasher::~PasswordHasher() {
+    std::lock_guard all(g_helperFdsMutex);
+    for (Helper& h : helpers_) {
+        if (h.fd < 0) continue;
+        g_helperFds.erase(std::remove(g_helperFds.begin(), g_helperFds.end(), h.fd), g_helperFds.end());
+        ::close(h.fd);
+        ::kill(h.pid, SIGKILL);  // a hash in progress is of no use any more
+        ::waitpid(h.pid, nullptr, 0);
+    }
+}
+
+int PasswordHasher::Helpers() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(helpers_.begin(), helpers_.end(), [](const Helper& h) { return h.fd >= 0; }));
+}
+
+std::optional<std::string> PasswordHasher::Ask(char op, const std::string& a, const std::string& b) {
+    size_t slot;
+    Helper h;
+    {
+        std::lock_guard lock(mutex_);
+        slot = free_.back();  // the semaphore guarantees a free slot
+        free_.pop_back();
+        h = helpers_[slot];
+    }
+    std::optional<std::string> answer;
+    char status = 1;
+    std::string reply, unused;
+    if (h.fd >= 0 && WriteFrame(h.fd, op, a, b) && ReadFrame(h.fd, &status, &reply, &unused)) {
+        answer = std::string(1, status) + reply;
+    } else if (h.fd >= 0) {
+        // The helper is gone: reap it and let this slot hash in-process from now on.
+        std::lock_guard all(g_helperFdsMutex);
+        g_helperFds.erase(std::remove(g_helperFds.begin(), g_helperFds.end(), h.fd), g_helperFds.end());
+        ::close(h.fd);
+        ::kill(h.pid, SIGKILL);
+        ::waitpid(h.pid, nullptr, 0);
+        std::lock_guard lock(mutex_);
+        helpers_[slot] = Helper{};
+    }
+    {
+        std::lock_guard lock(mutex_);
+        free_.push_back(slot);
+    }
+    return answer;
+}
+
+std::optional<std::string> PasswordHasher::HashHere(const std::string& password) const {
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, mem_, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        return std::nullopt;
+    }
+    return std::string(out);
+}
+
+bool PasswordHasher::VerifyHere(const std::string& stored, const std::string& password) const {
+    return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+}
 
 std::optional<std::string> PasswordHasher::Hash(const std::string& password) {
     if (!slots_.try_acquire_for(wait_)) return std::nullopt;
-    char out[crypto_pwhash_STRBYTES];
-    int rc = crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, mem_, crypto_pwhash_ALG_ARGON2ID13);
+    std::optional<std::string> answer = Ask('H', password, "");
+    std::optional<std::string> out;
+    if (answer) {
+        if ((*answer)[0] == 0) out = answer->substr(1);
+    } else {
+        out = HashHere(password);
+    }
     slots_.release();
-    if (rc != 0) return std::nullopt;
-    return std::string(out);
+    return out;
 }
 
 Verdict PasswordHasher::Verify(const std::string& stored, const std::string& password) {
     if (!slots_.try_acquire_for(wait_)) return Verdict::Busy;
-    int rc = crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size());
+    std::optional<std::string> answer = Ask('V', stored, password);
+    bool match = answer ? (*answer)[0] == 0 : VerifyHere(stored, password);
     slots_.release();
-    return rc == 0 ? Verdict::Match : Verdict::Mismatch;
+    return match ? Verdict::Match : Verdict::Mismatch;
 }
 
 }  // namespace ringcraft::cloud

@@ -2,9 +2,11 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <semaphore>
 #include <string>
+#include <vector>
 
 namespace ringcraft::cloud {
 
@@ -36,17 +38,36 @@ enum class Verdict { Match, Mismatch, Busy };
 
 // argon2id with a bound on hashes running at once: each takes tens of MiB, so a storm of sign-ins queues here
 // instead of starving the machine; a caller that waits too long gets Busy.
+// Each slot is a helper process: argon2 maps and unmaps its memory on every hash, and inside the serving
+// process those calls would hold the address-space lock that every other request's allocations need. A slot
+// whose helper cannot start or dies hashes in-process instead.
 class PasswordHasher {
 public:
     PasswordHasher(uint64_t opsLimit, size_t memLimit, int maxConcurrent, std::chrono::milliseconds maxWait);
+    ~PasswordHasher();
+    PasswordHasher(const PasswordHasher&) = delete;
+    PasswordHasher& operator=(const PasswordHasher&) = delete;
     std::optional<std::string> Hash(const std::string& password);  // nothing when busy
     Verdict Verify(const std::string& stored, const std::string& password);
+    int Helpers() const;  // slots served by a running helper process
 
 private:
+    struct Helper {
+        int pid = -1;
+        int fd = -1;
+    };
+    // Runs one request on a free slot; nothing when its helper failed (the slot then hashes in-process).
+    std::optional<std::string> Ask(char op, const std::string& a, const std::string& b);
+    std::optional<std::string> HashHere(const std::string& password) const;
+    bool VerifyHere(const std::string& stored, const std::string& password) const;
+
     uint64_t ops_;
     size_t mem_;
     std::counting_semaphore<1024> slots_;
     std::chrono::milliseconds wait_;
+    mutable std::mutex mutex_;
+    std::vector<Helper> helpers_;
+    std::vector<size_t> free_;  // indexes into helpers_
 };
 
 }  // namespace ringcraft::cloud

@@ -2,6 +2,7 @@
 #include "JsonTree.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace ringcraft::cloud {
 namespace {
@@ -129,9 +130,170 @@ struct BodyChecker {
     }
 };
 
+// A quick pass for the common save: plain JSON that is certainly accepted as it stands. It answers false for
+// anything unusual (a byte-order mark, \u0000, control characters, long or huge numbers, deep nesting), and
+// the full check then decides; so it never accepts what the parser would refuse.
+class QuickCheck {
+public:
+    explicit QuickCheck(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Accept(bool* isNull) {
+        Space();
+        if (p_ < end_ && *p_ == 'n') *isNull = true;
+        if (!Value(0)) return false;
+        Space();
+        return p_ == end_;
+    }
+
+private:
+    void Space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool Eat(char c) {
+        if (p_ >= end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool Word(std::string_view w) {
+        if (static_cast<size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
+        p_ += w.size();
+        return true;
+    }
+    bool Value(int open) {
+        if (p_ >= end_) return false;
+        switch (*p_) {
+            case '{': return open < 60 && Object(open + 1);
+            case '[': return open < 60 && Array(open + 1);
+            case '"': return String();
+            case 't': return Word("true");
+            case 'f': return Word("false");
+            case 'n': return Word("null");
+            default: return Number();
+        }
+    }
+    bool Object(int open) {
+        ++p_;
+        Space();
+        if (Eat('}')) return true;
+        for (;;) {
+            Space();
+            if (p_ >= end_ || *p_ != '"' || !String()) return false;
+            Space();
+            if (!Eat(':')) return false;
+            Space();
+            if (!Value(open)) return false;
+            Space();
+            if (Eat('}')) return true;
+            if (!Eat(',')) return false;
+        }
+    }
+    bool Array(int open) {
+        ++p_;
+        Space();
+        if (Eat(']')) return true;
+        for (;;) {
+            Space();
+            if (!Value(open)) return false;
+            Space();
+            if (Eat(']')) return true;
+            if (!Eat(',')) return false;
+        }
+    }
+    static bool Cont(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+    bool Hex4(unsigned* out) {
+        if (end_ - p_ < 4) return false;
+        unsigned v = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = *p_++;
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+            else return false;
+        }
+        *out = v;
+        return true;
+    }
+    bool String() {
+        ++p_;
+        while (p_ < end_) {
+            auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c < 0x80) {
+                ++p_;
+                if (c != '\\') continue;
+                if (p_ >= end_) return false;
+                char e = *p_++;
+                if (e == 'u') {
+                    unsigned u = 0;
+                    if (!Hex4(&u) || u == 0 || (u >= 0xDC00 && u <= 0xDFFF)) return false;
+                    if (u >= 0xD800 && u <= 0xDBFF) {
+                        unsigned low = 0;
+                        if (!Eat('\\') || !Eat('u') || !Hex4(&low) || low < 0xDC00 || low > 0xDFFF) return false;
+                    }
+                } else if (!std::strchr("\"\\/bfnrt", e) || e == 0) {
+                    return false;
+                }
+                continue;
+            }
+            // UTF-8 as RFC 3629 allows it.
+            const auto* u = reinterpret_cast<const unsigned char*>(p_);
+            size_t left = static_cast<size_t>(end_ - p_);
+            if (c >= 0xC2 && c <= 0xDF && left >= 2 && Cont(u[1])) {
+                p_ += 2;
+            } else if (c >= 0xE0 && c <= 0xEF && left >= 3 && Cont(u[2]) &&
+                       (c == 0xE0 ? u[1] >= 0xA0 && u[1] <= 0xBF : c == 0xED ? u[1] >= 0x80 && u[1] <= 0x9F : Cont(u[1]))) {
+                p_ += 3;
+            } else if (c >= 0xF0 && c <= 0xF4 && left >= 4 && Cont(u[2]) && Cont(u[3]) &&
+                       (c == 0xF0 ? u[1] >= 0x90 && u[1] <= 0xBF : c == 0xF4 ? u[1] >= 0x80 && u[1] <= 0x8F : Cont(u[1]))) {
+                p_ += 4;
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+    // Only numbers that cannot overflow a double: up to 200 integer digits and a two-digit exponent.
+    bool Number() {
+        const char* start = p_;
+        Eat('-');
+        auto digits = [this] {
+            const char* s = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            return p_ - s;
+        };
+        if (p_ >= end_) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (*p_ < '1' || *p_ > '9' || digits() > 200) {
+            return false;
+        }
+        if (Eat('.') && digits() == 0) return false;
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (!Eat('+')) Eat('-');
+            auto n = digits();
+            if (n == 0 || n > 2) return false;
+        }
+        return p_ - start <= 512;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
 }  // namespace
 
 BodyError CheckBody(const std::string& text, bool* isNull) {
+    bool quickNull = false;
+    if (QuickCheck(text).Accept(&quickNull)) {
+        if (isNull) *isNull = quickNull;
+        return BodyError::None;
+    }
     BodyChecker checker;
     bool ok = Json::sax_parse(text, &checker, nlohmann::detail::input_format_t::json, /*strict=*/true,
                               /*ignore_comments=*/false);

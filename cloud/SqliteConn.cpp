@@ -28,6 +28,8 @@ public:
         sqlite3_busy_timeout(db_, 10000);
         Raw("PRAGMA journal_mode=WAL");
         Raw("PRAGMA synchronous=NORMAL");
+        // The store's own thread checkpoints, so that no writer's commit pays for copying the WAL back.
+        Raw("PRAGMA wal_autocheckpoint=0");
         Raw("PRAGMA foreign_keys=ON");
     }
 
@@ -114,6 +116,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SqlConn> OpenSqlite(const std::string& path) { return std::make_unique<SqliteConn>(path); }
+std::unique_ptr<SqlConn> OpenSqlite(const std::string& path) {
+    // SQLite counts every allocation under one process-wide mutex unless told not to; the writer and all
+    // readers would queue on it. Only possible before SQLite starts (later it is refused, harmlessly).
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)configured;
+    return std::make_unique<SqliteConn>(path);
+}
 
 }  // namespace ringcraft::cloud

@@ -165,9 +165,40 @@ Store::Store(Opener open, size_t maxConnections) : open_(std::move(open)), max_(
     CreateSchema(*first);
     open_count_ = 1;
     idle_.push_back(std::move(first));
+    if (dialect_ == SqlDialect::Sqlite) {
+        checkpointConn_ = open_();
+        checkpointer_ = std::thread([this] { Checkpoints(); });
+    }
 }
 
-Store::~Store() = default;
+Store::~Store() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stop_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+void Store::Checkpoints() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        lock.unlock();
+        bool behind = false;
+        try {
+            // PASSIVE never waits for readers or the writer; the next writer restarts the WAL once all of it
+            // is back in the database. Columns: busy, frames in the WAL, frames copied.
+            auto r = checkpointConn_->Exec("PRAGMA wal_checkpoint(PASSIVE)");
+            if (!r.rows.empty() && r.rows[0].size() == 3 && r.rows[0][1] && r.rows[0][2]) {
+                behind = std::stoll(*r.rows[0][2]) < std::stoll(*r.rows[0][1]);
+            }
+        } catch (const StoreError&) {
+            behind = false;
+        }
+        lock.lock();
+        stop_.wait_for(lock, std::chrono::milliseconds(behind ? 5 : 50), [this] { return stopping_; });
+    }
+}
 
 std::unique_ptr<Store> Store::Open(const std::string& spec, size_t maxConnections, const std::string& schema) {
     if (spec.rfind("sqlite:", 0) == 0) {
@@ -233,25 +264,37 @@ void Store::Raw(const std::string& sql) {
 }
 
 void Store::Run(bool write, const std::function<void(StoreTx&)>& work) {
+    // SQLite's writes all go through one connection under one lock: they queue here rather than in SQLite's
+    // busy-sleep loop, and that connection's page cache stays valid because no other connection writes.
     std::unique_lock<std::mutex> writer;
-    if (write && dialect_ == SqlDialect::Sqlite) writer = std::unique_lock(sqliteWriter_);
+    const bool sqliteWrite = write && dialect_ == SqlDialect::Sqlite;
+    if (sqliteWrite) writer = std::unique_lock(sqliteWriter_);
+    auto take = [&] {
+        if (!sqliteWrite) return Acquire();
+        if (!writerConn_) writerConn_ = open_();
+        return std::move(writerConn_);
+    };
+    auto give = [&](std::unique_ptr<SqlConn> conn) {
+        if (sqliteWrite) writerConn_ = std::move(conn);
+        else Release(std::move(conn));
+    };
     for (int attempt = 1;; ++attempt) {
-        auto conn = Acquire();
+        auto conn = take();
         try {
             conn->Begin(write);
             StoreTx tx(*conn);
             work(tx);
             conn->Commit();
-            Release(std::move(conn));
+            give(std::move(conn));
             return;
         } catch (const StoreError& e) {
             conn->Rollback();
-            Release(std::move(conn));
+            give(std::move(conn));
             if (!e.transient || attempt >= 5) throw;
             std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
         } catch (...) {
             conn->Rollback();
-            Release(std::move(conn));
+            give(std::move(conn));
             throw;
         }
     }

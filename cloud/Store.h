@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SqlConn.h"
@@ -89,6 +90,8 @@ private:
     std::unique_ptr<SqlConn> Acquire();
     void Release(std::unique_ptr<SqlConn> conn);
     void CreateSchema(SqlConn& conn);
+    void Checkpoints();
+
 
     Opener open_;
     size_t max_;
@@ -96,8 +99,14 @@ private:
     SqlDialect dialect_ = SqlDialect::Sqlite;
     std::mutex mutex_;
     std::mutex sqliteWriter_;  // SQLite has one writer: queue them here rather than in its busy-sleep loop
+    std::unique_ptr<SqlConn> writerConn_;  // SQLite: the one connection that writes, under sqliteWriter_
     std::condition_variable freed_;
     std::vector<std::unique_ptr<SqlConn>> idle_;
+    // SQLite: the WAL is copied back into the database by this thread, not inside a writer's commit.
+    std::thread checkpointer_;
+    std::unique_ptr<SqlConn> checkpointConn_;
+    bool stopping_ = false;
+    std::condition_variable stop_;
 };
 
 }  // namespace ringcraft::cloud

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     auto [end, ec] = std::from_chars(digits, listen.c_str() + listen.size(), port);
     if (host.empty() || ec != std::errc() || *end != '\0' || port < 0 || port > 65535) return Usage();
 
+    TuneAllocator();
     if (!InitCrypto()) {
         std::fprintf(stderr, "ringcraft-cloud: libsodium cannot start\n");
         return 1;

@@ -13,6 +13,7 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRINGCRAFT_FUZZ=ON >/dev/null
 fi
 targets=(fuzz_saves fuzz_content fuzz_language fuzz_cli)
+ninja -C "$BUILD" -t targets all 2>/dev/null | grep -q '^fuzz_cloud:' && targets+=(fuzz_cloud)
 cmake --build "$BUILD" --target "${targets[@]}"
 corpus_root="$BUILD/fuzz-corpus"
 for t in "${targets[@]}"; do
@@ -21,6 +22,7 @@ for t in "${targets[@]}"; do
   case "$t" in
     fuzz_content) cp -n content/scene.json "$corpus_root/$t/" 2>/dev/null || true ;;
     fuzz_language) cp -n content/languages/lang_en.txt "$corpus_root/$t/" 2>/dev/null || true ;;
+    fuzz_cloud) printf '\x80/v1/db/users/x\n{"a":1}' > "$corpus_root/$t/put" ;;
     fuzz_cli) printf '{"cmd":"look"}' > "$corpus_root/$t/look"; printf '{"cmd":"press","id":"mainMenu.book"}' > "$corpus_root/$t/press" ;;
   esac
   echo "fuzz: $t for ${SECONDS_EACH}s"

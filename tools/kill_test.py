@@ -22,7 +22,9 @@ from datetime import datetime, timedelta
 
 
 def record(cli, content, data, clock, name):
-    lines = [json.dumps({"cmd": "record", "name": n}) for n in name] + [json.dumps({"cmd": "quit"})]
+    # The saves are read once the loader and the start screen's splash are over.
+    lines = ([json.dumps({"cmd": "advance", "seconds": 10})] +
+             [json.dumps({"cmd": "record", "name": n}) for n in name] + [json.dumps({"cmd": "quit"})])
     out = subprocess.run([cli, "--data-dir", data, "--content", content, "--clock", clock],
                          input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=120)
     replies = [json.loads(l) for l in out.stdout.splitlines() if l.strip()]

@@ -153,7 +153,8 @@ SDL_Rect DesktopApp::CanvasRect() const {
 }
 
 float CanvasDensity(int canvasPixelsWide) {
-    // Quarter steps, so a window being resized does not rebuild the font every frame.
+    // Quarter steps, so a window being resized does not rebuild the font every frame; a pixel or two over a
+    // step is rounding, not a denser screen.
     const float ratio = static_cast<float>(canvasPixelsWide) / kCanvasWidth;
     return std::clamp(std::ceil(ratio * 4.0f - 0.01f) / 4.0f, 1.0f, 4.0f);
 }
@@ -265,7 +266,9 @@ void DesktopApp::Draw() {
     ImGuiIO& io = ImGui::GetIO();
     // The canvas is the display: a fixed portrait area, whatever the window's size.
     io.DisplaySize = ImVec2(kCanvasWidth, kCanvasHeight);
-    io.DisplayFramebufferScale = ImVec2(density_, density_);
+    // The density is applied by SDL's render scale on the canvas (this backend scales clip rectangles but
+    // not vertices by the framebuffer scale, so that one stays 1).
+    io.DisplayFramebufferScale = ImVec2(1, 1);
     if (io.MousePos.x > -FLT_MAX / 2) io.MousePos = WindowToCanvas(io.MousePos.x, io.MousePos.y);
     if (touchActive_) {
         io.MousePos = touchPos_;
@@ -296,7 +299,9 @@ void DesktopApp::Draw() {
     SDL_SetRenderTarget(sdl_, canvas_);
     SDL_SetRenderDrawColor(sdl_, 0x12, 0x14, 0x1C, 0xFF);
     SDL_RenderClear(sdl_);
+    SDL_RenderSetScale(sdl_, density_, density_);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderSetScale(sdl_, 1, 1);
     if (!capturePath_.empty()) {
         // Read back before presenting: afterwards the target's content is undefined.
         int w = 0, h = 0;

@@ -35,6 +35,10 @@ DesktopNotifications::~DesktopNotifications() {
 }
 
 void DesktopNotifications::Schedule(const ScheduledNotification& n) {
+    // The same notification scheduled again changes nothing on disk.
+    if (auto it = scheduled_.find(n.id); it != scheduled_.end() && it->second.title == n.title &&
+                                         it->second.body == n.body && it->second.fireAtUtc == n.fireAtUtc)
+        return;
     scheduled_[n.id] = n;
     Save();
 }

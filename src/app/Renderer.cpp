@@ -136,7 +136,8 @@ std::string PictureOf(const Control& c) {
 }
 
 bool IsOverlay(const std::string& n) {
-    return n == "addEquipment" || n == "mainEventNamePopup" || n == "packReveal" || n == "houseAd";
+    return n == "addEquipment" || n == "mainEventNamePopup" || n == "packReveal" || n == "houseAd" ||
+           n == "boxerInventory" || n == "coachInventory";
 }
 
 std::vector<Control*> ReachableControls(UIHandler& ui) {

@@ -9,6 +9,7 @@
 #include "app/Widgets.h"
 #include "ui/Control.h"
 #include "ui/UI.h"
+#include "ui/UIHandler.h"
 
 namespace ringcraft {
 
@@ -128,6 +129,10 @@ void DrawFightInfo(ScreenRenderer& r, UI& screen) {
     auto rest = Visible(screen);
     for (Control* c : TakeExact(rest, "fightInfo.title")) ScreenTitle(c->text);
     WideButtons(r, TakeExact(rest, "fightInfo.addEvent"), true, 64);
+    // Today's events (their own screen, shown with this one) come before the single fights.
+    if (UIHandler* ui = UIHandler::Instance())
+        for (UI* s : ui->ShownScreens())
+            if (s->Name() == "events") DrawEventList(r, *s);
     auto history = TakeExact(rest, "fightInfo.history");
     auto back = TakeExact(rest, "fightInfo.back");
     for (const auto& e : TakeEntries(rest, "fightInfo.row."))
@@ -246,14 +251,7 @@ void DrawReview(ScreenRenderer& r, UI& screen) {
         ImGui::Dummy(ImVec2(width, 150));
     }
     auto ledgerLine = [&](const char* id, ImU32 color) {
-        for (Control* c : TakeExact(rest, id)) {
-            ImVec2 p = ImGui::GetCursorScreenPos();
-            dl->AddRectFilled(p, ImVec2(p.x + width, p.y + 44), palette::Panel, 8);
-            ImGui::SetCursorScreenPos(ImVec2(p.x + kPad, p.y + 10));
-            RichText(c->text, color, width - 2 * kPad);
-            ImGui::SetCursorScreenPos(ImVec2(p.x, std::max(ImGui::GetItemRectMax().y + 10, p.y + 44) + 6));
-            ImGui::Dummy(ImVec2(0, 0));
-        }
+        for (Control* c : TakeExact(rest, id)) TextPanel(c->text, color, palette::Panel);
     };
     ledgerLine("review.income", palette::Good);
     ledgerLine("review.tickets", palette::Text);

@@ -146,21 +146,8 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
         std::vector<Control*> strip;
         for (const char* k : {"boxerInfo.page.back", "boxerInfo.page.0", "boxerInfo.page.1", "boxerInfo.page.2", "boxerInfo.page.next"})
             for (Control* c : TakeExact(rest, k)) strip.push_back(c);
-        const float w = strip.empty() ? 0 : (width - 6.0f * static_cast<float>(strip.size() - 1)) / static_cast<float>(strip.size());
-        for (std::size_t i = 0; i < strip.size(); ++i) {
-            if (i) ImGui::SameLine(0, 6);
-            // The shown page is the disabled one: drawn as the selected tab.
-            const bool current = !strip[i]->interactable && LastPart(strip[i]->id).size() == 1;
-            if (current) {
-                ImVec2 p = ImGui::GetCursorScreenPos();
-                dl->AddRectFilled(p, ImVec2(p.x + w, p.y + kTouchTarget), palette::Accent, 10);
-                FittedText(dl, p, ImVec2(p.x + w, p.y + kTouchTarget), strip[i]->text.empty() ? LastPart(strip[i]->id) : strip[i]->text, palette::AccentText);
-                ImGui::Dummy(ImVec2(w, kTouchTarget));
-            } else {
-                r.Button(*strip[i], ImVec2(w, kTouchTarget));
-            }
-        }
-        if (!strip.empty()) ImGui::Dummy(ImVec2(0, 6));
+        const bool ends = strip.size() >= 3 && LastPart(strip.front()->id) == "back" && LastPart(strip.back()->id) == "next";
+        TabStrip(r, strip, ends);
     }
     // Page 0: the card, framed in its level's colour, with its figures in a grid under the picture.
     auto card = Take(rest, "boxerInfo.card.");
@@ -180,11 +167,25 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
         if (picture && picture->value.is_object() && picture->value.contains("color") && picture->value["color"].is_string())
             if (auto col = ParseColorValue(picture->value["color"].get<std::string>())) frame = ToImColor(*col);
         dl->AddRectFilled(ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
-        if (picture) PictureBox(r.pictures(), PictureOf(*picture), a, ImVec2(a.x + cw, a.y + ch - 70));
+        if (picture) {
+            // The card art keeps its shape inside the frame.
+            const std::string pic = PictureOf(*picture);
+            const float ph = ch - 80, pw = std::min(cw - 10, ph * PictureCache::Aspect(pic));
+            dl->AddRectFilled(a, ImVec2(a.x + cw, a.y + ch - 70), palette::Panel, 8);
+            PictureBox(r.pictures(), pic, ImVec2(a.x + (cw - pw) / 2, a.y + 5), ImVec2(a.x + (cw + pw) / 2, a.y + 5 + ph));
+        }
         dl->AddRectFilled(ImVec2(a.x, a.y + ch - 70), ImVec2(a.x + cw, a.y + ch), IM_COL32(0, 0, 0, 0xC0), 8);
         FittedText(dl, ImVec2(a.x + 8, a.y + ch - 68), ImVec2(a.x + cw - 8, a.y + ch - 36), name, palette::Text, 1.1f);
         FittedText(dl, ImVec2(a.x + 8, a.y + ch - 36), ImVec2(a.x + cw - 8, a.y + ch - 4), nick, palette::Accent);
         ImGui::Dummy(ImVec2(width, ch + 18));
+        // The total closes the grid on a line of its own.
+        Control* total = nullptr;
+        for (auto it = figures.begin(); it != figures.end(); ++it)
+            if ((*it)->id == "boxerInfo.card.total") {
+                total = *it;
+                figures.erase(it);
+                break;
+            }
         const float fw = (width - 16) / 3;
         for (std::size_t i = 0; i < figures.size(); ++i) {
             if (i % 3) ImGui::SameLine(0, 8);
@@ -194,37 +195,51 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
             FittedText(dl, ImVec2(q.x, q.y + 26), ImVec2(q.x + fw, q.y + 60), figures[i]->text, palette::Text, 1.3f);
             ImGui::Dummy(ImVec2(fw, 64));
         }
+        if (total) {
+            ImVec2 q = ImGui::GetCursorScreenPos();
+            dl->AddRectFilled(q, ImVec2(q.x + width, q.y + 52), palette::PanelHigh, 8);
+            dl->AddRect(q, ImVec2(q.x + width, q.y + 52), palette::Accent, 8, 0, 2);
+            FittedText(dl, ImVec2(q.x + kPad, q.y), ImVec2(q.x + width / 2, q.y + 52), FieldLabel(total->id), palette::TextDim);
+            FittedText(dl, ImVec2(q.x + width / 2, q.y), ImVec2(q.x + width - kPad, q.y + 52), total->text, palette::Accent, 1.4f);
+            ImGui::Dummy(ImVec2(width, 56));
+        }
     }
     // Page 1: the tabs, the pay, then the statistics or the information.
     {
-        std::vector<Control*> tabs = Take(rest, "boxerInfo.tab.");
-        const float w = tabs.empty() ? 0 : (width - 8.0f * static_cast<float>(tabs.size() - 1)) / static_cast<float>(tabs.size());
-        for (std::size_t i = 0; i < tabs.size(); ++i) {
-            if (i) ImGui::SameLine(0, 8);
-            r.Button(*tabs[i], ImVec2(w, kTouchTarget), !tabs[i]->interactable);
-        }
+        TabStrip(r, Take(rest, "boxerInfo.tab."));
     }
     for (Control* c : TakeExact(rest, "boxerInfo.pay.title")) RichText(c->text, palette::Good, width, 1.25f);
     for (Control* c : TakeExact(rest, "boxerInfo.pay.text")) RichText(c->text, palette::TextDim, width);
     for (Control* c : Take(rest, "boxerInfo.stat.")) {
         // The value and, in a lighter shade, what the equipment adds to it.
+        // Both are fill amounts 0..1 of the bar.
         float v = 0, eq = 0;
         if (c->value.is_object()) {
             v = c->value.value("value", 0.0f);
             eq = c->value.value("equipment", 0.0f);
         }
         ImVec2 p = ImGui::GetCursorScreenPos();
-        StatBar(FieldLabel(c->id), c->text, std::clamp((v + eq) / 100.0f, 0.0f, 1.0f), IM_COL32(0xF2, 0xD2, 0x8A, 0xFF));
+        StatBar(FieldLabel(c->id), c->text, std::max(v, eq), IM_COL32(0xF2, 0xD2, 0x8A, 0xFF));
         const float labelW = std::min(130.0f, width * 0.32f);
         const float x0 = p.x + labelW + 8, x1 = p.x + width - 56 - 8;
-        FillBar(ImVec2(x0, p.y + 9), ImVec2(x0 + (x1 - x0) * std::clamp(v / 100.0f, 0.0f, 1.0f) + 0.5f, p.y + 19), 1.0f, palette::Accent);
+        if (v > 0) FillBar(ImVec2(x0, p.y + 9), ImVec2(x0 + (x1 - x0) * std::clamp(v, 0.0f, 1.0f), p.y + 19), 1.0f, palette::Accent);
     }
+    // The information lines ("Age - 22") as a two-column table: the label dim, the value bright.
     for (Control* c : Take(rest, "boxerInfo.info.")) {
+        const std::size_t dash = c->text.find(" - ");
+        const std::string label = dash == std::string::npos ? std::string() : c->text.substr(0, dash);
+        const std::string value = dash == std::string::npos ? c->text : c->text.substr(dash + 3);
         ImVec2 p = ImGui::GetCursorScreenPos();
-        FittedText(dl, p, ImVec2(p.x + 120, p.y + 28), FieldLabel(c->id), palette::TextDim);
-        ImGui::SetCursorScreenPos(ImVec2(p.x + 128, p.y + 3));
-        RichText(c->text, palette::Text, width - 128);
-        ImGui::SetCursorScreenPos(ImVec2(p.x, std::max(ImGui::GetItemRectMax().y, p.y + 28) + 4));
+        const float labelW = label.empty() ? 0.0f : 150.0f;
+        if (!label.empty()) {
+            ImGui::SetCursorScreenPos(ImVec2(p.x + kPad, p.y + 6));
+            RichText(label, palette::TextDim, labelW - kPad);
+        }
+        ImGui::SetCursorScreenPos(ImVec2(p.x + kPad + labelW, p.y + 6));
+        RichText(value, palette::Text, width - labelW - 2 * kPad);
+        const float bottom = std::max(ImGui::GetItemRectMax().y, p.y + 30) + 6;
+        dl->AddLine(ImVec2(p.x, bottom), ImVec2(p.x + width, bottom), palette::Panel, 1);
+        ImGui::SetCursorScreenPos(ImVec2(p.x, bottom + 2));
         ImGui::Dummy(ImVec2(0, 0));
     }
     for (Control* c : TakeExact(rest, "boxerInfo.rank")) RichText(c->text, palette::Accent, width, 1.1f);
@@ -295,12 +310,68 @@ void DrawPersonView(ScreenRenderer& r, UI& screen) {
         } else {
             ++it;
         }
+    // The name as the heading, the short facts as chips under it.
+    for (Control* c : TakeEnding(rest, ".name")) ScreenTitle(c->text);
+    {
+        std::vector<Control*> facts;
+        for (auto it = rest.begin(); it != rest.end();)
+            if ((*it)->kind == ControlKind::Text && !(*it)->text.empty() && (*it)->text.size() <= 24 && (*it)->text.find('\n') == std::string::npos) {
+                facts.push_back(*it);
+                it = rest.erase(it);
+            } else {
+                ++it;
+            }
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        float x = 0;
+        for (std::size_t i = 0; i < facts.size(); ++i) {
+            const float w = std::min(width, ImGui::CalcTextSize(facts[i]->text.c_str()).x + 32);
+            if (i && x + w <= width) ImGui::SameLine(0, 8);
+            else x = 0;
+            ImVec2 p = ImGui::GetCursorScreenPos();
+            dl->AddRectFilled(p, ImVec2(p.x + w, p.y + 36), palette::PanelHigh, 18);
+            FittedText(dl, p, ImVec2(p.x + w, p.y + 36), facts[i]->text, ControlTextColor(*facts[i], palette::Text));
+            ImGui::Dummy(ImVec2(w, 36));
+            x += w + 8;
+        }
+        if (!facts.empty()) ImGui::Dummy(ImVec2(0, 6));
+    }
+    // Texts, then the bars, then the actions in one row with the way back.
+    std::vector<Control*> actions;
+    for (auto it = rest.begin(); it != rest.end();)
+        if ((*it)->kind == ControlKind::Button && PictureOf(**it).empty()) {
+            actions.push_back(*it);
+            it = rest.erase(it);
+        } else {
+            ++it;
+        }
     r.Generic(rest);
     for (Control* b : bars) {
         const float v = ValueNumber(*b);
         StatBar(FieldLabel(b->id), b->text, v > 1 ? v / 100 : v, palette::Accent);
     }
-    Footer(r, back);
+    actions.insert(actions.end(), back.begin(), back.end());
+    Footer(r, actions);
+    ImGui::Dummy(ImVec2(0, 8));
+}
+
+void DrawInventory(ScreenRenderer& r, UI& screen) {
+    auto rest = Visible(screen);
+    const std::string prefix = screen.Name() + ".";
+    auto close = TakeEnding(rest, ".close");
+    auto back = TakeEnding(rest, ".back");
+    close.insert(close.end(), back.begin(), back.end());
+    for (Control* c : TakeEnding(rest, ".title")) ScreenTitle(c->text);
+    // The people to pick from as portrait tiles, three a row.
+    std::vector<Control*> boxes = Take(rest, prefix + "box.");
+    const float w = (ImGui::GetContentRegionAvail().x - 20) / 3;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (i % 3) ImGui::SameLine(0, 10);
+        ImGui::BeginGroup();
+        PortraitTile(r, *boxes[i], w, w + 56);
+        ImGui::EndGroup();
+    }
+    r.Generic(rest);
+    Footer(r, close);
 }
 
 }  // namespace ringcraft

@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 
+#include "app/FightArt.h"
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
@@ -18,6 +20,16 @@ namespace {
 
 std::string LastPart(const std::string& id) { return id.substr(id.rfind('.') + 1); }
 
+// Text drawn left- or right-aligned in a box (FittedText centres): the box is narrowed to the text.
+void AlignedText(ImDrawList* dl, ImVec2 min, ImVec2 max, const std::string& text, ImU32 color, float scale, bool right) {
+    const float w = ImGui::CalcTextSize(StripColorTags(text).c_str()).x * scale + 4;
+    if (w < max.x - min.x) {
+        if (right) min.x = max.x - w;
+        else max.x = min.x + w;
+    }
+    FittedText(dl, min, max, text, color, scale);
+}
+
 // A label on the left and its amount on the right, one ledger line.
 void LedgerLine(const std::string& label, const std::string& amount, ImU32 color, bool strong = false) {
     const float width = ImGui::GetContentRegionAvail().x;
@@ -25,8 +37,9 @@ void LedgerLine(const std::string& label, const std::string& amount, ImU32 color
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const float h = strong ? 48.0f : 38.0f;
     dl->AddRectFilled(p, ImVec2(p.x + width, p.y + h), strong ? palette::PanelHigh : palette::Panel, 6);
-    FittedText(dl, ImVec2(p.x + kPad, p.y), ImVec2(p.x + width * 0.6f, p.y + h), label, strong ? palette::Text : palette::TextDim, strong ? 1.05f : 0.95f);
-    FittedText(dl, ImVec2(p.x + width * 0.6f, p.y), ImVec2(p.x + width - kPad, p.y + h), amount, color, strong ? 1.15f : 1.0f);
+    if (strong) dl->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + 5, p.y + h), color, 6, ImDrawFlags_RoundCornersLeft);
+    AlignedText(dl, ImVec2(p.x + kPad, p.y), ImVec2(p.x + width * 0.62f, p.y + h), label, strong ? palette::Text : palette::TextDim, strong ? 1.05f : 0.95f, false);
+    AlignedText(dl, ImVec2(p.x + width * 0.62f, p.y), ImVec2(p.x + width - kPad, p.y + h), amount, color, strong ? 1.2f : 1.0f, true);
     ImGui::Dummy(ImVec2(width, h + 2));
 }
 
@@ -69,6 +82,17 @@ void TileGrid(ScreenRenderer& r, const std::vector<Entry>& entries, const std::v
     ImGui::Dummy(ImVec2(0, 4));
 }
 
+// A title belt: the strap, the side plates and the big centre plate in the tier's metal.
+void DrawBelt(ImDrawList* dl, ImVec2 centre, float w, ImU32 metal, bool open) {
+    const ImU32 strap = open ? IM_COL32(0x2A, 0x1A, 0x12, 0xFF) : IM_COL32(0x30, 0x30, 0x34, 0xFF);
+    if (!open) metal = IM_COL32(0x6A, 0x6C, 0x74, 0xFF);
+    dl->AddRectFilled(ImVec2(centre.x - w / 2, centre.y - w * 0.12f), ImVec2(centre.x + w / 2, centre.y + w * 0.12f), strap, w * 0.1f);
+    for (float side : {-0.34f, 0.34f})
+        dl->AddRectFilled(ImVec2(centre.x + w * side - w * 0.07f, centre.y - w * 0.09f), ImVec2(centre.x + w * side + w * 0.07f, centre.y + w * 0.09f), metal, 4);
+    dl->AddCircleFilled(centre, w * 0.22f, metal, 32);
+    dl->AddCircle(centre, w * 0.16f, strap, 32, 2);
+}
+
 }  // namespace
 
 void DrawStore(ScreenRenderer& r, UI& screen) {
@@ -98,20 +122,38 @@ void DrawGym(ScreenRenderer& r, UI& screen) {
     const float width = ImGui::GetContentRegionAvail().x;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     auto back = TakeExact(rest, "gym.back");
-    // The gym's level as a big badge, its popularity as a bar with the percentage.
-    for (Control* c : TakeExact(rest, "gym.level")) {
-        ImVec2 p = ImGui::GetCursorScreenPos();
-        dl->AddRectFilled(p, ImVec2(p.x + width, p.y + 110), palette::Panel, 12);
-        dl->AddCircleFilled(ImVec2(p.x + 60, p.y + 55), 42, palette::Accent, 40);
-        dl->AddCircle(ImVec2(p.x + 60, p.y + 55), 30, palette::AccentText, 32, 4);
-        FittedText(dl, ImVec2(p.x + 116, p.y + 10), ImVec2(p.x + width - kPad, p.y + 100), c->text, palette::Text, 1.3f);
-        ImGui::Dummy(ImVec2(width, 118));
-    }
     auto bar = TakeExact(rest, "gym.popularity");
     auto pct = TakeExact(rest, "gym.popularity.text");
+    const float popularity = bar.empty() ? 0.0f : ValueNumber(*bar[0]);
+    // The gym room: the ring under the lights, busier the more popular the gym is.
+    const bool firstScreen = std::any_of(rest.begin(), rest.end(), [](Control* c) { return c->id == "gym.level"; });
+    if (firstScreen) {
+        ImVec2 p = ImGui::GetCursorScreenPos(), q(p.x + width, p.y + 220);
+        dl->PushClipRect(p, q, true);
+        DrawArena(dl, p, q, static_cast<float>(ImGui::GetTime()), std::clamp(popularity > 1 ? popularity / 100 : popularity, 0.0f, 1.0f));
+        // A heavy bag on its chain at the side.
+        const ImVec2 hook(p.x + width * 0.82f, p.y + 12);
+        dl->AddLine(hook, ImVec2(hook.x, p.y + 60), palette::TextDim, 3);
+        dl->AddRectFilled(ImVec2(hook.x - 22, p.y + 60), ImVec2(hook.x + 22, p.y + 180), IM_COL32(0x8C, 0x1C, 0x22, 0xFF), 18);
+        dl->AddRectFilled(ImVec2(hook.x - 22, p.y + 100), ImVec2(hook.x + 22, p.y + 108), IM_COL32(0x20, 0x20, 0x24, 0xFF));
+        dl->PopClipRect();
+        ImGui::Dummy(ImVec2(width, 228));
+    }
+    // The gym's level as a badge with its number, the level's text beside it.
+    for (Control* c : TakeExact(rest, "gym.level")) {
+        std::string digits;
+        for (char ch : c->text)
+            if (std::isdigit(static_cast<unsigned char>(ch))) digits += ch;
+            else if (!digits.empty()) break;
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        dl->AddRectFilled(p, ImVec2(p.x + width, p.y + 100), palette::Panel, 12);
+        dl->AddCircleFilled(ImVec2(p.x + 56, p.y + 50), 38, palette::Accent, 40);
+        FittedText(dl, ImVec2(p.x + 22, p.y + 16), ImVec2(p.x + 90, p.y + 84), digits, palette::AccentText, 1.7f);
+        FittedText(dl, ImVec2(p.x + 108, p.y + 10), ImVec2(p.x + width - kPad, p.y + 90), c->text, palette::Text, 1.3f);
+        ImGui::Dummy(ImVec2(width, 108));
+    }
     if (!bar.empty()) {
-        const float v = ValueNumber(*bar[0]);
-        StatBar(bar[0]->text.empty() ? FieldLabel(bar[0]->id) : bar[0]->text, pct.empty() ? "" : pct[0]->text, v > 1 ? v / 100 : v, palette::Good);
+        StatBar(bar[0]->text.empty() ? FieldLabel(bar[0]->id) : bar[0]->text, pct.empty() ? "" : pct[0]->text, popularity > 1 ? popularity / 100 : popularity, palette::Good);
     } else {
         for (Control* c : pct) RichText(c->text, palette::Text, width);
     }
@@ -183,7 +225,12 @@ void DrawBoxerLevel(ScreenRenderer& r, UI& screen) {
     const float width = ImGui::GetContentRegionAvail().x;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     // The four tiers as belts, top tier first: the closed ones greyed.
-    for (const char* tier : {"World", "Continental", "National", "Domestic"}) {
+    const struct {
+        const char* name;
+        ImU32 metal;
+    } tiers[] = {{"World", IM_COL32(0xF2, 0xC2, 0x3A, 0xFF)}, {"Continental", IM_COL32(0xC8, 0xCC, 0xD6, 0xFF)},
+                 {"National", IM_COL32(0xC8, 0x7E, 0x3C, 0xFF)}, {"Domestic", IM_COL32(0x4C, 0x8C, 0xE0, 0xFF)}};
+    for (const auto& [tier, metal] : tiers) {
         auto parts = Take(rest, std::string("boxerLevel.tier.") + tier);
         Control* main = nullptr;
         Control* picture = nullptr;
@@ -191,6 +238,7 @@ void DrawBoxerLevel(ScreenRenderer& r, UI& screen) {
         if (!main) continue;
         ImVec2 p = ImGui::GetCursorScreenPos();
         r.Button(*main, ImVec2(width, 110), false);
+        DrawBelt(dl, ImVec2(p.x + 80, p.y + 55), 130, metal, main->interactable);
         if (picture && !PictureOf(*picture).empty()) {
             const std::string pic = PictureOf(*picture);
             const float h = 86, w = h * PictureCache::Aspect(pic);
@@ -207,23 +255,8 @@ void DrawBank(ScreenRenderer& r, UI& screen) {
     auto rest = Visible(screen);
     auto back = TakeExact(rest, "bank.back");
     for (Control* c : TakeExact(rest, "bank.title")) ScreenTitle(c->text);
-    const float width = ImGui::GetContentRegionAvail().x;
     // The referral code, large, in a panel; the actions under it.
-    for (Control* c : TakeExact(rest, "bank.shareText")) {
-        ImVec2 p = ImGui::GetCursorScreenPos();
-        ImDrawList* dl = ImGui::GetWindowDrawList();
-        dl->ChannelsSplit(2);
-        dl->ChannelsSetCurrent(1);
-        ImGui::SetCursorScreenPos(ImVec2(p.x + kPad, p.y + kPad));
-        RichText(c->text, palette::Text, width - 2 * kPad, 1.1f);
-        const float bottom = ImGui::GetItemRectMax().y + kPad;
-        dl->ChannelsSetCurrent(0);
-        dl->AddRectFilled(p, ImVec2(p.x + width, bottom), palette::PanelHigh, 12);
-        dl->AddRect(p, ImVec2(p.x + width, bottom), palette::Accent, 12, 0, 2);
-        dl->ChannelsMerge();
-        ImGui::SetCursorScreenPos(ImVec2(p.x, bottom + 10));
-        ImGui::Dummy(ImVec2(0, 0));
-    }
+    for (Control* c : TakeExact(rest, "bank.shareText")) TextPanel(c->text, palette::Text, palette::PanelHigh, palette::Accent, 1.1f);
     WideButtons(r, TakeExact(rest, "bank.getCode"), true, 64);
     WideButtons(r, TakeExact(rest, "bank.share"), true, 64);
     WideButtons(r, TakeExact(rest, "bank.guide"), false, 56);
@@ -235,6 +268,32 @@ void DrawFinances(ScreenRenderer& r, UI& screen) {
     auto rest = Visible(screen);
     auto back = TakeEnding(rest, ".back");
     for (Control* c : TakeEnding(rest, ".title")) ScreenTitle(c->text);
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    // The period tabs on top, the shown one (disabled) as the selected tab.
+    {
+        std::vector<Control*> tabs;
+        for (const char* k : {"finance.daily", "finance.weekly", "finance.all"})
+            for (Control* c : TakeExact(rest, k)) tabs.push_back(c);
+        TabStrip(r, tabs);
+    }
+    // The profit ribbon in its colour.
+    auto ribbon = TakeExact(rest, "finance.ribbon");
+    auto ribbonText = Take(rest, "finance.ribbon.");
+    if (!ribbon.empty() || !ribbonText.empty()) {
+        ImU32 color = palette::Accent;
+        if (!ribbon.empty() && ribbon[0]->value.is_string())
+            if (auto c = ParseColorValue(ribbon[0]->value.get<std::string>())) color = ToImColor(*c);
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        const float h = 64;
+        ImVec2 tailL[3] = {ImVec2(p.x, p.y), ImVec2(p.x + 24, p.y + h / 2), ImVec2(p.x, p.y + h)};
+        ImVec2 tailR[3] = {ImVec2(p.x + width, p.y), ImVec2(p.x + width, p.y + h), ImVec2(p.x + width - 24, p.y + h / 2)};
+        dl->AddRectFilled(ImVec2(p.x + 12, p.y), ImVec2(p.x + width - 12, p.y + h), color);
+        dl->AddTriangleFilled(tailL[0], tailL[1], tailL[2], palette::Background);
+        dl->AddTriangleFilled(tailR[0], tailR[1], tailR[2], palette::Background);
+        if (!ribbonText.empty()) FittedText(dl, ImVec2(p.x + 30, p.y), ImVec2(p.x + width - 30, p.y + h), ribbonText[0]->text, palette::Text, 1.5f);
+        ImGui::Dummy(ImVec2(width, h + 10));
+    }
     // Two ledgers: what came in (green) and what went out (red), each closed by its total.
     for (const char* side : {"incoming", "outgoing"}) {
         const std::string prefix = std::string("finance.") + side + ".";
@@ -258,7 +317,7 @@ void DrawFinances(ScreenRenderer& r, UI& screen) {
             auto it = labels.find(tail);
             LedgerLine(it != labels.end() ? it->second->text : tail, a->text, color);
         }
-        if (total) LedgerLine(total->text, "", color, true);
+        if (total) LedgerLine("", total->text, color, true);
         ImGui::Dummy(ImVec2(0, 10));
     }
     r.Generic(rest);

@@ -8,6 +8,7 @@
 #include "app/Widgets.h"
 #include "ui/Control.h"
 #include "ui/UI.h"
+#include "ui/UIHandler.h"
 
 namespace ringcraft {
 namespace layout {
@@ -103,6 +104,23 @@ void ScreenTitle(const std::string& text) {
 void SectionLabel(const std::string& text) {
     if (text.empty()) return;
     RichText(text, palette::Accent, ImGui::GetContentRegionAvail().x, 0.9f);
+}
+
+void TextPanel(const std::string& text, ImU32 color, ImU32 background, ImU32 border, float scale) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->ChannelsSplit(2);
+    dl->ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos(ImVec2(p.x + kPad, p.y + 10));
+    RichText(text, color, width - 2 * kPad, scale);
+    const float bottom = std::max(ImGui::GetItemRectMax().y + 10, p.y + 44);
+    dl->ChannelsSetCurrent(0);
+    dl->AddRectFilled(p, ImVec2(p.x + width, bottom), background, 8);
+    if (border) dl->AddRect(p, ImVec2(p.x + width, bottom), border, 8, 0, 2);
+    dl->ChannelsMerge();
+    ImGui::SetCursorScreenPos(ImVec2(p.x, bottom + 6));
+    ImGui::Dummy(ImVec2(0, 0));
 }
 
 float ValueNumber(const Control& c, float fallback) {
@@ -227,6 +245,27 @@ void Footer(ScreenRenderer& r, const std::vector<Control*>& buttons) {
     }
 }
 
+void TabStrip(ScreenRenderer& r, const std::vector<Control*>& tabs, bool plainEnds) {
+    if (tabs.empty()) return;
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float w = (width - 6.0f * static_cast<float>(tabs.size() - 1)) / static_cast<float>(tabs.size());
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (i) ImGui::SameLine(0, 6);
+        Control& t = *tabs[i];
+        const bool end = plainEnds && (i == 0 || i + 1 == tabs.size());
+        if (t.interactable || end) {
+            r.Button(t, ImVec2(w, kTouchTarget));
+            continue;
+        }
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        dl->AddRectFilled(p, ImVec2(p.x + w, p.y + kTouchTarget), palette::Accent, 10);
+        FittedText(dl, ImVec2(p.x + 6, p.y), ImVec2(p.x + w - 6, p.y + kTouchTarget), t.text.empty() ? FieldLabel(t.id) : t.text, palette::AccentText);
+        ImGui::Dummy(ImVec2(w, kTouchTarget));
+    }
+    ImGui::Dummy(ImVec2(0, 4));
+}
+
 void WideButtons(ScreenRenderer& r, const std::vector<Control*>& buttons, bool accent, float height) {
     for (Control* c : buttons)
         if (c && c->visible) {
@@ -242,9 +281,16 @@ bool DrawDedicatedScreen(ScreenRenderer& r, UI& screen) {
     if (n == "boxers" || n == "coaches" || n == "physios" || n == "matchMakers" || n == "prManagers") DrawPersonList(r, screen, n);
     else if (n == "staff") DrawStaffScreen(r, screen);
     else if (n == "boxerInfo") DrawBoxerInfo(r, screen);
-    else if (n == "boxerView" || n == "coachInfo") DrawPersonView(r, screen);
+    else if (n == "boxerView" || n == "coachInfo" || n == "coachView" || n == "physioView" || n == "matchMakerView" ||
+             n == "prManagerView")
+        DrawPersonView(r, screen);
+    else if (n == "boxerInventory" || n == "coachInventory") DrawInventory(r, screen);
     else if (n == "fightInfo" || n == "fights") DrawFightInfo(r, screen);
-    else if (n == "events") DrawEventList(r, screen);
+    else if (n == "events") {
+        // Inside the fight-info screen the list is drawn by that screen, under its title and button.
+        UIHandler* ui = UIHandler::Instance();
+        if (!(ui && ui->FightInfoView && ui->FightInfoView->IsShown())) DrawEventList(r, screen);
+    }
     else if (n == "eventInfo") DrawEventPage(r, screen, "eventInfo");
     else if (n == "pastEvent") DrawEventPage(r, screen, "pastEvent");
     else if (n == "undercards" || n == "pastUndercards") DrawUndercards(r, screen);

@@ -56,12 +56,17 @@ struct CardSpec {
 // One card; the whole card presses the entry's own control when it is a button or a list row. Extra
 // buttons (`extra`, from other entries such as "objectives.claim.<id>") go with the card's own buttons.
 void EntryCard(ScreenRenderer& r, const Entry& e, const CardSpec& spec, const std::vector<Control*>& extra = {});
+// Wrapped text in a panel as tall as the text; `border` 0 draws none.
+void TextPanel(const std::string& text, ImU32 color, ImU32 background, ImU32 border = 0, float scale = 1.0f);
 // A labelled bar 0..1 with its value's text on the right.
 void StatBar(const std::string& label, const std::string& valueText, float fraction, ImU32 color);
 // The number a control's value holds ("fill", "value" or the value itself), else `fallback`.
 float ValueNumber(const Control& c, float fallback = 0);
 // The back and close buttons in a row across the bottom of the content.
 void Footer(ScreenRenderer& r, const std::vector<Control*>& buttons);
+// Buttons as a row of tabs: the shown one (the screen disables it) drawn as the selected tab.
+// With `plainEnds` the first and last are ordinary buttons (back and next around page tabs).
+void TabStrip(ScreenRenderer& r, const std::vector<Control*>& tabs, bool plainEnds = false);
 // Wide buttons, one per line.
 void WideButtons(ScreenRenderer& r, const std::vector<Control*>& buttons, bool accent = false, float height = 56.0f);
 
@@ -75,6 +80,7 @@ void DrawPersonList(ScreenRenderer& r, UI& screen, const std::string& prefix);
 void DrawStaffScreen(ScreenRenderer& r, UI& screen);
 void DrawBoxerInfo(ScreenRenderer& r, UI& screen);
 void DrawPersonView(ScreenRenderer& r, UI& screen);
+void DrawInventory(ScreenRenderer& r, UI& screen);
 void DrawFightInfo(ScreenRenderer& r, UI& screen);
 void DrawEventList(ScreenRenderer& r, UI& screen);
 void DrawEventPage(ScreenRenderer& r, UI& screen, const std::string& prefix);

@@ -16,8 +16,11 @@
 #include "core/PlayerData.h"
 #include "economy/BankHandler.h"
 #include "ui/AdHandler.h"
+#include "ui/BoxerViewUI.h"
 #include "ui/DialogBoxUI.h"
 #include "ui/HouseAdUI.h"
+#include "ui/LoadNextScene.h"
+#include "ui/TutorialIndicatorUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -132,8 +135,20 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
                 }
         }
     }
+    if (LoadNextScene* loader = LoadNextScene::Instance()) {
+        // The loader as a start shows it, its one step leading to the main menu.
+        loader->Begin(game.platform().dataDir, {[&ui] { ui.GoToMainMenu(); }});
+        t.Shot("loader");
+        t.Settle(4);
+    }
     ui.GoToMainMenu();
     t.Shot("mainMenu");
+    if (TutorialIndicatorUI* hand = TutorialIndicatorUI::Instance()) {
+        hand->PlaceAt("mainMenu", -378, 200);
+        hand->Show();
+        t.Shot("tutorialHand");
+        hand->Hide();
+    }
     if (ui.BoxerInfoView && !mine.empty()) {
         ui.OpenBoxerInfoView(mine[0]);
         t.Shot("boxerInfo");
@@ -156,9 +171,15 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
         ui.OpenFightHistory();
         t.Shot("fightHistory");
     }
-    if (ui.CoachInfoView && !player.OwnedCoaches().empty()) {
-        ui.OpenCoachInfoView(player.OwnedCoaches().front());
-        t.Shot("coachInfo");
+    if (ui.CoachInfoView) {
+        // The player's own coach when there is one, else the first authored one.
+        std::int32_t coach = -1;
+        if (!player.OwnedCoaches().empty()) coach = player.OwnedCoaches().front();
+        else if (!GameData::Instance()->coaches.Empty()) coach = GameData::Instance()->coaches.begin()->first;
+        if (coach >= 0) {
+            ui.OpenCoachInfoView(coach);
+            t.Shot("coachInfo");
+        }
     }
     if (AdHandler* ads = AdHandler::Instance(); ads && HouseAdUI::Instance()) {
         ui.GoToMainMenu();
@@ -174,15 +195,41 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     }
     ui.OpenBoxersMenu();
     t.Shot("boxers");
+    if (auto* view = dynamic_cast<BoxerViewUI*>(ui.BoxerView); view && !mine.empty()) {
+        // The signing card, as the list shows it for a boxer.
+        if (const Boxer* b = GameData::Instance()->GetBoxer(mine[0], true)) {
+            view->SetValues(*b);
+            view->Show();
+            t.Shot("boxerView");
+            view->Hide();
+        }
+    }
+    // The screens a host shows by itself (the boxer and coach inventories): each once, over the menu.
+    for (UI* s : ui.Screens()) {
+        const std::string name = s->Name();
+        if (name != "boxerInventory" && name != "coachInventory") continue;
+        ui.GoToMainMenu();
+        s->Show();
+        t.Shot(name);
+        s->Hide();
+    }
     ui.OpenCoachesMenu();
     t.Shot("coaches");
     if (std::string row = t.First("coaches.row."); !row.empty() && t.PressIfThere(row)) t.Shot("coaches-info");
-    ui.OpenPhysioMenu();
-    t.Shot("physios");
-    ui.OpenMatchMakerMenu();
-    t.Shot("matchMakers");
-    ui.OpenPRManagerMenu();
-    t.Shot("prManagers");
+    // Each staff list, then the view beside it for its first member.
+    const struct {
+        void (UIHandler::*open)();
+        const char* name;
+        const char* view;
+    } staffLists[] = {{&UIHandler::OpenPhysioMenu, "physios", "physioView"},
+                      {&UIHandler::OpenMatchMakerMenu, "matchMakers", "matchMakerView"},
+                      {&UIHandler::OpenPRManagerMenu, "prManagers", "prManagerView"}};
+    for (const auto& list : staffLists) {
+        (ui.*list.open)();
+        t.Shot(list.name);
+        if (std::string row = t.First(std::string(list.name) + ".row."); !row.empty() && t.PressIfThere(row) && t.Shown(list.view))
+            t.Shot(std::string(list.name) + "-info");
+    }
     ui.OpenStaffScreen();
     t.Shot("staff");
     ui.OpenRankingsMenu();

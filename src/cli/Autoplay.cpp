@@ -13,8 +13,11 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
+#include "economy/NegotiateHandler.h"
+#include "fight/FightHandler.h"
 #include "platform/FileStore.h"
 #include "rankings/RankHandler.h"
+#include "ui/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -24,6 +27,9 @@ namespace {
 constexpr double kIdleFrame = 0.5;
 // Cash kept back for purses and offers before buying packs, equipment or upgrades.
 constexpr std::int32_t kReserve = 20000;
+// A sensible player's day: a few sessions, not every minute of it.
+constexpr int kMainEventsPerDay = 3;
+constexpr int kAdsPerDay = 1;
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -41,10 +47,13 @@ std::int32_t Cash() { return GameHandler::Instance()->PlayerData().Cash(); }
 Autoplayer::Autoplayer(Game& game, AutoplayOptions options)
     : game_(game), options_(std::move(options)), driver_(game), trace_(std::getenv("RINGCRAFT_AUTOPLAY_TRACE")) {}
 
-Json Autoplayer::Look() {
+const Json& Autoplayer::Look() {
     if (!lookFresh_) {
         auto reply = ParseJson(driver_.HandleLine(R"({"cmd":"look"})"));
-        look_ = reply ? *reply : Json::object();
+        look_ = reply && reply->is_object() ? *reply : Json::object();
+        // Always the three lists, so every reader can walk them without checking.
+        for (const char* key : {"screens", "controls", "dialogs"})
+            if (!look_.contains(key) || !look_[key].is_array()) look_[key] = Json::array();
         lookFresh_ = true;
     }
     return look_;
@@ -56,7 +65,14 @@ bool Autoplayer::Press(const std::string& id) {
     Json cmd = {{"cmd", "press"}, {"id", id}};
     auto reply = ParseJson(driver_.HandleLine(DumpCompact(cmd)));
     const bool ok = reply && (*reply)["ok"] == true;
-    if (trace_) std::fprintf(stderr, "autoplay: press %s%s\n", id.c_str(), ok ? "" : " (refused)");
+    if (trace_) {
+        std::fprintf(stderr, "autoplay: press %s%s\n", id.c_str(), ok ? "" : " (refused)");
+        auto after = ParseJson(driver_.HandleLine(R"({"cmd":"look"})"));
+        if (after)
+            std::fprintf(stderr, "autoplay:   now %s, %zu dialog(s) %s\n", DumpCompact((*after)["screens"]).c_str(),
+                         (*after)["dialogs"].size(),
+                         (*after)["dialogs"].empty() ? "" : (*after)["dialogs"].back().value("message", "").substr(0, 80).c_str());
+    }
     return ok;
 }
 
@@ -74,9 +90,7 @@ void Autoplayer::Advance(double seconds) {
 }
 
 bool Autoplayer::On(const std::string& screen) {
-    const Json look = Look();
-    if (!look.contains("screens")) return false;
-    for (const auto& s : look["screens"])
+    for (const auto& s : Look()["screens"])
         if (s == screen) return true;
     return false;
 }
@@ -124,12 +138,9 @@ void Autoplayer::BackToMenu() {
                 break;
             }
         }
-        if (back.empty()) {
-            game_.ui().GoToMainMenu();
-            lookFresh_ = false;
-        } else {
-            Press(back);
-        }
+        // Nothing leads away (the fight check holds the player on the event's page): wait for the night.
+        if (back.empty()) return;
+        Press(back);
     }
 }
 
@@ -137,6 +148,18 @@ bool Autoplayer::HandleDialog() {
     const Json look = Look();
     if (!look.contains("dialogs") || look["dialogs"].empty()) return false;
     const Json& top = look["dialogs"].back();
+    // Offers of a video for a reward: watched once a game day, declined after that.
+    const std::string offer = top.value("message", "");
+    const LanguageHandler* language = LanguageHandler::Instance();
+    if (language && (offer == language->GetText("text.doubleAds") || offer == language->GetText("popup.query02"))) {
+        const bool watch = adsToday_ < kAdsPerDay;
+        if (watch) ++adsToday_;
+        static const std::vector<std::string> kYes = {"dialog.continue", "dialog.yes"};
+        static const std::vector<std::string> kNo = {"dialog.close", "dialog.no", "dialog.cancel"};
+        for (const std::string& id : watch ? kYes : kNo)
+            for (const auto& c : top["controls"])
+                if (c["id"] == id && c["visible"] == true && c["enabled"] == true) return Press(id);
+    }
     // The tutorial's log-in offer is declined: the built-in player has no account.
     if (top.value("kind", "") == "login") return Press("dialog.close");
     // A yes, a continue or an ok moves the game on; time skips and ads are never bought.
@@ -189,6 +212,18 @@ bool Autoplayer::HandlePackReveal() {
     return true;
 }
 
+// A promotion the player chose to watch (a reward waits at its end): watched to the end, then closed.
+bool Autoplayer::HandleAd() {
+    if (!On("houseAd")) return false;
+    if (Usable("houseAd.close")) {
+        Press("houseAd.close");
+        ++adsWatched_;
+    } else {
+        Advance(1);
+    }
+    return true;
+}
+
 bool Autoplayer::HandleNamePopup() {
     if (!On("mainEventNamePopup")) return false;
     Type("eventName.input", "Fight Night " + std::to_string(eventsBooked_ + 1));
@@ -198,15 +233,20 @@ bool Autoplayer::HandleNamePopup() {
 
 bool Autoplayer::BookFromDesk(std::int32_t boxerId) {
     if (!Press("bookFight.boxer." + std::to_string(boxerId))) return false;
-    // The highest tier open to the boxer: bigger purses and the road to the titles.
-    std::string tier;
+    // The highest tier open to the boxer that has an opponent free: bigger purses and the road to the titles.
+    bool opened = false;
     for (const char* t : {"World", "Continental", "National", "Domestic"}) {
-        if (Usable(std::string("bookFight.tier.") + t)) {
-            tier = std::string("bookFight.tier.") + t;
-            break;
+        const std::string tier = std::string("bookFight.tier.") + t;
+        if (!Usable(tier) || !Press(tier)) continue;
+        if (!Look()["dialogs"].empty()) {  // nobody free in this bracket: back to the boxer, one tier down
+            HandleDialog();
+            if (!Usable("bookFight.tier.Domestic")) Press("bookFight.boxer." + std::to_string(boxerId));
+            continue;
         }
+        opened = !Rows("bookFight.opponent.").empty();
+        if (opened) break;
     }
-    if (tier.empty() || !Press(tier)) return false;
+    if (!opened) return false;
     // A beatable opponent: the lowest overall among the offered, never the player's own boxer.
     std::string best;
     double bestStat = 1e9;
@@ -228,6 +268,7 @@ bool Autoplayer::BookFromDesk(std::int32_t boxerId) {
 
 bool Autoplayer::BookMainEvent() {
     if (!GameHandler::Instance()->PlayerData().UpcomingEvents().empty()) return false;
+    if (eventsToday_ >= kMainEventsPerDay) return false;
     if (!triedToday_.insert("main").second) return false;
     if (!Press("mainMenu.book")) return false;
     const auto boxers = Rows("bookFight.boxer.");
@@ -241,6 +282,7 @@ bool Autoplayer::BookMainEvent() {
     }
     if (GameHandler::Instance()->PlayerData().UpcomingEvents().size() > before) {
         ++eventsBooked_;
+        ++eventsToday_;
         triedToday_.erase("main");
         return true;
     }
@@ -326,7 +368,36 @@ bool Autoplayer::UpgradeGym() {
 }
 
 bool Autoplayer::BuyAndFitEquipment() {
+    // A piece in stock goes on a boxer first: the boxer's page, its equipment page, the first free box.
+    if (!GameHandler::Instance()->PlayerData().OwnedEquipment().empty() && triedToday_.insert("fit").second) {
+        const std::size_t before = GameHandler::Instance()->PlayerData().OwnedEquipment().size();
+        if (Press("mainMenu.boxers")) {
+            for (const std::string& row : Rows("boxers.row.")) {
+                if (!Press(row) || !On("boxerInfo")) {
+                    BackToMenu();
+                    Press("mainMenu.boxers");
+                    continue;
+                }
+                Press("boxerInfo.page.1");
+                for (const std::string& box : Rows("boxerInfo.equip.")) {
+                    if (!Usable(box) || !Press(box)) continue;
+                    const auto pieces = Rows("addEquipment.item.");
+                    if (!pieces.empty()) Press(pieces.front());
+                    else if (Usable("addEquipment.close")) Press("addEquipment.close");
+                    for (int guard = 0; guard < 3 && HandleDialog(); ++guard) {
+                    }
+                    break;
+                }
+                if (GameHandler::Instance()->PlayerData().OwnedEquipment().size() < before) return true;
+                BackToMenu();
+                Press("mainMenu.boxers");
+            }
+        }
+        BackToMenu();
+    }
     if (Cash() < 4 * kReserve) return false;
+    // One piece at a time: buy only when the stock is empty.
+    if (!GameHandler::Instance()->PlayerData().OwnedEquipment().empty()) return false;
     if (!triedToday_.insert("store").second) return false;
     if (!Press("mainMenu.store")) return false;
     // The cheapest piece on sale.
@@ -348,19 +419,48 @@ bool Autoplayer::BuyAndFitEquipment() {
     return GameHandler::Instance()->PlayerData().OwnedEquipment().size() > before;
 }
 
-// While the tutorial runs the player follows it: the pointed-at control, else the first usable one.
+// While the tutorial runs the player does what the mentor says: the top dialog confirmed, otherwise the one
+// control each screen of the tutorial waits for.
 bool Autoplayer::FinishTutorial() {
     if (!game_.ui().TutorialRunning()) return false;
-    if (HandleDialog()) return true;
-    if (HandleFight() || HandlePackReveal() || HandleNamePopup()) return true;
-    for (const auto& c : Look()["controls"]) {
-        const std::string id = c["id"];
-        if (c["kind"] == "button" && c["visible"] == true && c["enabled"] == true && id != "mainMenuButton.menu" &&
-            id.find(".back") == std::string::npos) {
-            return Press(id);
+    if (HandleAd() || HandleDialog() || HandleFight() || HandleNamePopup()) return true;
+    std::string id;
+    auto first = [&](const std::string& prefix) {
+        for (const std::string& row : Rows(prefix))
+            if (Usable(row)) return row;
+        return std::string();
+    };
+    if (On("packReveal")) {
+        if (Usable("packs.reveal.back")) id = "packs.reveal.back";
+    } else if (On("packList")) {
+        id = Usable("packs.open") ? "packs.open" : "packs.buy.1";
+        if (id == "packs.open") ++packsOpened_;
+    } else if (On("staff")) {
+        if (Usable("staff.confirm")) id = "staff.confirm";
+    } else if (On("bookFightMenu")) {
+        if (Usable("bookFight.offer")) id = "bookFight.offer";
+        for (const char* prefix : {"bookFight.opponent.", "bookFight.tier.", "bookFight.boxer."})
+            if (id.empty()) id = first(prefix);
+        if (StartsWith(id, "bookFight.tier.")) id = "bookFight.tier.Domestic";
+    } else if (On("boxerLevel")) {
+        id = "boxerLevel.tier.Domestic";
+    } else if (On("eventInfo")) {
+        id = "eventInfo.addUndercard";
+    } else if (On("fightInfo")) {
+        id = Usable("fightInfo.addEvent") ? "fightInfo.addEvent" : first("events.row.");
+    } else if (On("settings")) {
+        for (const auto& c : Look()["controls"]) {
+            const std::string cid = c["id"];
+            if (c["visible"] == true && c["enabled"] == true && cid.size() > 5 &&
+                cid.compare(cid.size() - 5, 5, ".back") == 0)
+                id = cid;
         }
     }
-    Advance(1);
+    if (id.empty() || !Usable(id)) {
+        Advance(0.5);
+        return true;
+    }
+    Press(id);
     return true;
 }
 
@@ -374,39 +474,56 @@ void Autoplayer::Think() {
         if (!On("mainMenu")) BackToMenu();
     }
     // Nothing to do: let time pass, finely when a fight is near.
-    std::int64_t next = endTicks_;
+    const std::int64_t now = DateTime::Now().Ticks();
+    std::int64_t next = now + (endTicks_ - DateTime::UtcNow().Ticks());
     for (const Fight& f : GameHandler::Instance()->PlayerData().UpcomingFights())
-        next = std::min(next, f._timeToHappen);
-    const std::int64_t now = DateTime::UtcNow().Ticks();
+        next = std::min(next, f.TimeToHappen().Ticks());
     const double untilFight = static_cast<double>(next - now) / kTicksPerSecond;
     Advance(untilFight > 1800 ? 1800 : untilFight > 60 ? untilFight - 30 : 15);
 }
 
 void Autoplayer::Step() {
+    if (trace_) {
+        const Json look = Look();
+        std::string dialogs;
+        for (const auto& d : look.value("dialogs", Json::array())) dialogs += " [" + d.value("kind", "") + ": " + d.value("message", "").substr(0, 60) + "]";
+        const NegotiateHandler* talks = NegotiateHandler::Instance();
+        const FightHandler* fights = FightHandler::Instance();
+        std::fprintf(stderr, "autoplay: %s at %s%s%s%s%s\n", DateTime::UtcNow().ToString("yyyy/MM/dd HH:mm:ss").c_str(),
+                     DumpCompact(look.value("screens", Json::array())).c_str(), dialogs.c_str(),
+                     GameHandler::Instance()->checkPopupUp ? " (popup up)" : "",
+                     talks && talks->CurrentlyTalking ? " (talking)" : "",
+                     fights && fights->CurrentlyFighting ? " (fighting)" : "");
+    }
     // Every game opens with the loader and the start screen, whose start button is usable some seconds later.
     if (On("loader") || On("startScreen")) {
         if (!On("startScreen") || !Press("startScreen.start")) Advance(1);
         return;
     }
     if (FinishTutorial()) return;
-    if (HandleDialog() || HandleFight() || HandlePackReveal() || HandleNamePopup()) return;
+    if (HandleAd() || HandleDialog() || HandleFight() || HandlePackReveal() || HandleNamePopup()) return;
     if (On("mainEventReview")) {
         Press("review.back");
         if (On("mainEventReview")) BackToMenu();
         return;
     }
     if (!On("mainMenu")) {
-        BackToMenu();
-        if (!On("mainMenu")) Advance(5);
+        const FightHandler* fights = FightHandler::Instance();
+        if (!(fights && fights->CurrentlyFighting) && !GameHandler::Instance()->checkPopupUp) BackToMenu();
+        if (!On("mainMenu")) Advance(3);
         return;
     }
     Think();
-    BackToMenu();
 }
 
 void Autoplayer::Observe() {
     const std::int32_t cash = Cash();
-    lowestCash_ = std::min<std::int64_t>(lowestCash_, cash);
+    // The lowest point counts from the end of the tutorial (before it the stable has not been handed over).
+    if (!game_.ui().TutorialRunning() && game_.prefs().GetInt("Tutorial_Step") >= 13) {
+        if (!lowestSeen_) lowestCash_ = cash;
+        lowestSeen_ = true;
+        lowestCash_ = std::min<std::int64_t>(lowestCash_, cash);
+    }
     // Titles: a table whose champion is one of the player's boxers.
     std::set<std::string> held;
     for (int d = 0; d <= 4; ++d)
@@ -425,10 +542,15 @@ void Autoplayer::Observe() {
     if (day != lastDayIndex_) {
         lastDayIndex_ = day;
         triedToday_.clear();
+        eventsToday_ = 0;
+        adsToday_ = 0;
         if (options_.dayLog && day > 0) {
             const PlayerData& p = GameHandler::Instance()->PlayerData();
             options_.dayLog(Json{{"day", day},
                                  {"cash", cash},
+                                 {"lowestCash", lowestCash_},
+                                 {"bestTier", BestTiers()},
+                                 {"titlesHeld", titlesHeld_.size()},
                                  {"boxers", p.Boxers().size()},
                                  {"fights", p.PastFights().size()},
                                  {"events", p.PastEvents().size()},
@@ -441,7 +563,6 @@ Json Autoplayer::Run() {
     const auto wallStart = std::chrono::steady_clock::now();
     startTicks_ = DateTime::UtcNow().Ticks();
     endTicks_ = startTicks_ + static_cast<std::int64_t>(options_.days) * kTicksPerDay;
-    lowestCash_ = Cash();
     Observe();
     while (DateTime::UtcNow().Ticks() < endTicks_) {
         const std::string state = DumpCompact(Look());
@@ -460,6 +581,18 @@ Json Autoplayer::Run() {
     return Summary();
 }
 
+// The best tier each division has reached among the player's boxers (World is 0: the lowest number).
+Json Autoplayer::BestTiers() const {
+    std::map<std::string, int> best;
+    for (const Boxer& b : GameHandler::Instance()->PlayerData().Boxers()) {
+        auto [it, fresh] = best.emplace(ToString(b.Weight), static_cast<int>(b.LevelOfBoxer));
+        if (!fresh) it->second = std::min(it->second, static_cast<int>(b.LevelOfBoxer));
+    }
+    Json out = Json::object();
+    for (const auto& [division, level] : best) out[division] = ToString(static_cast<BoxingLevel>(level));
+    return out;
+}
+
 Json Autoplayer::Summary() const {
     const PlayerData& p = GameHandler::Instance()->PlayerData();
     int wins = 0, kos = 0;
@@ -467,14 +600,7 @@ Json Autoplayer::Summary() const {
         if (f.Result == FightResult::Win || f.Result == FightResult::WinKO) ++wins;
         if (f.Result == FightResult::WinKO) ++kos;
     }
-    // World is 0: the lowest level number is the best tier.
-    std::map<std::string, int> best;
-    for (const Boxer& b : p.Boxers()) {
-        auto [it, fresh] = best.emplace(ToString(b.Weight), static_cast<int>(b.LevelOfBoxer));
-        if (!fresh) it->second = std::min(it->second, static_cast<int>(b.LevelOfBoxer));
-    }
-    Json bestTier = Json::object();
-    for (const auto& [division, level] : best) bestTier[division] = ToString(static_cast<BoxingLevel>(level));
+    const Json bestTier = BestTiers();
     Json grades = Json::array();
     for (const auto& e : p.PastEvents()) grades.push_back(e.EventGrade());
     const FileStats& files = game_.platform().files->Stats();
@@ -494,6 +620,7 @@ Json Autoplayer::Summary() const {
                 {"undercardsBooked", undercardsBooked_},
                 {"packsOpened", packsOpened_},
                 {"objectivesClaimed", objectivesClaimed_},
+                {"adsWatched", adsWatched_},
                 {"gymLevel", p.GymLevel()},
                 {"presses", presses_},
                 {"filesWritten", files.filesWritten},

@@ -37,6 +37,7 @@ private:
     bool HandleFight();
     bool HandlePackReveal();
     bool HandleNamePopup();
+    bool HandleAd();
 
     bool BookMainEvent();
     bool BookUndercard();
@@ -49,7 +50,7 @@ private:
     bool BookFromDesk(std::int32_t boxerId);
 
     // The driver's view of the game.
-    Json Look();
+    const Json& Look();  // the last look, refreshed after anything that can change the screens
     bool Press(const std::string& id);
     bool Type(const std::string& id, const std::string& text);
     void Advance(double seconds);
@@ -62,6 +63,7 @@ private:
     std::vector<std::int32_t> FreeBoxers() const;
     void Observe();  // tracks the lowest cash, titles and the day lines
     Json Summary() const;
+    Json BestTiers() const;
 
     Game& game_;
     AutoplayOptions options_;
@@ -82,6 +84,10 @@ private:
     std::int64_t lowestCash_ = 0;
     int packsOpened_ = 0;
     int objectivesClaimed_ = 0;
+    int adsWatched_ = 0;
+    int adsToday_ = 0;
+    int eventsToday_ = 0;
+    bool lowestSeen_ = false;
     int eventsBooked_ = 0;
     int undercardsBooked_ = 0;
     int titlesWon_ = 0;

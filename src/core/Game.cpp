@@ -32,6 +32,7 @@
 #include "ui/BoxerViewUI.h"
 #include "ui/BoxerInventoryUI.h"
 #include "ui/FightHistoryUI.h"
+#include "ui/FinanceMenuUI.h"
 #include "ui/AdHandler.h"
 #include "ui/BankScreenUI.h"
 #include "ui/HouseAdUI.h"
@@ -176,6 +177,7 @@ void Game::BuildParts() {
     Keep(std::make_unique<AdHandler>());
     Keep(std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds));
     // -- screens --
+    Keep(std::make_unique<FinanceMenuUI>());
     Keep(std::make_unique<BankScreenUI>());
     Keep(std::make_unique<SettingsUI>(scheduler()));
     Keep(std::make_unique<HouseAdUI>(scheduler()));

@@ -219,6 +219,8 @@ void PackSystemManager::Confirmation(std::int32_t selectedPackID) {
 // Opening sequence -------------------------------------------------------------------------------------
 
 void PackSystemManager::ShowOpening(std::int32_t id) {
+    // The shop goes first: hiding it takes its reveal screen along.
+    if (packScreen) packScreen->Hide();
     if (revealScreen) {
         revealScreen->Show();
         revealScreen->cardButton.interactable = false;
@@ -235,7 +237,6 @@ void PackSystemManager::ShowOpening(std::int32_t id) {
             s.shown = show;
         }
     }
-    if (packScreen) packScreen->Hide();
 }
 
 void PackSystemManager::HideOpenings() {

@@ -83,6 +83,10 @@ void BankScreenUI::Show() {
     } else {
         SetGroups(false);
     }
+    // Labels are read at every showing, so a language change reaches them.
+    Sharebutton.text = Text("button.share");
+    getCode.text = Text("button.getcode");
+    back.text = Text("button.back");
     const bool signedIn = SignedIn();
     Sharebutton.interactable = signedIn;
     getCode.interactable = signedIn;

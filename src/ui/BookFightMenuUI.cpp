@@ -403,6 +403,9 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
     box2 = opponent;
     _isMainEvent = true;
     if (MainEventNamePopupUI* popup = MainEventNamePopupUI::Instance()) popup->Clear();
+    // The offer is paid: until the event is named the desk below can neither be left nor pay again.
+    back.interactable = false;
+    offerButton.interactable = false;
     ui->mainEventNamePopUpShow();
     Tutorial(BookingMoment::EventNaming);
 }
@@ -425,6 +428,8 @@ void BookFightMenuUI::SetMainEventName() {
         popup->label.text = prompt;
         return;
     }
+    back.interactable = true;
+    offerButton.interactable = true;
     if (!box1 || !box2) {
         Log::Error("Booking: an event was named with no accepted offer");
         ui->mainEventNamePopUpClose();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "economy/BankHandler.h"
+#include "ui/UIHandler.h"
 
 namespace ringcraft {
 
@@ -59,6 +60,17 @@ FinanceMenuUI::FinanceMenuUI() {
     dailyBtn.AddListener([this] { FilterDailyShow(); });
     weeklyBtn.AddListener([this] { FilterWeeklyShow(); });
     allBtn.AddListener([this] { FilterAllShow(); });
+    if (UIHandler* u = UIHandler::Instance()) {
+        u->FinanceMenu = this;
+        u->RegisterScreen(this);
+    }
+}
+
+FinanceMenuUI::~FinanceMenuUI() {
+    if (UIHandler* u = UIHandler::Instance()) {
+        if (u->FinanceMenu == this) u->FinanceMenu = nullptr;
+        u->UnregisterScreen(this);
+    }
 }
 
 std::vector<Control*> FinanceMenuUI::Controls() {

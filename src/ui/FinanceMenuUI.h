@@ -43,7 +43,9 @@ public:
 
     // The standard layout: one incoming column with a row per incoming kind, one outgoing column with a
     // row per outgoing kind.
+    // Registers with the navigation controller as its finance screen.
     FinanceMenuUI();
+    ~FinanceMenuUI() override;
     FinanceMenuUI(const FinanceMenuUI&) = delete;
     FinanceMenuUI& operator=(const FinanceMenuUI&) = delete;
 

@@ -181,6 +181,8 @@ void PackListUI::Show() {
 
 void PackListUI::Hide() {
     UI::Hide();
+    // Leaving the packs mid-reveal must not leave the cards over the next screen.
+    reveal.Hide();
     equipmentFirst = false;
     RemoveConfirmation();
     if (frameStep_) scheduler_.RemoveFrameStep(frameStep_);

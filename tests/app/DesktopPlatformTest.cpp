@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <imgui.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -64,7 +67,7 @@ TEST(DesktopCanvas, DensityFollowsTheDrawablePixelsInQuarterSteps) {
     const struct {
         int pixelsWide;
         float density;
-    } cases[] = {{270, 1.0f}, {540, 1.0f}, {541, 1.25f}, {675, 1.25f}, {1080, 2.0f}, {1100, 2.25f}, {5000, 4.0f}};
+    } cases[] = {{270, 1.0f}, {540, 1.0f}, {560, 1.25f}, {675, 1.25f}, {1080, 2.0f}, {1100, 2.25f}, {5000, 4.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(CanvasDensity(c.pixelsWide), c.density) << c.pixelsWide;
 }
 
@@ -113,6 +116,36 @@ TEST_F(DesktopFrame, OnePressWritesEachFileOnceWithItsLastContent) {
     app_->Frame(0.016);
     EXPECT_EQ(game().files().Stats().filesWritten - before, 1u);
     EXPECT_EQ(game().files().ReadFile(path).value_or(""), "second");
+}
+
+TEST_F(DesktopFrame, ABiggerWindowRendersTheCanvasAtItsPixelDensity) {
+    SDL_SetWindowSize(app_->window(), 1080, 1920);
+    app_->Frame(0);
+    ASSERT_EQ(app_->CanvasRect().w, 1080) << "the dummy video driver did not resize";
+    EXPECT_FLOAT_EQ(app_->Density(), 2.0f);
+    // The captured canvas has the denser pixels; the layout inside it is still the 540-wide one.
+    const std::string png = dataDir() + "/dense.png";
+    ASSERT_TRUE(app_->CaptureNextFrame(png)) << app_->LastCaptureError();
+    SDL_Surface* s = IMG_Load(png.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 1080);
+    EXPECT_EQ(s->h, 1920);
+    // The top bar's gold rule, 64 units down, lands 128 pixels down: the drawing is scaled, not cropped.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    auto pixel = [rgba](int x, int y) {
+        const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(540, 128), (std::array<int, 3>{0xF2, 0xB2, 0x33}));
+    EXPECT_NE(pixel(540, 64), (std::array<int, 3>{0xF2, 0xB2, 0x33}));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+    EXPECT_FLOAT_EQ(ImGui::GetIO().DisplaySize.x, 540.0f);
+    // Back to a plain window: back to one pixel a unit.
+    SDL_SetWindowSize(app_->window(), 540, 960);
+    app_->Frame(0);
+    EXPECT_FLOAT_EQ(app_->Density(), 1.0f);
 }
 
 TEST(DesktopLayout, EntriesGatherTheirFieldsAndSecondCopiesStandAlone) {

@@ -54,7 +54,9 @@ TEST(Screenshots, EveryScreenIsDrawnWithEveryGlyph) {
                            "eventInfo", "bookFightMenu", "mainEventNamePopup", "gymView", "store", "addEquipment",
                            "packList", "packReveal", "objectives", "fightInfo", "eventHistory", "pastEvent", "boxers",
                            "coaches", "physios", "matchMakers", "prManagers", "staff", "rankings", "promoters",
-                           "boxerLevel", "fightSequence", "startScreen", "settings", "boxerInfo", "houseAd"})
+                           "boxerLevel", "fightSequence", "startScreen", "settings", "boxerInfo", "houseAd",
+                           "loader", "tutorialHand", "bank", "fightHistory", "coachInfo", "coachView", "physioView",
+                           "matchMakerView", "prManagerView", "boxerView", "boxerInventory", "coachInventory"})
         EXPECT_TRUE(covered.count(id)) << id << " has no screenshot";
 }
 

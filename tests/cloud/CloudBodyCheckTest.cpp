@@ -15,7 +15,8 @@ std::string Nested(int containers, const std::string& inner) {
 TEST(CloudBodyCheck, AgreesWithTheFullParse) {
     const std::string cases[] = {
         "{}", "null", " null ", "[]", "0", "\"text\"", R"({"a":[1,2.5,-3,true,null,{"b":"c"}]})",
-        R"({"a":1,"a":2})", "1e400", "123456789012345678901234567890", R"("\ud83e\udd4a")",
+        R"({"a":1,"a":2})", "1e400", "123456789012345678901234567890", R"("\ud83e\udd4a")", "1" + std::string(200, '0'),
+        "1" + std::string(199, '0') + "e99", "1" + std::string(330, '0'), "-" + std::string(1, '1') + std::string(320, '5'),
         // refused
         "", "{", "{\"a\":}", "[1,]", "nul", "{} {}", "// c\n{}", R"("\ud800")", "\"\xff\"", "{\"a\":1}x",
         R"({"a":"x\u0000y"})", R"({"k\u0000":1})", R"(["\u0000"])",
@@ -27,11 +28,48 @@ TEST(CloudBodyCheck, AgreesWithTheFullParse) {
         BodyError full = ParseBody(text, parsed);
         bool isNull = false;
         EXPECT_EQ(CheckBody(text, &isNull), full) << text.substr(0, 80);
-        if (full == BodyError::None) EXPECT_EQ(isNull, parsed.is_null()) << text;
+        if (full == BodyError::None) {
+            EXPECT_EQ(isNull, parsed.is_null()) << text;
+        }
     }
     // The limit itself: a value inside 64 containers is fine, inside 65 it is too deep.
     EXPECT_EQ(CheckBody(Nested(64, "1"), nullptr), BodyError::None);
     EXPECT_EQ(CheckBody(Nested(65, "1"), nullptr), BodyError::TooDeep);
+}
+
+// Single-byte edits of a save-like document land on every branch of the quick pass and of the full check;
+// both must answer as the parser does for each one.
+TEST(CloudBodyCheck, MutatedSavesAgreeWithTheFullParse) {
+    const std::string base =
+        R"({"userEmail":"a.b@example.com","userData":{"cardData":{"AllUnlockedCards":[{"ID":0,"Level":-3,)"
+        R"("Rate":1.5e-3,"Big":123456789012345678901,"When":9223372036854775808,"Name":"\u00e9t\u00e9 \ud83e\udd4a \"q\" \\ / \n",)"
+        "\"Utf\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\xa5\x8a\"}]},\"packData\":{\"Packs\":[true,false,null,[],{}]}},"
+        R"("referral":{"currentRedemCount":0,"E":2E+10,"Z":-0.0}})";
+    const char interesting[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '9', '-', '.', 'e', 'u', 'n',
+                                ' ', '\t', '\x01', '\x7f', '\x80', '\xbf', '\xc0', '\xed', '\xf4', '\xff'};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    Json parsed;
+    ASSERT_EQ(ParseBody(base, parsed), BodyError::None);
+    int refused = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::string text = base;
+        size_t at = next() % text.size();
+        char c = interesting[next() % sizeof interesting];
+        switch (next() % 3) {
+            case 0: text[at] = c; break;
+            case 1: text.insert(text.begin() + static_cast<long>(at), c); break;
+            default: text.erase(at, 1); break;
+        }
+        BodyError full = ParseBody(text, parsed);
+        if (full != BodyError::None) ++refused;
+        ASSERT_EQ(CheckBody(text, nullptr), full) << "edit " << i << ": " << text;
+    }
+    EXPECT_GT(refused, 1000);  // the edits did reach the refusals
+    EXPECT_LT(refused, 3900);  // and left many valid bodies
 }
 
 class CloudWholeNode : public CloudTest {};
