@@ -60,7 +60,9 @@ configure_and_build() {
   local gen=()
   command -v ninja >/dev/null && gen=(-G Ninja)
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
+    # CMAKE_ARGS adds options, e.g. CMAKE_ARGS=-DRINGCRAFT_SANITIZE=ON BUILD_DIR=build-asan ./build.sh test
+    # shellcheck disable=SC2086
+    cmake -S . -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-}
   fi
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }

@@ -271,7 +271,11 @@ void Store::Run(bool write, const std::function<void(StoreTx&)>& work) {
     if (sqliteWrite) writer = std::unique_lock(sqliteWriter_);
     auto take = [&] {
         if (!sqliteWrite) return Acquire();
-        if (!writerConn_) writerConn_ = open_();
+        if (!writerConn_) {
+            writerConn_ = open_();
+            // Replacing a node reads its old pages first: keep recently written nodes at hand (64 MiB).
+            writerConn_->Exec("PRAGMA cache_size=-65536");
+        }
         return std::move(writerConn_);
     };
     auto give = [&](std::unique_ptr<SqlConn> conn) {

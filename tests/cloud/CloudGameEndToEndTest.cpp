@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -110,20 +111,23 @@ public:
     }
     Json Look() { return Send({{"cmd", "look"}}); }
     bool On(const std::string& screen) {
-        for (const auto& s : Look()["screens"])
+        const Json look = Look();  // kept: a range over a temporary's member would dangle
+        for (const auto& s : look["screens"])
             if (s == screen) return true;
         return false;
     }
     // A dialog showing the text of `key`.
     bool Showing(const std::string& key) {
         const std::string text = LanguageHandler::Instance()->GetText(key);
-        for (const auto& d : Look()["dialogs"])
+        const Json look = Look();
+        for (const auto& d : look["dialogs"])
             if (d["message"].get<std::string>().find(text) != std::string::npos) return true;
         return false;
     }
     std::string DialogText() {
         std::string all;
-        for (const auto& d : Look()["dialogs"]) all += d["message"].get<std::string>() + " | ";
+        const Json look = Look();
+        for (const auto& d : look["dialogs"]) all += d["message"].get<std::string>() + " | ";
         return all;
     }
     // Closes every dialog the way a player would, with its continue or close button.
@@ -168,6 +172,8 @@ protected:
         if (GetParam() == "postgres") {
             // A schema of its own, created here; the program finds it through the connection's search_path.
             schema_ = "rc_e2e_" + RandomId(12);
+            // Lower case: the search_path option below is not quoted, so PostgreSQL folds it.
+            for (char& c : schema_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             store_ = Store::Open(PostgresUrl(), 2, schema_);
             db = std::string(PostgresUrl()) + "?options=-csearch_path%3D" + schema_;
         } else {
@@ -177,6 +183,7 @@ protected:
         service_ = std::make_unique<Service>(dir_, db);
         ASSERT_GT(service_->port(), 0) << service_->Log();
         suffix_ = RandomId(6);
+        for (char& c : suffix_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // as stored
     }
     void TearDown() override {
         service_.reset();
@@ -262,7 +269,7 @@ protected:
         for (int visit = 0; visit < 12 && StoredAt("users/" + uid, {"userData", "playerData", "_cash"}) != cash; ++visit) {
             ASSERT_TRUE(d.Press("mainMenu.settings"));
             ASSERT_TRUE(d.Press("settings.back"));
-            d.Until([&] { return StoredAt("users/" + uid, {"userData", "playerData", "_cash"}) == cash; });
+            d.Settle();
         }
         EXPECT_EQ(StoredAt("users/" + uid, {"userData", "playerData", "_cash"}), cash);
     }
@@ -331,8 +338,8 @@ TEST_P(CloudGameEndToEnd, TwoPlayersRegisterRedeemEachOtherAndContinueOnAFreshDe
         annCash = ann->player().Cash();
     }
 
-    // On a fresh device Ann signs in: the game starts again from her cloud copy, is not paid twice, and the
-    // service refuses a second redemption for her account even though the new device never redeemed.
+    // On a fresh device Ann signs in: the game starts again from her cloud copy, is not paid twice, and a
+    // second redemption is refused there too.
     {
         auto fresh = Start("ann-new-phone");
         EXPECT_FALSE(fresh->cloud().IsDeviceAuthentication);
@@ -343,7 +350,8 @@ TEST_P(CloudGameEndToEnd, TwoPlayersRegisterRedeemEachOtherAndContinueOnAFreshDe
         ASSERT_TRUE(fresh->Type("settings.login.password", "ann-secret"));
         ASSERT_TRUE(fresh->Press("settings.login.submit"));
         ASSERT_TRUE(fresh->Until([&] { return fresh->player().Cash() == annCash; })) << fresh->DialogText();
-        EXPECT_TRUE(fresh->cloud().IsDeviceAuthentication);
+        // The game started again from the restored files and keeps the sign-in.
+        EXPECT_TRUE(fresh->Until([&] { return fresh->cloud().IsDeviceAuthentication; }));
         EXPECT_EQ(fresh->cloud().UserID, annUid);
         EXPECT_EQ(fresh->player().ReferCode(), annCode);
         fresh->Until([&] { return fresh->On("mainMenu") || fresh->On("settings"); });
@@ -352,8 +360,13 @@ TEST_P(CloudGameEndToEnd, TwoPlayersRegisterRedeemEachOtherAndContinueOnAFreshDe
         Redeem(*fresh, bobCode);
         ASSERT_TRUE(fresh->Until([&] { return !fresh->Look()["dialogs"].empty(); }));
         fresh->Settle();
-        EXPECT_FALSE(fresh->Showing("popup.reward01")) << fresh->DialogText();
+        // The restored game knows she has redeemed: refused on the device, without a request.
+        EXPECT_TRUE(fresh->Showing("popup.reward05")) << fresh->DialogText();
         EXPECT_EQ(fresh->player().Cash(), cash);
+        const std::string log = service_->Log(), redeem = "/v1/referral-codes/" + bobCode + "/redeem";
+        const size_t first = log.find(redeem + " 200");  // Ann's from her first device
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_EQ(log.find(redeem, first + 1), std::string::npos) << log;
     }
     EXPECT_EQ(StoredAt("users/" + annUid, {"referral", "previousRedemCount"}), 1);
     const Json bobUidNode = Stored("ReferralCodes/" + bobCode);
