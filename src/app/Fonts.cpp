@@ -57,6 +57,10 @@ ImFont* LoadGameFont(ImFontAtlas& atlas, const std::string& contentDir, float pi
     builder.AddText("$%…—–“”‘’№€•·×");
     const std::string corpus = GameTextCorpus(contentDir);
     builder.AddText(corpus.c_str(), corpus.c_str() + corpus.size());
+    // Screens upper-case some texts (titles), which makes letters the files never hold: the whole Latin-1,
+    // Latin Extended-A and basic Cyrillic letter blocks are in, both cases.
+    for (ImWchar c = 0x00C0; c <= 0x017F; ++c) builder.AddChar(c);
+    for (ImWchar c = 0x0400; c <= 0x045F; ++c) builder.AddChar(c);
     builder.BuildRanges(&ranges);
     ImFontConfig config;
     config.OversampleH = 2;

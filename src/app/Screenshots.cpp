@@ -382,6 +382,7 @@ ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOp
             return report;
         }
         seedGame.prefs().SetInt("Tutorial_Step", 13);
+        if (!options.language.empty()) seedGame.prefs().SetString("language", options.language);
         BankHandler::Transaction(BankTransactionIncoming::Investments, 300000);
         for (const auto& [id, b] : GameData::Instance()->boxers)
             if (b.Buyable && b.LevelOfBoxer == BoxingLevel::Domestic && mine.size() < 3) {

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/DesktopNotifications.h"
+#include "app/DesktopShare.h"
 #include "app/Screenshots.h"
 #include "app/SdlAudio.h"
 #include "cli/Options.h"
@@ -18,11 +19,12 @@ using namespace ringcraft;
 namespace {
 
 const char* kUsage =
-    "usage: ringcraft [--data-dir DIR] [--content DIR] [--seed N] [--screenshots DIR]\n"
+    "usage: ringcraft [--data-dir DIR] [--content DIR] [--seed N] [--screenshots DIR [--language CODE]]\n"
     "  --screenshots DIR  plays a seeded game through every screen and writes one PNG each, then quits\n"
+    "  --language CODE    the tour's language (en, es, pt, fr, de, ru)\n"
     "  F11 full screen, Esc back (or closes the dialog), Enter confirms the dialog\n";
 
-int Screenshots(const std::string& dir, const CliOptions& options) {
+int Screenshots(const std::string& dir, const CliOptions& options, const std::string& language) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "ringcraft: SDL: %s\n", SDL_GetError());
         return 1;
@@ -31,6 +33,7 @@ int Screenshots(const std::string& dir, const CliOptions& options) {
     o.contentDir = options.platform.contentDir;
     o.dataDir = options.platform.dataDir;
     if (options.platform.seed) o.seed = options.platform.seed;
+    o.language = language;
     ScreenshotReport report = RunScreenshotTour(dir, o);
     SDL_Quit();
     for (const auto& shot : report.shots) {
@@ -48,9 +51,16 @@ int Screenshots(const std::string& dir, const CliOptions& options) {
 int main(int argc, char** argv) {
     std::vector<std::string> args;
     std::string screenshots;
+    std::string language;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--screenshots") {
+        if (a == "--language") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "ringcraft: --language needs a code\n%s", kUsage);
+                return 2;
+            }
+            language = argv[++i];
+        } else if (a == "--screenshots") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "ringcraft: --screenshots needs a folder\n%s", kUsage);
                 return 2;
@@ -74,7 +84,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ringcraft: --autoplay belongs to ringcraft-cli\n");
         return 2;
     }
-    if (!screenshots.empty()) return Screenshots(screenshots, *options);
+    if (!screenshots.empty()) return Screenshots(screenshots, *options, language);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "ringcraft: SDL: %s\n", SDL_GetError());
@@ -84,6 +94,7 @@ int main(int argc, char** argv) {
     {
         Platform platform = MakePlatform(options->platform);
         if (auto audio = SdlAudioDevice::Open()) platform.audio = std::move(audio);
+        platform.share = std::make_unique<DesktopShare>();
         // The schedule outlives the run: what came due while the game was closed shows on the first frame.
         auto notifications = std::make_unique<DesktopNotifications>(
             platform.files.get(), platform.dataDir + "/" + DesktopNotifications::kFileName);

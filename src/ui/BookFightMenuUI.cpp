@@ -34,6 +34,16 @@ std::string Text(const std::string& key) {
     return lang ? lang->GetText(key) : key;
 }
 
+std::string TierText(BoxingLevel level) {
+    switch (level) {
+        case BoxingLevel::World: return Text("text.world");
+        case BoxingLevel::Continental: return Text("text.continental");
+        case BoxingLevel::National: return Text("text.national");
+        case BoxingLevel::Domestic: return Text("text.domestic");
+    }
+    return ToString(level);
+}
+
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string StyleName(BoxingStyle s) {
@@ -112,6 +122,7 @@ BookFightMenuUI* BookFightMenuUI::Instance() { return g_instance; }
 
 BookFightMenuUI::BookFightMenuUI() {
     if (!g_instance) g_instance = this;
+    back.text = Text("button.back");
     back.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
@@ -163,6 +174,7 @@ void BookFightMenuUI::SetBooking(const Boxer* selectedBoxer, bool isMainEvent, c
 
 void BookFightMenuUI::Show() {
     UI::Show();
+    back.text = Text("button.back");
     if (selectedBoxerId_) {
         if (Boxer* b = Find(*selectedBoxerId_)) {
             const Boxer boxer = *b;
@@ -226,7 +238,7 @@ void BookFightMenuUI::PickBoxer(std::int32_t boxerId) {
     tierButtons.clear();
     for (BoxingLevel level :
          {BoxingLevel::Domestic, BoxingLevel::National, BoxingLevel::Continental, BoxingLevel::World}) {
-        Control c(std::string("bookFight.tier.") + ToString(level), ControlKind::Button, ToString(level));
+        Control c(std::string("bookFight.tier.") + ToString(level), ControlKind::Button, TierText(level));
         c.interactable = TierOpen(*b, level);
         c.AddListener([this, boxerId, level] {
             GameHandler* gh = GameHandler::Instance();

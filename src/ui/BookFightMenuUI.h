@@ -82,7 +82,7 @@ public:
     // Boxer select: the title, one control per available boxer ("bookFight.boxer.<id>"), then, once one is
     // picked, the tiers it may fight in ("bookFight.tier.<BoxingLevel name>").
     Control title{"bookFight.title", ControlKind::Text};
-    Control back{"bookFight.back", ControlKind::Button, "Back"};
+    Control back{"bookFight.back", ControlKind::Button};
     std::vector<Control> boxerButtons;
     std::vector<Control> tierButtons;
 

@@ -100,7 +100,14 @@ BoxerInfoViewUI::BoxerInfoViewUI(Scheduler& scheduler) : scheduler_(scheduler) {
         equipmentBoxes[k] = Control("boxerInfo.equip." + std::to_string(k), ControlKind::Button);
         equipmentBoxes[k].AddListener([this, k] { EquipmentBoxClicked(k); });
     }
-    pageBack.AddListener([this] { SetPage(std::max(kCardPage, currentPage - 1)); });
+    // Back on the first page leaves the boxer's page for wherever the player came from.
+    pageBack.AddListener([this] {
+        if (currentPage == kCardPage) {
+            if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
+            return;
+        }
+        SetPage(currentPage - 1);
+    });
     pageNext.AddListener([this] { SetPage(std::min(kEquipmentPage, currentPage + 1)); });
     statsTabButton.AddListener([this] { ShowStatsTab(); });
     infoTabButton.AddListener([this] { ShowInfoTab(); });

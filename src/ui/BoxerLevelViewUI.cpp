@@ -18,6 +18,16 @@ std::string Text(const std::string& key) {
     return lang ? lang->GetText(key) : key;
 }
 
+std::string TierText(BoxingLevel level) {
+    switch (level) {
+        case BoxingLevel::World: return Text("text.world");
+        case BoxingLevel::Continental: return Text("text.continental");
+        case BoxingLevel::National: return Text("text.national");
+        case BoxingLevel::Domestic: return Text("text.domestic");
+    }
+    return ToString(level);
+}
+
 constexpr std::array kTiers = {BoxingLevel::World, BoxingLevel::Continental, BoxingLevel::National,
                                BoxingLevel::Domestic};
 
@@ -29,7 +39,7 @@ BoxerLevelViewUI::BoxerLevelViewUI()
         const std::string name = ToString(t);
         TierButton& b = tierButtons.emplace_back();
         b.level = t;
-        b.button = Control("boxerLevel.tier." + name, ControlKind::Button, name);
+        b.button = Control("boxerLevel.tier." + name, ControlKind::Button, TierText(t));
         b.button.AddListener([this, name] { SelectLevelForBoxer(name); });
         b.picture = Control("boxerLevel.tier." + name + ".picture", ControlKind::Image);
     }
@@ -91,6 +101,7 @@ void BoxerLevelViewUI::Refresh() {
     }
     for (auto& b : tierButtons) {
         const bool enabled = boxer && TierEnabled(b.level, boxer->overallStat, boxer->followers);
+        b.button.text = TierText(b.level);
         b.button.interactable = enabled;
         b.button.textColor = enabled ? enabledTextColor : disabledTextColor;
         b.picture.textColor = enabled ? std::string() : disabledPictureMaterial;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "economy/BankHandler.h"
+#include "ui/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -14,6 +15,34 @@ namespace {
 
 // "${0}" with the absolute value; widened so the lowest int32 has an absolute value too.
 std::string Dollars(std::int32_t value) { return fmt::format("${}", std::llabs(static_cast<long long>(value))); }
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+std::string RowText(BankTransactionIncoming kind) {
+    switch (kind) {
+        case BankTransactionIncoming::Sponsorship: return Text("finance.sponsorship");
+        case BankTransactionIncoming::PrizeMoney: return Text("finance.prizemoney");
+        case BankTransactionIncoming::Objectives: return Text("finance.objectives");
+        case BankTransactionIncoming::Investments: return Text("finance.investments");
+    }
+    return ToString(kind);
+}
+
+std::string RowText(BankTransactionOutgoing kind) {
+    switch (kind) {
+        case BankTransactionOutgoing::BoxerSalaries: return Text("finance.boxersalaries");
+        case BankTransactionOutgoing::staffSalaries: return Text("finance.staffsalaries");
+        case BankTransactionOutgoing::FightCosts: return Text("finance.fightcosts");
+        case BankTransactionOutgoing::GymCosts: return Text("finance.gymcosts");
+        case BankTransactionOutgoing::EquipmentCosts: return Text("finance.equipmentcosts");
+        case BankTransactionOutgoing::PackCost: return Text("finance.packcost");
+        case BankTransactionOutgoing::SkipFightTimeCost: return Text("finance.skipfighttimecost");
+    }
+    return ToString(kind);
+}
 
 }  // namespace
 
@@ -40,7 +69,7 @@ FinanceMenuUI::FinanceMenuUI() {
     for (auto kind : BankData::AllIncoming()) {
         FinanceBoxInformation row;
         row.transactionIncomingType = kind;
-        row.label = Control(fmt::format("finance.incoming.{}.label", ToString(kind)), ControlKind::Text, ToString(kind));
+        row.label = Control(fmt::format("finance.incoming.{}.label", ToString(kind)), ControlKind::Text);
         row.amountText = Control(fmt::format("finance.incoming.{}", ToString(kind)), ControlKind::Text);
         incoming.InformationBoxes.push_back(std::move(row));
     }
@@ -50,12 +79,13 @@ FinanceMenuUI::FinanceMenuUI() {
     for (auto kind : BankData::AllOutgoing()) {
         FinanceBoxInformation row;
         row.transactionOutgoingType = kind;
-        row.label = Control(fmt::format("finance.outgoing.{}.label", ToString(kind)), ControlKind::Text, ToString(kind));
+        row.label = Control(fmt::format("finance.outgoing.{}.label", ToString(kind)), ControlKind::Text);
         row.amountText = Control(fmt::format("finance.outgoing.{}", ToString(kind)), ControlKind::Text);
         outgoing.InformationBoxes.push_back(std::move(row));
     }
     financeBoxes.push_back(std::move(incoming));
     financeBoxes.push_back(std::move(outgoing));
+    Relabel();
 
     dailyBtn.AddListener([this] { FilterDailyShow(); });
     weeklyBtn.AddListener([this] { FilterWeeklyShow(); });
@@ -90,8 +120,19 @@ std::vector<Control*> FinanceMenuUI::Controls() {
     return out;
 }
 
+void FinanceMenuUI::Relabel() {
+    for (auto& box : financeBoxes)
+        for (auto& row : box.InformationBoxes)
+            row.label.text =
+                box.IsOutgoing ? RowText(row.transactionOutgoingType) : RowText(row.transactionIncomingType);
+    dailyBtn.text = Text("finance.daily");
+    weeklyBtn.text = Text("finance.weekly");
+    allBtn.text = Text("finance.all");
+}
+
 void FinanceMenuUI::Show() {
     UI::Show();
+    Relabel();
     FilterDailyShow();
 }
 

@@ -52,7 +52,7 @@ public:
     std::string Name() const override { return "financeMenu"; }
     std::vector<Control*> Controls() override;
 
-    // Showing applies the daily filter.
+    // Showing relabels the rows and filters in the current language and applies the daily filter.
     void Show() override;
 
     void FilterDailyShow() { ApplyFilter(kDaily); }
@@ -71,9 +71,9 @@ public:
     std::string badColor = "#D7263DFF";
     // The ribbon picture; its value is the colour it takes.
     Control ribbon{"finance.ribbon", ControlKind::Image};
-    Control dailyBtn{"finance.daily", ControlKind::Button, "Daily"};
-    Control weeklyBtn{"finance.weekly", ControlKind::Button, "Weekly"};
-    Control allBtn{"finance.all", ControlKind::Button, "All"};
+    Control dailyBtn{"finance.daily", ControlKind::Button};
+    Control weeklyBtn{"finance.weekly", ControlKind::Button};
+    Control allBtn{"finance.all", ControlKind::Button};
 
     // The profit of the last filter applied.
     std::int32_t Profit() const { return profit_; }
@@ -82,6 +82,7 @@ public:
     Control* RibbonText();
 
 private:
+    void Relabel();
     void ApplyFilter(int filter);
 
     Control ribbonLabel_{"finance.ribbon.text", ControlKind::Text};

@@ -55,6 +55,7 @@ void MainEventFullReviwInfoUI::SetEvent(const std::string& eventName, int eventI
 
 void MainEventFullReviwInfoUI::Show() {
     UI::Show();
+    backButton.text = Text("button.back");
     Clear();
     if (GameHandler* gh = GameHandler::Instance()) SetupReviewPage(gh->PlayerData().PastEvents());
 }

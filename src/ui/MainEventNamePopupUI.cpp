@@ -20,6 +20,7 @@ MainEventNamePopupUI::MainEventNamePopupUI() {
     input.onTextChanged = [](const std::string&) {
         if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) desk->ShowMaineventNameText();
     };
+    if (LanguageHandler* lang = LanguageHandler::Instance()) confirm.text = lang->GetText("button.confirm");
     confirm.AddListener([] {
         if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) desk->SetMainEventName();
     });
@@ -39,6 +40,7 @@ MainEventNamePopupUI::~MainEventNamePopupUI() {
 
 void MainEventNamePopupUI::Show() {
     UI::Show();
+    if (LanguageHandler* lang = LanguageHandler::Instance()) confirm.text = lang->GetText("button.confirm");
     if (label.text.empty())
         if (LanguageHandler* lang = LanguageHandler::Instance()) label.text = lang->GetText("popup.setname");
 }

@@ -19,7 +19,8 @@ public:
     static MainEventNamePopupUI* Instance();
 
     std::string Name() const override { return "mainEventNamePopup"; }
-    // An empty label shows the prompt ("popup.setname").
+    // An empty label shows the prompt ("popup.setname"); the confirm button is relabelled in the current
+    // language.
     void Show() override;
     std::vector<Control*> Controls() override;
 
@@ -28,7 +29,7 @@ public:
     Control input{"eventName.input", ControlKind::Input};
     Control label{"eventName.label", ControlKind::Text};
     // Confirms the name on the booking desk.
-    Control confirm{"eventName.confirm", ControlKind::Button, "Confirm"};
+    Control confirm{"eventName.confirm", ControlKind::Button};
 
     // Empties the field and the label.
     void Clear();

@@ -7,7 +7,7 @@
 namespace ringcraft {
 
 MainMenuButtonUI::MainMenuButtonUI() {
-    if (LanguageHandler* l = LanguageHandler::Instance()) Button.text = l->GetText(Button.id);
+    Relabel();
     Button.AddListener([] {
         if (UIHandler* u = UIHandler::Instance()) u->GoToMainMenu();
     });
@@ -15,6 +15,15 @@ MainMenuButtonUI::MainMenuButtonUI() {
         u->MainMenuButton = this;
         u->RegisterScreen(this);
     }
+}
+
+void MainMenuButtonUI::Relabel() {
+    if (LanguageHandler* l = LanguageHandler::Instance()) Button.text = l->GetText(Button.id);
+}
+
+void MainMenuButtonUI::Show() {
+    Relabel();
+    UI::Show();
 }
 
 MainMenuButtonUI::~MainMenuButtonUI() {

@@ -19,8 +19,13 @@ class MainMenuButtonUI : public UI {
 
     std::string Name() const override { return "mainMenuButton"; }
     std::vector<Control*> Controls() override { return {&Button}; }
+    // Relabels the button in the current language.
+    void Show() override;
 
     Control Button{"mainMenuButton.menu", ControlKind::Button};
+
+  private:
+    void Relabel();
 };
 
 // The one cash counter on screen: registered, so the CLI lists it, and set as the controller's CashBox

@@ -57,8 +57,8 @@ MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
                  u.OpenBookFightMenu(true, "-----", -1);
          }},
     };
+    Relabel();
     for (Entry& e : entries_) {
-        e.button->text = Text(e.button->id);
         auto open = e.open;
         e.button->AddListener([open] {
             if (UIHandler* u = UIHandler::Instance()) open(*u);
@@ -78,6 +78,10 @@ MainMenuUI::~MainMenuUI() {
     }
 }
 
+void MainMenuUI::Relabel() {
+    for (Entry& e : entries_) e.button->text = Text(e.button->id);
+}
+
 void MainMenuUI::RefreshButtons() {
     UIHandler* u = UIHandler::Instance();
     for (Entry& e : entries_) e.button->visible = u && (u->*e.screen) != nullptr;
@@ -92,6 +96,7 @@ std::vector<Control*> MainMenuUI::Controls() {
 }
 
 void MainMenuUI::Show() {
+    Relabel();
     RefreshButtons();
     UI::Show();
 }

@@ -59,6 +59,8 @@ class MainMenuUI : public UI {
         UI* UIHandler::*screen;
         std::function<void(UIHandler&)> open;
     };
+    // Button labels from the current language: on every showing, so a language change reaches them.
+    void Relabel();
     void RefreshButtons();
     void SetScroll(float position);
     Routine ScrollRoutine();

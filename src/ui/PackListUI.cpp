@@ -47,8 +47,7 @@ PackRevealUI::PackRevealUI()
         openingScreens[i].stripe = Control(prefix + ".stripe", ControlKind::FillBar);
         openingScreens[i].roll = Control(prefix + ".roll", ControlKind::Image);
     }
-    cardButton.text = Text("button.nextcard");
-    backButton.text = Text("button.back");
+    Relabel();
     cardButton.AddListener([] {
         if (PackSystemManager* m = PackSystemManager::Instance()) m->CardButtonClicked();
     });
@@ -62,6 +61,16 @@ PackRevealUI::PackRevealUI()
 PackRevealUI::~PackRevealUI() {
     if (PackSystemManager* m = PackSystemManager::Instance(); m && m->revealScreen == this) m->revealScreen = nullptr;
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
+}
+
+void PackRevealUI::Relabel() {
+    cardButton.text = Text("button.nextcard");
+    backButton.text = Text("button.back");
+}
+
+void PackRevealUI::Show() {
+    Relabel();
+    UI::Show();
 }
 
 std::vector<Control*> PackRevealUI::Controls() {

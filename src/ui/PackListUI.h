@@ -34,10 +34,15 @@ public:
 
     std::string Name() const override { return "packReveal"; }
     std::vector<Control*> Controls() override;
+    // Relabels the buttons in the current language.
+    void Show() override;
 
     std::array<FakePackScreenUiSetUp, 7> openingScreens;
     Control cardButton;  // packs.next: brings the next card to the front
     Control backButton;  // packs.reveal.back
+
+private:
+    void Relabel();
 };
 
 class PackListUI : public UI {

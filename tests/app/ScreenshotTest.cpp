@@ -29,6 +29,28 @@ std::size_t DistinctColours(const std::string& path) {
     return colours.size();
 }
 
+// The whole tour once more in each other language: every letter of every translation has its glyph.
+class ScreenshotsIn : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScreenshotsIn, EveryScreenHasEveryGlyph) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    testing::TempDir out;
+    ScreenshotOptions options;
+    options.contentDir = RINGCRAFT_CONTENT_DIR;
+    options.language = GetParam();
+    ScreenshotReport report = RunScreenshotTour(out.path(), options);
+    SDL_Quit();
+    for (const auto& e : report.errors) ADD_FAILURE() << e;
+    EXPECT_GT(report.shots.size(), 40u);
+    for (const auto& shot : report.shots) EXPECT_EQ(shot.glyphMisses, 0) << shot.file;
+    for (unsigned c : report.missingGlyphs) ADD_FAILURE() << "no glyph for U+" << std::hex << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotsIn, ::testing::Values("es", "pt", "fr", "de", "ru"));
+
 TEST(Screenshots, EveryScreenIsDrawnWithEveryGlyph) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);

@@ -218,9 +218,11 @@ std::vector<ScreenRow> Rows() {
         {"mainMenu", {}, kMenu, true, false, {{"mainMenu.boxers", "Boxers"}, {"mainMenu.book", "main event"}}},
         {"boxers", {"mainMenu.boxers"}, {"boxers"}, true, true, {{"boxers.row.{b1}", "{last1}"}},
          "boxers.back", kMenu, true, false},
-        // The boxer page shows the menu button itself; its page buttons step between its pages.
+        // The boxer page shows the menu button itself; its page buttons step between its pages, and back on
+        // the first page returns to the list.
         {"boxerInfo", toBoxer, {"boxerInfo"}, true, true, {{"boxerInfo.name", "\"{nick1}\""},
-         {"boxerInfo.card.nickname", "{nick1}"}}},
+         {"boxerInfo.card.nickname", "{nick1}"}}, "boxerInfo.page.back", {"boxers"}, true, true,
+         {{"boxers.row.{b1}", "{last1}"}}},
         {"boxerInfo page 1", boxerAnd({"boxerInfo.page.next"}), {"boxerInfo"}, true, true,
          {{"boxerInfo.pay.title", "per fight"}, {"boxerInfo.rank", "Rank - Domestic - {rank1}"}},
          "boxerInfo.page.back", {"boxerInfo"}, true, true, {{"boxerInfo.card.nickname", "{nick1}"}}},
