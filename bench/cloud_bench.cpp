@@ -164,16 +164,16 @@ public:
     Bench(Settings s, std::string backend) : s_(s), backend_(std::move(backend)) {}
 
     void Run() {
-        std::string spec;
+        std::string database;
         if (backend_ == "postgres") {
             schema_ = "rc_bench_" + RandomId(10);
-            spec = std::getenv("RINGCRAFT_TEST_PG");
+            database = std::getenv("RINGCRAFT_TEST_PG");
         } else {
             dir_ = std::filesystem::temp_directory_path() / ("rc-cloud-bench-" + RandomId(10));
             std::filesystem::create_directories(dir_);
-            spec = "sqlite:" + (dir_ / "cloud.db").string();
+            database = "sqlite:" + (dir_ / "cloud.db").string();
         }
-        store_ = Store::Open(spec, 16, schema_);
+        store_ = Store::Open(database, 16, schema_);
         for (int v = 0; v < kVariants; ++v) payloads_.push_back(MakePayload(s_.payloadBytes, v));
         const std::string& payload_ = payloads_[0];
         std::printf("\n== %s: %d clients, %.0f KB node, %.1f s a phase, %d hash slots, %d server threads\n",

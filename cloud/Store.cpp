@@ -200,15 +200,15 @@ void Store::Checkpoints() {
     }
 }
 
-std::unique_ptr<Store> Store::Open(const std::string& spec, size_t maxConnections, const std::string& schema) {
-    if (spec.rfind("sqlite:", 0) == 0) {
-        std::string path = spec.substr(7);
+std::unique_ptr<Store> Store::Open(const std::string& database, size_t maxConnections, const std::string& schema) {
+    if (database.rfind("sqlite:", 0) == 0) {
+        std::string path = database.substr(7);
         return std::make_unique<Store>([path] { return OpenSqlite(path); }, maxConnections);
     }
-    if (spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0) {
-        return std::make_unique<Store>([spec, schema] { return OpenPostgres(spec, schema); }, maxConnections);
+    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) {
+        return std::make_unique<Store>([database, schema] { return OpenPostgres(database, schema); }, maxConnections);
     }
-    throw StoreError("unknown database '" + spec + "' (use sqlite:PATH or postgresql://...)", false);
+    throw StoreError("unknown database '" + database + "' (use sqlite:PATH or postgresql://...)", false);
 }
 
 void Store::CreateSchema(SqlConn& conn) {

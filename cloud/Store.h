@@ -77,7 +77,7 @@ public:
     ~Store();
 
     // "sqlite:PATH" or "postgresql://..." / "postgres://..."; `schema` only for PostgreSQL.
-    static std::unique_ptr<Store> Open(const std::string& spec, size_t maxConnections, const std::string& schema = "");
+    static std::unique_ptr<Store> Open(const std::string& database, size_t maxConnections, const std::string& schema = "");
 
     void Read(const std::function<void(StoreTx&)>& work) { Run(false, work); }
     void Write(const std::function<void(StoreTx&)>& work) { Run(true, work); }

@@ -17,12 +17,12 @@ DesktopNotifications::DesktopNotifications(FileStore* files, std::string path) :
 #ifdef RINGCRAFT_HAVE_LIBNOTIFY
     // notify_init succeeds even without D-Bus; only asking the server tells whether one listens.
     if (notify_init("Ringcraft")) {
-        char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-        server_ = notify_get_server_info(&name, &vendor, &version, &spec);
+        char *name = nullptr, *vendor = nullptr, *version = nullptr, *fields = nullptr;
+        server_ = notify_get_server_info(&name, &vendor, &version, &fields);
         g_free(name);
         g_free(vendor);
         g_free(version);
-        g_free(spec);
+        g_free(fields);
     }
 #endif
     Load();

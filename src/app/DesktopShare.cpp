@@ -22,12 +22,12 @@ void DesktopShare::ShareText(const std::string& text) {
     char* name = nullptr;
     char* vendor = nullptr;
     char* version = nullptr;
-    char* spec = nullptr;
-    if (!notify_get_server_info(&name, &vendor, &version, &spec)) return;
+    char* protocol = nullptr;
+    if (!notify_get_server_info(&name, &vendor, &version, &protocol)) return;
     g_free(name);
     g_free(vendor);
     g_free(version);
-    g_free(spec);
+    g_free(protocol);
     NotifyNotification* notice = notify_notification_new("Ringcraft", text.c_str(), nullptr);
     GError* error = nullptr;
     if (!notify_notification_show(notice, &error) && error) g_error_free(error);

@@ -226,12 +226,12 @@ void DrawFightHistory(ScreenRenderer& r, UI& screen) {
         x += w + 8;
     }
     if (!chips.empty()) ImGui::Dummy(ImVec2(0, 6));
-    CardSpec spec;
-    spec.title = "playerNick";
-    spec.lines = {"opponentNick", "purse", "time"};
-    spec.figure = "result";
-    spec.figureIsGood = false;
-    for (const auto& e : TakeEntries(rest, "fightHistory.row.")) EntryCard(r, e, spec);
+    CardFields fields;
+    fields.title = "playerNick";
+    fields.lines = {"opponentNick", "purse", "time"};
+    fields.figure = "result";
+    fields.figureIsGood = false;
+    for (const auto& e : TakeEntries(rest, "fightHistory.row.")) EntryCard(r, e, fields);
     r.Generic(rest);
     Footer(r, back);
 }

@@ -97,10 +97,10 @@ void DrawPersonList(ScreenRenderer& r, UI& screen, const std::string& prefix) {
                     if (Control* c = e.Get("")) out.push_back(c);
         return out;
     };
-    CardSpec spec;
-    spec.lines = {"name", "nickname", "record", "stat", "pay", "info"};
-    spec.figure = "pay";
-    for (const auto& e : rows) EntryCard(r, e, spec, actionFor(LastPart(e.key)));
+    CardFields fields;
+    fields.lines = {"name", "nickname", "record", "stat", "pay", "info"};
+    fields.figure = "pay";
+    for (const auto& e : rows) EntryCard(r, e, fields, actionFor(LastPart(e.key)));
     r.Generic(rest);
     Footer(r, back);
 }

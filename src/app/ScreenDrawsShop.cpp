@@ -109,10 +109,10 @@ void DrawAddEquipment(ScreenRenderer& r, UI& screen) {
     auto close = TakeExact(rest, "addEquipment.close");
     for (Control* c : TakeExact(rest, "addEquipment.title")) ScreenTitle(c->text);
     for (Control* c : TakeExact(rest, "addEquipment.empty")) RichText(c->text, palette::TextDim, ImGui::GetContentRegionAvail().x, 1.1f);
-    CardSpec spec;
-    spec.title = "name";
-    spec.figure = "reward";
-    for (const auto& e : TakeEntries(rest, "addEquipment.item.")) EntryCard(r, e, spec);
+    CardFields fields;
+    fields.title = "name";
+    fields.figure = "reward";
+    for (const auto& e : TakeEntries(rest, "addEquipment.item.")) EntryCard(r, e, fields);
     r.Generic(rest);
     Footer(r, close);
 }
@@ -160,10 +160,10 @@ void DrawGym(ScreenRenderer& r, UI& screen) {
     WideButtons(r, TakeExact(rest, "gym.upgrade"), true, 64);
     WideButtons(r, TakeExact(rest, "gym.sponsors"), false, 56);
     // The sponsors: logo, name, payout.
-    CardSpec spec;
-    spec.title = "name";
-    spec.figure = "payout";
-    for (const auto& e : TakeEntries(rest, "gym.sponsor.")) EntryCard(r, e, spec);
+    CardFields fields;
+    fields.title = "name";
+    fields.figure = "payout";
+    for (const auto& e : TakeEntries(rest, "gym.sponsor.")) EntryCard(r, e, fields);
     r.Generic(rest);
     Footer(r, back);
 }
@@ -173,10 +173,10 @@ void DrawObjectives(ScreenRenderer& r, UI& screen) {
     auto back = TakeExact(rest, "objectives.back");
     for (Control* c : TakeExact(rest, "objectives.title")) ScreenTitle(c->text);
     auto claims = TakeEntries(rest, "objectives.claim.");
-    CardSpec spec;
-    spec.title = "name";
-    spec.lines = {"description", "progress", "completed"};
-    spec.figure = "reward";
+    CardFields fields;
+    fields.title = "name";
+    fields.lines = {"description", "progress", "completed"};
+    fields.figure = "reward";
     for (const auto& e : TakeEntries(rest, "objectives.row.")) {
         std::vector<Control*> extra;
         for (const auto& c : claims)
@@ -184,9 +184,9 @@ void DrawObjectives(ScreenRenderer& r, UI& screen) {
                 if (Control* b = c.Get("")) extra.push_back(b);
         Entry shown = e;
         // The row's own text repeats the name: the name field says it.
-        if (!shown.Get("name")) spec.title.clear();
-        EntryCard(r, shown, spec, extra);
-        spec.title = "name";
+        if (!shown.Get("name")) fields.title.clear();
+        EntryCard(r, shown, fields, extra);
+        fields.title = "name";
     }
     r.Generic(rest);
     Footer(r, back);

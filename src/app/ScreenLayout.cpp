@@ -142,7 +142,7 @@ void StatBar(const std::string& label, const std::string& valueText, float fract
     ImGui::Dummy(ImVec2(width, 30));
 }
 
-void EntryCard(ScreenRenderer& r, const Entry& e, const CardSpec& spec, const std::vector<Control*>& extra) {
+void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, const std::vector<Control*>& extra) {
     Control* main = e.Get("");
     if (main && !main->visible) return;
     const bool clickable = main && (main->kind == ControlKind::Button || main->kind == ControlKind::ListRow);
@@ -152,35 +152,35 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardSpec& spec, const st
     ImDrawList* dl = ImGui::GetWindowDrawList();
 
     std::string pic;
-    if (Control* pc = e.Get(spec.picture); pc && pc->visible) pic = PictureOf(*pc);
+    if (Control* pc = e.Get(fields.picture); pc && pc->visible) pic = PictureOf(*pc);
     if (pic.empty() && main) pic = PictureOf(*main);
     std::string pic2;
-    if (Control* pc = spec.picture2.empty() ? nullptr : e.Get(spec.picture2); pc && pc->visible) pic2 = PictureOf(*pc);
+    if (Control* pc = fields.picture2.empty() ? nullptr : e.Get(fields.picture2); pc && pc->visible) pic2 = PictureOf(*pc);
     bool highlight = (e.Get("highlight") && e.Get("highlight")->visible) ||
                      (main && main->value.is_object() && main->value.value("outline", false));
 
     std::vector<Control*> buttons;
-    for (const auto& b : spec.buttons)
+    for (const auto& b : fields.buttons)
         if (Control* c = e.Get(b); c && c->visible) buttons.push_back(c);
     for (Control* c : extra)
         if (c && c->visible) buttons.push_back(c);
 
     dl->ChannelsSplit(2);
     dl->ChannelsSetCurrent(1);
-    const float picS = pic.empty() ? 0.0f : spec.pictureSize;
-    const float pic2S = pic2.empty() ? 0.0f : spec.pictureSize * 0.8f;
+    const float picS = pic.empty() ? 0.0f : fields.pictureSize;
+    const float pic2S = pic2.empty() ? 0.0f : fields.pictureSize * 0.8f;
     if (!pic.empty()) PictureBox(r.pictures(), pic, ImVec2(start.x + kPad, start.y + kPad), ImVec2(start.x + kPad + picS * PictureCache::Aspect(pic), start.y + kPad + picS));
     const float textX = start.x + kPad + (picS > 0 ? picS * PictureCache::Aspect(pic) + kPad : 0);
-    const std::string figure = spec.figure.empty() ? std::string() : e.Text(spec.figure);
+    const std::string figure = fields.figure.empty() ? std::string() : e.Text(fields.figure);
     const float figureW = figure.empty() ? 0.0f : std::clamp(ImGui::CalcTextSize(figure.c_str()).x * 1.2f + 12, 64.0f, width * 0.34f);
     const float right = start.x + width - kPad - (pic2S > 0 ? pic2S + kPad : 0) - (figureW > 0 ? figureW + 6 : 0);
     const float textW = std::max(60.0f, right - textX);
     ImGui::SetCursorScreenPos(ImVec2(textX, start.y + kPad));
     ImGui::BeginGroup();
-    Control* titleControl = spec.title.empty() ? main : e.Get(spec.title);
+    Control* titleControl = fields.title.empty() ? main : e.Get(fields.title);
     if (titleControl && titleControl->visible && !titleControl->text.empty())
         RichText(titleControl->text, ControlTextColor(*titleControl, enabled || !clickable ? palette::Text : palette::TextDim), textW, 1.1f, PlainText(*titleControl));
-    for (const auto& f : spec.lines) {
+    for (const auto& f : fields.lines) {
         Control* c = e.Get(f);
         if (!c || !c->visible) continue;
         if (c->kind == ControlKind::FillBar) {
@@ -204,7 +204,7 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardSpec& spec, const st
     const float height = std::max(bottom - start.y, kTouchTarget + 8);
     if (figureW > 0) {
         const float fx = start.x + width - kPad - (pic2S > 0 ? pic2S + kPad : 0) - figureW;
-        FittedText(dl, ImVec2(fx, start.y + 4), ImVec2(fx + figureW, start.y + height - 4), figure, spec.figureIsGood ? palette::Good : palette::Accent, 1.15f);
+        FittedText(dl, ImVec2(fx, start.y + 4), ImVec2(fx + figureW, start.y + height - 4), figure, fields.figureIsGood ? palette::Good : palette::Accent, 1.15f);
     }
     if (!pic2.empty()) {
         const float px = start.x + width - kPad - pic2S;

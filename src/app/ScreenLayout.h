@@ -43,7 +43,7 @@ void ScreenTitle(const std::string& text);
 void SectionLabel(const std::string& text);
 
 // How an entry card is filled.
-struct CardSpec {
+struct CardFields {
     std::string title;                   // field of the headline ("" the entry's own text)
     std::vector<std::string> lines;      // fields shown dim under it, in order
     std::string figure;                  // field shown large on the right (a price, a purse, a result)
@@ -55,7 +55,7 @@ struct CardSpec {
 };
 // One card; the whole card presses the entry's own control when it is a button or a list row. Extra
 // buttons (`extra`, from other entries such as "objectives.claim.<id>") go with the card's own buttons.
-void EntryCard(ScreenRenderer& r, const Entry& e, const CardSpec& spec, const std::vector<Control*>& extra = {});
+void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, const std::vector<Control*>& extra = {});
 // Wrapped text in a panel as tall as the text; `border` 0 draws none.
 void TextPanel(const std::string& text, ImU32 color, ImU32 background, ImU32 border = 0, float scale = 1.0f);
 // A labelled bar 0..1 with its value's text on the right.

@@ -301,39 +301,11 @@ protected:
     void WriteNow(const std::string& key, const std::string& bytes) override {
         const fs::path target(key);
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) throw IoError(fmt::format("cannot write {}: cannot create its folder: {}", key, ec.message()));
-
-        const std::string temp = fmt::format("{}.tmp-{}-{}", key, ::getpid(), ++gTempCounter);
+        const std::string temp = StageTemp(key, bytes);
         auto failWith = [&](const std::string& why) {
             ::unlink(temp.c_str());
             throw IoError(fmt::format("cannot write {}: {}", key, why));
         };
-
-        if (Inject(WriteStage::OpenTemp, key)) failWith("injected failure opening the temporary file");
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) failWith(ErrnoText(errno));
-        FdCloser closer(fd);
-
-        const bool injectWrite = Inject(WriteStage::WriteTemp, key);
-        // An injected write failure still leaves half the bytes behind, as a full disk would.
-        const size_t limit = injectWrite ? bytes.size() / 2 : bytes.size();
-        size_t done = 0;
-        while (done < limit) {
-            ssize_t n = ::write(fd, bytes.data() + done, limit - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                failWith(ErrnoText(errno));
-            }
-            done += static_cast<size_t>(n);
-        }
-        if (injectWrite) failWith("injected failure writing the temporary file");
-
-        if (Inject(WriteStage::SyncTemp, key)) failWith("injected failure syncing the temporary file");
-        if (::fsync(fd) != 0) failWith(ErrnoText(errno));
-        ++stats_.fsyncs;
-        if (::close(closer.Release()) != 0) failWith(ErrnoText(errno));
 
         // A hard link keeps the old content reachable until the folder is synced, so a late failure can
         // put it back.
