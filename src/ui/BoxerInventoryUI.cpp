@@ -16,14 +16,30 @@ namespace ringcraft {
 BoxerInventoryUI::BoxerInventoryUI(bool isBoxerMode, bool isBookFightMenuMode)
     : isBoxer(isBoxerMode), isBookFightMenu(!isBoxerMode && isBookFightMenuMode), close(Name() + ".close",
                                                                                         ControlKind::Button) {
-    close.AddListener([this] { Hide(); });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    // As a screen of its own (the stable, the coaches) close goes back where the player came from; the
+    // booking inventory is an overlay of its host and just goes.
+    close.AddListener([this] {
+        UIHandler* ui = UIHandler::Instance();
+        if (ui && !isBookFightMenu)
+            ui->GoBack();
+        else
+            Hide();
+    });
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        if (isBoxer) ui->BoxerInventory = this;
+        if (!isBoxer && !isBookFightMenu) ui->CoachInventory = this;
+    }
     if (GameHandler* gh = GameHandler::Instance(); gh && isBoxer)
         gh->hooks.boxerAddedToInventory = [this](const Boxer& b) { AddBoxer(b); };
 }
 
 BoxerInventoryUI::~BoxerInventoryUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->BoxerInventory == this) ui->BoxerInventory = nullptr;
+        if (ui->CoachInventory == this) ui->CoachInventory = nullptr;
+        ui->UnregisterScreen(this);
+    }
     // The main inventory's hook goes with it.
     if (GameHandler* gh = GameHandler::Instance(); gh && isBoxer) gh->hooks.boxerAddedToInventory = nullptr;
 }

@@ -97,6 +97,7 @@ void MainEventHistoryUI::Build(std::vector<UpcomingEvents>& events, std::optiona
         if (!player || !other) continue;
         if (boxerId && player->ID != *boxerId) continue;
         auto r = std::make_unique<Row>();
+        r->thisFight = main;
         r->eventId = e.MainEventId();
         r->eventName = e.upEventsName();
         // Two events may share an ID; the later row gets a suffix so every control id stays unique.

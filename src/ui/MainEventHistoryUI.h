@@ -1,5 +1,6 @@
 // The event history: the player's past events, newest first, for every boxer or for one.
 #pragma once
+#include "core/Fight.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,11 +36,14 @@ class MainEventHistoryUI : public UI {
     void CreatePastEvenList(std::vector<UpcomingEvents>& events);
     void CreatePastEvenList(std::vector<UpcomingEvents>& events, const Boxer& boxer);
 
-    struct Row {
+    // One row: the holder of the past event's main fight it shows and its labels and pictures.
+    struct MainEventHistoryBoxUI {
+        Fight thisFight;
         std::int32_t eventId = 0;
         std::string eventName;
         Control row, name, playerPicture, opponentPicture, date, review;
     };
+    using Row = MainEventHistoryBoxUI;
     const std::vector<std::unique_ptr<Row>>& Rows() const { return rows_; }
 
   private:

@@ -97,6 +97,7 @@ void MainEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
         const Fight& main = event.mainFight();
         if (!IsAmong(upcoming, main)) continue;
         auto r = std::make_unique<Row>();
+        r->thisFight = main;
         r->eventId = event.MainEventId();
         r->mainFightTime = main._timeToHappen;
         r->eventName = event.upEventsName();

@@ -1,5 +1,6 @@
 // The list of upcoming events on the fight-info screen, with the paid skip of an event's waiting time.
 #pragma once
+#include "core/Fight.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,7 +48,9 @@ class MainEventListUI : public UI {
     Routine TwoSeconedCheck(std::int32_t eventId, std::int64_t mainFightTime, Control* control);
     void StopChecks();
 
-    struct Row {
+    // One row: the holder of the event's main fight it shows and its labels and pictures.
+    struct MainEventFightBoxUI {
+        Fight thisFight;
         // The event by ID and its main fight's stored time, which together find it even when IDs are shared.
         std::int32_t eventId = 0;
         std::int64_t mainFightTime = 0;
@@ -55,6 +58,7 @@ class MainEventListUI : public UI {
         Control row, playerNick, playerCard, opponentCard, opponentNick, time, date, skip;
         Scheduler::Id check = 0;
     };
+    using Row = MainEventFightBoxUI;
     const std::vector<std::unique_ptr<Row>>& Rows() const { return rows_; }
     // The row of the first event with this ID, or null.
     Row* FindRow(std::int32_t eventId);

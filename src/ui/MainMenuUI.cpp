@@ -36,6 +36,7 @@ MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
     Scroll.value = 0.0f;
     entries_ = {
         {&Boxers, &UIHandler::BoxerList, [](UIHandler& u) { u.OpenBoxersMenu(); }},
+        {&Stable, &UIHandler::BoxerInventory, [](UIHandler& u) { u.OpenBoxerInventory(); }},
         {&Staff, &UIHandler::StaffScreenView, [](UIHandler& u) { u.OpenStaffScreen(); }},
         {&Fights, &UIHandler::FightInfoView, [](UIHandler& u) { u.OpenFightInfoView(); }},
         {&Events, &UIHandler::MainEventHistory, [](UIHandler& u) { u.OpenEventHistory(); }},

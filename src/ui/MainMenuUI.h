@@ -31,6 +31,7 @@ class MainMenuUI : public UI {
 
     Control Boxers{"mainMenu.boxers", ControlKind::Button};
     Control Staff{"mainMenu.staff", ControlKind::Button};
+    Control Stable{"mainMenu.stable", ControlKind::Button};
     Control Fights{"mainMenu.fights", ControlKind::Button};
     Control Events{"mainMenu.events", ControlKind::Button};
     Control Rankings{"mainMenu.rankings", ControlKind::Button};

@@ -100,12 +100,12 @@ void RankingsMenuUI::Show() {
 
 void RankingsMenuUI::Hide() {
     UI::Hide();
-    ClearList();
+    rankList.SetEnabled(false);
     tierPane.Hide();
 }
 
 void RankingsMenuUI::SetPane(Pane pane) {
-    if (pane_ == Pane::RankList && pane != Pane::RankList) ClearList();
+    if (pane != Pane::RankList) rankList.SetEnabled(false);
     pane_ = pane;
     if (pane == Pane::ChooseTier)
         tierPane.Show();
@@ -136,6 +136,7 @@ void RankingsMenuUI::ShowRankList(BoxingLevel tier) {
     }
     currentTier = tier;
     SetupRankList(currentWeightDiVision, tier);
+    rankList.SetEnabled(true);
     pane_ = Pane::RankList;
     tierPane.Hide();
 }

@@ -27,6 +27,21 @@ public:
         Control record;
     };
 
+    // The rank-list pane's rows: switching the pane off drops them, so a table is always built fresh from
+    // the rankings of the moment it is opened.
+    class RankListUI {
+    public:
+        void SetEnabled(bool enabled) {
+            if (!enabled) rows.clear();
+            enabled_ = enabled;
+        }
+        bool enabled() const { return enabled_; }
+        std::vector<RankBox> rows;
+
+    private:
+        bool enabled_ = false;
+    };
+
     // The choose-tier pane as the navigation controller sees it: HideEverything hides it last.
     // Not registered: its controls are listed by the rankings screen.
     class TierPane : public UI {
@@ -76,7 +91,8 @@ public:
 
     WeightDivision currentWeightDiVision = WeightDivision::Cruiser;
     BoxingLevel currentTier = BoxingLevel::World;
-    std::vector<RankBox> rankBoxes;
+    RankListUI rankList;
+    std::vector<RankBox>& rankBoxes = rankList.rows;
     Control listTitle;  // rankings.title
     std::vector<Control> divisionButtons;  // rankings.division.<Division>
     std::vector<Control> tierButtons;      // rankings.tier.<Tier>

@@ -37,6 +37,7 @@ StaffScreenUI::StaffScreenUI(Scheduler& scheduler)
       prManagerButton("staff.prManager", ControlKind::Button),
       confirmButton("staff.confirm", ControlKind::Button, Text("button.confirm")),
       backButton("staff.back", ControlKind::Button, Text("button.back")),
+      coachesButton("staff.coaches", ControlKind::Button, Text("staff.coaches")),
       tutorialMarker("staff.marker", ControlKind::Image),
       scheduler_(scheduler) {
     tutorialMarker.visible = false;
@@ -46,6 +47,9 @@ StaffScreenUI::StaffScreenUI(Scheduler& scheduler)
     prManagerButton.AddListener([this] { StaffButtonclicked(4); });
     confirmButton.AddListener([this] { OfferAllTheCurrentStaff(); });
     backButton.AddListener([this] { StaffScreenBackButtonClciked(); });
+    coachesButton.AddListener([] {
+        if (UIHandler* ui = UIHandler::Instance()) ui->OpenCoachInventory();
+    });
     if (UIHandler* ui = UIHandler::Instance()) {
         ui->RegisterScreen(this);
         ui->StaffScreenView = this;
@@ -62,7 +66,7 @@ StaffScreenUI::~StaffScreenUI() {
 
 std::vector<Control*> StaffScreenUI::Controls() {
     return {&coachButton, &physioButton, &matchMakerButton, &prManagerButton,
-            &confirmButton, &backButton, &tutorialMarker};
+            &confirmButton, &backButton, &coachesButton, &tutorialMarker};
 }
 
 void StaffScreenUI::Refresh() {
@@ -83,9 +87,12 @@ void StaffScreenUI::Show() {
     // Read at every showing: the language may have changed since.
     confirmButton.text = Text("button.confirm");
     backButton.text = Text("button.back");
+    coachesButton.text = Text("staff.coaches");
     UIHandler* ui = UIHandler::Instance();
     const bool tutorial = ui && ui->TutorialRunning();
     backButton.interactable = !tutorial;
+    coachesButton.visible = ui && ui->CoachInventory;
+    coachesButton.interactable = !tutorial;
     confirmButton.interactable = !tutorial;
     tutorialMarker.visible = tutorial;
     scheduler_.Stop(delay_);

@@ -37,6 +37,7 @@ public:
     Control prManagerButton;
     Control confirmButton;  // staff.confirm
     Control backButton;     // staff.back
+    Control coachesButton;  // staff.coaches: the coaches the player has engaged so far
     Control tutorialMarker; // staff.marker
 
 private:

@@ -78,6 +78,9 @@ class UIHandler {
     UI* promoterUI = nullptr;
     UI* GymView = nullptr;
     UI* StaffScreenView = nullptr;
+    // The player's own people: the stable (from the main menu) and the engaged coaches (from the staff screen).
+    UI* BoxerInventory = nullptr;
+    UI* CoachInventory = nullptr;
     UI* CashBox = nullptr;
 
     // Hooks set by later controllers; unset means "no": no tutorial running, not signed in.
@@ -135,6 +138,9 @@ class UIHandler {
     void OpenMainEventReview(const std::string& eventName, int eventId);
     void OpenPromoterUI();
     void OpenGym();
+    // The inventories as screens of their own, so that back from a person's page returns to the list.
+    void OpenBoxerInventory();
+    void OpenCoachInventory();
 
     // Hides every screen that exists, in a fixed order, then the menu button, the main menu and the
     // rankings' tier pane.

@@ -75,6 +75,8 @@ void UIHandler::HideEverything() {
                          PackListView,
                          BoxerLevelView,
                          StaffScreenView,
+                         BoxerInventory,
+                         CoachInventory,
                          MainMenuButton,
                          MainMenu,
                          RankingsBoxerLevelScreen};
@@ -421,6 +423,20 @@ void UIHandler::OpenGym() {
     if (!Prepare(GymView, "GymView", Action{}, true, true)) return;
     GymView->SetGymLevel(g ? g->PlayerData().GymLevel() : 1);
     GymView->Show();
+}
+
+void UIHandler::OpenBoxerInventory() {
+    if (!Prepare(
+            BoxerInventory, "BoxerInventory", [this] { OpenBoxerInventory(); }, true, true))
+        return;
+    BoxerInventory->Show();
+}
+
+void UIHandler::OpenCoachInventory() {
+    if (!Prepare(
+            CoachInventory, "CoachInventory", [this] { OpenCoachInventory(); }, true, true))
+        return;
+    CoachInventory->Show();
 }
 
 void UIHandler::mainEventNamePopUpShow() {

@@ -52,6 +52,7 @@ void UnderCardEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) 
         const Boxer* other = f.OtherBoxer();
         if (!player || !other) continue;
         auto r = std::make_unique<Row>();
+        r->thisFight = f;
         r->boxerId = player->ID;
         const std::string base = "undercards.row." + std::to_string(player->ID);
         r->row = Control(base, ControlKind::ListRow);

@@ -1,5 +1,6 @@
 // The undercard list on an event's page: one row per undercard still to be fought.
 #pragma once
+#include "core/Fight.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,10 +34,13 @@ class UnderCardEventListUI : public UI {
     std::string tempEventName;
     std::int32_t tempEventId = -1;
 
-    struct Row {
+    // One row: the holder of the undercard fight it shows and its labels and pictures.
+    struct UnderCardEventFightBoxUI {
+        Fight thisFight;
         std::int32_t boxerId = 0;  // the player's boxer
         Control row, playerNick, playerPicture, opponentNick, opponentPicture;
     };
+    using Row = UnderCardEventFightBoxUI;
     const std::vector<std::unique_ptr<Row>>& Rows() const { return rows_; }
     // The scroll offset from the top of the list; 0 is the top.
     float ScrollOffset() const { return list_.value.is_number() ? list_.value.get<float>() : 0.0f; }

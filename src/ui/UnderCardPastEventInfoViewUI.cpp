@@ -66,6 +66,7 @@ void UndercardPastEventListUI::CreateFightList(std::vector<UpcomingEvents>& even
         const Boxer* other = f.OtherBoxer();
         if (!player || !other) continue;
         auto r = std::make_unique<Row>();
+        r->thisFight = f;
         r->boxerId = player->ID;
         const std::string base = "pastEvent.row." + std::to_string(n++);
         r->row = Control(base, ControlKind::ListRow);

@@ -1,5 +1,6 @@
 // A past event's page: its main fight and result, the way to its review, and its fought undercards.
 #pragma once
+#include "core/Fight.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,10 +31,13 @@ class UndercardPastEventListUI : public UI {
     std::string tempEventName;
     std::int32_t tempEventId = -1;
 
-    struct Row {
+    // One row: the holder of the past undercard fight it shows and its labels and pictures.
+    struct UndercardPastEventFightBox {
+        Fight thisFight;
         std::int32_t boxerId = 0;  // the player's boxer
         Control row, playerNick, playerPicture, opponentNick, opponentPicture, result;
     };
+    using Row = UndercardPastEventFightBox;
     const std::vector<std::unique_ptr<Row>>& Rows() const { return rows_; }
 
   private:

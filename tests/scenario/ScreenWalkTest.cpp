@@ -245,6 +245,19 @@ std::vector<ScreenRow> Rows() {
         {"bookFightMenu for a boxer", boxerAnd({"boxerInfo.page.next", "boxerInfo.addFight", "boxerLevel.tier.Domestic"}),
          {"bookFightMenu"}, true, true, {{"bookFight.title", "MAIN EVENT"}}, "bookFight.back", {"boxerLevel"}, true,
          false},
+        // The stable: the player's boxers in signing order; a box opens the boxer's page, whose back returns.
+        {"boxerInventory", {"mainMenu.stable"}, {"boxerInventory"}, true, true,
+         {{"boxerInventory.box.{b0}", "{first0}"}, {"boxerInventory.box.{b3}", "{first3}"}}, "boxerInventory.close",
+         kMenu, true, false},
+        {"boxerInfo from the stable", {"mainMenu.stable", "boxerInventory.box.{b2}"}, {"boxerInfo"}, true, true,
+         {{"boxerInfo.name", "\"{nick2}\""}}, "boxerInfo.page.back", {"boxerInventory"}, true, true,
+         {{"boxerInventory.box.{b2}", "{first2}"}}},
+        // The coaches engaged so far, from the staff screen (whose history entry is the main menu).
+        {"coachInventory", {"mainMenu.staff", "staff.confirm", "mainMenu.staff", "staff.coaches"}, {"coachInventory"},
+         true, true, {{"coachInventory.box.{coach}", "{coachFirst}"}}, "coachInventory.close", kMenu, true, false},
+        {"coachInfo", {"mainMenu.staff", "staff.confirm", "mainMenu.staff", "staff.coaches", "coachInventory.box.{coach}"},
+         {"coachInfo"}, false, false, {{"coachInfo.name", "{coachFirst} {coachLast}"}}, "coachInfo.back",
+         {"coachInventory"}, true, true, {{"coachInventory.box.{coach}", "{coachFirst}"}}},
         {"staff", {"mainMenu.staff"}, {"staff"}, true, true, {{"staff.coach", "{coachFirst}"},
          {"staff.prManager", "{prManagerFirst}"}}, "staff.back", kMenu, true, false},
         // The staff screen's history entry opens the main menu, so its lists' back lands there.
@@ -380,6 +393,7 @@ TEST_F(ScreenWalk, EveryScreenIsReachedShownAndLeft) {
         tokens["b" + n] = std::to_string(b->ID);
         tokens["nick" + n] = b->NickName;
         tokens["last" + n] = b->LastName;
+        tokens["first" + n] = b->FirstName;
         tokens["age" + n] = std::to_string(b->age);
         tokens["w" + n] = ToString(b->Weight);
         tokens["rank" + n] = std::to_string(RankHandler::GetRankFromBoxer(*b));
