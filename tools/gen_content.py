@@ -27,13 +27,17 @@ DIVISION_NAMES = {CRUISER: "Cruiser", LIGHT: "Light", WELTER: "Welter", MIDDLE: 
 TABLE_CAPACITY = {LIGHT: 56}  # every other division: 86
 TABLE_SIZE = (32, 40)  # computer boxers per (division, tier) table
 
-# Per tier: overall statistics, followers, pay per fight, fights fought, ages.
+# Per tier: overall statistics, followers, pay per fight, fights fought, ages. Followers are kept low: an
+# event's ticket sales are a share of every fighter's followers, so they set how fast money comes in. Pay
+# rises steeply: a fight's cost is mostly the two fighters' pay, won back with the purse only by a win, so
+# the top tiers are dear to stage and a loss there hurts (but a purse, and the video that doubles it, grow
+# with the pay too).
 TIER = {
-    DOMESTIC: dict(overall=(300, 600), followers=(2000, 15000), pay=(200, 600), fights=(5, 18), age=(19, 27)),
-    NATIONAL: dict(overall=(600, 1000), followers=(15000, 60000), pay=(600, 1500), fights=(12, 26), age=(22, 30)),
-    CONTINENTAL: dict(overall=(1000, 1500), followers=(60000, 250000), pay=(1500, 4000), fights=(18, 34),
+    DOMESTIC: dict(overall=(300, 600), followers=(800, 3000), pay=(200, 600), fights=(5, 18), age=(19, 27)),
+    NATIONAL: dict(overall=(600, 1000), followers=(2000, 6000), pay=(800, 2000), fights=(12, 26), age=(22, 30)),
+    CONTINENTAL: dict(overall=(1000, 1500), followers=(4000, 10000), pay=(3000, 8000), fights=(18, 34),
                       age=(24, 32)),
-    WORLD: dict(overall=(1500, 2400), followers=(250000, 1200000), pay=(4000, 12000), fights=(24, 46),
+    WORLD: dict(overall=(1500, 2400), followers=(6000, 16000), pay=(10000, 25000), fights=(24, 46),
                 age=(26, 36)),
 }
 TIER_CARD_LEVELS = {DOMESTIC: [JOURNEYMAN, JOURNEYMAN, PROSPECT], NATIONAL: [PROSPECT, PROSPECT, CHAMPION],
@@ -73,8 +77,15 @@ OWNER_WEIGHTS = {0: 5, 1: 5, 3: 4, 4: 4, 5: 3, 2: 3}  # by personality: the old 
 STAFF_PAY = {JOURNEYMAN: (150, 300), PROSPECT: (400, 800), CHAMPION: (1000, 1800), HALL_OF_FAMER: (2000, 3500)}
 # Bands of the 0-100 staff values by card level. PR values start at 21: 20 or less would take the top factor.
 STAFF_BAND = {JOURNEYMAN: (21, 30), PROSPECT: (31, 50), CHAMPION: (51, 72), HALL_OF_FAMER: (75, 98)}
-COACH_KNOWLEDGE = {JOURNEYMAN: (7, 12), PROSPECT: (14, 22), CHAMPION: (24, 34), HALL_OF_FAMER: (36, 46)}
-COACH_SKILL_SUM = {JOURNEYMAN: (60, 150), PROSPECT: (151, 250), CHAMPION: (251, 300), HALL_OF_FAMER: (300, 380)}
+# A PR manager's boxingFollowers multiply every follower a boxer wins (by up to eight above 90): kept lower.
+PR_BAND = {JOURNEYMAN: (21, 26), PROSPECT: (24, 30), CHAMPION: (28, 36), HALL_OF_FAMER: (32, 40)}
+# Training lifts a statistic only while it is below ten times the coach's knowledge: a Prospect takes a boxer
+# to about the National mark, a Champion to the foot of the World tables, and only a Hall of Famer further.
+COACH_KNOWLEDGE = {JOURNEYMAN: (7, 12), PROSPECT: (12, 18), CHAMPION: (18, 26), HALL_OF_FAMER: (36, 46)}
+# Training gains step with this sum (up to 150, up to 250, above): only a Hall of Famer trains at the middle
+# pace, the others at the slow one, told apart by their knowledge (the ceiling). At the top pace a boxer went
+# from Domestic to a world belt in two weeks.
+COACH_SKILL_SUM = {JOURNEYMAN: (60, 150), PROSPECT: (100, 150), CHAMPION: (120, 150), HALL_OF_FAMER: (200, 250)}
 
 
 class Gen:
@@ -227,8 +238,11 @@ class Gen:
                     if len(out) == 100:
                         legend(division)
                     quality = 1.0 - (rank - 1) / (n - 1)
-                    # Points follow 100 / rank, the scale the fight rules award (a win over the 4th gives 25).
-                    points = max(1, min(100, 100 // rank))
+                    # Points sit just under 100 / rank, the scale the fight rules award (a win over the 4th
+                    # gives 25): a win over a better-ranked boxer lifts the winner above it. At exactly
+                    # 100 / rank the winner would tie and stand behind (ties keep the older entry first),
+                    # and nobody could climb out of the long runs of equal points low in a table.
+                    points = 100 if rank == 1 else max(1, 100 // rank - 1)
                     out.append((self.boxer(len(out), division, tier, quality, points, False), r.choice(owners)))
         pool = []
         # The player's pool: mostly Domestic, some National, a few Continental; spread over the divisions.
@@ -301,15 +315,17 @@ class Gen:
         for i, level in enumerate(levels):
             p = self.staff_person(i, level, (26, 58))
             p.update({"_profilePicture": {"ref": f"prmanager.portrait:{i}"},
-                      "_cardPicture": {"ref": f"prmanager.card:{i}"}, "boxingFollowers": self.band(level),
+                      "_cardPicture": {"ref": f"prmanager.card:{i}"},
+                      "boxingFollowers": self.rng.randint(*PR_BAND[level]),
                       "promoterFollowers": self.band(level), "cardLevel": level})
             out.append({"PRManager": p})
         return out
 
     # ---- the rest ---------------------------------------------------------------------------------------
     def sponsors(self):
-        # At most the two newest pay, and from level 10 on they pay times the level: keep the late ones modest.
-        payouts = [250, 400, 600, 800, 1000, 1300, 1600, 2000, 2400, 2800, 3200, 3600]
+        # At most the two newest pay; from the ninth sponsor on it is always the eighth and ninth, and from
+        # level 10 on times the level (which grows with every event): theirs are the smallest.
+        payouts = [150, 200, 250, 300, 400, 500, 600, 60, 80, 100, 120, 140]
         names = set()
         out = []
         for i, pay in enumerate(payouts):
@@ -495,15 +511,15 @@ def scene(rng, roster, pool):
         "advancedStaffPackCount": (len(ca) + len(pa) + len(ha) + len(ma)) // 2,
         "equipmentsPackList": cheap_equipment, "equipmentsPackCount": 5,
         "basicBoxerPackCost": 3000, "advancedBoxerPackCost": 9000, "expertBoxerPackCost": 25000,
-        "basicStaffPackCost": 5000, "advancedStaffPackCost": 15000, "equipmentPackCost": 4000,
+        "basicStaffPackCost": 15000, "advancedStaffPackCost": 200000, "equipmentPackCost": 4000,
         "mystryPackCost": 7500,
     }
     return {
         "AmountOfRounds": 7,
         "totalEvent": 30,
         # Prices and past fights for raising the gym from level L (entry L-1) to L+1.
-        "gymCosts": [5000, 12000, 25000, 45000, 75000, 120000, 180000, 260000, 380000],
-        "fightReq": [3, 8, 15, 25, 38, 55, 75, 100, 130],
+        "gymCosts": [5000, 20000, 60000, 150000, 400000, 900000, 1800000, 3500000, 7000000],
+        "fightReq": [3, 10, 22, 40, 65, 95, 130, 175, 225],
         "Packs": packs,
         "MaxHomePageCount": 12,
         "MaxHomePageCountForAutoSave": 5,
@@ -511,6 +527,7 @@ def scene(rng, roster, pool):
         "cardColor": ["D4A437FF", "8E44ADFF", "8C8C8CFF", "2E86C1FF"],
         "storePageUrl": "https://store.example.invalid/ringcraft",
         "supportEmail": "support@ringcraft.example.invalid",
+        "cloudUrl": "",
     }
 
 

@@ -6,7 +6,8 @@ Usage: text_keys.py [--root DIR] [--where] [--unused] [--check]
   --where      each key with the places that look it up
   --unused     the keys of lang_en.txt that nothing looks up (a hint, never an error)
   --check      every lang_*.txt must hold every key the code uses and every key of lang_en.txt, with the
-               same {n} placeholders as English; prints what is wrong and exits 1 if anything is.
+               same {n} placeholders as English, and every form its plural rule uses of each counted text;
+               prints what is wrong and exits 1 if anything is.
 
 How keys are found. Literal keys are the string arguments of the lookups: GetText, the dialog operations
 that take a text key, TranslationText, and every local wrapper that hands one of its parameters on to a
@@ -14,7 +15,9 @@ lookup (found by reading the code, so a new `Tr(key)` helper is picked up by its
 plain literals are resolved where the code allows it: ternaries, local constants and arrays, random ranges
 (`Range(a, b)` gives a..b-1), and the composed forms listed in HOLES below, which draw their values from the
 enumerations in src/core/Enums.h and from the authored content. Anything left unresolved is printed as a
-warning on stderr with its place, so a new composed form is seen rather than silently missed.
+warning on stderr with its place, so a new composed form is seen rather than silently missed. A counted text
+(GetPluralText, or a wrapper of it) is a family of keys: the list shows its English forms "<key>.one" and
+"<key>.other", and the check asks each language for the forms of its own rule (Russian: one, few, many).
 """
 import argparse
 import json
@@ -35,7 +38,13 @@ SEED_CALLS = {
     "ShowBankDialog": 0,
     "ShowTimeDialog": 0,
     "TranslationText": 0,
+    "GetPluralText": 0,
 }
+# Lookups of a counted text: the key names a family "<key>.one", ".few", ".many", ".other", of which each
+# language holds the forms its plural rule uses (".other" stands in for the rest).
+PLURAL_CALLS = {"GetPluralText"}
+PLURAL_FORMS = {"ru": ("one", "few", "many", "other")}
+DEFAULT_PLURAL_FORMS = ("one", "other")
 # A function or lambda head up to its opening brace; parameters may hold one level of parentheses.
 FUNCTION_RE = re.compile(r"(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(((?:[^()]|\([^()]*\))*)\)\s*(?:const\s*)?"
                          r"(?:noexcept\s*)?(?:override\s*)?(?:->\s*[\w:<>*&]+\s*)?\{")
@@ -238,6 +247,7 @@ class Finder:
     def __init__(self, root):
         self.root = root
         self.keys = {}  # key -> set of places
+        self.plurals = set()  # the families of counted texts
         self.warnings = []
         self.enums = self._read_enums()
         self.content = self._read_content()
@@ -399,6 +409,9 @@ class Finder:
         lit = literal(expr)
         if lit is not None:
             return [lit], True
+        for pattern, values in INDIRECT:
+            if re.search(pattern, "%s: %s" % (src.rel, expr)):
+                return values(self, src), True
         tern = split_ternary(expr)
         if tern:
             a, ok_a = self.resolve(src, tern[1], pos, depth)
@@ -432,9 +445,6 @@ class Finder:
                     holes.append(p)
                     fixed.append("")
             return self.compose(src, fixed, holes, pos)
-        for pattern, values in INDIRECT:
-            if re.search(pattern, "%s: %s" % (src.rel, expr)):
-                return values(self, src), True
         m = re.fullmatch(r"(?:[\w:]+::)?(\w+)\s*\((.*)\)", expr, re.S)
         if m and m.group(1) not in ("ToString", "Lower", "Upper") and depth < 4:
             returned = self.returned_keys(src, m.group(1))
@@ -473,7 +483,7 @@ class Finder:
     def wrappers(self, src, calls):
         """Local functions that hand one of their parameters straight to a lookup, with that parameter's index."""
         found = {}
-        for name, (index, members) in calls.items():
+        for name, (index, members, plural) in calls.items():
             for pos, args in find_calls(src, name, members):
                 if index >= len(args):
                     continue
@@ -481,13 +491,13 @@ class Finder:
                 enc = enclosing_params(src, pos)
                 if (enc and IDENT_RE.match(arg) and arg in enc[1] and enc[0] not in calls
                         and not enc[0].endswith("NoKey")):  # the NoKey dialogs show their text as it is
-                    found[enc[0]] = (enc[1].index(arg), enc[2])
+                    found[enc[0]] = (enc[1].index(arg), enc[2], plural)
         return found
 
     def scan(self):
         """Reads the content and every source file; the keys land in self.keys, doubts in self.warnings."""
         self.content_keys()
-        seeds = {name: (index, True) for name, index in SEED_CALLS.items()}
+        seeds = {name: (index, True, name in PLURAL_CALLS) for name, index in SEED_CALLS.items()}
         local = {}
         for src in self.sources:
             calls = dict(seeds)
@@ -509,7 +519,7 @@ class Finder:
         for src in self.sources:
             calls = dict(shared)
             calls.update(local[src.rel])
-            for name, (index, members) in calls.items():
+            for name, (index, members, plural) in calls.items():
                 for pos, args in find_calls(src, name, members):
                     if index >= len(args) or not args[index]:
                         continue
@@ -521,7 +531,12 @@ class Finder:
                     place = "%s:%d" % (src.rel, src.line_of(pos))
                     keys, ok = self.resolve(src, arg, pos)
                     for k in keys:
-                        self.add(k, place)
+                        if plural:
+                            self.plurals.add(k)
+                            for form in DEFAULT_PLURAL_FORMS:
+                                self.add("%s.%s" % (k, form), place)
+                        else:
+                            self.add(k, place)
                     if not ok:
                         self.warnings.append("%s: cannot tell which text keys %s(%s) looks up" % (place, name, arg))
             for m in re.finditer(r"\.Key\s*=\s*([^;]+);", src.text):
@@ -542,6 +557,8 @@ HOLES = [
     (r"^ToString\([^()]*Style\)$", lambda f: f.enum_values("BoxingStyle")),
     (r"^ToString\((result|[\w.>-]*Result)\)$", lambda f: f.enum_values("FightResult", drop=("Waiting",))),
     (r"^Lower\(ToString\([\w.>-]*LevelOfBoxer\)\)$", lambda f: f.enum_values("BoxingLevel", transform=lower)),
+    (r"^ToString\([\w.>-]*LevelOfBoxer\)$", lambda f: f.enum_values("BoxingLevel")),
+    (r"^ToString\([\w.>-]*Weight\)$", lambda f: f.enum_values("WeightDivision")),
     (r"^houseAd\.promo\.\{\} <- ", lambda f: f.header_range("src/ui/AdNetworks.h", "kPromotionCount")),
     # The settings' sub-screens title themselves with "setting." and their object name in lower case.
     (r"^setting\.\{\} <- Lower\(", lambda f: [n.lower() for n in f.settings_screens()]),
@@ -555,6 +572,8 @@ HOLES = [
 # Keys that come out of a call or a member rather than a composed text.
 INDIRECT = [
     (r": nullptr$", lambda f, s: []),
+    # The counted texts' lookup of one form of a family: the families are found where GetPluralText is called.
+    (r"LanguageHandler\.cpp: HasText\(form\) \? form : key \+ \"\.other\"$", lambda f, s: []),
     # The element's own key: the keys are those handed to TranslationText where it is made.
     (r"TranslationText\.cpp: Key$", lambda f, s: []),
     (r": RewardKey\(", lambda f, s: ["text." + v.lower() for v in f.enum_values("StatImprovement")]),
@@ -603,7 +622,7 @@ def placeholders(text):
     return sorted(set(int(m) for m in re.findall(r"\{(\d+)(?:,[^}:]*)?(?::[^}]*)?\}", text)))
 
 
-def check(root, code_keys):
+def check(root, code_keys, plurals=()):
     folder = os.path.join(root, "content", "languages")
     files = sorted(f for f in os.listdir(folder) if re.fullmatch(r"lang_\w+\.txt", f))
     langs = {}
@@ -620,8 +639,12 @@ def check(root, code_keys):
         print("lang_en.txt is missing")
         return 1
     required = sorted(set(code_keys) | set(english))
+    plural_keys = set()
     for f, entries in langs.items():
-        missing = [k for k in required if k not in entries]
+        forms = PLURAL_FORMS.get(re.fullmatch(r"lang_(\w+)\.txt", f).group(1), DEFAULT_PLURAL_FORMS)
+        needed = required + ["%s.%s" % (base, form) for base in sorted(plurals) for form in forms]
+        plural_keys.update("%s.%s" % (base, form) for base in plurals for form in forms)
+        missing = [k for k in sorted(set(needed)) if k not in entries]
         for k in missing:
             print("%s: missing %s" % (f, k))
         bad = bad or bool(missing)
@@ -631,7 +654,7 @@ def check(root, code_keys):
             if k in english and placeholders(v) != placeholders(english[k]):
                 print("%s: %s has placeholders %s, English has %s" % (f, k, placeholders(v), placeholders(english[k])))
                 bad = True
-        extra = [k for k in entries if k not in english]
+        extra = [k for k in entries if k not in english and k not in plural_keys]
         for k in extra:
             print("%s: note: %s is not in lang_en.txt" % (f, k), file=sys.stderr)
     for f in ("lang_%s.txt" % c for c in ("en", "es", "pt", "fr", "de", "ru")):
@@ -653,7 +676,7 @@ def main():
     for w in finder.warnings:
         print("warning: " + w, file=sys.stderr)
     if a.check:
-        return check(a.root, finder.keys)
+        return check(a.root, finder.keys, finder.plurals)
     if a.unused:
         with open(os.path.join(a.root, "content/languages/lang_en.txt"), encoding="utf-8") as h:
             english, _ = parse_language(h.read())

@@ -25,22 +25,11 @@ namespace {
 
 // Largest frame while the player waits: routines still wake on time (the scheduler lands on wake moments).
 constexpr double kIdleFrame = 0.5;
-// Cash kept back for purses and offers before buying packs, equipment or upgrades.
-constexpr std::int32_t kReserve = 20000;
 // A sensible player's day: a few sessions, not every minute of it.
 constexpr int kMainEventsPerDay = 3;
 constexpr int kAdsPerDay = 1;
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
-double NumberIn(const std::string& text) {
-    std::string digits;
-    for (char c : text)
-        if ((c >= '0' && c <= '9') || c == '.') digits += c;
-    return digits.empty() ? 0.0 : std::atof(digits.c_str());
-}
-
-std::int32_t Cash() { return GameHandler::Instance()->PlayerData().Cash(); }
 
 }  // namespace
 
@@ -231,62 +220,131 @@ bool Autoplayer::HandleNamePopup() {
     return true;
 }
 
-bool Autoplayer::BookFromDesk(std::int32_t boxerId) {
+namespace {
+
+// The lowest overall a boxer of each tier has (World, Continental, National, Domestic): a boxer at that mark
+// holds its own at the foot of the tier's table.
+constexpr double kTierFloor[] = {1500, 1000, 600, 300};
+
+// The share of rounds a boxer of overall `own` takes from one of overall `other` (the round rule: the player
+// wins a round when a draw from 0.2 to 0.75 is at most its share of the two overalls).
+double RoundChance(double own, double other) {
+    if (own + other <= 0) return 0.5;
+    const double s = own / (own + other);
+    return std::clamp((s - 0.2) / 0.55, 0.0, 1.0);
+}
+
+}  // namespace
+
+bool Autoplayer::BookFromDesk(std::int32_t boxerId, bool allowDown) {
     if (!Press("bookFight.boxer." + std::to_string(boxerId))) return false;
-    // The highest tier open to the boxer that has an opponent free: bigger purses and the road to the titles.
-    bool opened = false;
-    for (const char* t : {"World", "Continental", "National", "Domestic"}) {
-        const std::string tier = std::string("bookFight.tier.") + t;
+    const Boxer* me = GameData::Instance() ? GameData::Instance()->GetBoxer(boxerId, true) : nullptr;
+    if (!me) return false;
+    const int own = static_cast<int>(me->LevelOfBoxer);
+    // A fight in another tier moves the boxer there, win or lose. It steps up once it holds its tier's belt
+    // or is as good as the foot of the tier above, and stays in its own tier otherwise.
+    const bool champion = RankHandler::GetChampId(me->Weight, me->LevelOfBoxer) == boxerId;
+    const bool ready = own > 0 && (champion || me->overallStat >= kTierFloor[own - 1]);
+    std::vector<int> tiers;
+    if (ready) tiers.push_back(own - 1);
+    tiers.push_back(own);
+    if (!ready && own > 0) tiers.push_back(own - 1);
+    // When nothing in or above its tier could be staged, a cheaper fight below (which moves it down) beats none.
+    if (allowDown)
+        for (int t = own + 1; t <= 3; ++t) tiers.push_back(t);
+    const double mine = me->AllStatsWithEquipment();
+    const std::int32_t myRank = RankHandler::GetRankFromBoxer(*me);
+    static const char* kTierNames[] = {"World", "Continental", "National", "Domestic"};
+    for (int t : tiers) {
+        const std::string tier = std::string("bookFight.tier.") + kTierNames[t];
         if (!Usable(tier) || !Press(tier)) continue;
-        if (!Look()["dialogs"].empty()) {  // nobody free in this bracket: back to the boxer, one tier down
+        if (!Look()["dialogs"].empty()) {  // nobody free in this bracket: back to the boxer
             HandleDialog();
             if (!Usable("bookFight.tier.Domestic")) Press("bookFight.boxer." + std::to_string(boxerId));
             continue;
         }
-        opened = !Rows("bookFight.opponent.").empty();
-        if (opened) break;
-    }
-    if (!opened) return false;
-    // A beatable opponent: the lowest overall among the offered, never the player's own boxer.
-    std::string best;
-    double bestStat = 1e9;
-    for (const std::string& row : Rows("bookFight.opponent.")) {
-        const Json* pic = Control(row + ".picture");
-        if (pic && (*pic).contains("value") && (*pic)["value"].is_object() &&
-            (*pic)["value"].value("textColor", "") == "grey")
+        // The pick: a title chance it can take, else the best-ranked opponent above it that it should beat
+        // (a win over a worse-ranked boxer of its own table earns no points), else the one it beats likeliest.
+        std::string title, climb, easiest;
+        std::int32_t climbRank = 1 << 30;
+        double easiestChance = -1;
+        const std::int32_t champ = RankHandler::GetChampId(me->Weight, static_cast<BoxingLevel>(t));
+        for (const std::string& row : Rows("bookFight.opponent.")) {
+            const std::int32_t id = std::atoi(row.substr(std::string("bookFight.opponent.").size()).c_str());
+            if (GameHandler::Instance()->OwnsBoxer(id)) continue;  // never the player's own boxer
+            const Boxer* other = GameData::Instance()->GetBoxer(id, true);
+            if (!other) continue;
+            const double chance = RoundChance(mine, other->AllStatsWithEquipment());
+            const std::int32_t rank = RankHandler::GetRankFromBoxer(*other);
+            if (id == champ && t == own && chance >= 0.45) title = row;
+            if (chance >= 0.5 && (t != own || rank < myRank) && rank < climbRank) {
+                climbRank = rank;
+                climb = row;
+            }
+            if (chance > easiestChance) {
+                easiestChance = chance;
+                easiest = row;
+            }
+        }
+        const std::string pick = !title.empty() ? title : !climb.empty() ? climb : easiest;
+        if (pick.empty()) {  // only the player's own boxers here: back to the tiers, the next one
+            Press("bookFight.back");
+            if (!Usable("bookFight.tier.Domestic")) Press("bookFight.boxer." + std::to_string(boxerId));
             continue;
-        const Json* stat = Control(row + ".stat");
-        const double s = stat ? NumberIn((*stat)["text"].get<std::string>()) : 0.0;
-        if (s < bestStat) {
-            bestStat = s;
-            best = row;
+        }
+        if (!Press(pick)) return false;
+        return Press("bookFight.offer");
+    }
+    return false;
+}
+
+// The top dialog says the fight cannot be paid for: closed, and the booking counts as failed.
+bool Autoplayer::RefusedForMoney() {
+    const LanguageHandler* language = LanguageHandler::Instance();
+    const Json& dialogs = Look()["dialogs"];
+    if (!language || dialogs.empty()) return false;
+    if (dialogs.back().value("message", "") != language->GetText("pupup.cannotaffordfight")) return false;
+    HandleDialog();
+    return true;
+}
+
+bool Autoplayer::BookAnyBoxer(const std::function<bool()>& enter, const std::function<bool()>& booked) {
+    for (bool allowDown : {false, true}) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (!On("mainMenu")) BackToMenu();
+            if (!enter()) return false;
+            const auto boxers = Rows("bookFight.boxer.");
+            if (i >= boxers.size()) break;
+            const std::int32_t id = std::atoi(boxers[i].substr(std::string("bookFight.boxer.").size()).c_str());
+            if (!BookFromDesk(id, allowDown)) continue;
+            bool refused = false;
+            for (int guard = 0; guard < 6; ++guard) {
+                if (RefusedForMoney()) {
+                    refused = true;
+                    break;
+                }
+                if (HandleNamePopup()) continue;
+                if (!HandleDialog()) break;
+            }
+            if (!refused && booked()) return true;
         }
     }
-    if (best.empty() || !Press(best)) return false;
-    return Press("bookFight.offer");
+    return false;
 }
 
 bool Autoplayer::BookMainEvent() {
     if (!GameHandler::Instance()->PlayerData().UpcomingEvents().empty()) return false;
     if (eventsToday_ >= kMainEventsPerDay) return false;
     if (!triedToday_.insert("main").second) return false;
-    if (!Press("mainMenu.book")) return false;
-    const auto boxers = Rows("bookFight.boxer.");
-    if (boxers.empty()) return false;
-    const std::int32_t id = std::atoi(boxers.front().substr(std::string("bookFight.boxer.").size()).c_str());
     const std::size_t before = GameHandler::Instance()->PlayerData().UpcomingEvents().size();
-    if (!BookFromDesk(id)) return false;
-    for (int guard = 0; guard < 6; ++guard) {
-        if (HandleNamePopup()) continue;
-        if (!HandleDialog()) break;
-    }
-    if (GameHandler::Instance()->PlayerData().UpcomingEvents().size() > before) {
-        ++eventsBooked_;
-        ++eventsToday_;
-        triedToday_.erase("main");
-        return true;
-    }
-    return false;
+    const bool done = BookAnyBoxer([this] { return Press("mainMenu.book"); }, [before] {
+        return GameHandler::Instance()->PlayerData().UpcomingEvents().size() > before;
+    });
+    if (!done) return false;
+    ++eventsBooked_;
+    ++eventsToday_;
+    triedToday_.erase("main");
+    return true;
 }
 
 bool Autoplayer::BookUndercard() {
@@ -294,129 +352,17 @@ bool Autoplayer::BookUndercard() {
     if (events.empty() || events.front().UndercardsFight().size() >= 3) return false;
     if (!triedToday_.insert("undercard" + std::to_string(events.front().UndercardsFight().size())).second)
         return false;
-    if (!Press("mainMenu.fights")) return false;
-    const auto rows = Rows("events.row.");
-    if (rows.empty() || !Press(rows.front()) || !Usable("eventInfo.addUndercard")) return false;
-    if (!Press("eventInfo.addUndercard")) return false;
-    const auto boxers = Rows("bookFight.boxer.");
-    if (boxers.empty()) return false;
-    const std::int32_t id = std::atoi(boxers.front().substr(std::string("bookFight.boxer.").size()).c_str());
     const std::size_t before = GameHandler::Instance()->PlayerData().UpcomingFights().size();
-    if (!BookFromDesk(id)) return false;
-    for (int guard = 0; guard < 4 && HandleDialog(); ++guard) {
-    }
-    if (GameHandler::Instance()->PlayerData().UpcomingFights().size() > before) {
-        ++undercardsBooked_;
-        return true;
-    }
-    return false;
-}
-
-bool Autoplayer::BuyBoxerPack() {
-    const auto& boxers = GameHandler::Instance()->PlayerData().Boxers();
-    if (boxers.size() >= 6) return false;
-    if (!triedToday_.insert("pack").second) return false;
-    if (!Press("mainMenu.packs")) return false;
-    const int pack = Cash() > 60000 + kReserve ? 2 : 1;
-    const std::string n = std::to_string(pack);
-    const Json* priceText = Control("packs.pack." + n + ".price");
-    const double price = priceText ? NumberIn((*priceText)["text"].get<std::string>()) : 1e12;
-    // With fewer than two boxers there is no main event to book: a pack is the way in.
-    if (Cash() < price + (boxers.size() < 2 ? 0 : kReserve)) return false;
-    const std::string buy = "packs.buy." + n;
-    if (!Usable(buy) || !Press(buy)) return false;
-    if (Usable("packs.open")) Press("packs.open");
-    bool opened = false;
-    for (int guard = 0; guard < 40; ++guard) {
-        if (HandleDialog()) continue;
-        if (On("packReveal")) opened = true;
-        if (!HandlePackReveal()) break;
-    }
-    if (opened) {
-        ++packsOpened_;
-        triedToday_.erase("pack");
-    }
-    return opened;
-}
-
-bool Autoplayer::ClaimObjectives() {
-    if (!triedToday_.insert("objectives@" + std::to_string(GameHandler::Instance()->PlayerData().PastFights().size()))
-             .second)
-        return false;
-    if (!Press("mainMenu.objectives")) return false;
-    bool claimed = false;
-    for (int guard = 0; guard < 8; ++guard) {
-        const auto claims = Rows("objectives.claim.");
-        if (claims.empty()) break;
-        Press(claims.front());
-        for (int d = 0; d < 4 && HandleDialog(); ++d) {
-        }
-        claimed = true;
-    }
-    return claimed;
-}
-
-bool Autoplayer::UpgradeGym() {
-    if (Cash() < 2 * kReserve) return false;
-    if (!triedToday_.insert("gym").second) return false;
-    if (!Press("mainMenu.gym") || !Usable("gym.upgrade")) return false;
-    const std::int32_t level = GameHandler::Instance()->PlayerData().GymLevel();
-    Press("gym.upgrade");
-    for (int guard = 0; guard < 4 && HandleDialog(); ++guard) {
-    }
-    return GameHandler::Instance()->PlayerData().GymLevel() > level;
-}
-
-bool Autoplayer::BuyAndFitEquipment() {
-    // A piece in stock goes on a boxer first: the boxer's page, its equipment page, the first free box.
-    if (!GameHandler::Instance()->PlayerData().OwnedEquipment().empty() && triedToday_.insert("fit").second) {
-        const std::size_t before = GameHandler::Instance()->PlayerData().OwnedEquipment().size();
-        if (Press("mainMenu.boxers")) {
-            for (const std::string& row : Rows("boxers.row.")) {
-                if (!Press(row) || !On("boxerInfo")) {
-                    BackToMenu();
-                    Press("mainMenu.boxers");
-                    continue;
-                }
-                Press("boxerInfo.page.1");
-                for (const std::string& box : Rows("boxerInfo.equip.")) {
-                    if (!Usable(box) || !Press(box)) continue;
-                    const auto pieces = Rows("addEquipment.item.");
-                    if (!pieces.empty()) Press(pieces.front());
-                    else if (Usable("addEquipment.close")) Press("addEquipment.close");
-                    for (int guard = 0; guard < 3 && HandleDialog(); ++guard) {
-                    }
-                    break;
-                }
-                if (GameHandler::Instance()->PlayerData().OwnedEquipment().size() < before) return true;
-                BackToMenu();
-                Press("mainMenu.boxers");
-            }
-        }
-        BackToMenu();
-    }
-    if (Cash() < 4 * kReserve) return false;
-    // One piece at a time: buy only when the stock is empty.
-    if (!GameHandler::Instance()->PlayerData().OwnedEquipment().empty()) return false;
-    if (!triedToday_.insert("store").second) return false;
-    if (!Press("mainMenu.store")) return false;
-    // The cheapest piece on sale.
-    std::string best;
-    double bestPrice = 1e12;
-    for (const std::string& row : Rows("store.item.")) {
-        const Json* price = Control(row + ".price");
-        const double p = price ? NumberIn((*price)["text"].get<std::string>()) : 1e12;
-        if (p < bestPrice && Usable(row)) {
-            bestPrice = p;
-            best = row;
-        }
-    }
-    if (best.empty() || bestPrice > Cash() - 3 * kReserve) return false;
-    const std::size_t before = GameHandler::Instance()->PlayerData().OwnedEquipment().size();
-    Press(best);
-    for (int guard = 0; guard < 4 && HandleDialog(); ++guard) {
-    }
-    return GameHandler::Instance()->PlayerData().OwnedEquipment().size() > before;
+    const bool done = BookAnyBoxer(
+        [this] {
+            if (!Press("mainMenu.fights")) return false;
+            const auto rows = Rows("events.row.");
+            return !rows.empty() && Press(rows.front()) && Usable("eventInfo.addUndercard") &&
+                   Press("eventInfo.addUndercard");
+        },
+        [before] { return GameHandler::Instance()->PlayerData().UpcomingFights().size() > before; });
+    if (done) ++undercardsBooked_;
+    return done;
 }
 
 // While the tutorial runs the player does what the mentor says: the top dialog confirmed, otherwise the one
@@ -467,8 +413,9 @@ bool Autoplayer::FinishTutorial() {
 void Autoplayer::Think() {
     // One action a visit to the menu, most urgent first; an action that went nowhere comes back first.
     using Plan = bool (Autoplayer::*)();
-    for (Plan plan : {&Autoplayer::ClaimObjectives, &Autoplayer::BuyBoxerPack, &Autoplayer::BookMainEvent,
-                      &Autoplayer::BookUndercard, &Autoplayer::UpgradeGym, &Autoplayer::BuyAndFitEquipment}) {
+    for (Plan plan : {&Autoplayer::ClaimObjectives, &Autoplayer::BuyBoxerPack, &Autoplayer::HireBetterStaff,
+                      &Autoplayer::BookMainEvent, &Autoplayer::BookUndercard, &Autoplayer::BuyStaffPack,
+                      &Autoplayer::UpgradeGym, &Autoplayer::BuyAndFitEquipment}) {
         const bool acted = (this->*plan)();
         if (acted) return;
         if (!On("mainMenu")) BackToMenu();
@@ -517,7 +464,7 @@ void Autoplayer::Step() {
 }
 
 void Autoplayer::Observe() {
-    const std::int32_t cash = Cash();
+    const std::int32_t cash = GameHandler::Instance()->PlayerData().Cash();
     // The lowest point counts from the end of the tutorial (before it the stable has not been handed over).
     if (!game_.ui().TutorialRunning() && game_.prefs().GetInt("Tutorial_Step") >= 13) {
         if (!lowestSeen_) lowestCash_ = cash;
@@ -554,7 +501,9 @@ void Autoplayer::Observe() {
                                  {"boxers", p.Boxers().size()},
                                  {"fights", p.PastFights().size()},
                                  {"events", p.PastEvents().size()},
-                                 {"gymLevel", p.GymLevel()}});
+                                 {"gymLevel", p.GymLevel()},
+                                 {"belts", Belts()},
+                                 {"stable", Stable()}});
         }
     }
 }
@@ -579,6 +528,37 @@ Json Autoplayer::Run() {
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return Summary();
+}
+
+namespace {
+
+// Where the money came from and went, kind by kind, as the save file would name them.
+Json BankTotals() {
+    BankData copy = BankHandler::BankData();
+    copy.OnBeforeSerialize();
+    return Json(copy);
+}
+
+}  // namespace
+
+// Each boxer of the stable as it stands: tier, rank, overall and followers.
+Json Autoplayer::Stable() const {
+    Json out = Json::array();
+    for (const Boxer& b : GameHandler::Instance()->PlayerData().Boxers())
+        out.push_back(Json{{"id", b.ID},
+                           {"division", ToString(b.Weight)},
+                           {"tier", ToString(b.LevelOfBoxer)},
+                           {"rank", RankHandler::GetRankFromBoxer(b)},
+                           {"overall", static_cast<int>(b.overallStat)},
+                           {"followers", b.followers}});
+    return out;
+}
+
+// The belts held now, "Division/Tier" each.
+Json Autoplayer::Belts() const {
+    Json out = Json::array();
+    for (const std::string& held : titlesHeld_) out.push_back(held.substr(0, held.rfind('/')));
+    return out;
 }
 
 // The best tier each division has reached among the player's boxers (World is 0: the lowest number).
@@ -622,6 +602,8 @@ Json Autoplayer::Summary() const {
                 {"objectivesClaimed", objectivesClaimed_},
                 {"adsWatched", adsWatched_},
                 {"gymLevel", p.GymLevel()},
+                {"belts", Belts()},
+                {"bank", BankTotals()},
                 {"presses", presses_},
                 {"filesWritten", files.filesWritten},
                 {"bytesWritten", files.bytesWritten},

@@ -41,13 +41,23 @@ private:
 
     bool BookMainEvent();
     bool BookUndercard();
+    bool BuyPack(int pack, std::int32_t keep);
     bool BuyBoxerPack();
+    bool BuyStaffPack();
+    bool HireBetterStaff();
     bool ClaimObjectives();
     bool UpgradeGym();
     bool BuyAndFitEquipment();
     bool FinishTutorial();
-    // From the booking desk at its boxer pane: books `boxerId` against a beatable opponent.
-    bool BookFromDesk(std::int32_t boxerId);
+    // From the booking desk at its boxer pane: books `boxerId` against a beatable opponent, in its own tier or
+    // the one above, or with `allowDown` in a lower one too.
+    bool BookFromDesk(std::int32_t boxerId, bool allowDown);
+    // Books through the desk that `enter` opens: each free boxer in turn, first in or above its tier, then
+    // anywhere; true once the offer went through (`booked` tells).
+    bool BookAnyBoxer(const std::function<bool()>& enter, const std::function<bool()>& booked);
+    bool RefusedForMoney();
+    // Cash kept back before any purchase: what a night of fights for the stable's dearest boxer may cost.
+    std::int32_t Reserve() const;
 
     // The driver's view of the game.
     const Json& Look();  // the last look, refreshed after anything that can change the screens
@@ -64,6 +74,8 @@ private:
     void Observe();  // tracks the lowest cash, titles and the day lines
     Json Summary() const;
     Json BestTiers() const;
+    Json Stable() const;
+    Json Belts() const;
 
     Game& game_;
     AutoplayOptions options_;

@@ -220,10 +220,13 @@ std::string GameClock::Announcement(const Fight& due) {
 
     if (playerRank == 1 || otherRank == 1) {
         const Boxer* champion = playerRank == 1 ? player : other;
-        const std::string tier = Upper(ToString(champion->LevelOfBoxer));
+        // The tier and division sit inside the localised title line, so they are looked up too; English
+        // reads them as the names in capitals ("WORLD", "HEAVY").
+        const std::string tier = Text(fmt::format("title.tier.{}", ToString(champion->LevelOfBoxer)));
         const bool sameTier = player && other && player->LevelOfBoxer == other->LevelOfBoxer;
         if (playerRank != 1 || sameTier) {
-            const std::string weight = other ? Upper(ToString(other->Weight)) : std::string();
+            const std::string weight =
+                other ? Text(fmt::format("title.weight.{}", ToString(other->Weight))) : std::string();
             return FormatComposite(Text("var.fightfor"), {playerName, otherName, tier, weight});
         }
         return FormatComposite(kVersus, {playerName, otherName});

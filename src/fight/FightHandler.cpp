@@ -224,6 +224,23 @@ std::string FightHandler::PunchName(BoxerPunch punch, bool isCover) {
     return name;
 }
 
+const char* FightHandler::PunchKey(BoxerPunch punch) {
+    switch (punch) {
+        case BoxerPunch::Jab: return "punch.name.jab";
+        case BoxerPunch::JabToLeft:
+        case BoxerPunch::JabToRight: return "punch.name.jabtobody";
+        case BoxerPunch::Left_Hook: return "punch.name.lefthook";
+        case BoxerPunch::Right_Hook: return "punch.name.righthook";
+        case BoxerPunch::Uppercut: return "punch.name.uppercut";
+        case BoxerPunch::Overhand: return "punch.name.overhand";
+        case BoxerPunch::Straight: return "punch.name.straight";
+        case BoxerPunch::coverUp: return "punch.name.jab";
+        case BoxerPunch::coverDown: return "punch.name.uppercut";
+        case BoxerPunch::leanBack: return "punch.name.straight";
+    }
+    return "punch.name.jab";
+}
+
 void FightHandler::RunRound(bool simulation) {
     if (!curFight_) return;
     if (curFight_->Result == FightResult::Waiting) {
@@ -273,7 +290,7 @@ void FightHandler::SimulateRound() {
     const Boxer& winner = playerWins ? *P : *O;
     const Boxer& loser = playerWins ? *O : *P;
     fightTexts_.push_back(FormatComposite(
-        roundTemplate, {winner.NickName, loser.NickName, description, PunchName(punch, cover)}));
+        roundTemplate, {winner.NickName, loser.NickName, description, Text(PunchKey(punch))}));
 
     if (playerWins) {
         ++winStreak_;

@@ -85,8 +85,11 @@ class FightHandler {
     // The quit notice: an automatic fight still undecided is simulated to its end and settled.
     void OnApplicationQuit();
 
-    // The punch's name as the commentary reads it ("Jab To Body", "Left Hook", ...).
+    // The punch's name in English ("Jab To Body", "Left Hook", ...).
     static std::string PunchName(BoxerPunch punch, bool isCover);
+    // The text key of that name, which the commentary reads (English gives PunchName's words). A cover is
+    // only ever drawn with cover and reads as the punch it answers with.
+    static const char* PunchKey(BoxerPunch punch);
 
   private:
     void SimulateRound();

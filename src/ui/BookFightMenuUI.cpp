@@ -175,6 +175,7 @@ void BookFightMenuUI::SetBooking(const Boxer* selectedBoxer, bool isMainEvent, c
 void BookFightMenuUI::Show() {
     UI::Show();
     back.text = Text("button.back");
+    offerButton.text = Text("button.makeoffer");
     if (selectedBoxerId_) {
         if (Boxer* b = Find(*selectedBoxerId_)) {
             const Boxer boxer = *b;

@@ -99,7 +99,7 @@ public:
     // Power, speed, technique, defence, chin, stamina with equipment: "bookFight.offer.<player|opponent>.<stat>".
     std::vector<Control> playerStats;
     std::vector<Control> opponentStats;
-    Control offerButton{"bookFight.offer", ControlKind::Button, "Make offer"};
+    Control offerButton{"bookFight.offer", ControlKind::Button};
 
 private:
     void SetPane(BookingPane pane);

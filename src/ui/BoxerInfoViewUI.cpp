@@ -463,9 +463,15 @@ std::string BoxerInfoViewUI::FightTimeText(TimeSpan left) { return DaysPart(left
 std::string BoxerInfoViewUI::InjuryTimeText(TimeSpan left) {
     // Whole hours of the span: an injury never reaches a day, but a long one must not wrap.
     const long long hours = left.Ticks() / kTicksPerHour;
-    if (hours > 0) return Counted(hours, "hour") + " ";
-    if (left.Minutes() > 0) return Counted(left.Minutes(), "minute") + " ";
-    return FormatComposite(Text("var.lessthena"), {"minute"});
+    // It sits inside the localised injury line, so its words come from the language too (English when there
+    // is no table).
+    LanguageHandler* lang = LanguageHandler::Instance();
+    auto counted = [lang](const char* key, long long n, const char* unit) {
+        return (lang ? FormatComposite(lang->GetPluralText(key, n), {n}) : Counted(n, unit)) + " ";
+    };
+    if (hours > 0) return counted("injury.time.hours", hours, "hour");
+    if (left.Minutes() > 0) return counted("injury.time.minutes", left.Minutes(), "minute");
+    return FormatComposite(Text("var.lessthena"), {Text("injury.time.lessthan")});
 }
 
 const char* BoxerInfoViewUI::InjuryKey(Injury injury) {

@@ -68,7 +68,8 @@ public:
 
     // "{3}{4}" of the fight line: "1 day, 1 hour ", "3 days, 20 minutes ", "less than a minute ".
     static std::string FightTimeText(TimeSpan left);
-    // The time left of an injury: "2 hours ", "1 minute ", or "var.lessthena" with "minute".
+    // The time left of an injury in the loaded language: "2 hours ", "1 minute ", or "var.lessthena" with
+    // "minute" in English.
     static std::string InjuryTimeText(TimeSpan left);
     // The localised text key of an injury ("text.brokenleg").
     static const char* InjuryKey(Injury injury);

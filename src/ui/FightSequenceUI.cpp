@@ -157,9 +157,7 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
     next_.AddListener([] {
         if (FightHandler* engine = FightHandler::Instance()) engine->OnNextFightClick();
     });
-    auto_.text = "Fight";
     auto_.AddListener([this] { ShowFightRadio(); });
-    gamePlanButton_.text = "Game Plan";
     gamePlanButton_.AddListener([this] { ShowGamePlan(); });
     tapeButton_.AddListener([this] { ShowTaleOfTheTape(); });
     campButton_.AddListener([this] { ShowTrainingCamp(); });
@@ -199,6 +197,8 @@ Boxer* FightSequenceUI::OpponentBoxer() const {
 
 void FightSequenceUI::Show() {
     UI::Show();
+    auto_.text = Localised("button.fight");
+    gamePlanButton_.text = Localised("button.gameplan");
     playerHit.clear();
     punchType.clear();
     if (hooks.setCashBoxAndMenuVisible) hooks.setCashBoxAndMenuVisible(false);

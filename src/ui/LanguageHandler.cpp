@@ -85,9 +85,11 @@ void LanguageHandler::LocalizedFunction() {
     const std::string path = "Languages/lang_" + code;
     Log::Debug("Current Language : " + path);
 
+    loaded_ = code;
     std::optional<std::string> text = resources_.Load(path);
     if (text && ReadLines(*text, path)) return;
     // No file (or one refused as too large) for this language: English rather than a screen of unknown texts.
+    loaded_ = "en";
     const std::string english = "Languages/lang_en";
     if (path == english) return;
     text = resources_.Load(english);
@@ -143,6 +145,25 @@ std::string LanguageHandler::GetText(const std::string& key) const {
     }
     Log::Error("Can not find text for key \"" + key + "\"");
     return kUnknownText;
+}
+
+const char* LanguageHandler::PluralForm(const std::string& language, long long n) {
+    const unsigned long long u = static_cast<unsigned long long>(n);
+    const unsigned long long a = n < 0 ? 0ull - u : u;
+    if (language == "ru") {
+        const unsigned long long last = a % 10, lastTwo = a % 100;
+        if (last == 1 && lastTwo != 11) return "one";
+        if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return "few";
+        return "many";
+    }
+    // French and Portuguese count zero with one ("0 heure", "0 hora").
+    if (language == "fr" || language == "pt") return a <= 1 ? "one" : "other";
+    return a == 1 ? "one" : "other";
+}
+
+std::string LanguageHandler::GetPluralText(const std::string& key, long long n) const {
+    const std::string form = key + "." + PluralForm(loaded_, n);
+    return GetText(HasText(form) ? form : key + ".other");
 }
 
 }  // namespace ringcraft

@@ -34,6 +34,14 @@ class LanguageHandler {
     std::string GetText(const std::string& key) const;
     // True when the table has the key.
     bool HasText(const std::string& key) const;
+    // A counted text ("{0} hours"): the family "<key>.one", ".few", ".many", ".other", of which the loaded
+    // language's rule picks the form for `n`; ".other" stands in for a form the file lacks. Not yet
+    // formatted: the caller fills in the count.
+    std::string GetPluralText(const std::string& key, long long n) const;
+    // The plural form a language uses for `n`: "one", "few", "many" or "other".
+    static const char* PluralForm(const std::string& language, long long n);
+    // The language whose file is loaded ("en" after a fall-back).
+    const std::string& LoadedLanguage() const { return loaded_; }
     const OrderedMap<std::string, std::string>& m_Texts() const { return stringStringStore.dictionary; }
 
     // Adds the lines of one language file to the table; `fileName` names it in error lines. Returns false
@@ -43,6 +51,7 @@ class LanguageHandler {
   private:
     Preferences& prefs_;
     const ITextResources& resources_;
+    std::string loaded_ = "en";
 };
 
 }  // namespace ringcraft

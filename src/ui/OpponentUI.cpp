@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include "rankings/RankHandler.h"
 #include "ui/BookFightMenuUI.h"
+#include "ui/LanguageHandler.h"
 
 namespace ringcraft {
 
@@ -17,6 +18,11 @@ std::string StyleName(BoxingStyle s) {
     std::string name = ToString(s);
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
+}
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
 }
 
 }  // namespace
@@ -35,7 +41,7 @@ void OpponentUI::Setup(const Boxer& oppo, const Boxer& playerBoxer, bool isMainE
     stat = Control(prefix + ".stat", ControlKind::Text, FormatComposite("Stat- {0}", {oppo.overallStat}));
     followers = Control(prefix + ".followers", ControlKind::Text, std::to_string(oppo.followers));
     lastName = Control(prefix + ".lastName", ControlKind::Text, oppo.LastName);
-    bookButton = Control(prefix, ControlKind::Button, "Book");
+    bookButton = Control(prefix, ControlKind::Button, Text("button.book"));
     bookButton.AddListener([this, isMainEvent, eventName, eventId] {
         OnAddOpponentClick(isMainEvent, eventName, eventId);
     });

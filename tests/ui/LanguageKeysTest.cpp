@@ -83,6 +83,28 @@ TEST_F(LanguageFilesTest, EveryLanguageHasEveryEnglishKeyWithTheSamePlaceholders
     }
 }
 
+TEST_F(LanguageFilesTest, EveryCountedTextHasTheFormsItsLanguageUses) {
+    // A family is an English ".one" with its ".other"; a form the rule picks but the file lacks would read
+    // the ".other" text, which in Russian is the wrong case for most counts.
+    std::set<std::string> families;
+    for (const auto& [key, text] : Load("en")) {
+        const std::size_t dot = key.rfind(".one");
+        if (dot == std::string::npos || dot + 4 != key.size()) continue;
+        if (language->HasText(key.substr(0, dot) + ".other")) families.insert(key.substr(0, dot));
+    }
+    ASSERT_FALSE(families.empty());
+    for (const char* code : LanguageHandler::kLanguages) {
+        SCOPED_TRACE(code);
+        const auto texts = Load(code);
+        for (const std::string& family : families)
+            for (long long n = 0; n <= 112; ++n) {
+                const std::string key = family + "." + LanguageHandler::PluralForm(code, n);
+                EXPECT_NE(texts.Find(key), nullptr) << key << " (for " << n << ")";
+                if (!texts.Find(key)) break;
+            }
+    }
+}
+
 TEST_F(LanguageFilesTest, EveryTextFormatsCleanly) {
     // A stray or unbalanced brace is only found when the text is formatted: the formatter logs it.
     for (const char* code : LanguageHandler::kLanguages) {
@@ -147,11 +169,12 @@ TEST(TextKeysTool, FindsTheComposedKeys) {
                             "decision.result3", "ko.result2", "Winnie.quote2", "Barnaby.quote0",
                             "coach.Counter-Puncher", "coach.Counter_Puncher", "fightercomment.LoseKO4",
                             "sponsorcomment.WinKO2", "text.injurytime", "pack.name.7", "objective.desc15",
-                            "notification.alert03", "string.lose02", "mainMenu.boxers"})
+                            "notification.alert03", "string.lose02", "mainMenu.boxers", "title.tier.Domestic",
+                            "title.weight.Cruiser", "injury.time.hours.one", "injury.time.minutes.other"})
         EXPECT_TRUE(keys.count(key)) << key;
     // Ranges end where the code's do.
     for (const char* key : {"round.description0", "round.description13", "punch.description20", "ko.result3",
-                            "fightercomment.Waiting0", "pack.name.0"})
+                            "fightercomment.Waiting0", "pack.name.0", "injury.time.hours"})
         EXPECT_FALSE(keys.count(key)) << key;
 }
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GameClock.h"
+#include "core/PlayerFixture.h"
 #include "platform/Preferences.h"
+#include "rankings/RankHandler.h"
 #include "support/TestGame.h"
 #include "ui/LanguageHandler.h"
 #include "ui/UI.h"
@@ -49,6 +52,26 @@ TEST_F(LanguageSwitchTest, ScreensShownAfterTheChangeReadTheNewLanguage) {
     std::string list;
     for (const auto& s : stale) list += "\n  " + s;
     EXPECT_TRUE(stale.empty()) << "still in English after the change:" << list;
+}
+
+using LanguageTitleLineTest = PlayerFixture;
+
+TEST_F(LanguageTitleLineTest, AChampionsFightIsAnnouncedInTheChosenLanguage) {
+    const Boxer mine = Sign(0);
+    const Boxer* champion = RankHandler::GetBoxerFromRank(mine.Weight, 1, mine.LevelOfBoxer);
+    ASSERT_NE(champion, nullptr);
+    const Fight fight(mine.ID, champion->ID, false, "-----");
+    LanguageHandler& language = game().language();
+    game().prefs().SetString("language", "pt");
+    language.LocalizedFunction();
+    // The tier and the division are the language's words for the title, not the English names.
+    const std::string expected = std::string("<color=green>") + mine.LastName + "</color> vs <color=green>" +
+                                 champion->LastName + "</color>\nvalendo o cinturão " +
+                                 language.GetText(std::string("title.tier.") + ToString(champion->LevelOfBoxer)) +
+                                 " " + language.GetText(std::string("title.weight.") + ToString(champion->Weight)) +
+                                 "!";
+    EXPECT_EQ(GameClock::Announcement(fight), expected);
+    EXPECT_EQ(expected.find(ToString(champion->Weight)), std::string::npos) << expected;
 }
 
 }  // namespace

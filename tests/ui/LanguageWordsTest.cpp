@@ -1,0 +1,141 @@
+// Words the game fills into localised texts: the plural rules of counted texts, the injury time in the
+// languages whose grammar differs most, and the English words that must stay exactly as the game names them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "core/DateTime.h"
+#include "core/Enums.h"
+#include "fight/FightHandler.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/TextResources.h"
+#include "ui/BoxerInfoViewUI.h"
+#include "ui/LanguageHandler.h"
+
+namespace ringcraft::testing {
+namespace {
+
+TEST(LanguagePluralTest, EachLanguagePicksItsForm) {
+    struct Case {
+        const char* language;
+        long long n;
+        const char* form;
+    };
+    const Case cases[] = {
+        {"ru", 1, "one"},   {"ru", 21, "one"},  {"ru", 101, "one"}, {"ru", 11, "many"},  {"ru", 111, "many"},
+        {"ru", 2, "few"},   {"ru", 4, "few"},   {"ru", 22, "few"},  {"ru", 12, "many"},  {"ru", 14, "many"},
+        {"ru", 5, "many"},  {"ru", 0, "many"},  {"ru", 25, "many"}, {"ru", -3, "few"},   {"en", 1, "one"},
+        {"en", 0, "other"}, {"en", 2, "other"}, {"de", 1, "one"},   {"de", 21, "other"}, {"es", 1, "one"},
+        {"fr", 0, "one"},   {"fr", 1, "one"},   {"fr", 2, "other"}, {"pt", 0, "one"},    {"pt", 2, "other"},
+        {"xx", 1, "one"},   {"xx", 3, "other"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(LanguageHandler::PluralForm(c.language, c.n), c.form) << c.language << " " << c.n;
+}
+
+class LanguageWordsTest : public ::testing::Test {
+  protected:
+    LanguageWordsTest() {
+        logger.SetEchoToStderr(false);
+        logger.AddSink([this](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Error) errorLines.emplace_back(line);
+        });
+        Logger::SetCurrent(&logger);
+    }
+    ~LanguageWordsTest() override {
+        language.reset();
+        Logger::SetCurrent(nullptr);
+    }
+    void Load(const ITextResources& resources, const std::string& code) {
+        language = std::make_unique<LanguageHandler>(prefs, resources);
+        prefs.SetString("language", code);
+        language->LocalizedFunction();
+    }
+
+    Logger logger;
+    std::vector<std::string> errorLines;
+    Preferences prefs;
+    std::unique_ptr<LanguageHandler> language;
+};
+
+TEST_F(LanguageWordsTest, ACountedTextFallsBackToOtherAndFollowsTheLoadedLanguage) {
+    MemoryTextResources files;
+    files.Put("Languages/lang_ru", "n.one,{0} one\nn.few,{0} few\nn.other,{0} other\n");
+    files.Put("Languages/lang_en", "n.one,{0} item\nn.other,{0} items\n");
+    Load(files, "ru");
+    EXPECT_EQ(language->GetPluralText("n", 1), "{0} one");
+    EXPECT_EQ(language->GetPluralText("n", 3), "{0} few");
+    EXPECT_EQ(language->GetPluralText("n", 5), "{0} other");  // no ".many" in this file
+    EXPECT_TRUE(errorLines.empty());
+
+    // A language without a file reads English, and counts the English way.
+    prefs.SetString("language", "xx");
+    language->LocalizedFunction();
+    EXPECT_EQ(language->LoadedLanguage(), "en");
+    EXPECT_EQ(language->GetPluralText("n", 0), "{0} items");
+    EXPECT_EQ(language->GetPluralText("missing", 1), LanguageHandler::kUnknownText);
+}
+
+TEST_F(LanguageWordsTest, InjuryTimeReadsInTheLanguage) {
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    struct Case {
+        const char* language;
+        TimeSpan left;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ru", TimeSpan(1, 10, 0), "1 час "},
+        {"ru", TimeSpan(3, 0, 0), "3 часа "},
+        {"ru", TimeSpan(5, 0, 0), "5 часов "},
+        {"ru", TimeSpan(21, 0, 0), "21 час "},
+        {"ru", TimeSpan(0, 1, 0), "1 минуту "},
+        {"ru", TimeSpan(0, 22, 0), "22 минуты "},
+        {"ru", TimeSpan(0, 11, 0), "11 минут "},
+        {"ru", TimeSpan(0, 0, 40), "неполную минуту "},
+        {"pt", TimeSpan(1, 0, 0), "1 hora "},
+        {"pt", TimeSpan(2, 0, 0), "2 horas "},
+        {"pt", TimeSpan(0, 1, 0), "1 minuto "},
+        {"pt", TimeSpan(0, 0, 40), "menos de um minuto "},
+        {"de", TimeSpan(0, 0, 40), "weniger als einer Minute "},
+        // English reads exactly as before the words became keys.
+        {"en", TimeSpan(1, 0, 0), "1 hour "},
+        {"en", TimeSpan(26, 0, 0), "26 hours "},
+        {"en", TimeSpan(0, 2, 0), "2 minutes "},
+        {"en", TimeSpan(0, 0, 40), "less than a minute "},
+    };
+    for (const Case& c : cases) {
+        Load(content, c.language);
+        EXPECT_EQ(BoxerInfoViewUI::InjuryTimeText(c.left), c.text) << c.language;
+    }
+    EXPECT_TRUE(errorLines.empty()) << errorLines.front();
+}
+
+TEST_F(LanguageWordsTest, EnglishKeepsTheGamesOwnNamesForPunchesTiersAndDivisions) {
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    Load(content, "en");
+    for (int p = 0; p <= static_cast<int>(BoxerPunch::leanBack); ++p) {
+        const auto punch = static_cast<BoxerPunch>(p);
+        // A cover is drawn only with cover, an attack only without.
+        const bool cover = punch >= BoxerPunch::coverUp;
+        EXPECT_EQ(language->GetText(FightHandler::PunchKey(punch)), FightHandler::PunchName(punch, cover))
+            << p;
+    }
+    auto upper = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (BoxingLevel level :
+         {BoxingLevel::World, BoxingLevel::Continental, BoxingLevel::National, BoxingLevel::Domestic})
+        EXPECT_EQ(language->GetText(std::string("title.tier.") + ToString(level)), upper(ToString(level)));
+    for (WeightDivision weight : {WeightDivision::Cruiser, WeightDivision::Light, WeightDivision::Welter,
+                                  WeightDivision::Middle, WeightDivision::Heavy})
+        EXPECT_EQ(language->GetText(std::string("title.weight.") + ToString(weight)),
+                  upper(ToString(weight)));
+    EXPECT_TRUE(errorLines.empty()) << errorLines.front();
+}
+
+}  // namespace
+}  // namespace ringcraft::testing
