@@ -195,6 +195,13 @@ public:
             std::printf("  storm   saves kept %.2f of the quiet rate, save p99 %.1f -> %.1f ms (target: not held up) %s\n",
                         held, quiet.saveP99, storm.saveP99, held >= 0.8 ? "met" : "MISSED");
         }
+        if (storm.logins > 0) {
+            // A good sign-in refused as busy is as much a miss as a slow one.
+            bool met = storm.loginP99 <= 1000 && storm.loginFailures == 0;
+            std::printf("  storm   good sign-ins p50/p99 %.1f/%.1f ms (quiet %.1f/%.1f ms), failed %ld (target: p99 <= 1000 ms) %s\n",
+                        storm.loginP50, storm.loginP99, quiet.loginP50, quiet.loginP99, storm.loginFailures,
+                        met ? "met" : "MISSED");
+        }
         Stop();
     }
 
@@ -237,7 +244,7 @@ private:
         while (!server_->IsRunning()) std::this_thread::yield();
         auto start = Clock::now();
         savers_ = Register(port_, "saver", s_.clients, address_);
-        loginPool_ = Register(port_, "player", 8 * s_.loginClients, address_);
+        loginPool_ = Register(port_, "player", kLoginsPerClient * s_.loginClients, address_);
         targets_ = Register(port_, "target", 64, address_);
         std::printf("  service %zu accounts registered in %.1f s (argon2id, interactive limits)\n",
                     savers_.size() + loginPool_.size() + targets_.size(), Ms(Clock::now() - start) / 1000);
@@ -294,9 +301,10 @@ private:
                 auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
                 auto n = std::make_shared<int>(0);
                 return std::function<bool()>([this, c, n, t] {
-                    // Each good sign-in uses another account of this client's share and its own address.
-                    const Account& a = loginPool_[(t + s_.loginClients * ((*n)++ % 8)) % loginPool_.size()];
-                    httplib::Headers h{{"X-Forwarded-For", "192.168.0." + std::to_string(t + 1)}};
+                    // Each good sign-in is another player: the next account of this client's share, from an
+                    // address of its own, so neither sign-in limit is what the figures measure.
+                    const Account& a = loginPool_[(t + s_.loginClients * ((*n)++ % kLoginsPerClient)) % loginPool_.size()];
+                    httplib::Headers h{{"X-Forwarded-For", Address(address_++)}};
                     auto r = c->Post("/v1/sessions", h, Json{{"email", a.email}, {"password", "right-password"}}.dump(),
                                      "application/json");
                     return r && r->status == 200;
@@ -365,6 +373,7 @@ private:
 
     Settings s_;
     static constexpr int kVariants = 8;
+    static constexpr int kLoginsPerClient = 32;  // accounts a sign-in client cycles through
     std::string backend_, schema_;
     std::vector<std::string> payloads_;
     std::filesystem::path dir_;

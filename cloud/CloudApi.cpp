@@ -233,11 +233,23 @@ std::string CloudApi::HashPassword(const std::string& password) {
     return *hash;
 }
 
-void CloudApi::CheckPassword(const std::string& stored, const std::string& password) {
-    switch (passwords_.Verify(stored, password)) {
-        case Verdict::Match: return;
+void CloudApi::CheckPassword(const std::string& stored, const std::string& password, const std::string& email,
+                             const std::string& address) {
+    // Only wrong passwords on existing accounts are counted, and the rank only orders the wait for a hasher:
+    // the answers stay as they were, and an unknown account is answered before any of this.
+    const std::string account = "mail:" + email, from = "addr:" + address;
+    int64_t now = Now();
+    int rank = signInFailures_.Count(account, now) + signInFailures_.Count(from, now);
+    switch (passwords_.Verify(stored, password, rank)) {
+        case Verdict::Match:
+            // The address keeps its record: signing in to one's own account must not clear a spray's trail.
+            signInFailures_.Clear(account);
+            return;
         case Verdict::Busy: throw Fail(503, "unavailable");
-        case Verdict::Mismatch: throw Fail(401, "wrong-password");
+        case Verdict::Mismatch:
+            signInFailures_.Add(account, now);
+            signInFailures_.Add(from, now);
+            throw Fail(401, "wrong-password");
     }
 }
 
@@ -279,7 +291,7 @@ ApiReply CloudApi::SignIn(const ApiRequest& req) {
     std::optional<Account> account;
     store_.Read([&](StoreTx& tx) { account = tx.AccountByEmail(email); });
     if (!account) throw Fail(404, "user-not-found");
-    CheckPassword(account->passwordHash, password);
+    CheckPassword(account->passwordHash, password, email, req.address);
     std::string token;
     Session session = NewSession(account->uid, true, &token);
     store_.Write([&](StoreTx& tx) {
@@ -315,7 +327,7 @@ ApiReply CloudApi::Reauth(const ApiRequest& req) {
     std::optional<Account> account;
     store_.Read([&](StoreTx& tx) { account = tx.AccountByUid(caller.session.uid); });
     if (!account) throw Fail(401, "invalid-token");
-    CheckPassword(account->passwordHash, password);
+    CheckPassword(account->passwordHash, password, caller.email, req.address);
     store_.Write([&](StoreTx& tx) { tx.SetRecentUntil(caller.session.tokenHash, now + config_.recentSeconds); });
     return ApiReply{200, Json::object()};
 }

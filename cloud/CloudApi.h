@@ -85,7 +85,9 @@ private:
     ApiReply Redeem(const ApiRequest& req, const std::string& code);
 
     std::string HashPassword(const std::string& password);
-    void CheckPassword(const std::string& stored, const std::string& password);
+    // Checks a sign-in's password; `email` and `address` carry the attempt's recent failures to the hashers.
+    void CheckPassword(const std::string& stored, const std::string& password, const std::string& email,
+                       const std::string& address);
 
     CloudConfig config_;
     Store& store_;
@@ -93,6 +95,7 @@ private:
     TokenHasher tokens_;
     PasswordHasher passwords_;
     RateLimiter signInAccount_, signInAddress_, resetAccount_, resetAddress_;
+    FailureLog signInFailures_;  // keyed like the sign-in limits
 };
 
 // Checks shared by the account operations.

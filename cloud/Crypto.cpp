@@ -1,4 +1,5 @@
-// Secrets of the service: random tokens and ids, keyed token hashes, argon2id password hashes with a cap.
+// Secrets of the service: random tokens and ids, keyed token hashes, argon2id password hashes behind a ranked
+// queue with a cap.
 #include "Crypto.h"
 
 #include <fcntl.h>
@@ -177,10 +178,89 @@ bool ReadFrame(int fd, char* tag, std::string* a, std::string* b) {
 
 }  // namespace
 
+FairSlots::FairSlots(int slots, int suspectCap)
+    : cap_(std::clamp(suspectCap, 1, std::max(slots, 1))), ranks_(static_cast<size_t>(std::max(slots, 1)), -1) {}
+
+int FairSlots::Waiting() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(waiting_.size());
+}
+
+int FairSlots::InUse() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(ranks_.begin(), ranks_.end(), [](int r) { return r >= 0; }));
+}
+
+int FairSlots::SuspectsIn() const {
+    std::lock_guard lock(mutex_);
+    return suspectsIn_;
+}
+
+void FairSlots::Dispatch() {
+    bool handed = false;
+    while (!waiting_.empty()) {
+        auto free = std::find(ranks_.begin(), ranks_.end(), -1);
+        if (free == ranks_.end()) break;
+        // The map is ordered by rank: when its best waiter is a suspect over the cap, so is everyone behind it.
+        auto best = waiting_.begin();
+        int rank = best->first.first;
+        if (rank > 0 && suspectsIn_ >= cap_) break;
+        *free = rank;
+        if (rank > 0) ++suspectsIn_;
+        best->second->slot = static_cast<int>(free - ranks_.begin());
+        waiting_.erase(best);
+        handed = true;
+    }
+    if (handed) handed_.notify_all();
+}
+
+std::optional<int> FairSlots::Acquire(int rank, Deadline deadline) {
+    rank = std::max(rank, 0);
+    std::unique_lock lock(mutex_);
+    Waiter me;
+    Key key{rank, arrivals_++};
+    waiting_.emplace(key, &me);
+    Dispatch();
+    while (me.slot < 0) {
+        if (handed_.wait_until(lock, deadline) == std::cv_status::timeout && me.slot < 0) {
+            waiting_.erase(key);
+            return std::nullopt;
+        }
+    }
+    return me.slot;
+}
+
+void FairSlots::Release(int slot) {
+    std::lock_guard lock(mutex_);
+    if (slot < 0 || slot >= Slots() || ranks_[static_cast<size_t>(slot)] < 0) return;
+    if (ranks_[static_cast<size_t>(slot)] > 0) --suspectsIn_;
+    ranks_[static_cast<size_t>(slot)] = -1;
+    Dispatch();
+}
+
+namespace {
+
+int SlotCount(int maxConcurrent) { return std::clamp(maxConcurrent, 1, 1024); }
+
+// A quarter of the slots (at least one) stays out of a storm's reach; a single slot cannot be split.
+int DefaultSuspectCap(int slots) { return std::max(1, slots - std::max(1, slots / 4)); }
+
+// Gives a held slot back however the work ends.
+struct Held {
+    FairSlots& slots;
+    int slot;
+    ~Held() { slots.Release(slot); }
+};
+
+}  // namespace
+
 PasswordHasher::PasswordHasher(uint64_t opsLimit, size_t memLimit, int maxConcurrent,
-                               std::chrono::milliseconds maxWait)
-    : ops_(opsLimit), mem_(memLimit), slots_(std::clamp(maxConcurrent, 1, 1024)), wait_(maxWait) {
-    const int count = std::clamp(maxConcurrent, 1, 1024);
+                               std::chrono::milliseconds maxWait, int suspectCap)
+    : ops_(opsLimit),
+      mem_(memLimit),
+      slots_(SlotCount(maxConcurrent), suspectCap > 0 ? suspectCap : DefaultSuspectCap(SlotCount(maxConcurrent))),
+      wait_(maxWait) {
+    const int count = SlotCount(maxConcurrent);
     const pid_t parent = ::getpid();
     std::lock_guard all(g_helperFdsMutex);
     for (int i = 0; i < count; ++i) {
@@ -204,7 +284,6 @@ PasswordHasher::PasswordHasher(uint64_t opsLimit, size_t memLimit, int maxConcur
                 ::close(pair[0]);
             }
         }
-        free_.push_back(helpers_.size());
         helpers_.push_back(h);
     }
 }
@@ -225,13 +304,10 @@ int PasswordHasher::Helpers() const {
     return static_cast<int>(std::count_if(helpers_.begin(), helpers_.end(), [](const Helper& h) { return h.fd >= 0; }));
 }
 
-std::optional<std::string> PasswordHasher::Ask(char op, const std::string& a, const std::string& b) {
-    size_t slot;
+std::optional<std::string> PasswordHasher::Ask(size_t slot, char op, const std::string& a, const std::string& b) {
     Helper h;
     {
         std::lock_guard lock(mutex_);
-        slot = free_.back();  // the semaphore guarantees a free slot
-        free_.pop_back();
         h = helpers_[slot];
     }
     std::optional<std::string> answer;
@@ -249,10 +325,6 @@ std::optional<std::string> PasswordHasher::Ask(char op, const std::string& a, co
         std::lock_guard lock(mutex_);
         helpers_[slot] = Helper{};
     }
-    {
-        std::lock_guard lock(mutex_);
-        free_.push_back(slot);
-    }
     return answer;
 }
 
@@ -268,24 +340,26 @@ bool PasswordHasher::VerifyHere(const std::string& stored, const std::string& pa
     return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
 
-std::optional<std::string> PasswordHasher::Hash(const std::string& password) {
-    if (!slots_.try_acquire_for(wait_)) return std::nullopt;
-    std::optional<std::string> answer = Ask('H', password, "");
+std::optional<std::string> PasswordHasher::Hash(const std::string& password, int rank) {
+    auto slot = slots_.Acquire(rank, std::chrono::steady_clock::now() + wait_);
+    if (!slot) return std::nullopt;
+    Held held{slots_, *slot};
+    std::optional<std::string> answer = Ask(static_cast<size_t>(*slot), 'H', password, "");
     std::optional<std::string> out;
     if (answer) {
         if ((*answer)[0] == 0) out = answer->substr(1);
     } else {
         out = HashHere(password);
     }
-    slots_.release();
     return out;
 }
 
-Verdict PasswordHasher::Verify(const std::string& stored, const std::string& password) {
-    if (!slots_.try_acquire_for(wait_)) return Verdict::Busy;
-    std::optional<std::string> answer = Ask('V', stored, password);
+Verdict PasswordHasher::Verify(const std::string& stored, const std::string& password, int rank) {
+    auto slot = slots_.Acquire(rank, std::chrono::steady_clock::now() + wait_);
+    if (!slot) return Verdict::Busy;
+    Held held{slots_, *slot};
+    std::optional<std::string> answer = Ask(static_cast<size_t>(*slot), 'V', stored, password);
     bool match = answer ? (*answer)[0] == 0 : VerifyHere(stored, password);
-    slots_.release();
     return match ? Verdict::Match : Verdict::Mismatch;
 }
 

@@ -1,4 +1,4 @@
-// Token buckets keyed by account or address: how often sign-ins and reset mails may be tried.
+// Token buckets keyed by account or address, and the recent failed sign-ins per account or address.
 #include "RateLimiter.h"
 
 #include <algorithm>
@@ -23,6 +23,35 @@ bool RateLimiter::Take(const std::string& key, int64_t now) {
     if (b.tokens < 1.0) return false;
     b.tokens -= 1.0;
     return true;
+}
+
+void FailureLog::Add(const std::string& key, int64_t now) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        if (entries_.size() >= maxKeys_) {
+            std::erase_if(entries_, [&](const auto& e) { return now - e.second.last > window_; });
+            if (entries_.size() >= maxKeys_) return;
+        }
+        entries_.emplace(key, Entry{1, now});
+        return;
+    }
+    Entry& e = it->second;
+    if (now - e.last > window_) e.count = 0;
+    e.count = std::min(e.count + 1, 1 << 20);
+    e.last = std::max(e.last, now);
+}
+
+void FailureLog::Clear(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    entries_.erase(key);
+}
+
+int FailureLog::Count(const std::string& key, int64_t now) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(key);
+    if (it == entries_.end() || now - it->second.last > window_) return 0;
+    return it->second.count;
 }
 
 }  // namespace ringcraft::cloud
