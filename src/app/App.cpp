@@ -191,6 +191,17 @@ ImVec2 DesktopApp::WindowToCanvas(float x, float y) const {
                   (py - static_cast<float>(r.y)) * kCanvasHeight / static_cast<float>(r.h));
 }
 
+ImVec2 DesktopApp::CanvasToWindow(ImVec2 canvas) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    const SDL_Rect r = CanvasRect();
+    const float px = static_cast<float>(r.x) + canvas.x * static_cast<float>(r.w) / kCanvasWidth;
+    const float py = static_cast<float>(r.y) + canvas.y * static_cast<float>(r.h) / kCanvasHeight;
+    return ImVec2(px * static_cast<float>(ww) / static_cast<float>(std::max(ow, 1)),
+                  py * static_cast<float>(wh) / static_cast<float>(std::max(oh, 1)));
+}
+
 bool DesktopApp::HandleEvents() {
     bool open = true;
     SDL_Event e;
@@ -199,6 +210,7 @@ bool DesktopApp::HandleEvents() {
             case SDL_QUIT: open = false; continue;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == SDL_GetWindowID(window_)) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && !mouseDown_) mouseKnown_ = false;
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -208,11 +220,24 @@ bool DesktopApp::HandleEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
-                break;
+                mousePos_ = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                mouseKnown_ = true;
+                continue;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) continue;
-                break;
+                mousePos_ = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                mouseKnown_ = true;
+                if (e.button.button != SDL_BUTTON_LEFT) continue;
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    mouseDown_ = true;
+                    mousePressSeen_ = mouseUpPending_ = false;
+                } else if (mouseDown_) {
+                    // A click shorter than a frame is still seen pressed for one frame first.
+                    if (mousePressSeen_) mouseDown_ = false;
+                    else mouseUpPending_ = true;
+                }
+                continue;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -269,7 +294,12 @@ void DesktopApp::Draw() {
     // The density is applied by SDL's render scale on the canvas (this backend scales clip rectangles but
     // not vertices by the framebuffer scale, so that one stays 1).
     io.DisplayFramebufferScale = ImVec2(1, 1);
-    if (io.MousePos.x > -FLT_MAX / 2) io.MousePos = WindowToCanvas(io.MousePos.x, io.MousePos.y);
+    io.MousePos = mouseKnown_ ? WindowToCanvas(mousePos_.x, mousePos_.y) : ImVec2(-FLT_MAX, -FLT_MAX);
+    io.MouseDown[0] = mouseDown_;
+    if (mouseDown_) {
+        mousePressSeen_ = true;
+        if (mouseUpPending_) mouseDown_ = mouseUpPending_ = false;
+    }
     if (touchActive_) {
         io.MousePos = touchPos_;
         io.MouseDown[0] = touchDown_;

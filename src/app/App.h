@@ -51,6 +51,8 @@ class DesktopApp {
     void ToggleFullscreen();
     // The canvas rectangle inside the window's drawable area (letterboxed).
     SDL_Rect CanvasRect() const;
+    // A canvas point in window coordinates (where a mouse event over it carries it).
+    ImVec2 CanvasToWindow(ImVec2 canvas) const;
     // Drawable pixels per canvas unit the canvas is rendered at (1 on a plain screen, 2 on a 2x one).
     float Density() const { return density_; }
 
@@ -76,6 +78,9 @@ class DesktopApp {
     std::string capturePath_;
     std::string captureError_;
     bool captured_ = false;
+    // The mouse as its events left it: the backend polls SDL's state, which only a focused window has.
+    bool mouseKnown_ = false, mouseDown_ = false, mousePressSeen_ = false, mouseUpPending_ = false;
+    ImVec2 mousePos_{0, 0};  // window coordinates
     // Touch: the finger drives the ImGui mouse; a drag scrolls and never clicks.
     bool touchDown_ = false, touchActive_ = false, touchDragged_ = false, touchPressSeen_ = false, touchUpPending_ = false;
     ImVec2 touchPos_{0, 0}, touchStart_{0, 0};

@@ -140,6 +140,8 @@ bool IsOverlay(const std::string& n) {
            n == "boxerInventory" || n == "coachInventory";
 }
 
+const FrameRecord& ScreenRenderer::Record() const { return Drawn(); }
+
 std::vector<Control*> ReachableControls(UIHandler& ui) {
     if (ui.DialogBox.Top()) return ui.DialogBox.Controls();
     std::vector<Control*> all;
@@ -151,7 +153,7 @@ std::vector<Control*> ReachableControls(UIHandler& ui) {
 }
 
 void ScreenRenderer::Button(Control& c, ImVec2 size, bool accent) {
-    const std::string label = c.text.empty() ? c.id.substr(c.id.rfind('.') + 1) : c.text;
+    const std::string label = c.text.empty() ? FieldLabel(c.id) : c.text;
     ImU32 color = ControlTextColor(c, 0);
     if (GameButton(c.id.c_str(), label, size, c.interactable, accent, color)) Queue(PressAction(c.id));
 }
@@ -214,6 +216,8 @@ void ScreenRenderer::ControlWidget(Control& c) {
             break;
         }
         case ControlKind::Input: {
+            // A field says what goes in it, above it, not only as a prompt that vanishes when typing starts.
+            RichText(InputLabel(c.id), palette::TextDim, width, 0.9f);
             if (std::string typed; InputFor(c, width, &typed)) Queue({ControlAction::Kind::Type, c.id, 0, typed});
             break;
         }
@@ -264,6 +268,7 @@ void ScreenRenderer::Group(const ControlGroup& g) {
         ImGui::BeginDisabled(!enabled);
         clicked = ImGui::InvisibleButton(g.key.c_str(), ImVec2(width, cached));
         ImGui::EndDisabled();
+        RecordControl(main->id, enabled);
         ImGui::SetItemAllowOverlap();
     } else {
         ImGui::Dummy(ImVec2(width, 1));
@@ -314,7 +319,7 @@ void ScreenRenderer::Group(const ControlGroup& g) {
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         Control* b = buttons[i];
-        const std::string label = b->text.empty() ? b->id.substr(b->id.rfind('.') + 1) : b->text;
+        const std::string label = b->text.empty() ? FieldLabel(b->id) : b->text;
         const float w = std::clamp(ImGui::CalcTextSize(label.c_str()).x + 32.0f, 96.0f, textW);
         if (i > 0 && ImGui::GetItemRectMax().x + w + 8 < textX + textW) ImGui::SameLine(0, 8);
         Button(*b, ImVec2(w, kTouchTarget), false);
@@ -418,6 +423,7 @@ void ScreenRenderer::Overlay(UI& screen, float time) {
 }
 
 void ScreenRenderer::Draw(UIHandler& ui, float time) {
+    Drawn().Reset();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(kCanvasWidth, kCanvasHeight));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, palette::Background);
@@ -430,10 +436,17 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
     ImGui::BeginChild("##content", ImVec2(kCanvasWidth, kCanvasHeight - kTopBarHeight - 2), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
     std::vector<UI*> overlays;
     int drawn = 0;
+    auto bar = [&](UI* s) { return s == ui.CashBox || s == ui.MainMenuButton || s == &ui.DialogBox || s->Name() == "dialogBox"; };
+    // The inventories are overlays over the screen that opened them, and screens of their own when opened
+    // from the menus.
+    bool underneath = false;
+    for (UI* s : ui.ShownScreens())
+        if (!bar(s) && !IsOverlay(s->Name())) underneath = true;
     for (UI* s : ui.ShownScreens()) {
         const std::string name = s->Name();
-        if (s == ui.CashBox || s == ui.MainMenuButton || s == &ui.DialogBox || name == "dialogBox") continue;
-        if (IsOverlay(name)) {
+        if (bar(s)) continue;
+        const bool inventory = name == "boxerInventory" || name == "coachInventory";
+        if (IsOverlay(name) && (!inventory || underneath)) {
             overlays.push_back(s);
             continue;
         }

@@ -10,6 +10,7 @@
 namespace ringcraft {
 
 class Control;
+struct FrameRecord;
 class DialogBoxUI;
 class FightSequenceUI;
 class Game;
@@ -54,6 +55,8 @@ class ScreenRenderer {
     // Queues an action on a reachable control (the keyboard shortcuts use it too).
     void Queue(ControlAction action) { actions_.push_back(std::move(action)); }
     const std::vector<ControlAction>& Pending() const { return actions_; }
+    // Where the last frame drew each control, and what did not fit.
+    const FrameRecord& Record() const;
 
     PictureCache& pictures() { return pictures_; }
 

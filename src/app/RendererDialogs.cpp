@@ -74,6 +74,7 @@ void ScreenRenderer::Dialogs(DialogBoxUI& box) {
                 Control* st = stars[k];
                 ImVec2 p = ImGui::GetCursorScreenPos();
                 if (ImGui::InvisibleButton(st->id.c_str(), ImVec2(s, s)) && st->interactable) Queue(PressAction(st->id));
+                RecordControl(st->id, st->interactable);
                 std::string pic = PictureOf(*st);
                 PictureBox(pictures_, pic.empty() ? "ui.star:0" : pic, p, ImVec2(p.x + s, p.y + s));
             }
@@ -86,6 +87,7 @@ void ScreenRenderer::Dialogs(DialogBoxUI& box) {
             ImGui::BeginDisabled(!f->interactable);
             if (ImGui::InvisibleButton(f->id.c_str(), ImVec2(135, 90))) Queue(PressAction(f->id));
             ImGui::EndDisabled();
+            RecordControl(f->id, f->interactable);
             PictureBox(pictures_, PictureOf(*f), p, ImVec2(p.x + 135, p.y + 90), f->interactable ? IM_COL32_WHITE : IM_COL32(0x90, 0x90, 0x90, 0xFF));
             if (!f->interactable) ImGui::GetWindowDrawList()->AddRect(p, ImVec2(p.x + 135, p.y + 90), palette::Accent, 6, 0, 3);
         }
@@ -98,6 +100,9 @@ void ScreenRenderer::Dialogs(DialogBoxUI& box) {
             }
         }
         ImGui::EndDisabled();
+        // A dialog taller than the screen would hide its own buttons.
+        if (ImGui::GetCursorPosY() > ImGui::GetWindowHeight() + 1)
+            Drawn().overflows.push_back("dialog " + std::to_string(i) + " is taller than the screen");
         ImGui::End();
         ImGui::PopStyleVar(3);
         ImGui::PopStyleColor(2);

@@ -1,5 +1,6 @@
 // The dedicated layouts of the heaviest screens: main menu, fight night, rankings, the booking desk's offer,
 // the pack shop and the pack reveal. Whatever they do not place themselves goes through the generic layout.
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -303,6 +304,8 @@ void ScreenRenderer::PackList(UI& screen) {
         for (Control* b : buy) Button(*b, ImVec2(width - 180, 56), true);
         ImGui::PopItemWidth();
         ImGui::EndGroup();
+        if (ImGui::GetItemRectMax().y > p.y + 230)
+            Drawn().overflows.push_back(fmt::format("pack {} runs out of its panel", n));
         ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + 240));
         ImGui::Dummy(ImVec2(0, 0));
     }
@@ -362,8 +365,8 @@ void ScreenRenderer::PackReveal(UI& screen) {
         // The card's fields under it; a bare figure gets its field's name beside it.
         for (Control* t : texts) {
             if (!t->visible || t->text.empty()) continue;
-            std::string field = FieldLabel(t->id);
             const bool bare = std::all_of(t->text.begin(), t->text.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '+'; });
+            const std::string field = bare ? FieldLabel(t->id) : std::string();
             if (bare && !field.empty()) {
                 ImVec2 p2 = ImGui::GetCursorScreenPos();
                 FittedText(dl, p2, ImVec2(p2.x + width * 0.5f, p2.y + 28), field, palette::TextDim);

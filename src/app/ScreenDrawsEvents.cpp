@@ -83,6 +83,7 @@ void VersusCard(ScreenRenderer& r, const Entry& e, const std::string& leftPic, c
         ImGui::BeginDisabled(!enabled);
         clicked = ImGui::InvisibleButton((e.key + "##vs").c_str(), ImVec2(width, height));
         ImGui::EndDisabled();
+        RecordControl(main->id, enabled);
     }
     const bool hovered = enabled && ImGui::IsItemHovered();
     dl->AddRectFilled(s, ImVec2(s.x + width, s.y + height), hovered ? palette::PanelHigh : palette::Panel, 10);

@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
@@ -29,13 +31,16 @@ void ValueBars(const Control& c) {
     }
 }
 
-// A portrait tile that opens something: picture on top, its name under it.
-void PortraitTile(ScreenRenderer& r, Control& c, float w, float h) {
+// A portrait tile that opens something: picture on top, its name under it; a role over the name when given.
+void PortraitTile(ScreenRenderer& r, Control& c, float w, float h, const std::string& role = {}) {
     ImVec2 p = ImGui::GetCursorScreenPos();
     if (GameButton(c.id.c_str(), "", ImVec2(w, h), c.interactable)) r.Queue(PressAction(c.id));
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const std::string pic = PictureOf(c);
-    const float s = h - 60;
+    const float roleH = role.empty() ? 0.0f : 30.0f;
+    const float s = h - 60 - roleH;
+    if (!role.empty())
+        FittedText(dl, ImVec2(p.x + 8, p.y + h - 46 - roleH), ImVec2(p.x + w - 8, p.y + h - 46), role, palette::Accent, 0.9f);
     if (!pic.empty()) {
         const float pw = std::min(w - 16, s * PictureCache::Aspect(pic));
         PictureBox(r.pictures(), pic, ImVec2(p.x + (w - pw) / 2, p.y + 10), ImVec2(p.x + (w + pw) / 2, p.y + 10 + s));
@@ -110,15 +115,18 @@ void DrawStaffScreen(ScreenRenderer& r, UI& screen) {
     auto back = TakeExact(rest, "staff.back");
     auto confirm = TakeExact(rest, "staff.confirm");
     for (Control* c : TakeExact(rest, "staff.title")) ScreenTitle(c->text);
-    // The four members of staff as portrait tiles, two a row.
-    std::vector<Control*> tiles;
-    for (const char* k : {"staff.coach", "staff.physio", "staff.matchMaker", "staff.prManager"})
-        for (Control* c : TakeExact(rest, k)) tiles.push_back(c);
+    // The four members of staff as portrait tiles, two a row, each under its role's name.
+    std::vector<std::pair<Control*, std::string>> tiles;
+    for (const auto& [k, role] : {std::pair{"staff.coach", UiText("desktop.role.coach", "Coach")},
+                                  std::pair{"staff.physio", UiText("desktop.role.physio", "Physio")},
+                                  std::pair{"staff.matchMaker", UiText("desktop.role.matchMaker", "Matchmaker")},
+                                  std::pair{"staff.prManager", UiText("desktop.role.prManager", "PR manager")}})
+        for (Control* c : TakeExact(rest, k)) tiles.emplace_back(c, role);
     const float w = (ImGui::GetContentRegionAvail().x - 10) / 2;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         if (i % 2) ImGui::SameLine(0, 10);
         ImGui::BeginGroup();
-        PortraitTile(r, *tiles[i], w, 230);
+        PortraitTile(r, *tiles[i].first, w, 250, tiles[i].second);
         ImGui::EndGroup();
     }
     ImGui::Dummy(ImVec2(0, 8));
@@ -137,7 +145,13 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
         auto followers = TakeExact(rest, "boxerInfo.followers");
         auto style = TakeExact(rest, "boxerInfo.style");
         ImVec2 p = ImGui::GetCursorScreenPos();
-        if (!followers.empty()) FittedText(dl, p, ImVec2(p.x + width / 2 - 4, p.y + 28), followers[0]->text, palette::TextDim);
+        if (!followers.empty()) {
+            // The count alone says nothing: its name goes in front.
+            std::string t = followers[0]->text;
+            if (!t.empty() && std::all_of(t.begin(), t.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == ',' || ch == '.'; }))
+                t = FieldLabel(followers[0]->id) + " " + t;
+            FittedText(dl, p, ImVec2(p.x + width / 2 - 4, p.y + 28), t, palette::TextDim);
+        }
         if (!style.empty()) FittedText(dl, ImVec2(p.x + width / 2 + 4, p.y), ImVec2(p.x + width, p.y + 28), style[0]->text, palette::TextDim);
         if (!followers.empty() || !style.empty()) ImGui::Dummy(ImVec2(width, 32));
     }
@@ -218,11 +232,8 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
             v = c->value.value("value", 0.0f);
             eq = c->value.value("equipment", 0.0f);
         }
-        ImVec2 p = ImGui::GetCursorScreenPos();
-        StatBar(FieldLabel(c->id), c->text, std::max(v, eq), IM_COL32(0xF2, 0xD2, 0x8A, 0xFF));
-        const float labelW = std::min(130.0f, width * 0.32f);
-        const float x0 = p.x + labelW + 8, x1 = p.x + width - 56 - 8;
-        if (v > 0) FillBar(ImVec2(x0, p.y + 9), ImVec2(x0 + (x1 - x0) * std::clamp(v, 0.0f, 1.0f), p.y + 19), 1.0f, palette::Accent);
+        const auto [a, b] = StatBar(FieldLabel(c->id), c->text, std::max(v, eq), IM_COL32(0xF2, 0xD2, 0x8A, 0xFF));
+        if (v > 0) FillBar(a, ImVec2(a.x + (b.x - a.x) * std::clamp(v, 0.0f, 1.0f), b.y), 1.0f, palette::Accent);
     }
     // The information lines ("Age - 22") as a two-column table: the label dim, the value bright.
     for (Control* c : Take(rest, "boxerInfo.info.")) {
@@ -360,7 +371,11 @@ void DrawInventory(ScreenRenderer& r, UI& screen) {
     auto close = TakeEnding(rest, ".close");
     auto back = TakeEnding(rest, ".back");
     close.insert(close.end(), back.begin(), back.end());
-    for (Control* c : TakeEnding(rest, ".title")) ScreenTitle(c->text);
+    auto title = TakeEnding(rest, ".title");
+    for (Control* c : title) ScreenTitle(c->text);
+    // Without a title of its own, the name of the button that opens it says what this is.
+    if (title.empty())
+        ScreenTitle(screen.Name() == "coachInventory" ? UiText("staff.coaches", "My coaches") : UiText("mainMenu.stable", "My stable"));
     // The people to pick from as portrait tiles, three a row.
     std::vector<Control*> boxes = Take(rest, prefix + "box.");
     const float w = (ImGui::GetContentRegionAvail().x - 20) / 3;

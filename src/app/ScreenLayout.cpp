@@ -131,15 +131,20 @@ float ValueNumber(const Control& c, float fallback) {
     return fallback;
 }
 
-void StatBar(const std::string& label, const std::string& valueText, float fraction, ImU32 color) {
+std::pair<ImVec2, ImVec2> StatBar(const std::string& label, const std::string& valueText, float fraction, ImU32 color) {
     const float width = ImGui::GetContentRegionAvail().x;
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const float labelW = std::min(130.0f, width * 0.32f), valueW = 56.0f;
-    FittedText(dl, p, ImVec2(p.x + labelW, p.y + 28), label, palette::TextDim);
-    FillBar(ImVec2(p.x + labelW + 8, p.y + 9), ImVec2(p.x + width - valueW - 8, p.y + 19), fraction, color);
-    FittedText(dl, ImVec2(p.x + width - valueW, p.y), ImVec2(p.x + width, p.y + 28), valueText, palette::Text);
-    ImGui::Dummy(ImVec2(width, 30));
+    // A long name ("Подписчики промоутера") gets two lines rather than shrinking out of sight.
+    const float h = ImGui::CalcTextSize(StripColorTags(label).c_str()).x > labelW * 1.15f ? 48.0f : 28.0f;
+    const float mid = p.y + h / 2;
+    FittedText(dl, p, ImVec2(p.x + labelW, p.y + h), label, palette::TextDim);
+    const ImVec2 barMin(p.x + labelW + 8, mid - 5), barMax(p.x + width - valueW - 8, mid + 5);
+    FillBar(barMin, barMax, fraction, color);
+    FittedText(dl, ImVec2(p.x + width - valueW, mid - 14), ImVec2(p.x + width, mid + 14), valueText, palette::Text);
+    ImGui::Dummy(ImVec2(width, h + 2));
+    return {barMin, barMax};
 }
 
 void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, const std::vector<Control*>& extra) {
@@ -219,6 +224,7 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, cons
         ImGui::BeginDisabled(!enabled);
         clicked = ImGui::InvisibleButton((e.key + "##card").c_str(), ImVec2(width, height));
         ImGui::EndDisabled();
+        RecordControl(main->id, enabled);
     }
     const bool hovered = enabled && ImGui::IsItemHovered();
     ImU32 bg = highlight ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel;

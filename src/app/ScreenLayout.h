@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Renderer.h"
@@ -58,8 +59,8 @@ struct CardFields {
 void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, const std::vector<Control*>& extra = {});
 // Wrapped text in a panel as tall as the text; `border` 0 draws none.
 void TextPanel(const std::string& text, ImU32 color, ImU32 background, ImU32 border = 0, float scale = 1.0f);
-// A labelled bar 0..1 with its value's text on the right.
-void StatBar(const std::string& label, const std::string& valueText, float fraction, ImU32 color);
+// A labelled bar 0..1 with its value's text on the right; returns where the bar went.
+std::pair<ImVec2, ImVec2> StatBar(const std::string& label, const std::string& valueText, float fraction, ImU32 color);
 // The number a control's value holds ("fill", "value" or the value itself), else `fallback`.
 float ValueNumber(const Control& c, float fallback = 0);
 // The back and close buttons in a row across the bottom of the content.

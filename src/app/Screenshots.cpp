@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -92,6 +93,12 @@ class Tour {
         game_.Advance(seconds);
         app_.Frame(0);
     }
+    void Fail(const std::string& what) { report_.errors.push_back(what); }
+    bool Took(const std::string& name) const {
+        for (const auto& s : report_.shots)
+            if (s.file.size() > name.size() + 4 && s.file.compare(s.file.size() - name.size() - 4, name.size(), name) == 0) return true;
+        return false;
+    }
     void Shot(const std::string& name) {
         Settle(1.2);
         app_.Frame(0);  // rows measure themselves on the first frame
@@ -100,6 +107,10 @@ class Tour {
         shot.file = fmt::format("{}/{:02}-{}.png", out_, report_.shots.size() + 1, name);
         if (!app_.CaptureNextFrame(shot.file)) report_.errors.push_back("cannot write " + shot.file + ": " + app_.LastCaptureError());
         shot.glyphMisses = Glyphs().misses;
+        shot.overflows = app_.renderer().Record().overflows;
+        shot.smallTargets = app_.renderer().Record().smallTargets;
+        for (const auto& id : app_.renderer().Record().unlabelled)
+            if (std::find(shot.unlabelled.begin(), shot.unlabelled.end(), id) == shot.unlabelled.end()) shot.unlabelled.push_back(id);
         report_.missingGlyphs.insert(Glyphs().missing.begin(), Glyphs().missing.end());
         for (UI* s : ui().ShownScreens()) shot.screens.push_back(s->Name());
         for (const auto& p : ui().DialogBox.createdPopups) shot.dialogs.push_back(DialogKindName(p->Kind()));
@@ -154,6 +165,11 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
         t.Shot("boxerInfo");
         if (t.PressIfThere("boxerInfo.page.1")) {
             t.Shot("boxerInfo-stats");
+            // Every statistic's bar filled: an empty one means its maximum went missing.
+            for (Control* c : ReachableControls(ui))
+                if (c->visible && c->id.rfind("boxerInfo.stat.", 0) == 0 &&
+                    !(c->value.is_object() && c->value.value("value", 0.0f) > 0.0f))
+                    t.Fail("the bar " + c->id + " is empty");
             if (t.PressIfThere("boxerInfo.tab.info")) t.Shot("boxerInfo-info");
         }
         if (t.PressIfThere("boxerInfo.page.2")) t.Shot("boxerInfo-equipment");
@@ -204,10 +220,15 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
             view->Hide();
         }
     }
-    // The screens a host shows by itself (the boxer and coach inventories): each once, over the menu.
+    // The inventories as screens of their own, from the main menu's stable and the staff screen's coaches;
+    // where those buttons are missing, shown by themselves over the menu as their hosts do.
+    ui.GoToMainMenu();
+    if (t.PressIfThere("mainMenu.stable") && t.Shown("boxerInventory")) t.Shot("boxerInventory");
+    ui.OpenStaffScreen();
+    if (t.PressIfThere("staff.coaches") && t.Shown("coachInventory")) t.Shot("coachInventory");
     for (UI* s : ui.Screens()) {
         const std::string name = s->Name();
-        if (name != "boxerInventory" && name != "coachInventory") continue;
+        if ((name != "boxerInventory" && name != "coachInventory") || t.Took(name)) continue;
         ui.GoToMainMenu();
         s->Show();
         t.Shot(name);

@@ -20,6 +20,9 @@ struct ScreenshotShot {
     std::vector<std::string> screens;  // the screen ids shown in it
     std::vector<std::string> dialogs;  // the dialog kinds shown, bottom to top
     int glyphMisses = 0;
+    std::vector<std::string> overflows;     // texts that did not fit their box even wrapped and shrunk
+    std::vector<std::string> smallTargets;  // controls under the 44 px a fingertip needs
+    std::vector<std::string> unlabelled;    // controls labelled with their own id, for want of a text
 };
 
 struct ScreenshotReport {

@@ -84,7 +84,7 @@ void SdlAudioDevice::Play(Channel channel, const std::string& clip, bool loop, M
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return;  // an unknown clip is silent
     ApplyVolume(it->second);
-    Mix_PlayChannel(it->second.mix, chunk, loop ? -1 : 0);
+    if (Mix_PlayChannel(it->second.mix, chunk, loop ? -1 : 0) >= 0) ++played_[clip];
 }
 
 void SdlAudioDevice::Stop(Channel channel) {

@@ -29,6 +29,8 @@ class SdlAudioDevice final : public IAudioDevice {
 
     bool Silent() const { return silent_; }
     std::size_t ClipCount() const { return chunks_.size(); }
+    // How often each clip was started, by its name ("ThreeBells", "CrowdDuringSounds.1"); silent or not.
+    const std::map<std::string, int>& Played() const { return played_; }
 
   private:
     SdlAudioDevice() = default;
@@ -43,6 +45,7 @@ class SdlAudioDevice final : public IAudioDevice {
     std::map<std::string, std::vector<std::int16_t>> pcm_;  // the chunks point into these
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<MixerGroup, float> levels_;
+    std::map<std::string, int> played_;
     Channel next_ = 1;
     int outChannels_ = 2;
     bool silent_ = false;

@@ -2,6 +2,7 @@
 #include "app/Widgets.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -110,11 +111,34 @@ std::string UiText(const std::string& key, const std::string& fallback) {
     return lang && lang->HasText(key) ? lang->GetText(key) : fallback;
 }
 
+std::string InputLabel(const std::string& id) {
+    auto ends = [&id](const char* tail) {
+        const std::size_t n = std::char_traits<char>::length(tail);
+        return id.size() >= n && id.compare(id.size() - n, n, tail) == 0;
+    };
+    // The settings' own names where the game has them.
+    if (id == "settings.referral.code") return UiText("setting.referral", "Referral code");
+    if (id == "settings.promoterName.input") return UiText("setting.promotername", "Promoter name");
+    if (id == "eventName.input") return UiText("desktop.input.eventName", "Event name");
+    if (id == "settings.changePassword.old") return UiText("desktop.input.oldPassword", "Current password");
+    if (id == "settings.changePassword.new") return UiText("desktop.input.newPassword", "New password");
+    if (ends(".email")) return UiText("desktop.input.email", "E-mail");
+    if (ends(".password")) return UiText("desktop.input.password", "Password");
+    if (LanguageHandler::Instance()) Drawn().unlabelled.push_back(id);
+    return id.substr(id.rfind('.') + 1);
+}
+
 std::string FieldLabel(const std::string& id) {
     std::string f = id.substr(id.rfind('.') + 1);
     std::string fallback = f;
     if (!fallback.empty()) fallback[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fallback[0])));
-    return UiText("desktop.field." + f, fallback);
+    // Keys start lower case whatever the id does ("coachInfo.bar.Knowledge").
+    if (!f.empty()) f[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(f[0])));
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    if (lang && lang->HasText("desktop.field." + f)) return lang->GetText("desktop.field." + f);
+    // The player would read a name from the code: the screenshot check fails on it.
+    if (lang) Drawn().unlabelled.push_back(id);
+    return fallback;
 }
 
 ImU32 ToImColor(Rgba c) { return IM_COL32((c >> 24) & 0xFF, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
@@ -133,6 +157,33 @@ ImU32 ControlTextColor(const Control& c, ImU32 fallback) {
 GlyphAudit& Glyphs() {
     static GlyphAudit audit;
     return audit;
+}
+
+FrameRecord& Drawn() {
+    static FrameRecord record;
+    return record;
+}
+
+const PlacedControl* FrameRecord::Find(const std::string& id) const {
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+        if (it->id == id) return &*it;
+    return nullptr;
+}
+
+void RecordControl(const std::string& id, bool enabled) {
+    PlacedControl p;
+    p.id = id;
+    p.min = ImGui::GetItemRectMin();
+    p.max = ImGui::GetItemRectMax();
+    const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
+    p.clipMin = clip.Min;
+    p.clipMax = clip.Max;
+    p.enabled = enabled;
+    p.item = ImGui::GetItemID();
+    const float w = p.max.x - p.min.x, h = p.max.y - p.min.y;
+    if (w < kMinTouchTarget - 0.5f || h < kMinTouchTarget - 0.5f)
+        Drawn().smallTargets.push_back(fmt::format("{} {:.0f}x{:.0f}", id, w, h));
+    Drawn().placed.push_back(std::move(p));
 }
 
 float RichText(const std::string& text, ImU32 color, float wrapWidth, float scale, bool plain) {
@@ -156,6 +207,8 @@ void FittedText(ImDrawList* dl, const ImVec2& min, const ImVec2& max, const std:
         size *= 0.9f;
         used = Layout(nullptr, min, words, size, width);
     }
+    if (used.y > height + 0.5f || used.x > width + 0.5f)
+        Drawn().overflows.push_back(fmt::format("\"{}\" in {:.0f}x{:.0f}", StripColorTags(text), width, height));
     used.x = std::min(used.x, width);
     ImVec2 origin(min.x + std::max(0.0f, (width - used.x) * 0.5f), min.y + std::max(0.0f, (height - used.y) * 0.5f));
     dl->PushClipRect(min, max, true);
@@ -169,6 +222,7 @@ bool GameButton(const char* id, const std::string& label, ImVec2 size, bool enab
     ImGui::BeginDisabled(!enabled);
     bool clicked = ImGui::InvisibleButton(id, size);
     ImGui::EndDisabled();
+    RecordControl(id, enabled);
     const bool hovered = enabled && ImGui::IsItemHovered(), held = enabled && ImGui::IsItemActive();
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -213,8 +267,11 @@ bool SliderFor(const Control& c, float width, float* value) {
     ImGui::SetNextItemWidth(width);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 14));
     ImGui::BeginDisabled(!c.interactable);
-    const bool changed = ImGui::SliderFloat(("##" + c.id).c_str(), &v, c.minValue, c.maxValue, "%.2f");
+    // The sound levels run in decibels (-80..0): whole decibels read better than fractions.
+    const char* format = c.minValue <= -1.0f && c.maxValue <= 0.0f ? "%.0f dB" : "%.2f";
+    const bool changed = ImGui::SliderFloat(("##" + c.id).c_str(), &v, c.minValue, c.maxValue, format);
     ImGui::EndDisabled();
+    RecordControl(c.id, c.interactable);
     ImGui::PopStyleVar();
     if (changed) *value = v;
     return changed;
@@ -230,6 +287,7 @@ bool InputFor(const Control& c, float width, std::string* text) {
     ImGui::BeginDisabled(!c.interactable);
     const bool changed = ImGui::InputText(("##" + c.id).c_str(), buf, sizeof buf, secret ? ImGuiInputTextFlags_Password : 0);
     ImGui::EndDisabled();
+    RecordControl(c.id, c.interactable);
     ImGui::PopStyleVar();
     if (changed) *text = buf;
     return changed;

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/ColorText.h"
 
@@ -34,8 +35,10 @@ ImU32 ToImColor(Rgba c);
 // The window's own words ("desktop.play"): the language table's text, or `fallback` before it has loaded.
 std::string UiText(const std::string& key, const std::string& fallback);
 // A field's label from the last part of its id ("boxerInfo.card.power" -> "desktop.field.power"), or the
-// part itself capitalised when the table has no such key.
+// part itself capitalised when the table has no such key (recorded in the frame's record as unlabelled).
 std::string FieldLabel(const std::string& id);
+// The visible label over an input field ("settings.login.email" -> "desktop.input.email").
+std::string InputLabel(const std::string& id);
 // The colour a control asks for ("white", "#4CB848FF"), kept readable on the dark background.
 ImU32 ControlTextColor(const Control& c, ImU32 fallback);
 
@@ -46,6 +49,37 @@ struct GlyphAudit {
     void Reset() { misses = 0; missing.clear(); }
 };
 GlyphAudit& Glyphs();
+
+// One control as the last frame drew it: where it is on the canvas and what part of its window shows.
+struct PlacedControl {
+    std::string id;
+    ImVec2 min, max;
+    ImVec2 clipMin, clipMax;  // the visible part of its window (a scrolled list hides the rest)
+    bool enabled = true;
+    ImGuiID item = 0;  // ImGui's id of the item, to tell whether the pointer reached it
+    ImVec2 Centre() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
+};
+// What one frame drew: every control's place, the texts that did not fit their box even wrapped and shrunk,
+// and the controls smaller than a fingertip. Tests click by it; the screenshot check fails on its faults.
+struct FrameRecord {
+    std::vector<PlacedControl> placed;
+    std::vector<std::string> overflows;     // "<text>" in <w>x<h>
+    std::vector<std::string> smallTargets;  // <id> <w>x<h>
+    std::vector<std::string> unlabelled;    // ids shown under their own name, for want of a text
+    void Reset() {
+        unlabelled.clear();
+        placed.clear();
+        overflows.clear();
+        smallTargets.clear();
+    }
+    // The last place the control with this id was drawn, or null.
+    const PlacedControl* Find(const std::string& id) const;
+};
+FrameRecord& Drawn();
+// Records the item ImGui placed last as the control `id`.
+void RecordControl(const std::string& id, bool enabled);
+// The smallest side of a touch target the layout is held to.
+inline constexpr float kMinTouchTarget = 44.0f;
 
 // Coloured text wrapped at `wrapWidth` from the cursor; returns the height used. `scale` enlarges the font.
 float RichText(const std::string& text, ImU32 color, float wrapWidth, float scale = 1.0f, bool plain = false);

@@ -40,10 +40,15 @@ int Screenshots(const std::string& dir, const CliOptions& options, const std::st
         std::string screens;
         for (const auto& s : shot.screens) screens += (screens.empty() ? "" : ",") + s;
         std::printf("%s %s%s\n", shot.file.c_str(), screens.c_str(), shot.glyphMisses ? " (glyphs missing)" : "");
+        for (const auto& o : shot.overflows) std::printf("  text does not fit: %s\n", o.c_str());
+        for (const auto& t : shot.smallTargets) std::printf("  touch target too small: %s\n", t.c_str());
+        for (const auto& u : shot.unlabelled) std::printf("  no text for: %s\n", u.c_str());
     }
     for (const auto& e : report.errors) std::fprintf(stderr, "ringcraft: %s\n", e.c_str());
     for (unsigned c : report.missingGlyphs) std::fprintf(stderr, "ringcraft: no glyph for U+%04X\n", c);
-    return report.ok() && report.missingGlyphs.empty() ? 0 : 1;
+    bool fits = true;
+    for (const auto& shot : report.shots) fits = fits && shot.overflows.empty() && shot.smallTargets.empty() && shot.unlabelled.empty();
+    return report.ok() && report.missingGlyphs.empty() && fits ? 0 : 1;
 }
 
 }  // namespace

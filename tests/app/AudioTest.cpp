@@ -46,6 +46,10 @@ TEST(SdlAudio, PlaysOnTheDummyDriverWithClampedLevels) {
     EXPECT_TRUE(device->IsPlaying(b));
     device->Stop(b);
     EXPECT_FALSE(device->IsPlaying(b));
+    // What was started is remembered by name; the unknown clip never started.
+    EXPECT_EQ(device->Played().at("MainMusic"), 1);
+    EXPECT_EQ(device->Played().at("ButtonClick"), 1);
+    EXPECT_EQ(device->Played().count("NoSuchClip"), 0u);
 
     device->SetGroupLevel(MixerGroup::Music, -200.0f);
     EXPECT_FLOAT_EQ(device->GroupLevel(MixerGroup::Music), -80.0f);

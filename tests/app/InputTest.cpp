@@ -163,5 +163,37 @@ TEST_F(DesktopWindow, GlyphsTheFontLacksAreCounted) {
     ImGui::EndFrame();
 }
 
+TEST_F(DesktopWindow, FrameRecordsWhereControlsWentAndWhatDidNotFit) {
+    ImGui::GetIO().DisplaySize = ImVec2(540, 960);
+    ImGui::NewFrame();
+    ImGui::Begin("fit", nullptr, ImGuiWindowFlags_NoDecoration);
+    Drawn().Reset();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    // Shrinking and wrapping make a sentence fit a roomy box; a narrow short box cannot take it.
+    FittedText(dl, ImVec2(0, 0), ImVec2(300, 80), "Press here to sign the fight", IM_COL32_WHITE);
+    EXPECT_TRUE(Drawn().overflows.empty());
+    FittedText(dl, ImVec2(0, 0), ImVec2(60, 20), "Press here to sign the fight", IM_COL32_WHITE);
+    ASSERT_EQ(Drawn().overflows.size(), 1u);
+    EXPECT_NE(Drawn().overflows[0].find("sign the fight"), std::string::npos);
+    // A word wider than its box even at the smallest size does not fit either.
+    FittedText(dl, ImVec2(0, 0), ImVec2(50, 60), "Schwergewichtsweltmeisterschaft", IM_COL32_WHITE);
+    EXPECT_EQ(Drawn().overflows.size(), 2u);
+
+    // Buttons are placed where they were drawn; one narrower than a fingertip is reported.
+    ImGui::SetCursorScreenPos(ImVec2(20, 100));
+    GameButton("fit.wide", "Wide", ImVec2(200, 0), true);
+    GameButton("fit.narrow", "x", ImVec2(30, 0), true);
+    const PlacedControl* wide = Drawn().Find("fit.wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_FLOAT_EQ(wide->min.x, 20);
+    EXPECT_FLOAT_EQ(wide->min.y, 100);
+    EXPECT_FLOAT_EQ(wide->max.y - wide->min.y, kTouchTarget);
+    ASSERT_EQ(Drawn().smallTargets.size(), 1u);
+    EXPECT_EQ(Drawn().smallTargets[0].rfind("fit.narrow", 0), 0u);
+    EXPECT_EQ(Drawn().Find("fit.missing"), nullptr);
+    ImGui::End();
+    ImGui::EndFrame();
+}
+
 }  // namespace
 }  // namespace ringcraft

@@ -1,4 +1,5 @@
-// The screenshot tour run headless: every screen drawn, none blank, no glyph missing from the font.
+// The screenshot tour run headless: every screen drawn, none blank, no glyph missing from the font, no text
+// running out of its box and no control too small for a fingertip, in every language.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -29,10 +30,18 @@ std::size_t DistinctColours(const std::string& path) {
     return colours.size();
 }
 
-// The whole tour once more in each other language: every letter of every translation has its glyph.
+// Every text inside its box, every label a text of the game's, and every control big enough to touch.
+void ExpectFinished(const ScreenshotShot& shot) {
+    for (const auto& o : shot.overflows) ADD_FAILURE() << shot.file << ": text does not fit: " << o;
+    for (const auto& t : shot.smallTargets) ADD_FAILURE() << shot.file << ": touch target too small: " << t;
+    for (const auto& u : shot.unlabelled) ADD_FAILURE() << shot.file << ": shown by its id, no text: " << u;
+}
+
+// The whole tour once more in each other language: every letter of every translation has its glyph, and every
+// translation fits its box.
 class ScreenshotsIn : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ScreenshotsIn, EveryScreenHasEveryGlyph) {
+TEST_P(ScreenshotsIn, EveryScreenIsFinishedWithEveryGlyph) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -45,13 +54,16 @@ TEST_P(ScreenshotsIn, EveryScreenHasEveryGlyph) {
     SDL_Quit();
     for (const auto& e : report.errors) ADD_FAILURE() << e;
     EXPECT_GT(report.shots.size(), 40u);
-    for (const auto& shot : report.shots) EXPECT_EQ(shot.glyphMisses, 0) << shot.file;
+    for (const auto& shot : report.shots) {
+        EXPECT_EQ(shot.glyphMisses, 0) << shot.file;
+        ExpectFinished(shot);
+    }
     for (unsigned c : report.missingGlyphs) ADD_FAILURE() << "no glyph for U+" << std::hex << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotsIn, ::testing::Values("es", "pt", "fr", "de", "ru"));
 
-TEST(Screenshots, EveryScreenIsDrawnWithEveryGlyph) {
+TEST(Screenshots, EveryScreenIsDrawnFinishedWithEveryGlyph) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -68,6 +80,7 @@ TEST(Screenshots, EveryScreenIsDrawnWithEveryGlyph) {
         // The top bar, the screen's panels and text: far more than a handful of colours.
         EXPECT_GT(DistinctColours(shot.file), 20u) << shot.file;
         EXPECT_EQ(shot.glyphMisses, 0) << shot.file;
+        ExpectFinished(shot);
         covered.insert(shot.screens.begin(), shot.screens.end());
         if (!shot.dialogs.empty()) covered.insert("dialogBox");
     }
