@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+
+#include "ui/LanguageHandler.h"
 
 namespace ringcraft {
 
@@ -390,19 +394,43 @@ Canvas DrawNationalityFlag(int nationality, int w, int h) {
 }
 
 Canvas DrawLanguageFlag(int index, int w, int h) {
-    // en, es, fr, de, it, pt, ru as the dialog offers them; further ones fall back to a tricolour by index.
-    constexpr int kNationOf[] = {1, 2, 3, 5, -1, -2, 4};
+    // The flag of the language the dialog offers at `index`, by its code, so that the order of the offered
+    // languages can change without a flag standing for the wrong one.
+    const std::size_t count = std::size(LanguageHandler::kLanguages);
+    const std::string code = (index >= 0 && static_cast<std::size_t>(index) < count)
+                                 ? LanguageHandler::kLanguages[static_cast<std::size_t>(index)]
+                                 : "";
     Canvas c(w, h, 0xFFFFFFFF);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    int n = (index >= 0 && index < 7) ? kNationOf[index] : index % 10;
-    if (n == -1) {
-        Tricolor(c, {0x009246FF, 0xFFFFFFFF, 0xCE2B37FF, true}, 0, 0, fw, fh);
-    } else if (n == -2) {
+    if (code == "en") {
+        // Blue field, white and red diagonals, the white-edged red cross.
+        c.FillRect(0, 0, fw, fh, 0x012169FF);
+        const float d = fh * 0.12f, r = fh * 0.05f;
+        c.FillPolygon({0, 0, d, 0, fw, fh - d, fw, fh, fw - d, fh, 0, d}, 0xFFFFFFFF);
+        c.FillPolygon({fw, 0, fw, d, d, fh, 0, fh, 0, fh - d, fw - d, 0}, 0xFFFFFFFF);
+        c.FillPolygon({0, 0, r, 0, fw, fh - r, fw, fh, fw - r, fh, 0, r}, 0xC8102EFF);
+        c.FillPolygon({fw, 0, fw, r, r, fh, 0, fh, 0, fh - r, fw - r, 0}, 0xC8102EFF);
+        c.FillRect(0, fh * 0.34f, fw, fh * 0.66f, 0xFFFFFFFF);
+        c.FillRect(fw * 0.42f, 0, fw * 0.58f, fh, 0xFFFFFFFF);
+        c.FillRect(0, fh * 0.40f, fw, fh * 0.60f, 0xC8102EFF);
+        c.FillRect(fw * 0.45f, 0, fw * 0.55f, fh, 0xC8102EFF);
+    } else if (code == "es") {
+        // Red, a yellow band twice as wide, red.
+        c.FillRect(0, 0, fw, fh, 0xAA151BFF);
+        c.FillRect(0, fh * 0.25f, fw, fh * 0.75f, 0xF1BF00FF);
+    } else if (code == "pt") {
         c.FillRect(0, 0, fw * 0.4f, fh, 0x006600FF);
         c.FillRect(fw * 0.4f, 0, fw, fh, 0xFF0000FF);
         c.FillCircle(fw * 0.4f, fh * 0.5f, fh * 0.2f, 0xFFCC00FF);
+    } else if (code == "fr") {
+        Tricolor(c, {0x0055A4FF, 0xFFFFFFFF, 0xEF4135FF, true}, 0, 0, fw, fh);
+    } else if (code == "de") {
+        Tricolor(c, {0x000000FF, 0xDD0000FF, 0xFFCE00FF, false}, 0, 0, fw, fh);
+    } else if (code == "ru") {
+        Tricolor(c, {0xFFFFFFFF, 0x0039A6FF, 0xD52B1EFF, false}, 0, 0, fw, fh);
     } else {
-        return DrawNationalityFlag(n, w, h);
+        // A language without a flag of its own: a neutral tricolour by index.
+        Tricolor(c, Nation(index), 0, 0, fw, fh);
     }
     return c;
 }
