@@ -2,7 +2,11 @@
 // one fight night from its announcement to the review with persistence on a real folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,7 +37,7 @@ std::string MakeTempDir(const std::string& tag) {
 Platform BenchPlatform(const std::string& dataDir, bool memoryFiles) {
     PlatformOptions o;
     o.dataDir = dataDir;
-    o.contentDir = RINGCRAFT_CONTENT_DIR;
+    o.contentDir = std::string(RINGCRAFT_CONTENT_DIR);  // assigning the literal trips a false -Wrestrict at -O3
     o.seed = 7;
     o.manualClock = true;
     o.manualClockUtc = *ParseClockArgument("2027-01-04T10:00:00", 0);
@@ -44,14 +48,44 @@ Platform BenchPlatform(const std::string& dataDir, bool memoryFiles) {
     return p;
 }
 
+constexpr double kStartUpTargetMs = 100;
+
+// Every timed start-up, by benchmark, for the verdict printed after the run.
+std::map<std::string, std::vector<double>>& StartUps() {
+    static std::map<std::string, std::vector<double>> times;
+    return times;
+}
+
+class StartUpClock {
+  public:
+    explicit StartUpClock(const char* name) : name_(name), t0_(std::chrono::steady_clock::now()) {}
+    ~StartUpClock() {
+        StartUps()[name_].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count());
+    }
+
+  private:
+    const char* name_;
+    std::chrono::steady_clock::time_point t0_;
+};
+
 int& PlayedFights() {
     static int fights = 0;
     return fights;
 }
 
 // A data folder holding a game the built-in player has played for `days` days (made once per run).
+// The folder goes when the program ends.
+struct RemovedAtExit {
+    std::string dir;
+    ~RemovedAtExit() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
 const std::string& PlayedFolder(int days) {
-    static std::string dir;
+    static RemovedAtExit played;
+    std::string& dir = played.dir;
     if (dir.empty()) {
         dir = MakeTempDir("played");
         Game game(BenchPlatform(dir, false));
@@ -70,6 +104,7 @@ void BM_StartUpEmptyFolder(benchmark::State& state) {
         const std::string dir = MakeTempDir("start");
         state.ResumeTiming();
         {
+            StartUpClock clock("start-up, empty folder (content and database)");
             Game game(BenchPlatform(dir, true), GameStart::Direct);
             benchmark::DoNotOptimize(game.ok());
         }
@@ -84,6 +119,7 @@ void BM_StartUpSixtyDayGame(benchmark::State& state) {
     const std::string& dir = PlayedFolder(60);
     for (auto _ : state) {
         // Direct: the saves are read in the constructor, as they are once the start screen's splash ends.
+        StartUpClock clock("start-up, 60-day game (and its saves)");
         Game game(BenchPlatform(dir, false), GameStart::Direct);
         benchmark::DoNotOptimize(game.ok());
     }
@@ -172,4 +208,21 @@ BENCHMARK(BM_OneFightNight)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The verdict: the median start-up (construction and take-down of the game) against the target.
+    bool met = true;
+    if (!StartUps().empty()) std::printf("\nstart-up, target %.0f ms (median of the timed starts):\n", kStartUpTargetMs);
+    for (auto& [name, times] : StartUps()) {
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        const bool ok = median < kStartUpTargetMs;
+        met = met && ok;
+        std::printf("  %-48s %3zu starts  median %6.1f ms  max %6.1f ms  %s\n", name.c_str(), times.size(), median,
+                    times.back(), ok ? "met" : "MISSED");
+    }
+    return met ? 0 : 1;
+}

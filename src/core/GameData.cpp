@@ -1,6 +1,7 @@
 // The game database: built from the authored content and the stored opponent boxers; lookups by identifier.
 #include "core/GameData.h"
 
+#include <cmath>
 #include <memory>
 
 #include <fmt/format.h>
@@ -29,6 +30,34 @@ T PersistedCopy(const T& source) {
     to_json(j, source);
     T copy{};
     from_json(j, copy);
+    return copy;
+}
+
+Picture PersistedCopy(const Picture& source) {
+    Json j;
+    to_json(j, source);
+    Picture copy;
+    from_json(j, copy);
+    return copy;
+}
+
+// Boxers are nearly all of the roster, copied twice (once more for their promoter), so the start-up copies
+// them field by field instead of through JSON; the result is the same: every persisted field as it is (the
+// JSON forms of numbers, floats and texts read back exactly), pictures as a reference reads back, and what
+// is held only in memory reset.
+template <>
+Boxer PersistedCopy(const Boxer& source) {
+    Boxer copy = source;
+    copy._popularity = 0.0f;
+    copy.unLockStatus = false;
+    copy.Person::SetProfilePicture(Picture{});
+    copy.Person::SetCardPicture(Picture{});
+    copy._profilePicture = PersistedCopy(source._profilePicture);
+    copy._cardPicture = PersistedCopy(source._cardPicture);
+    // JSON has no infinity (a huge authored figure reads as one): written, it reads back as 0.
+    for (float* f : {&copy._chin, &copy._power, &copy._speed, &copy._technique, &copy._defense, &copy._stamina,
+                     &copy.overallStat})
+        if (!std::isfinite(*f)) *f = 0.0f;
     return copy;
 }
 

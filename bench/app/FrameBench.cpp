@@ -1,0 +1,279 @@
+// Frame time of the desktop renderer on its heaviest screens (a ranking table of 86 rows, the boxer
+// information view, the fight radio during a fight), headless with SDL's software renderer.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "cli/Options.h"
+#include "core/Game.h"
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "core/PlayerData.h"
+#include "economy/BankHandler.h"
+#include "rankings/RankHandler.h"
+#include "ui/Control.h"
+#include "ui/FightSequenceUI.h"
+#include "ui/UI.h"
+#include "ui/UIHandler.h"
+
+using namespace ringcraft;
+
+namespace {
+
+constexpr double kBudgetMs = 16.7;
+constexpr double kFrameDt = 1.0 / 60;
+constexpr int kFrames = 600;       // ten seconds of play a screen
+constexpr int kRadioFrames = 420;  // the automatic fight of the bench night ends after about nine seconds
+constexpr std::size_t kRankRows = 86;
+
+Platform BenchPlatform(const std::string& dataDir) {
+    PlatformOptions o;
+    o.dataDir = dataDir;
+    o.contentDir = std::string(RINGCRAFT_CONTENT_DIR);  // assigning the literal trips a false -Wrestrict at -O3
+    o.seed = 42;
+    o.manualClock = true;
+    o.manualClockUtc = *ParseClockArgument("2027-01-04T10:00:00", 0);
+    o.logToFile = false;
+    Platform p = MakePlatform(o);
+    p.logger->SetEchoToStderr(false);
+    return p;
+}
+
+struct Figures {
+    double meanMs = 0, p99Ms = 0, maxMs = 0;
+    int frames = 0;
+    std::string note;
+};
+std::map<std::string, Figures>& Results() {
+    static std::map<std::string, Figures> results;
+    return results;
+}
+
+// A returning player with three domestic boxers and money, in a window on the headless drivers.
+class Session {
+  public:
+    Session() {
+        dir_ = (std::filesystem::temp_directory_path() / "ringcraft-perf-frames-XXXXXX").string();
+        if (!mkdtemp(dir_.data())) throw std::runtime_error("cannot make a data folder");
+        {
+            Game seed(BenchPlatform(dir_), GameStart::Direct);
+            if (!seed.ok()) throw std::runtime_error(seed.error());
+            seed.prefs().SetInt("Tutorial_Step", 13);
+            BankHandler::Transaction(BankTransactionIncoming::Investments, 300000);
+            for (const auto& [id, b] : GameData::Instance()->boxers)
+                if (b.Buyable && b.LevelOfBoxer == BoxingLevel::Domestic && mine_.size() < 3) {
+                    GameHandler::Instance()->AddBoxer(b);
+                    mine_.push_back(id);
+                }
+            seed.Quit();
+        }
+        game_ = std::make_unique<Game>(BenchPlatform(dir_), GameStart::Direct);
+        app_ = std::make_unique<DesktopApp>(*game_, AppOptions{dir_, RINGCRAFT_CONTENT_DIR, false});
+        if (!app_->ok()) throw std::runtime_error(app_->error());
+    }
+    ~Session() {
+        app_.reset();
+        if (game_) game_->Quit();
+        game_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    Game& game() { return *game_; }
+    UIHandler& ui() { return game_->ui(); }
+    DesktopApp& app() { return *app_; }
+    const std::vector<std::int32_t>& mine() const { return mine_; }
+
+    bool Press(const std::string& id) {
+        Control* c = FindControlIn(ReachableControls(ui()), id);
+        if (!c || c->Press() != ControlResult::Done) return false;
+        Settle(0.2);
+        return true;
+    }
+    std::string First(const std::string& prefix) {
+        for (Control* c : ReachableControls(ui()))
+            if (c->visible && c->id.rfind(prefix, 0) == 0 && c->id.find('.', prefix.size()) == std::string::npos) return c->id;
+        return {};
+    }
+    bool Shown(const std::string& name) {
+        for (UI* s : ui().ShownScreens())
+            if (s->Name() == name) return true;
+        return false;
+    }
+    void Settle(double seconds) {
+        game_->Advance(seconds);
+        app_->Frame(0);
+    }
+
+  private:
+    std::string dir_;
+    std::vector<std::int32_t> mine_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<DesktopApp> app_;
+};
+
+// Frames the screen as the window would, one game step each, timing every frame.
+void Measure(benchmark::State& state, Session& s, const std::string& name, const std::function<bool()>& stillThere) {
+    s.app().Frame(0);  // rows measure themselves on the first frame
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    int offScreen = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.app().Frame(kFrameDt);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(elapsed);
+        ms.push_back(elapsed * 1000);
+        if (!stillThere()) ++offScreen;
+    }
+    Figures f;
+    f.frames = static_cast<int>(ms.size());
+    for (double m : ms) f.meanMs += m;
+    f.meanMs /= std::max<std::size_t>(ms.size(), 1);
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        f.p99Ms = ms[std::min(ms.size() - 1, static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
+        f.maxMs = ms.back();
+    }
+    if (offScreen) f.note = std::to_string(offScreen) + " frames after the screen had gone";
+    state.counters["mean_ms"] = f.meanMs;
+    state.counters["p99_ms"] = f.p99Ms;
+    Results()[name] = f;
+}
+
+void BM_FrameRankings86(benchmark::State& state) {
+    Session s;
+    // Ninety active boxers with points moved into the heavyweight world table, so it ranks its full 86 (the
+    // tables read the authored records; the database's copies move along for the rows' texts).
+    std::size_t moved = 0;
+    const RankMap points = RankHandler::Data().BoxerPointsDictionary();
+    for (BoxerSO& so : GameHandler::Instance()->DefaultGameDataSo().Boxers) {
+        Boxer& b = so.Boxer;
+        if (moved == kRankRows + 4) break;
+        auto it = points.find(b.ID);
+        if (b.IsRetired || b.Buyable || it == points.end() || it->second == 0) continue;
+        for (Boxer* r : {&b, GameData::Instance()->GetBoxer(b.ID, false)}) {
+            if (!r) continue;
+            r->Weight = WeightDivision::Heavy;
+            r->LevelOfBoxer = BoxingLevel::World;
+        }
+        ++moved;
+    }
+    RankHandler::ResetLocalRankData();
+    s.ui().OpenRankingsMenu();
+    s.Settle(0.5);
+    if (!s.Press("rankings.division.Heavy") || !s.Press("rankings.tier.World")) {
+        state.SkipWithError("cannot open the heavyweight world table");
+        return;
+    }
+    std::size_t rows = 0;
+    for (Control* c : ReachableControls(s.ui()))
+        if (c->visible && c->id.rfind("rankings.row.", 0) == 0 && c->id.find('.', 13) == std::string::npos) ++rows;
+    if (rows != kRankRows) {
+        state.SkipWithError(("the table has " + std::to_string(rows) + " rows, not 86").c_str());
+        return;
+    }
+    Measure(state, s, "rankings (86 rows)", [&] { return s.Shown("rankings"); });
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_FrameRankings86)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FrameBoxerInfo(benchmark::State& state) {
+    Session s;
+    if (s.mine().empty()) {
+        state.SkipWithError("no boxer of the player's");
+        return;
+    }
+    s.ui().OpenBoxerInfoView(s.mine().front());
+    s.Settle(1.2);
+    if (!s.Shown("boxerInfo")) {
+        state.SkipWithError("the boxer information view did not open");
+        return;
+    }
+    Measure(state, s, "boxer information view", [&] { return s.Shown("boxerInfo"); });
+}
+BENCHMARK(BM_FrameBoxerInfo)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FrameFightRadio(benchmark::State& state) {
+    Session s;
+    // A main event booked from the desk, then the night until the radio runs on its own.
+    if (s.mine().empty()) {
+        state.SkipWithError("no boxer of the player's");
+        return;
+    }
+    s.ui().OpenBookFightMenu(true, "-----", -1);
+    s.Settle(0.5);
+    bool booked = s.Press("bookFight.boxer." + std::to_string(s.mine().front())) && s.Press("bookFight.tier.Domestic");
+    const std::string opponent = booked ? s.First("bookFight.opponent.") : std::string();
+    booked = booked && !opponent.empty() && s.Press(opponent) && s.Press("bookFight.offer") && s.Press("dialog.continue");
+    if (booked) {
+        Control* name = FindControlIn(ReachableControls(s.ui()), "eventName.input");
+        booked = name && name->Type("Bench Night") == ControlResult::Done && s.Press("eventName.confirm");
+        if (s.ui().DialogBox.Top()) s.Press("dialog.continue");
+    }
+    if (!booked) {
+        state.SkipWithError("cannot book the main event");
+        return;
+    }
+    s.ui().GoToMainMenu();
+    s.Settle(15 * 60);
+    auto* fight = dynamic_cast<FightSequenceUI*>(s.ui().FightSequence);
+    auto radio = [&] { return fight && s.Shown("fightSequence") && fight->CurrentSubScreen() == FightSubScreen::FightRadio; };
+    for (int guard = 0; guard < 40 && !radio(); ++guard) {
+        if (s.ui().DialogBox.Top()) s.Press("dialog.continue");
+        else if (s.Shown("fightSequence")) s.Press("fight.auto");
+        else s.Settle(3);
+    }
+    if (!radio()) {
+        state.SkipWithError("the fight radio did not start");
+        return;
+    }
+    Measure(state, s, "fight radio", radio);
+}
+BENCHMARK(BM_FrameFightRadio)->Iterations(kRadioFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Headless and software-rendered unless the caller chose otherwise.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "ringcraft_frame_bench: SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+
+    std::printf("\nframe time, %s video, %s renderer, budget %.1f ms a frame (mean and p99 both within it):\n",
+                std::getenv("SDL_VIDEODRIVER"), std::getenv("SDL_RENDER_DRIVER"), kBudgetMs);
+    bool all = !Results().empty();
+    for (const auto& [name, f] : Results()) {
+        const bool met = f.meanMs <= kBudgetMs && f.p99Ms <= kBudgetMs;
+        all = all && met;
+        std::printf("  %-24s %4d frames  mean %6.2f ms  p99 %6.2f ms  max %6.2f ms  %s%s%s\n", name.c_str(), f.frames,
+                    f.meanMs, f.p99Ms, f.maxMs, met ? "met" : "MISSED", f.note.empty() ? "" : "  ", f.note.c_str());
+    }
+    if (Results().empty()) std::printf("  no screen was measured: MISSED\n");
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) std::printf("peak memory of the run: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024);
+    return all ? 0 : 1;
+}
