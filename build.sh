@@ -41,6 +41,9 @@ PACKAGES=(
   sqlite3
   postgresql
   libpq-dev
+  # developer tools: the text-key check (a test runs it), the soak and peak-memory scripts
+  python3
+  time
 )
 
 install_packages() {
