@@ -20,6 +20,8 @@ public:
     std::string Name() const override { return "opponentList"; }
     std::vector<Control*> Controls() override;
 
+    // The plain showing stays available beside the one for a boxer.
+    using UI::Show;
     void Show(const Boxer& playerBoxer, bool isMainEvent, const std::string& eventName, int eventId);
     // The rows go with the list.
     void Hide() override;
