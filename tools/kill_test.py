@@ -78,6 +78,13 @@ def main():
     start = datetime(2027, 1, 4, 10, 0, 0)
     seen_fought, seen_booked = set(), set()
     failures = 0
+    # A first run plays its days to the end, so the folder holds a stable, fights fought and booked before the
+    # kills begin: a run killed inside the tutorial starts it again from nothing, and on a slow machine every
+    # kill could land there and the harness would prove nothing.
+    subprocess.run([args.cli, "--data-dir", data, "--content", args.content, "--clock",
+                    start.strftime("%Y-%m-%dT%H:%M:%S"), "--seed", str(args.seed), "--autoplay",
+                    str(args.days_per_run)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+    start += timedelta(days=args.days_per_run)
     for k in range(args.kills):
         # Each run starts later than anything before it could have reached.
         clock = (start + timedelta(days=args.days_per_run * k)).strftime("%Y-%m-%dT%H:%M:%S")
@@ -94,6 +101,10 @@ def main():
             failures += 1
             print(f"kill {k + 1}: " + "; ".join(problems), flush=True)
     passed = args.kills - failures
+    if not seen_fought:
+        print("no fight was ever fought: the kills never reached a night, so nothing was checked", flush=True)
+        failures = max(failures, 1)
+        passed = args.kills - failures
     print(json.dumps({"kills": args.kills, "passed": passed, "fought": len(seen_fought),
                       "booked": len(seen_booked), "folder": data if args.keep else None}))
     if not args.keep:
