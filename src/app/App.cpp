@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/DrawSubmit.h"
 #include "app/Fonts.h"
 #include "app/Widgets.h"
 #include "core/Game.h"
@@ -330,7 +331,7 @@ void DesktopApp::Draw() {
     SDL_SetRenderDrawColor(sdl_, 0x12, 0x14, 0x1C, 0xFF);
     SDL_RenderClear(sdl_);
     SDL_RenderSetScale(sdl_, density_, density_);
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SubmitDrawData(sdl_, ImGui::GetDrawData());
     SDL_RenderSetScale(sdl_, 1, 1);
     if (!capturePath_.empty()) {
         // Read back before presenting: afterwards the target's content is undefined.

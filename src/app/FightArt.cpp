@@ -122,7 +122,7 @@ void DrawSilhouette(ImDrawList* dl, const FighterSilhouette& s, ImVec2 feet, flo
     }
 }
 
-void DrawArena(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float excitement) {
+void DrawArenaBack(ImDrawList* dl, ImVec2 min, ImVec2 max) {
     const float w = max.x - min.x, h = max.y - min.y;
     dl->AddRectFilledMultiColor(min, max, IM_COL32(0x08, 0x09, 0x10, 0xFF), IM_COL32(0x08, 0x09, 0x10, 0xFF),
                                 IM_COL32(0x1A, 0x16, 0x22, 0xFF), IM_COL32(0x1A, 0x16, 0x22, 0xFF));
@@ -131,34 +131,51 @@ void DrawArena(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float excitem
         ImVec2 cone[3] = {ImVec2(min.x + w * x, min.y), ImVec2(min.x + w * 0.8f, min.y + h * 0.72f), ImVec2(min.x + w * 0.2f, min.y + h * 0.72f)};
         dl->AddConvexPolyFilled(cone, 3, IM_COL32(0xFF, 0xF0, 0xC8, 0x12));
     }
-    // The crowd: rows of heads, seeded so they stay put, bobbing with the excitement.
-    std::uint32_t seed = 12345;
-    auto next = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
-    for (int row = 0; row < 6; ++row) {
-        const float y = min.y + h * (0.12f + 0.075f * static_cast<float>(row));
-        const float r = 5.0f + static_cast<float>(row) * 0.9f;
-        for (float x = min.x - r; x < max.x + r; x += r * 2.1f) {
-            float jitter = static_cast<float>(next() % 100) / 100.0f;
-            float bob = excitement * 3.0f * std::sin(time * 9.0f + jitter * 6.28f);
-            int shade = 0x22 + static_cast<int>(next() % 0x20) + row * 6;
-            dl->AddCircleFilled(ImVec2(x + jitter * r, y + bob), r, IM_COL32(shade, shade - 6, shade + 8, 0xFF));
-            dl->AddRectFilled(ImVec2(x + jitter * r - r, y + bob + r * 0.6f), ImVec2(x + jitter * r + r, y + bob + r * 2.4f),
-                              IM_COL32(shade - 8, shade - 12, shade, 0xFF), r * 0.5f);
-            if (excitement > 0.5f && next() % 40 == 0)  // camera flashes
-                dl->AddCircleFilled(ImVec2(x, y - r), 2.5f, IM_COL32(0xFF, 0xFF, 0xFF, 0xC0));
-        }
-    }
-    // The ring: apron, canvas, posts and three ropes.
-    const float top = min.y + h * 0.55f, bottom = max.y - h * 0.06f;
+    // The ring's apron and canvas.
+    const float top = ArenaRingTop(min, max), bottom = max.y - h * 0.06f;
     ImVec2 apron[4] = {ImVec2(min.x + w * 0.02f, bottom), ImVec2(min.x + w * 0.14f, top), ImVec2(min.x + w * 0.86f, top), ImVec2(min.x + w * 0.98f, bottom)};
     dl->AddConvexPolyFilled(apron, 4, IM_COL32(0x2C, 0x4A, 0x8C, 0xFF));
     ImVec2 canvas[4] = {ImVec2(min.x + w * 0.06f, bottom - h * 0.03f), ImVec2(min.x + w * 0.16f, top + h * 0.02f),
                         ImVec2(min.x + w * 0.84f, top + h * 0.02f), ImVec2(min.x + w * 0.94f, bottom - h * 0.03f)};
     dl->AddConvexPolyFilled(canvas, 4, IM_COL32(0xD8, 0xD4, 0xC8, 0xFF));
     dl->AddRectFilled(ImVec2(min.x + w * 0.02f, bottom), ImVec2(min.x + w * 0.98f, max.y), IM_COL32(0x1C, 0x2E, 0x58, 0xFF));
+}
+
+float ArenaRingTop(ImVec2 min, ImVec2 max) { return min.y + (max.y - min.y) * 0.55f; }
+
+float CrowdRadius(int row) { return 5.0f + static_cast<float>(row) * 0.9f; }
+
+void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const CrowdMember& member, const CrowdFlash& flash) {
+    const float h = max.y - min.y;
+    // Rows of heads, seeded so they stay put, bobbing with the excitement.
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int row = 0; row < kCrowdRows; ++row) {
+        const float y = min.y + h * (0.12f + 0.075f * static_cast<float>(row));
+        const float r = CrowdRadius(row);
+        for (float x = min.x - r; x < max.x + r; x += r * 2.1f) {
+            float jitter = static_cast<float>(next() % 100) / 100.0f;
+            float bob = excitement * 3.0f * std::sin(time * 9.0f + jitter * 6.28f);
+            int shade = 0x22 + static_cast<int>(next() % 0x20) + row * 6;
+            member(row, ImVec2(x + jitter * r, y + bob), IM_COL32(shade, shade - 6, shade + 8, 0xFF), IM_COL32(shade - 8, shade - 12, shade, 0xFF));
+            if (excitement > 0.5f && next() % 40 == 0) flash(ImVec2(x, y - r));  // camera flashes
+        }
+    }
+}
+
+void DrawCrowdHead(ImDrawList* dl, ImVec2 centre, float r, ImU32 color) { dl->AddCircleFilled(centre, r, color); }
+
+void DrawCrowdBody(ImDrawList* dl, ImVec2 headCentre, float r, ImU32 color) {
+    dl->AddRectFilled(ImVec2(headCentre.x - r, headCentre.y + r * 0.6f), ImVec2(headCentre.x + r, headCentre.y + r * 2.4f), color, r * 0.5f);
+}
+
+void DrawArenaFront(ImDrawList* dl, ImVec2 min, ImVec2 max) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    const float top = ArenaRingTop(min, max);
+    // Posts and three ropes.
     const ImU32 ropes[3] = {IM_COL32(0xD8, 0x30, 0x30, 0xFF), IM_COL32(0xF0, 0xF0, 0xF0, 0xFF), IM_COL32(0x30, 0x50, 0xD0, 0xFF)};
     for (float px : {0.14f, 0.86f})
         dl->AddRectFilled(ImVec2(min.x + w * px - 4, top - h * 0.3f), ImVec2(min.x + w * px + 4, top + h * 0.02f), IM_COL32(0xB0, 0xB0, 0xB8, 0xFF), 2);
@@ -166,6 +183,21 @@ void DrawArena(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float excitem
         float y = top - h * (0.08f + 0.08f * static_cast<float>(i));
         dl->AddLine(ImVec2(min.x + w * 0.14f, y), ImVec2(min.x + w * 0.86f, y), ropes[i], 3.0f);
     }
+}
+
+void DrawArena(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float excitement) {
+    DrawArenaBack(dl, min, max);
+    // The crowd stands behind the ring: clipped at its top edge.
+    dl->PushClipRect(min, ImVec2(max.x, ArenaRingTop(min, max)), true);
+    EachCrowdMember(
+        min, max, time, excitement,
+        [&](int row, ImVec2 c, ImU32 head, ImU32 body) {
+            DrawCrowdHead(dl, c, CrowdRadius(row), head);
+            DrawCrowdBody(dl, c, CrowdRadius(row), body);
+        },
+        [&](ImVec2 p) { dl->AddCircleFilled(p, 2.5f, IM_COL32(0xFF, 0xFF, 0xFF, 0xC0)); });
+    dl->PopClipRect();
+    DrawArenaFront(dl, min, max);
 }
 
 }  // namespace ringcraft

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace ringcraft {
@@ -29,5 +30,19 @@ void DrawSilhouette(ImDrawList* dl, const FighterSilhouette& s, ImVec2 feet, flo
                     ImU32 gloveColor, ImU32 trunksColor);
 // The arena, crowd and ring filling [min, max]; `excitement` 0..1 makes the crowd stand up and flash.
 void DrawArena(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float excitement);
+
+// The arena in its layers, so the parts that never move can be drawn once and kept: the back (roof, lights,
+// apron and canvas), the crowd between, and the posts and ropes in front.
+void DrawArenaBack(ImDrawList* dl, ImVec2 min, ImVec2 max);
+void DrawArenaFront(ImDrawList* dl, ImVec2 min, ImVec2 max);
+float ArenaRingTop(ImVec2 min, ImVec2 max);
+inline constexpr int kCrowdRows = 6;
+float CrowdRadius(int row);
+// Every member of the crowd as it stands at `time`: the row, the head's centre and the head and body colours.
+using CrowdMember = std::function<void(int row, ImVec2 head, ImU32 headColor, ImU32 bodyColor)>;
+using CrowdFlash = std::function<void(ImVec2 at)>;
+void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const CrowdMember& member, const CrowdFlash& flash);
+void DrawCrowdHead(ImDrawList* dl, ImVec2 centre, float r, ImU32 color);
+void DrawCrowdBody(ImDrawList* dl, ImVec2 headCentre, float r, ImU32 color);
 
 }  // namespace ringcraft

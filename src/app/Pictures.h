@@ -26,6 +26,7 @@ class PictureCache {
     // The wide pictures (cards, packs, flags) are not square: width over height.
     static float Aspect(const std::string& id);
     std::size_t Size() const { return cache_.size(); }
+    SDL_Renderer* renderer() const { return renderer_; }
 
   private:
     SDL_Texture* Upload(const Canvas& canvas);

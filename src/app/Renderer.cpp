@@ -8,6 +8,7 @@
 #include <cctype>
 #include <map>
 
+#include "app/ArenaCache.h"
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
@@ -139,6 +140,9 @@ bool IsOverlay(const std::string& n) {
     return n == "addEquipment" || n == "mainEventNamePopup" || n == "packReveal" || n == "houseAd" ||
            n == "boxerInventory" || n == "coachInventory";
 }
+
+ScreenRenderer::ScreenRenderer(PictureCache& pictures) : pictures_(pictures) {}
+ScreenRenderer::~ScreenRenderer() = default;
 
 const FrameRecord& ScreenRenderer::Record() const { return Drawn(); }
 
@@ -332,9 +336,9 @@ void ScreenRenderer::Group(const ControlGroup& g) {
     dl->ChannelsSetCurrent(0);
     ImU32 bg = highlight ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel;
     if (hovered) bg = palette::PanelHigh;
-    dl->AddRectFilled(start, ImVec2(start.x + width, start.y + height), bg, 8.0f);
+    RoundFill(dl, start, ImVec2(start.x + width, start.y + height), bg, 8.0f);
     if (highlight || focused) dl->AddRect(start, ImVec2(start.x + width, start.y + height), palette::Accent, 8.0f, 0, 2.0f);
-    if (clickable && !enabled) dl->AddRectFilled(start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 8.0f);
+    if (clickable && !enabled) RoundFill(dl, start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 8.0f);
     dl->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + height + 8));
     ImGui::Dummy(ImVec2(0, 0));
@@ -373,7 +377,7 @@ void ScreenRenderer::Generic(const std::vector<Control*>& controls) {
 
 void ScreenRenderer::TopBar(UIHandler& ui) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddRectFilled(ImVec2(0, 0), ImVec2(kCanvasWidth, kTopBarHeight), palette::Panel);
+    RoundFill(dl, ImVec2(0, 0), ImVec2(kCanvasWidth, kTopBarHeight), palette::Panel);
     dl->AddLine(ImVec2(0, kTopBarHeight), ImVec2(kCanvasWidth, kTopBarHeight), palette::Accent, 2.0f);
     if (ui.MainMenuButton && ui.MainMenuButton->IsShown())
         for (Control* c : ui.MainMenuButton->Controls()) {
@@ -386,7 +390,7 @@ void ScreenRenderer::TopBar(UIHandler& ui) {
         for (Control* c : ui.CashBox->Controls()) {
             if (!c->visible) continue;
             ImVec2 a(kCanvasWidth - 200, 10), b(kCanvasWidth - kPad, kTopBarHeight - 10);
-            dl->AddRectFilled(a, b, palette::Background, 20.0f);
+            RoundFill(dl, a, b, palette::Background, 20.0f);
             dl->AddRect(a, b, palette::Accent, 20.0f, 0, 2.0f);
             dl->AddCircleFilled(ImVec2(a.x + 22, (a.y + b.y) / 2), 11, palette::Accent);
             dl->AddText(ImVec2(a.x + 17, (a.y + b.y) / 2 - ImGui::GetFontSize() / 2), palette::AccentText, "$");
@@ -428,7 +432,8 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
     ImGui::SetNextWindowSize(ImVec2(kCanvasWidth, kCanvasHeight));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, palette::Background);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::Begin("##screens", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    // The canvas is cleared to the background colour already: a window-wide quad would only repaint it.
+    ImGui::Begin("##screens", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar();
     TopBar(ui);
     ImGui::SetCursorScreenPos(ImVec2(0, kTopBarHeight + 2));
@@ -463,6 +468,9 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
     }
     ImGui::EndChild();
     ImGui::PopStyleVar();
+    // Without its background the window drops its frame too: the same thin line, drawn by hand.
+    if (const float border = ImGui::GetStyle().WindowBorderSize; border > 0)
+        ImGui::GetWindowDrawList()->AddRect(ImVec2(0, 0), ImVec2(kCanvasWidth, kCanvasHeight), ImGui::GetColorU32(ImGuiCol_Border), 0, 0, border);
     ImGui::End();
     ImGui::PopStyleColor();
     for (UI* s : overlays) Overlay(*s, time);

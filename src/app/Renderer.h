@@ -4,6 +4,7 @@
 #pragma once
 #include <imgui.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct FrameRecord;
 class DialogBoxUI;
 class FightSequenceUI;
 class Game;
+class ArenaCache;
 class PictureCache;
 class UI;
 class UIHandler;
@@ -46,7 +48,8 @@ std::string PictureOf(const Control& c);
 
 class ScreenRenderer {
   public:
-    explicit ScreenRenderer(PictureCache& pictures) : pictures_(pictures) {}
+    explicit ScreenRenderer(PictureCache& pictures);
+    ~ScreenRenderer();
 
     // One frame of every shown screen and the dialogs; call between ImGui::NewFrame and ImGui::Render.
     void Draw(UIHandler& ui, float time);
@@ -82,6 +85,7 @@ class ScreenRenderer {
     void PackReveal(UI& screen);
 
     PictureCache& pictures_;
+    std::unique_ptr<ArenaCache> arena_;  // made on the first fight
     std::vector<ControlAction> actions_;
     const void* lastDialog_ = nullptr;  // the top dialog last frame, to hand it the focus once
 };

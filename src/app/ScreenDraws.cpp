@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/ArenaCache.h"
 #include "app/FightArt.h"
 #include "app/Pictures.h"
 #include "app/Renderer.h"
@@ -150,7 +151,7 @@ void ScreenRenderer::StartScreen(UI& screen, float time) {
                IM_COL32(0xC8, 0x20, 0x2B, 0xFF), IM_COL32(0xC8, 0x20, 0x2B, 0xFF), 1.0f);
     DrawFigure(dl, poses[0], Build::Middle, ImVec2(a.x + width * 0.62f, b.y - 520 * 0.1f), 230, true,
                IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), IM_COL32(0xF0, 0xF0, 0xF0, 0xFF), 1.0f);
-    dl->AddRectFilled(ImVec2(a.x, a.y + 30), ImVec2(b.x, a.y + 130), IM_COL32(0, 0, 0, 0x90));
+    RoundFill(dl, ImVec2(a.x, a.y + 30), ImVec2(b.x, a.y + 130), IM_COL32(0, 0, 0, 0x90));
     FittedText(dl, ImVec2(a.x, a.y + 30), ImVec2(b.x, a.y + 130), "<color=#F2B233FF>RINGCRAFT</color>", palette::Text, 2.6f);
     dl->PopClipRect();
     ImGui::Dummy(ImVec2(width, 530));
@@ -176,7 +177,8 @@ void ScreenRenderer::Fight(FightSequenceUI& fs, float time) {
         ImVec2 a = ImGui::GetCursorScreenPos(), b(a.x + width, a.y + 400);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         dl->PushClipRect(a, b, true);
-        DrawArena(dl, a, b, time, sub == FightSubScreen::FightOver ? 1.0f : 0.4f);
+        if (!arena_) arena_ = std::make_unique<ArenaCache>(pictures_.renderer());
+        arena_->Draw(dl, a, b, time, sub == FightSubScreen::FightOver ? 1.0f : 0.4f);
         const float h = 400 * 0.52f;
         if (fs.SilhouettePlayer)
             DrawSilhouette(dl, *fs.SilhouettePlayer, ImVec2(a.x + width * 0.36f, b.y - 400 * 0.1f), h, false,
@@ -187,7 +189,7 @@ void ScreenRenderer::Fight(FightSequenceUI& fs, float time) {
         // The commentary bubble over the ring.
         if (fs.BubbleShown() && !fs.BubbleText().empty()) {
             ImVec2 ba(a.x + 16, a.y + 14), bb(b.x - 16, a.y + 120);
-            dl->AddRectFilled(ba, bb, IM_COL32(0xF4, 0xF4, 0xF4, 0xF0), 16);
+            RoundFill(dl, ba, bb, IM_COL32(0xF4, 0xF4, 0xF4, 0xF0), 16);
             ImVec2 tail[3] = {ImVec2(a.x + width * 0.45f, bb.y), ImVec2(a.x + width * 0.55f, bb.y), ImVec2(a.x + width * 0.5f, bb.y + 18)};
             dl->AddConvexPolyFilled(tail, 3, IM_COL32(0xF4, 0xF4, 0xF4, 0xF0));
             FittedText(dl, ImVec2(ba.x + 12, ba.y + 6), ImVec2(bb.x - 12, bb.y - 6), fs.BubbleText(), IM_COL32(0x14, 0x14, 0x1C, 0xFF));
@@ -230,7 +232,12 @@ void ScreenRenderer::Rankings(UI& screen) {
         auto text = [&](const char* k) { return f.count(k) ? f[k]->text : std::string(); };
         const bool mine = f.count(".highlight") && f[".highlight"]->visible;
         ImVec2 p = ImGui::GetCursorScreenPos(), q(p.x + width, p.y + 64);
-        dl->AddRectFilled(p, q, mine ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel, 8);
+        // Rows scrolled out of sight only take their place: a long table would otherwise send every row.
+        if (!ImGui::IsRectVisible(p, q)) {
+            ImGui::Dummy(ImVec2(width, 70));
+            continue;
+        }
+        RoundFill(dl, p, q, mine ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel, 8);
         if (mine) dl->AddRect(p, q, palette::Accent, 8, 0, 2);
         const std::string rank = text(".rank");
         const bool champ = !rank.empty() && !std::isdigit(static_cast<unsigned char>(rank[0]));
@@ -288,7 +295,7 @@ void ScreenRenderer::PackList(UI& screen) {
         std::map<std::string, Control*> f;
         for (Control* c : parts) f[c->id.substr(key.size())] = c;
         ImVec2 p = ImGui::GetCursorScreenPos();
-        dl->AddRectFilled(p, ImVec2(p.x + width, p.y + 230), palette::Panel, 10);
+        RoundFill(dl, p, ImVec2(p.x + width, p.y + 230), palette::Panel, 10);
         bool grey = f.count("") && f[""]->value.is_object() && f[""]->value.value("material", "") == "grey";
         PictureBox(pictures_, (grey ? "pack.grey:" : "pack:") + std::to_string(n), ImVec2(p.x + 14, p.y + 14), ImVec2(p.x + 14 + 136, p.y + 214));
         ImGui::SetCursorScreenPos(ImVec2(p.x + 166, p.y + 16));
@@ -359,7 +366,7 @@ void ScreenRenderer::PackReveal(UI& screen) {
         ImU32 frame = palette::Accent;
         if (main && main->value.is_object() && main->value.contains("color") && main->value["color"].is_string())
             if (auto col = ParseColorValue(main->value["color"].get<std::string>())) frame = ToImColor(*col);
-        dl->AddRectFilled(ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
+        RoundFill(dl, ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
         if (main) PictureBox(pictures_, PictureOf(*main), a, ImVec2(a.x + cw, a.y + ch));
         ImGui::Dummy(ImVec2(width, ch + 16));
         // The card's fields under it; a bare figure gets its field's name beside it.

@@ -86,10 +86,10 @@ void VersusCard(ScreenRenderer& r, const Entry& e, const std::string& leftPic, c
         RecordControl(main->id, enabled);
     }
     const bool hovered = enabled && ImGui::IsItemHovered();
-    dl->AddRectFilled(s, ImVec2(s.x + width, s.y + height), hovered ? palette::PanelHigh : palette::Panel, 10);
+    RoundFill(dl, s, ImVec2(s.x + width, s.y + height), hovered ? palette::PanelHigh : palette::Panel, 10);
     // The two corners' colours along the card's edges.
-    dl->AddRectFilled(s, ImVec2(s.x + 5, s.y + height), IM_COL32(0xC8, 0x20, 0x2B, 0xFF), 10, ImDrawFlags_RoundCornersLeft);
-    dl->AddRectFilled(ImVec2(s.x + width - 5, s.y), ImVec2(s.x + width, s.y + height), IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), 10, ImDrawFlags_RoundCornersRight);
+    RoundFill(dl, s, ImVec2(s.x + 5, s.y + height), IM_COL32(0xC8, 0x20, 0x2B, 0xFF), 10, ImDrawFlags_RoundCornersLeft);
+    RoundFill(dl, ImVec2(s.x + width - 5, s.y), ImVec2(s.x + width, s.y + height), IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), 10, ImDrawFlags_RoundCornersRight);
     dl->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(s.x, s.y + height + 8));
     ImGui::Dummy(ImVec2(0, 0));
@@ -114,8 +114,8 @@ void EventHeader(ScreenRenderer& r, std::vector<Control*>& rest, const std::stri
     const float s = 150;
     ImVec2 p = ImGui::GetCursorScreenPos();
     const float lx = p.x + width * 0.25f - s / 2, rx = p.x + width * 0.75f - s / 2;
-    dl->AddRectFilled(ImVec2(lx - 6, p.y - 6), ImVec2(lx + s + 6, p.y + s + 6), IM_COL32(0xC8, 0x20, 0x2B, 0xFF), 12);
-    dl->AddRectFilled(ImVec2(rx - 6, p.y - 6), ImVec2(rx + s + 6, p.y + s + 6), IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), 12);
+    RoundFill(dl, ImVec2(lx - 6, p.y - 6), ImVec2(lx + s + 6, p.y + s + 6), IM_COL32(0xC8, 0x20, 0x2B, 0xFF), 12);
+    RoundFill(dl, ImVec2(rx - 6, p.y - 6), ImVec2(rx + s + 6, p.y + s + 6), IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), 12);
     if (!pp.empty()) PictureBox(r.pictures(), PictureOf(*pp[0]), ImVec2(lx, p.y), ImVec2(lx + s, p.y + s));
     if (!op.empty()) PictureBox(r.pictures(), PictureOf(*op[0]), ImVec2(rx, p.y), ImVec2(rx + s, p.y + s));
     FittedText(dl, ImVec2(p.x + width / 2 - 30, p.y), ImVec2(p.x + width / 2 + 30, p.y + s), UiText("desktop.vs", "vs"), palette::Accent, 1.5f);
@@ -153,7 +153,7 @@ void DrawEventList(ScreenRenderer& r, UI& screen) {
     auto remaining = TakeExact(rest, "events.remaining");
     if (!countdown.empty() || !remaining.empty()) {
         ImVec2 p = ImGui::GetCursorScreenPos();
-        dl->AddRectFilled(p, ImVec2(p.x + width, p.y + 52), palette::PanelHigh, 10);
+        RoundFill(dl, p, ImVec2(p.x + width, p.y + 52), palette::PanelHigh, 10);
         if (!countdown.empty()) FittedText(dl, ImVec2(p.x + 10, p.y), ImVec2(p.x + width / 2, p.y + 52), countdown[0]->text, palette::Accent, 1.1f);
         if (!remaining.empty()) FittedText(dl, ImVec2(p.x + width / 2, p.y), ImVec2(p.x + width - 10, p.y + 52), remaining[0]->text, palette::Text);
         ImGui::Dummy(ImVec2(width, 60));
@@ -178,7 +178,7 @@ void DrawEventPage(ScreenRenderer& r, UI& screen, const std::string& prefix) {
     for (Control* c : TakeExact(rest, prefix + ".result")) {
         ImVec2 p = ImGui::GetCursorScreenPos();
         const bool won = c->text.rfind("Win", 0) == 0;
-        ImGui::GetWindowDrawList()->AddRectFilled(p, ImVec2(p.x + width, p.y + 50), won ? palette::Good : palette::Bad, 10);
+        RoundFill(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, p.y + 50), won ? palette::Good : palette::Bad, 10);
         FittedText(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, p.y + 50), c->text, palette::Text, 1.3f);
         ImGui::Dummy(ImVec2(width, 56));
     }

@@ -86,7 +86,7 @@ void DrawPersonList(ScreenRenderer& r, UI& screen, const std::string& prefix) {
         ImGui::EndGroup();
         const float bottom = ImGui::GetItemRectMax().y + kPad;
         ImGui::GetWindowDrawList()->ChannelsSetCurrent(0);
-        ImGui::GetWindowDrawList()->AddRectFilled(p, ImVec2(p.x + width, bottom), palette::PanelHigh, 10);
+        RoundFill(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, bottom), palette::PanelHigh, 10);
         ImGui::GetWindowDrawList()->ChannelsMerge();
         ImGui::SetCursorScreenPos(ImVec2(p.x, bottom + 8));
         ImGui::Dummy(ImVec2(0, 0));
@@ -180,15 +180,15 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
         ImU32 frame = palette::Accent;
         if (picture && picture->value.is_object() && picture->value.contains("color") && picture->value["color"].is_string())
             if (auto col = ParseColorValue(picture->value["color"].get<std::string>())) frame = ToImColor(*col);
-        dl->AddRectFilled(ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
+        RoundFill(dl, ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
         if (picture) {
             // The card art keeps its shape inside the frame.
             const std::string pic = PictureOf(*picture);
             const float ph = ch - 80, pw = std::min(cw - 10, ph * PictureCache::Aspect(pic));
-            dl->AddRectFilled(a, ImVec2(a.x + cw, a.y + ch - 70), palette::Panel, 8);
+            RoundFill(dl, a, ImVec2(a.x + cw, a.y + ch - 70), palette::Panel, 8);
             PictureBox(r.pictures(), pic, ImVec2(a.x + (cw - pw) / 2, a.y + 5), ImVec2(a.x + (cw + pw) / 2, a.y + 5 + ph));
         }
-        dl->AddRectFilled(ImVec2(a.x, a.y + ch - 70), ImVec2(a.x + cw, a.y + ch), IM_COL32(0, 0, 0, 0xC0), 8);
+        RoundFill(dl, ImVec2(a.x, a.y + ch - 70), ImVec2(a.x + cw, a.y + ch), IM_COL32(0, 0, 0, 0xC0), 8);
         FittedText(dl, ImVec2(a.x + 8, a.y + ch - 68), ImVec2(a.x + cw - 8, a.y + ch - 36), name, palette::Text, 1.1f);
         FittedText(dl, ImVec2(a.x + 8, a.y + ch - 36), ImVec2(a.x + cw - 8, a.y + ch - 4), nick, palette::Accent);
         ImGui::Dummy(ImVec2(width, ch + 18));
@@ -204,14 +204,14 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
         for (std::size_t i = 0; i < figures.size(); ++i) {
             if (i % 3) ImGui::SameLine(0, 8);
             ImVec2 q = ImGui::GetCursorScreenPos();
-            dl->AddRectFilled(q, ImVec2(q.x + fw, q.y + 64), palette::Panel, 8);
+            RoundFill(dl, q, ImVec2(q.x + fw, q.y + 64), palette::Panel, 8);
             FittedText(dl, ImVec2(q.x, q.y + 4), ImVec2(q.x + fw, q.y + 26), FieldLabel(figures[i]->id), palette::TextDim, 0.85f);
             FittedText(dl, ImVec2(q.x, q.y + 26), ImVec2(q.x + fw, q.y + 60), figures[i]->text, palette::Text, 1.3f);
             ImGui::Dummy(ImVec2(fw, 64));
         }
         if (total) {
             ImVec2 q = ImGui::GetCursorScreenPos();
-            dl->AddRectFilled(q, ImVec2(q.x + width, q.y + 52), palette::PanelHigh, 8);
+            RoundFill(dl, q, ImVec2(q.x + width, q.y + 52), palette::PanelHigh, 8);
             dl->AddRect(q, ImVec2(q.x + width, q.y + 52), palette::Accent, 8, 0, 2);
             FittedText(dl, ImVec2(q.x + kPad, q.y), ImVec2(q.x + width / 2, q.y + 52), FieldLabel(total->id), palette::TextDim);
             FittedText(dl, ImVec2(q.x + width / 2, q.y), ImVec2(q.x + width - kPad, q.y + 52), total->text, palette::Accent, 1.4f);
@@ -339,7 +339,7 @@ void DrawPersonView(ScreenRenderer& r, UI& screen) {
             if (i && x + w <= width) ImGui::SameLine(0, 8);
             else x = 0;
             ImVec2 p = ImGui::GetCursorScreenPos();
-            dl->AddRectFilled(p, ImVec2(p.x + w, p.y + 36), palette::PanelHigh, 18);
+            RoundFill(dl, p, ImVec2(p.x + w, p.y + 36), palette::PanelHigh, 18);
             FittedText(dl, p, ImVec2(p.x + w, p.y + 36), facts[i]->text, ControlTextColor(*facts[i], palette::Text));
             ImGui::Dummy(ImVec2(w, 36));
             x += w + 8;

@@ -36,8 +36,8 @@ void LedgerLine(const std::string& label, const std::string& amount, ImU32 color
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const float h = strong ? 48.0f : 38.0f;
-    dl->AddRectFilled(p, ImVec2(p.x + width, p.y + h), strong ? palette::PanelHigh : palette::Panel, 6);
-    if (strong) dl->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + 5, p.y + h), color, 6, ImDrawFlags_RoundCornersLeft);
+    RoundFill(dl, p, ImVec2(p.x + width, p.y + h), strong ? palette::PanelHigh : palette::Panel, 6);
+    if (strong) RoundFill(dl, ImVec2(p.x, p.y), ImVec2(p.x + 5, p.y + h), color, 6, ImDrawFlags_RoundCornersLeft);
     AlignedText(dl, ImVec2(p.x + kPad, p.y), ImVec2(p.x + width * 0.62f, p.y + h), label, strong ? palette::Text : palette::TextDim, strong ? 1.05f : 0.95f, false);
     AlignedText(dl, ImVec2(p.x + width * 0.62f, p.y), ImVec2(p.x + width - kPad, p.y + h), amount, color, strong ? 1.2f : 1.0f, true);
     ImGui::Dummy(ImVec2(width, h + 2));
@@ -56,7 +56,7 @@ void TileGrid(ScreenRenderer& r, const std::vector<Entry>& entries, const std::v
         if (main && main->kind == ControlKind::Button) {
             if (GameButton(main->id.c_str(), "", ImVec2(w, h), main->interactable)) r.Queue(PressAction(main->id));
         } else {
-            dl->AddRectFilled(p, ImVec2(p.x + w, p.y + h), palette::Panel, 10);
+            RoundFill(dl, p, ImVec2(p.x + w, p.y + h), palette::Panel, 10);
             ImGui::Dummy(ImVec2(w, h));
         }
         std::string pic;
@@ -75,7 +75,7 @@ void TileGrid(ScreenRenderer& r, const std::vector<Entry>& entries, const std::v
         }
         if (const std::string t = e.Text(figure); !t.empty()) {
             ImVec2 a(p.x + 12, p.y + h - 44), b(p.x + w - 12, p.y + h - 8);
-            dl->AddRectFilled(a, b, main && main->interactable ? palette::Accent : palette::Disabled, 18);
+            RoundFill(dl, a, b, main && main->interactable ? palette::Accent : palette::Disabled, 18);
             FittedText(dl, a, b, t, main && main->interactable ? palette::AccentText : palette::TextDim, 1.05f);
         }
     }
@@ -86,9 +86,9 @@ void TileGrid(ScreenRenderer& r, const std::vector<Entry>& entries, const std::v
 void DrawBelt(ImDrawList* dl, ImVec2 centre, float w, ImU32 metal, bool open) {
     const ImU32 strap = open ? IM_COL32(0x2A, 0x1A, 0x12, 0xFF) : IM_COL32(0x30, 0x30, 0x34, 0xFF);
     if (!open) metal = IM_COL32(0x6A, 0x6C, 0x74, 0xFF);
-    dl->AddRectFilled(ImVec2(centre.x - w / 2, centre.y - w * 0.12f), ImVec2(centre.x + w / 2, centre.y + w * 0.12f), strap, w * 0.1f);
+    RoundFill(dl, ImVec2(centre.x - w / 2, centre.y - w * 0.12f), ImVec2(centre.x + w / 2, centre.y + w * 0.12f), strap, w * 0.1f);
     for (float side : {-0.34f, 0.34f})
-        dl->AddRectFilled(ImVec2(centre.x + w * side - w * 0.07f, centre.y - w * 0.09f), ImVec2(centre.x + w * side + w * 0.07f, centre.y + w * 0.09f), metal, 4);
+        RoundFill(dl, ImVec2(centre.x + w * side - w * 0.07f, centre.y - w * 0.09f), ImVec2(centre.x + w * side + w * 0.07f, centre.y + w * 0.09f), metal, 4);
     dl->AddCircleFilled(centre, w * 0.22f, metal, 32);
     dl->AddCircle(centre, w * 0.16f, strap, 32, 2);
 }
@@ -134,8 +134,8 @@ void DrawGym(ScreenRenderer& r, UI& screen) {
         // A heavy bag on its chain at the side.
         const ImVec2 hook(p.x + width * 0.82f, p.y + 12);
         dl->AddLine(hook, ImVec2(hook.x, p.y + 60), palette::TextDim, 3);
-        dl->AddRectFilled(ImVec2(hook.x - 22, p.y + 60), ImVec2(hook.x + 22, p.y + 180), IM_COL32(0x8C, 0x1C, 0x22, 0xFF), 18);
-        dl->AddRectFilled(ImVec2(hook.x - 22, p.y + 100), ImVec2(hook.x + 22, p.y + 108), IM_COL32(0x20, 0x20, 0x24, 0xFF));
+        RoundFill(dl, ImVec2(hook.x - 22, p.y + 60), ImVec2(hook.x + 22, p.y + 180), IM_COL32(0x8C, 0x1C, 0x22, 0xFF), 18);
+        RoundFill(dl, ImVec2(hook.x - 22, p.y + 100), ImVec2(hook.x + 22, p.y + 108), IM_COL32(0x20, 0x20, 0x24, 0xFF));
         dl->PopClipRect();
         ImGui::Dummy(ImVec2(width, 228));
     }
@@ -146,7 +146,7 @@ void DrawGym(ScreenRenderer& r, UI& screen) {
             if (std::isdigit(static_cast<unsigned char>(ch))) digits += ch;
             else if (!digits.empty()) break;
         ImVec2 p = ImGui::GetCursorScreenPos();
-        dl->AddRectFilled(p, ImVec2(p.x + width, p.y + 100), palette::Panel, 12);
+        RoundFill(dl, p, ImVec2(p.x + width, p.y + 100), palette::Panel, 12);
         dl->AddCircleFilled(ImVec2(p.x + 56, p.y + 50), 38, palette::Accent, 40);
         FittedText(dl, ImVec2(p.x + 22, p.y + 16), ImVec2(p.x + 90, p.y + 84), digits, palette::AccentText, 1.7f);
         FittedText(dl, ImVec2(p.x + 108, p.y + 10), ImVec2(p.x + width - kPad, p.y + 90), c->text, palette::Text, 1.3f);
@@ -203,7 +203,7 @@ void DrawPromoters(ScreenRenderer& r, UI& screen) {
         const std::string place = LastPart(e.key);
         ImVec2 p = ImGui::GetCursorScreenPos(), q(p.x + width, p.y + 76);
         const bool mine = !e.Text("value").empty();
-        dl->AddRectFilled(p, q, mine ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel, 10);
+        RoundFill(dl, p, q, mine ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel, 10);
         if (mine) dl->AddRect(p, q, palette::Accent, 10, 0, 2);
         const bool podium = place == "1" || place == "2" || place == "3";
         dl->AddCircleFilled(ImVec2(p.x + 30, p.y + 38), 20, podium ? palette::Accent : palette::PanelHigh);
@@ -245,7 +245,7 @@ void DrawBoxerLevel(ScreenRenderer& r, UI& screen) {
             PictureBox(r.pictures(), pic, ImVec2(p.x + 12, p.y + 12), ImVec2(p.x + 12 + w, p.y + 12 + h),
                        main->interactable ? IM_COL32_WHITE : IM_COL32(0x70, 0x70, 0x70, 0xFF));
         }
-        if (!main->interactable) dl->AddRectFilled(p, ImVec2(p.x + width, p.y + 110), IM_COL32(0, 0, 0, 0x40), 10);
+        if (!main->interactable) RoundFill(dl, p, ImVec2(p.x + width, p.y + 110), IM_COL32(0, 0, 0, 0x40), 10);
     }
     r.Generic(rest);
     Footer(r, back);
@@ -288,7 +288,7 @@ void DrawFinances(ScreenRenderer& r, UI& screen) {
         const float h = 64;
         ImVec2 tailL[3] = {ImVec2(p.x, p.y), ImVec2(p.x + 24, p.y + h / 2), ImVec2(p.x, p.y + h)};
         ImVec2 tailR[3] = {ImVec2(p.x + width, p.y), ImVec2(p.x + width, p.y + h), ImVec2(p.x + width - 24, p.y + h / 2)};
-        dl->AddRectFilled(ImVec2(p.x + 12, p.y), ImVec2(p.x + width - 12, p.y + h), color);
+        RoundFill(dl, ImVec2(p.x + 12, p.y), ImVec2(p.x + width - 12, p.y + h), color);
         dl->AddTriangleFilled(tailL[0], tailL[1], tailL[2], palette::Background);
         dl->AddTriangleFilled(tailR[0], tailR[1], tailR[2], palette::Background);
         if (!ribbonText.empty()) FittedText(dl, ImVec2(p.x + 30, p.y), ImVec2(p.x + width - 30, p.y + h), ribbonText[0]->text, palette::Text, 1.5f);

@@ -97,7 +97,7 @@ void ScreenTitle(const std::string& text) {
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     FittedText(dl, ImVec2(p.x, p.y), ImVec2(p.x + width, p.y + 44), text, palette::Text, 1.45f);
-    dl->AddRectFilled(ImVec2(p.x + width / 2 - 40, p.y + 48), ImVec2(p.x + width / 2 + 40, p.y + 51), palette::Accent, 1.5f);
+    RoundFill(dl, ImVec2(p.x + width / 2 - 40, p.y + 48), ImVec2(p.x + width / 2 + 40, p.y + 51), palette::Accent, 1.5f);
     ImGui::Dummy(ImVec2(width, 58));
 }
 
@@ -116,7 +116,7 @@ void TextPanel(const std::string& text, ImU32 color, ImU32 background, ImU32 bor
     RichText(text, color, width - 2 * kPad, scale);
     const float bottom = std::max(ImGui::GetItemRectMax().y + 10, p.y + 44);
     dl->ChannelsSetCurrent(0);
-    dl->AddRectFilled(p, ImVec2(p.x + width, bottom), background, 8);
+    RoundFill(dl, p, ImVec2(p.x + width, bottom), background, 8);
     if (border) dl->AddRect(p, ImVec2(p.x + width, bottom), border, 8, 0, 2);
     dl->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(p.x, bottom + 6));
@@ -229,9 +229,9 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, cons
     const bool hovered = enabled && ImGui::IsItemHovered();
     ImU32 bg = highlight ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel;
     if (hovered) bg = palette::PanelHigh;
-    dl->AddRectFilled(start, ImVec2(start.x + width, start.y + height), bg, 10.0f);
+    RoundFill(dl, start, ImVec2(start.x + width, start.y + height), bg, 10.0f);
     if (highlight) dl->AddRect(start, ImVec2(start.x + width, start.y + height), palette::Accent, 10.0f, 0, 2.0f);
-    if (clickable && !enabled) dl->AddRectFilled(start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 10.0f);
+    if (clickable && !enabled) RoundFill(dl, start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 10.0f);
     dl->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + height + 8));
     ImGui::Dummy(ImVec2(0, 0));
@@ -265,7 +265,7 @@ void TabStrip(ScreenRenderer& r, const std::vector<Control*>& tabs, bool plainEn
             continue;
         }
         ImVec2 p = ImGui::GetCursorScreenPos();
-        dl->AddRectFilled(p, ImVec2(p.x + w, p.y + kTouchTarget), palette::Accent, 10);
+        RoundFill(dl, p, ImVec2(p.x + w, p.y + kTouchTarget), palette::Accent, 10);
         FittedText(dl, ImVec2(p.x + 6, p.y), ImVec2(p.x + w - 6, p.y + kTouchTarget), t.text.empty() ? FieldLabel(t.id) : t.text, palette::AccentText);
         ImGui::Dummy(ImVec2(w, kTouchTarget));
     }

@@ -104,7 +104,102 @@ ImVec2 Layout(ImDrawList* dl, ImVec2 origin, const std::vector<Word>& words, flo
     return ImVec2(widest, words.empty() ? 0 : y + lineH);
 }
 
+// One rounded corner: a fan from the arc's centre, with a fringe fading out along the arc when the list
+// anti-aliases fills. `uv` maps a position to the texture (or the white pixel).
+template <typename Uv>
+void CornerFan(ImDrawList* dl, ImVec2 centre, float r, float a0, ImU32 color, int segments, const Uv& uv) {
+    const bool aa = (dl->Flags & ImDrawListFlags_AntiAliasedFill) != 0;
+    const float fringe = aa ? dl->_FringeScale * 0.5f : 0.0f;
+    const ImU32 clear = color & ~IM_COL32_A_MASK;
+    const int arc = segments + 1;
+    dl->PrimReserve(segments * 3 + (aa ? segments * 6 : 0), 1 + arc * (aa ? 2 : 1));
+    const ImDrawIdx base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+    dl->PrimWriteVtx(centre, uv(centre), color);
+    for (int i = 0; i < arc; ++i) {
+        const float a = a0 + IM_PI * 0.5f * static_cast<float>(i) / static_cast<float>(segments);
+        ImVec2 dir(std::cos(a), std::sin(a));
+        // The arc's ends exactly on the straight edges: a hair of slope there lets SDL skip a row of pixels.
+        if (i == 0 || i == segments) dir = ImVec2(std::round(dir.x), std::round(dir.y));
+        const ImVec2 in(centre.x + dir.x * (r - fringe), centre.y + dir.y * (r - fringe));
+        dl->PrimWriteVtx(in, uv(in), color);
+        if (aa) {
+            const ImVec2 out(centre.x + dir.x * (r + fringe), centre.y + dir.y * (r + fringe));
+            dl->PrimWriteVtx(out, uv(out), clear);
+        }
+    }
+    const int stride = aa ? 2 : 1;
+    for (int i = 0; i < segments; ++i) {
+        const ImDrawIdx in0 = static_cast<ImDrawIdx>(base + 1 + i * stride), in1 = static_cast<ImDrawIdx>(in0 + stride);
+        dl->PrimWriteIdx(base);
+        dl->PrimWriteIdx(in0);
+        dl->PrimWriteIdx(in1);
+        if (aa) {
+            dl->PrimWriteIdx(in0);
+            dl->PrimWriteIdx(static_cast<ImDrawIdx>(in0 + 1));
+            dl->PrimWriteIdx(static_cast<ImDrawIdx>(in1 + 1));
+            dl->PrimWriteIdx(in0);
+            dl->PrimWriteIdx(static_cast<ImDrawIdx>(in1 + 1));
+            dl->PrimWriteIdx(in1);
+        }
+    }
+}
+
 }  // namespace
+
+void RoundFill(ImDrawList* dl, const ImVec2& a, const ImVec2& b, ImU32 color, float rounding, ImDrawFlags flags,
+               ImTextureID texture) {
+    if ((color & IM_COL32_A_MASK) == 0 || b.x <= a.x || b.y <= a.y) return;
+    if ((flags & ImDrawFlags_RoundCornersMask_) == 0) flags |= ImDrawFlags_RoundCornersAll;
+    if (flags & ImDrawFlags_RoundCornersNone) rounding = 0;
+    // Laid out in whole pixels: SDL turns a rectangle's corner and size into pixels separately, each
+    // truncated, and pieces that met at a fraction would leave a seam between them.
+    const float scale = ImGui::GetIO().FontGlobalScale;
+    const float d = scale > 0 ? 1.0f / scale : 1.0f;
+    const float ax = std::round(a.x * d), ay = std::round(a.y * d), bx = std::round(b.x * d), by = std::round(b.y * d);
+    const float r = std::floor(std::min(rounding * d, std::min(bx - ax, by - ay) * 0.5f));
+    if (r < 1.0f) {
+        if (texture) dl->AddImage(texture, a, b, ImVec2(0, 0), ImVec2(1, 1), color);
+        else dl->AddRectFilled(a, b, color);
+        return;
+    }
+    if (texture) dl->PushTextureID(texture);
+    const ImVec2 white = dl->_Data->TexUvWhitePixel;
+    const float w = bx - ax, h = by - ay;
+    // In pixels. The fringe reaches half a pixel past the edge; SDL refuses texture coordinates outside 0..1.
+    auto uv = [&](ImVec2 p) {
+        return texture ? ImVec2(std::clamp((p.x * d - ax) / w, 0.0f, 1.0f), std::clamp((p.y * d - ay) / h, 0.0f, 1.0f)) : white;
+    };
+    // A rectangle between pixel lines, nudged inside each pixel so truncation lands on the line.
+    auto rect = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const ImVec2 p((x0 + 0.01f) / d, (y0 + 0.01f) / d), q((x1 + 0.02f) / d, (y1 + 0.02f) / d);
+        dl->PrimReserve(6, 4);
+        dl->PrimRectUV(p, q, uv(p), uv(q), color);
+    };
+    // The middle column the full height, the side columns between the corners.
+    rect(ax + r, ay, bx - r, by);
+    rect(ax, ay + r, ax + r, by - r);
+    rect(bx - r, ay + r, bx, by - r);
+    const int segments = std::clamp(static_cast<int>(r / d * 0.6f), 3, 12);
+    struct Corner {
+        ImDrawFlags flag;
+        float cx, cy, angle, sx, sy;  // the arc's centre and start, the corner square's top left
+    };
+    const Corner corners[4] = {
+        {ImDrawFlags_RoundCornersTopLeft, ax + r, ay + r, IM_PI, ax, ay},
+        {ImDrawFlags_RoundCornersTopRight, bx - r, ay + r, IM_PI * 1.5f, bx - r, ay},
+        {ImDrawFlags_RoundCornersBottomRight, bx - r, by - r, 0.0f, bx - r, by - r},
+        {ImDrawFlags_RoundCornersBottomLeft, ax + r, by - r, IM_PI * 0.5f, ax, by - r},
+    };
+    for (const Corner& c : corners) {
+        if (flags & c.flag) {
+            CornerFan(dl, ImVec2(c.cx / d, c.cy / d), r / d, c.angle, color, segments, uv);
+        } else {
+            rect(c.sx, c.sy, c.sx + r, c.sy + r);
+        }
+    }
+    if (texture) dl->PopTextureID();
+}
 
 std::string UiText(const std::string& key, const std::string& fallback) {
     const LanguageHandler* lang = LanguageHandler::Instance();
@@ -229,7 +324,7 @@ bool GameButton(const char* id, const std::string& label, ImVec2 size, bool enab
     ImU32 bg = !enabled ? palette::Disabled : accent ? palette::Accent : palette::PanelHigh;
     if (held) bg = accent ? IM_COL32(0xD0, 0x96, 0x20, 0xFF) : IM_COL32(0x38, 0x40, 0x58, 0xFF);
     else if (hovered) bg = accent ? IM_COL32(0xFF, 0xC4, 0x50, 0xFF) : IM_COL32(0x34, 0x3B, 0x52, 0xFF);
-    dl->AddRectFilled(a, b, bg, 10.0f);
+    RoundFill(dl, a, b, bg, 10.0f);
     if (ImGui::IsItemFocused() && ImGui::GetIO().NavVisible) dl->AddRect(a, b, palette::Accent, 10.0f, 0, 2.0f);
     ImU32 fg = labelColor ? labelColor : !enabled ? palette::TextDim : accent ? palette::AccentText : palette::Text;
     FittedText(dl, ImVec2(a.x + 8, a.y + 2), ImVec2(b.x - 8, b.y - 2), label, fg);
@@ -240,8 +335,8 @@ void FillBar(const ImVec2& min, const ImVec2& max, float fraction, ImU32 color) 
     ImDrawList* dl = ImGui::GetWindowDrawList();
     fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
     const float r = (max.y - min.y) * 0.5f;
-    dl->AddRectFilled(min, max, palette::Disabled, r);
-    if (fraction > 0) dl->AddRectFilled(min, ImVec2(min.x + (max.x - min.x) * fraction, max.y), color, r);
+    RoundFill(dl, min, max, palette::Disabled, r);
+    if (fraction > 0) RoundFill(dl, min, ImVec2(min.x + (max.x - min.x) * fraction, max.y), color, r);
 }
 
 void ValueBar(const std::string& label, float value, float maxValue, ImU32 color, float width) {
@@ -256,9 +351,9 @@ void ValueBar(const std::string& label, float value, float maxValue, ImU32 color
 void PictureBox(PictureCache& pictures, const std::string& pictureId, const ImVec2& min, const ImVec2& max, ImU32 tint) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     if (SDL_Texture* t = pictures.Get(pictureId)) {
-        dl->AddImageRounded(reinterpret_cast<ImTextureID>(t), min, max, ImVec2(0, 0), ImVec2(1, 1), tint, 6.0f);
+        RoundFill(dl, min, max, tint, 6.0f, 0, reinterpret_cast<ImTextureID>(t));
     } else {
-        dl->AddRectFilled(min, max, palette::PanelHigh, 6.0f);
+        RoundFill(dl, min, max, palette::PanelHigh, 6.0f);
     }
 }
 
@@ -297,7 +392,7 @@ void DimBackground(float alpha) {
     // Drawn into the dialog layer's own window, under its panels.
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImVec2 size = ImGui::GetIO().DisplaySize;
-    dl->AddRectFilled(ImVec2(0, 0), size, IM_COL32(0, 0, 0, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+    RoundFill(dl, ImVec2(0, 0), size, IM_COL32(0, 0, 0, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255)));
 }
 
 }  // namespace ringcraft

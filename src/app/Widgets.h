@@ -91,6 +91,11 @@ void FittedText(ImDrawList* dl, const ImVec2& min, const ImVec2& max, const std:
 bool GameButton(const char* id, const std::string& label, ImVec2 size, bool enabled, bool accent = false,
                 ImU32 labelColor = 0);
 // A bar with a fill amount 0..1.
+// A filled rectangle with rounded corners, as AddRectFilled draws it, but cut into three plain rectangles and
+// four small corner fans: the software rasteriser walks each triangle's bounding box, and a panel-wide fan
+// of thin triangles costs many times the panel's area. With a texture it draws the picture the same way.
+void RoundFill(ImDrawList* dl, const ImVec2& min, const ImVec2& max, ImU32 color, float rounding = 0.0f,
+               ImDrawFlags flags = 0, ImTextureID texture = nullptr);
 void FillBar(const ImVec2& min, const ImVec2& max, float fraction, ImU32 color);
 // A labelled value bar (two sides compared when `other` is given, 0..100 each).
 void ValueBar(const std::string& label, float value, float maxValue, ImU32 color, float width);
