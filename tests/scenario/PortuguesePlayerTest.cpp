@@ -144,69 +144,8 @@ class PortuguesePlayer : public StartUpGame {
         return look;
     }
 
-    std::string First(const Json& look, const std::string& prefix) {
-        for (const auto& c : look["controls"]) {
-            const std::string id = c["id"];
-            if (c["visible"] == true && c["enabled"] == true && id.rfind(prefix, 0) == 0 &&
-                id.find('.', prefix.size()) == std::string::npos)
-                return id;
-        }
-        return {};
-    }
-    static bool Usable(const Json& look, const std::string& id) {
-        for (const auto& c : look["controls"])
-            if (c["id"] == id) return c["visible"] == true && c["enabled"] == true;
-        return false;
-    }
-    static bool Shows(const Json& look, const std::string& screen) {
-        for (const auto& s : look["screens"])
-            if (s == screen) return true;
-        return false;
-    }
-
-    // One move of a player who does what the mentor says (the log-in declined).
-    void Move() {
-        const Json look = LookAndInspect();
-        const Json dialogs = look["dialogs"];
-        if (!dialogs.empty()) {
-            MustPress(dialogs.back()["kind"] == "login" ? "dialog.close" : "dialog.continue");
-            return;
-        }
-        std::string id;
-        if (Shows(look, "mainEventNamePopup")) {
-            ASSERT_EQ(Send({{"cmd", "type"}, {"id", "eventName.input"}, {"text", "Noite de Estreia"}})["ok"],
-                      true);
-            id = "eventName.confirm";
-        } else if (Shows(look, "packReveal")) {
-            if (Usable(look, "packs.reveal.back")) id = "packs.reveal.back";
-        } else if (Shows(look, "packList")) {
-            id = Usable(look, "packs.open") ? "packs.open" : "packs.buy.1";
-        } else if (Shows(look, "staff")) {
-            if (Usable(look, "staff.confirm")) id = "staff.confirm";
-        } else if (Shows(look, "bookFightMenu")) {
-            for (const char* prefix : {"bookFight.opponent.", "bookFight.tier.", "bookFight.boxer."})
-                if (id.empty()) id = First(look, prefix);
-            if (Usable(look, "bookFight.offer")) id = "bookFight.offer";
-            if (id.rfind("bookFight.tier.", 0) == 0) id = "bookFight.tier.Domestic";
-        } else if (Shows(look, "boxerLevel")) {
-            id = "boxerLevel.tier.Domestic";
-        } else if (Shows(look, "eventInfo")) {
-            id = "eventInfo.addUndercard";
-        } else if (Shows(look, "fightInfo")) {
-            id = Usable(look, "fightInfo.addEvent") ? "fightInfo.addEvent" : First(look, "events.row.");
-        } else if (Shows(look, "settings")) {
-            for (const auto& c : look["controls"]) {
-                const std::string cid = c["id"];
-                if (c["visible"] == true && cid.size() > 5 && cid.compare(cid.size() - 5, 5, ".back") == 0)
-                    id = cid;
-            }
-        }
-        if (id.empty()) {
-            Advance(0.5);
-            return;
-        }
-        MustPress(id);
-    }
+    // One move of a player who does what the mentor says, every screen it sees inspected first.
+    void Move() { FollowTheMentor(LookAndInspect(), "Noite de Estreia"); }
 
     std::set<std::string> names_;
     std::map<std::string, std::string> englishTexts_;  // English text -> its key, where Portuguese differs

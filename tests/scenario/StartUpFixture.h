@@ -71,6 +71,69 @@ protected:
     std::string Text(const std::string& key) { return game_->language().GetText(key); }
     int Step() { return game_->prefs().GetInt("Tutorial_Step", 0); }
 
+    // The first shown, usable control whose id starts with `prefix` and has no further dot.
+    static std::string First(const Json& look, const std::string& prefix) {
+        for (const auto& c : look["controls"]) {
+            const std::string id = c["id"];
+            if (c["visible"] == true && c["enabled"] == true && id.rfind(prefix, 0) == 0 &&
+                id.find('.', prefix.size()) == std::string::npos)
+                return id;
+        }
+        return {};
+    }
+    static bool Usable(const Json& look, const std::string& id) {
+        for (const auto& c : look["controls"])
+            if (c["id"] == id) return c["visible"] == true && c["enabled"] == true;
+        return false;
+    }
+    static bool Shows(const Json& look, const std::string& screen) {
+        for (const auto& s : look["screens"])
+            if (s == screen) return true;
+        return false;
+    }
+    // One move, on the screen `look` shows, of a player who does what the mentor says: the top dialog
+    // confirmed (the log-in declined), otherwise the control the screen points to; a new event is named
+    // `eventName`. Waits a little when nothing can be pressed yet.
+    void FollowTheMentor(const Json& look, const std::string& eventName) {
+        const Json dialogs = look["dialogs"];
+        if (!dialogs.empty()) {
+            MustPress(dialogs.back()["kind"] == "login" ? "dialog.close" : "dialog.continue");
+            return;
+        }
+        std::string id;
+        if (Shows(look, "mainEventNamePopup")) {
+            ASSERT_EQ(Send({{"cmd", "type"}, {"id", "eventName.input"}, {"text", eventName}})["ok"], true);
+            id = "eventName.confirm";
+        } else if (Shows(look, "packReveal")) {
+            if (Usable(look, "packs.reveal.back")) id = "packs.reveal.back";
+        } else if (Shows(look, "packList")) {
+            id = Usable(look, "packs.open") ? "packs.open" : "packs.buy.1";
+        } else if (Shows(look, "staff")) {
+            if (Usable(look, "staff.confirm")) id = "staff.confirm";
+        } else if (Shows(look, "bookFightMenu")) {
+            for (const char* prefix : {"bookFight.opponent.", "bookFight.tier.", "bookFight.boxer."})
+                if (id.empty()) id = First(look, prefix);
+            if (Usable(look, "bookFight.offer")) id = "bookFight.offer";
+            if (id.rfind("bookFight.tier.", 0) == 0) id = "bookFight.tier.Domestic";
+        } else if (Shows(look, "boxerLevel")) {
+            id = "boxerLevel.tier.Domestic";
+        } else if (Shows(look, "eventInfo")) {
+            id = "eventInfo.addUndercard";
+        } else if (Shows(look, "fightInfo")) {
+            id = Usable(look, "fightInfo.addEvent") ? "fightInfo.addEvent" : First(look, "events.row.");
+        } else if (Shows(look, "settings")) {
+            for (const auto& c : look["controls"]) {
+                const std::string cid = c["id"];
+                if (c["visible"] == true && cid.size() > 5 && cid.compare(cid.size() - 5, 5, ".back") == 0) id = cid;
+            }
+        }
+        if (id.empty()) {
+            Advance(0.5);
+            return;
+        }
+        MustPress(id);
+    }
+
     // Past the loader and the start screen's splash and countdown, then start.
     void PressStart() {
         Advance(LoadNextScene::kWaitSeconds + 0.5);
