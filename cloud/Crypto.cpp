@@ -254,6 +254,21 @@ struct Held {
 
 }  // namespace
 
+// AddressSanitizer's allocator is not safe in a child forked from a process with other threads running: a lock
+// another thread held at the fork stays held in the child, whose first allocation then waits for ever. Builds
+// under the sanitizer therefore hash in-process (the same path a slot takes when its helper fails).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kForkHelpers = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kForkHelpers = false;
+#else
+constexpr bool kForkHelpers = true;
+#endif
+#else
+constexpr bool kForkHelpers = true;
+#endif
+
 PasswordHasher::PasswordHasher(uint64_t opsLimit, size_t memLimit, int maxConcurrent,
                                std::chrono::milliseconds maxWait, int suspectCap)
     : ops_(opsLimit),
@@ -266,7 +281,7 @@ PasswordHasher::PasswordHasher(uint64_t opsLimit, size_t memLimit, int maxConcur
     for (int i = 0; i < count; ++i) {
         Helper h;
         int pair[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0) {
+        if (kForkHelpers && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0) {
             pid_t pid = ::fork();
             if (pid == 0) {
                 ::close(pair[0]);
