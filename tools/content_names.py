@@ -1,5 +1,21 @@
 """Name material for the content generator: invented first names, surname syllables, nicknames and brands."""
 
+import re
+
+_TRIPLE = re.compile(r"(.)\1\1+", re.IGNORECASE)
+
+
+def no_tripled_letter(name):
+    """Joins of syllables can meet on a doubled letter ("Bell" + "lette"): no name writes a letter three times
+    running, so a run is cut back to two ("Bellette"). Draws nothing, so later names stay as they were."""
+    return _TRIPLE.sub(lambda m: m.group(0)[:2], name)
+
+
+def tripled_letter(text):
+    """The first run of one letter three times or more in `text`, or None."""
+    m = _TRIPLE.search(text)
+    return m.group(0) if m else None
+
 # Nationality values, in enumeration order.
 AMERICAN, BRITISH, MAXICAN, FRENCH, RUSSIAN, GERMAN, FILIPINO, AUSTRALIAN, CANADIAN, IRISH = range(10)
 

@@ -102,7 +102,7 @@ class Gen:
         s = r.choice(suf)
         if nat == N.RUSSIAN and gender == FEMALE:
             s = N.RUSSIAN_FEMININE.get(s, s)
-        name = r.choice(pre) + s
+        name = N.no_tripled_letter(r.choice(pre) + s)
         if nat == N.IRISH and r.random() < 0.45:
             name = (r.choice(["O'", "Mac"]) + name) if name[0] != "O" else "Mac" + name
         return name
@@ -445,6 +445,24 @@ def split_pool(ids, levels, rng):
     return sorted(low), sorted(high), sorted(mystery)
 
 
+def check_names(roster):
+    """Every name, nickname, tag and brand of the roster reads as written: no letter three times running."""
+    bad = []
+    for list_name, records in roster.items():
+        if not isinstance(records, list):
+            continue
+        for wrapper in records:
+            for record in wrapper.values():
+                if not isinstance(record, dict):
+                    continue
+                for field in ("FirstName", "LastName", "NickName", "socialTag", "Name"):
+                    value = record.get(field)
+                    if isinstance(value, str) and N.tripled_letter(value):
+                        bad.append(f"{list_name}[{record.get('ID')}].{field} = {value!r}")
+    if bad:
+        raise SystemExit("names with a letter three times running:\n  " + "\n  ".join(bad))
+
+
 def build(seed):
     g = Gen(seed)
     boxers, pool = g.boxers()
@@ -510,15 +528,20 @@ def scene(rng, roster, pool):
                                   "matchMakerList": ma, "equipmentsList": []},
         "advancedStaffPackCount": (len(ca) + len(pa) + len(ha) + len(ma)) // 2,
         "equipmentsPackList": cheap_equipment, "equipmentsPackCount": 5,
-        "basicBoxerPackCost": 3000, "advancedBoxerPackCost": 9000, "expertBoxerPackCost": 25000,
-        "basicStaffPackCost": 15000, "advancedStaffPackCost": 200000, "equipmentPackCost": 4000,
-        "mystryPackCost": 7500,
+        # Priced against a day's running income (about 50 000 in the first week, 80 000 in the second, 200 000
+        # at a month): each pack a few days of it when it is worth having. The advanced staff pack holds the
+        # Hall of Fame coaches, and its price sets the day of the first world title.
+        "basicBoxerPackCost": 3000, "advancedBoxerPackCost": 30000, "expertBoxerPackCost": 400000,
+        "basicStaffPackCost": 40000, "advancedStaffPackCost": 200000, "equipmentPackCost": 10000,
+        "mystryPackCost": 40000,
     }
     return {
         "AmountOfRounds": 7,
         "totalEvent": 30,
-        # Prices and past fights for raising the gym from level L (entry L-1) to L+1.
-        "gymCosts": [5000, 20000, 60000, 150000, 400000, 900000, 1800000, 3500000, 7000000],
+        # Prices and past fights for raising the gym from level L (entry L-1) to L+1. Each level costs up to
+        # about six days of the income the stable makes when the level comes within reach; dearer steps only
+        # made the cash pile up waiting for them.
+        "gymCosts": [10000, 40000, 100000, 200000, 350000, 600000, 1000000, 1500000, 2200000],
         "fightReq": [3, 10, 22, 40, 65, 95, 130, 175, 225],
         "Packs": packs,
         "MaxHomePageCount": 12,
@@ -562,6 +585,7 @@ def main():
         sys.stdout.write(texts())
         return
     roster, scene_settings = build(args.seed)
+    check_names(roster)
     os.makedirs(args.out, exist_ok=True)
     for name, data in (("roster.json", roster), ("scene.json", scene_settings)):
         with open(os.path.join(args.out, name), "w", encoding="utf-8", newline="\n") as f:

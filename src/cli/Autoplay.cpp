@@ -14,6 +14,8 @@
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "economy/NegotiateHandler.h"
+#include "economy/PackSystemManager.h"
+#include "economy/UnloackCardList.h"
 #include "fight/FightHandler.h"
 #include "platform/FileStore.h"
 #include "rankings/RankHandler.h"
@@ -30,6 +32,13 @@ constexpr int kMainEventsPerDay = 3;
 constexpr int kAdsPerDay = 1;
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Where the money came from and went, kind by kind, as the save file would name them.
+Json BankTotals() {
+    BankData copy = BankHandler::BankData();
+    copy.OnBeforeSerialize();
+    return Json(copy);
+}
 
 }  // namespace
 
@@ -503,7 +512,10 @@ void Autoplayer::Observe() {
                                  {"events", p.PastEvents().size()},
                                  {"gymLevel", p.GymLevel()},
                                  {"belts", Belts()},
-                                 {"stable", Stable()}});
+                                 {"stable", Stable()},
+                                 {"staff", Staff()},
+                                 {"packStock", PackStock()},
+                                 {"bank", BankTotals()}});
         }
     }
 }
@@ -530,17 +542,6 @@ Json Autoplayer::Run() {
     return Summary();
 }
 
-namespace {
-
-// Where the money came from and went, kind by kind, as the save file would name them.
-Json BankTotals() {
-    BankData copy = BankHandler::BankData();
-    copy.OnBeforeSerialize();
-    return Json(copy);
-}
-
-}  // namespace
-
 // Each boxer of the stable as it stands: tier, rank, overall and followers.
 Json Autoplayer::Stable() const {
     Json out = Json::array();
@@ -551,6 +552,29 @@ Json Autoplayer::Stable() const {
                            {"rank", RankHandler::GetRankFromBoxer(b)},
                            {"overall", static_cast<int>(b.overallStat)},
                            {"followers", b.followers}});
+    return out;
+}
+
+// The current four, by card level (0 Journeyman .. 3 Hall of Famer), and the staff cards still in the packs.
+Json Autoplayer::Staff() const {
+    Json out = Json::object();
+    if (const UnloackCardList* cards = UnloackCardList::Instance()) {
+        out["coach"] = static_cast<int>(cards->CurrentSelectedCoach().cardLevel);
+        out["physio"] = static_cast<int>(cards->CurrentSelectedPhysio().cardLevel);
+        out["matchMaker"] = static_cast<int>(cards->CurrentSelectedMatchMaker().cardLevel);
+        out["prManager"] = static_cast<int>(cards->CurrentSelectedPRManager().cardLevel);
+    }
+    return out;
+}
+
+// The packs left in the shop, by the shop's numbers 1 to 7 (position 0 is pack 1).
+Json Autoplayer::PackStock() const {
+    Json out = Json::array();
+    if (const PackSystemManager* m = PackSystemManager::Instance())
+        for (std::int32_t n : {m->basicBoxerPackCount, m->advancedBoxerPackCount, m->expertBoxerPackCount,
+                               m->equipmentsPackCount, m->basicStaffPackCount, m->advancedStaffPackCount,
+                               m->mysteryPackCount})
+            out.push_back(n);
     return out;
 }
 

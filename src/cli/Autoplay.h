@@ -75,6 +75,8 @@ private:
     Json Summary() const;
     Json BestTiers() const;
     Json Stable() const;
+    Json Staff() const;
+    Json PackStock() const;
     Json Belts() const;
 
     Game& game_;

@@ -10,6 +10,8 @@
 #include "core/Enums.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
+#include "economy/Gym.h"
+#include "economy/PackSystemManager.h"
 #include "economy/UnloackCardList.h"
 
 namespace ringcraft {
@@ -142,9 +144,16 @@ bool Autoplayer::BuyStaffPack() {
     const UnloackCardList* cards = UnloackCardList::Instance();
     if (!cards) return false;
     const Coach& coach = cards->CurrentSelectedCoach();
-    if (coach.cardLevel == CardLevel::HallOfFamer) return false;  // nothing better to find
     // The dearer pack holds the Champions and Hall of Famers; the cheap one is a first step up from the starter.
+    // After the Hall of Fame coach the other three are worth it too (the matchmaker adds to every purse, the PR
+    // manager to every follower won), so the dear pack stays on the list until all four are Hall of Famers.
+    const bool allBest = coach.cardLevel == CardLevel::HallOfFamer &&
+                         cards->CurrentSelectedPhysio().cardLevel == CardLevel::HallOfFamer &&
+                         cards->CurrentSelectedMatchMaker().cardLevel == CardLevel::HallOfFamer &&
+                         cards->CurrentSelectedPRManager().cardLevel == CardLevel::HallOfFamer;
+    if (allBest) return false;  // nothing better to find
     if (BuyPack(6, Reserve() + 2 * kReserve)) return true;
+    if (coach.cardLevel == CardLevel::HallOfFamer) return false;
     if (coach.cardLevel != CardLevel::Journeyman) return false;
     if (!On("mainMenu")) BackToMenu();
     return BuyPack(5, Reserve() + kReserve);
@@ -168,10 +177,19 @@ bool Autoplayer::ClaimObjectives() {
 }
 
 bool Autoplayer::UpgradeGym() {
-    if (Cash() < 2 * Reserve()) return false;
+    // The gym wins no fights and a better coach does: while the Hall of Fame coach is still to be found, the
+    // gym waits until the cash covers the upgrade and the dear staff pack both.
+    std::int64_t keep = 2 * Reserve();
+    const UnloackCardList* cards = UnloackCardList::Instance();
+    const PackSystemManager* packs = PackSystemManager::Instance();
+    const GymRoomHandler* gym = GymRoomHandler::Instance();
+    const std::int32_t level = GameHandler::Instance()->PlayerData().GymLevel();
+    if (cards && packs && gym && cards->CurrentSelectedCoach().cardLevel != CardLevel::HallOfFamer &&
+        packs->advancedStaffPackCount > 0 && level >= 1 && level <= static_cast<std::int32_t>(gym->gymCosts.size()))
+        keep += packs->advancedStaffPackCost + gym->gymCosts[level - 1];
+    if (Cash() < keep) return false;
     if (!triedToday_.insert("gym").second) return false;
     if (!Press("mainMenu.gym") || !Usable("gym.upgrade")) return false;
-    const std::int32_t level = GameHandler::Instance()->PlayerData().GymLevel();
     Press("gym.upgrade");
     for (int guard = 0; guard < 4 && HandleDialog(); ++guard) {
     }

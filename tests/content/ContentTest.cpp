@@ -1,5 +1,6 @@
 // Sanity of the committed content files, read as plain JSON: lists, identifiers, tables, pools, the economy.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -57,6 +58,34 @@ TEST_F(Content, EveryListIsPresentAndIdentifiersArePositions) {
     }
     ASSERT_TRUE(Roster()["StartingCash"].is_number_integer());
     EXPECT_GT(Roster()["StartingCash"].get<int>(), 0);
+}
+
+TEST_F(Content, NoNameWritesALetterThreeTimesRunning) {
+    // Surnames are joined from syllables, and a join can meet on a doubled letter ("Bell" + "lette").
+    auto tripled = [](const std::string& s) {
+        for (std::size_t i = 2; i < s.size(); ++i) {
+            const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+            if (std::isalpha(static_cast<unsigned char>(s[i])) && lower(s[i]) == lower(s[i - 1]) &&
+                lower(s[i]) == lower(s[i - 2]))
+                return true;
+        }
+        return false;
+    };
+    int names = 0;
+    for (const auto& [list, records] : Roster().items()) {
+        if (!records.is_array()) continue;
+        for (const Json& wrapper : records)
+            for (const auto& [kind, record] : wrapper.items()) {
+                if (!record.is_object()) continue;
+                for (const char* field : {"FirstName", "LastName", "NickName", "socialTag", "Name"}) {
+                    if (!record.contains(field) || !record[field].is_string()) continue;
+                    ++names;
+                    EXPECT_FALSE(tripled(record[field].get<std::string>()))
+                        << list << " " << record["ID"] << " " << field << ": " << record[field];
+                }
+            }
+    }
+    EXPECT_GT(names, 1000) << "the walk found the roster's names";
 }
 
 TEST_F(Content, ComputerTablesAreWellFilledWithinCapacity) {
