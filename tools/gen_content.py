@@ -541,7 +541,7 @@ def scene(rng, roster, pool):
         # Prices and past fights for raising the gym from level L (entry L-1) to L+1. Each level costs up to
         # about six days of the income the stable makes when the level comes within reach; dearer steps only
         # made the cash pile up waiting for them.
-        "gymCosts": [10000, 40000, 100000, 200000, 350000, 600000, 1000000, 1500000, 2200000],
+        "gymCosts": [50000, 100000, 150000, 250000, 400000, 650000, 1000000, 1500000, 2200000],
         "fightReq": [3, 10, 22, 40, 65, 95, 130, 175, 225],
         "Packs": packs,
         "MaxHomePageCount": 12,

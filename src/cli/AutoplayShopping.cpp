@@ -177,16 +177,18 @@ bool Autoplayer::ClaimObjectives() {
 }
 
 bool Autoplayer::UpgradeGym() {
-    // The gym wins no fights and a better coach does: while the Hall of Fame coach is still to be found, the
-    // gym waits until the cash covers the upgrade and the dear staff pack both.
+    // Two nights' reserve stays after the upgrade. The gym wins no fights and a better coach does: while the
+    // Hall of Fame coach is still to be found, the gym waits until the cash covers the dear staff pack too.
     std::int64_t keep = 2 * Reserve();
     const UnloackCardList* cards = UnloackCardList::Instance();
     const PackSystemManager* packs = PackSystemManager::Instance();
     const GymRoomHandler* gym = GymRoomHandler::Instance();
     const std::int32_t level = GameHandler::Instance()->PlayerData().GymLevel();
-    if (cards && packs && gym && cards->CurrentSelectedCoach().cardLevel != CardLevel::HallOfFamer &&
-        packs->advancedStaffPackCount > 0 && level >= 1 && level <= static_cast<std::int32_t>(gym->gymCosts.size()))
-        keep += packs->advancedStaffPackCost + gym->gymCosts[level - 1];
+    if (gym && level >= 1 && level <= static_cast<std::int32_t>(gym->gymCosts.size()))
+        keep += gym->gymCosts[level - 1];
+    if (cards && packs && cards->CurrentSelectedCoach().cardLevel != CardLevel::HallOfFamer &&
+        packs->advancedStaffPackCount > 0)
+        keep += packs->advancedStaffPackCost;
     if (Cash() < keep) return false;
     if (!triedToday_.insert("gym").second) return false;
     if (!Press("mainMenu.gym") || !Usable("gym.upgrade")) return false;
