@@ -50,7 +50,8 @@ def play(cli, content, seed, days):
     # Days on which the stable fought nothing: stuck, whatever the cash says.
     idle = sum(1 for a, b in zip(daylines, daylines[1:]) if b["fights"] == a["fights"])
     cash_at = {k: next((d["cash"] for d in daylines if d["day"] == k), None) for k in (1, 7, 30, days)}
-    return {"seed": seed, "firstNational": first.get("National"), "firstContinental": first.get("Continental"),
+    return {"seed": seed, "days": days, "firstNational": first.get("National"),
+            "firstContinental": first.get("Continental"),
             "firstWorld": first.get("World"), "firstTitle": first.get("title"),
             "firstWorldTitle": first.get("worldTitle"), "gym10": first.get("gym10"), "daysBroke": broke,
             "idleDays": idle, "peakCash": max((d["cash"] for d in daylines), default=None),
@@ -197,7 +198,12 @@ def check_doc(rows, doc):
     """True when every row of the cash table that these seeds give stands in the document as it is."""
     with open(doc, encoding="utf-8") as f:
         lines = {line.rstrip("\n") for line in f}
-    missing = [row for row in markdown_wants(rows)[2:] if row not in lines]
+    produced = markdown_wants(rows)[2:]
+    expected = sum(1 for r in rows for d in CHECK_DAYS if d <= r.get("days", 0))
+    if len(produced) < expected:  # a game that did not run must not pass as "nothing differs"
+        print(f"the games gave {len(produced)} rows of the cash table, not {expected}")
+        return False
+    missing = [row for row in produced if row not in lines]
     for row in missing:
         print(f"{doc} lacks, or has other figures than: {row}")
     return not missing
