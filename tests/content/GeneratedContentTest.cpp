@@ -56,7 +56,11 @@ TEST(GeneratedContent, TheBalanceDocumentHoldsTodaysFiguresForSeedOne) {
     const auto [status, output] = Shell("python3 '" + kRoot + "/tools/balance_report.py' '" +
                                       std::string(RINGCRAFT_CLI_PATH) + "' --seeds 1 --days 30 --check '" + kRoot +
                                       "/docs/balance.md'");
-    EXPECT_EQ(status, 0) << output << "\nregenerate the tables with tools/balance_report.py --markdown";
+    EXPECT_EQ(status, 0) << output
+                         << "\nthe seeded results moved: replace the two tables under \"Second round\" / \"After\" "
+                            "in docs/balance.md with the output of tools/balance_report.py "
+                            "build/src/cli/ringcraft-cli --seeds 1,2,3,4,5,6,7,8,9,10 --days 45 --markdown, and "
+                            "the world-title days below them";
 }
 
 }  // namespace
