@@ -25,6 +25,8 @@ constexpr float kDragThreshold = 12.0f;
 // ImGui scrolls about five lines a wheel step.
 constexpr float kPixelsPerWheelStep = 110.0f;
 constexpr float kFontPixels = 21.0f;
+// The menu's pictograms are drawn large; their own size keeps them sharp.
+constexpr float kIconPixels = 40.0f;
 
 void ApplyStyle() {
     ImGuiStyle& s = ImGui::GetStyle();
@@ -97,6 +99,7 @@ DesktopApp::DesktopApp(Game& game, AppOptions options) : game_(game), options_(s
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     ApplyStyle();
     LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game_.platform().contentDir : options_.contentDir, kFontPixels);
+    LoadIconFont(*io.Fonts, kIconPixels);
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(sdl_);
     MatchDensity();
@@ -175,6 +178,7 @@ void DesktopApp::MatchDensity() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game_.platform().contentDir : options_.contentDir, kFontPixels * density_);
+    LoadIconFont(*io.Fonts, kIconPixels * density_);
     io.FontGlobalScale = 1.0f / density_;
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
     ImGui_ImplSDLRenderer_CreateFontsTexture();

@@ -54,7 +54,9 @@ ImFont* LoadGameFont(ImFontAtlas& atlas, const std::string& contentDir, float pi
     ranges.clear();
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(atlas.GetGlyphRangesDefault());
-    builder.AddText("$%…—–“”‘’№€•·×");
+    builder.AddText("$%…—–“”‘’№€•·×−");
+    builder.AddText(kGoodSign);
+    builder.AddText(kBadSign);
     const std::string corpus = GameTextCorpus(contentDir);
     builder.AddText(corpus.c_str(), corpus.c_str() + corpus.size());
     // Screens upper-case some texts (titles), which makes letters the files never hold: the whole Latin-1,
@@ -66,6 +68,30 @@ ImFont* LoadGameFont(ImFontAtlas& atlas, const std::string& contentDir, float pi
     config.OversampleH = 2;
     config.OversampleV = 1;
     return atlas.AddFontFromFileTTF(kDejaVuSans, pixels, &config, ranges.Data);
+}
+
+ImFont*& IconFont() {
+    static ImFont* font = nullptr;
+    return font;
+}
+
+ImFont* LoadIconFont(ImFontAtlas& atlas, float pixels) {
+    if (!std::filesystem::exists(kFontAwesome)) {
+        std::fprintf(stderr, "ringcraft: %s not found; the menu goes without its pictograms\n", kFontAwesome);
+        return IconFont() = nullptr;
+    }
+    // Only the pictograms the game draws: ImWchar is 16 bits here, and the whole block would be wasted atlas.
+    static const ImWchar ranges[] = {
+        icon::Fist, icon::Fist, icon::Users, icon::Users, icon::IdCard, icon::IdCard, icon::Calendar, icon::Calendar,
+        icon::History, icon::History, icon::Trophy, icon::Trophy, icon::Bullhorn, icon::Bullhorn,
+        icon::LineChart, icon::LineChart, icon::Bank, icon::Bank, icon::Cart, icon::Cart, icon::Gift, icon::Gift,
+        icon::Heartbeat, icon::Heartbeat, icon::Flag, icon::Flag, icon::Cog, icon::Cog, icon::Handshake,
+        icon::Handshake, icon::Lock, icon::Lock, icon::Star, icon::Star, icon::Bolt, icon::Bolt, 0};
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    config.PixelSnapH = true;
+    return IconFont() = atlas.AddFontFromFileTTF(kFontAwesome, pixels, &config, ranges);
 }
 
 }  // namespace ringcraft

@@ -428,6 +428,7 @@ void ScreenRenderer::Overlay(UI& screen, float time) {
 
 void ScreenRenderer::Draw(UIHandler& ui, float time) {
     Drawn().Reset();
+    time_ = time;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(kCanvasWidth, kCanvasHeight));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, palette::Background);

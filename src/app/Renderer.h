@@ -5,6 +5,8 @@
 #include <imgui.h>
 
 #include <memory>
+
+#include "app/GymArt.h"
 #include <string>
 #include <vector>
 
@@ -62,6 +64,9 @@ class ScreenRenderer {
     const FrameRecord& Record() const;
 
     PictureCache& pictures() { return pictures_; }
+    // The frame's time in seconds, for the layouts' animations.
+    float Time() const { return time_; }
+    GymMoment& gymMoment() { return gymMoment_; }
 
     // Widgets bound to a control: they queue the control's action.
     void Button(Control& c, ImVec2 size = ImVec2(0, 0), bool accent = false);
@@ -88,6 +93,8 @@ class ScreenRenderer {
     std::unique_ptr<ArenaCache> arena_;  // made on the first fight
     std::vector<ControlAction> actions_;
     const void* lastDialog_ = nullptr;  // the top dialog last frame, to hand it the focus once
+    float time_ = 0;
+    GymMoment gymMoment_;
 };
 
 // Every control the player can reach now: the top dialog's when a dialog is up, else the shown screens'.

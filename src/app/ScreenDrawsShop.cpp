@@ -6,11 +6,15 @@
 #include <cctype>
 
 #include "app/FightArt.h"
+#include "app/GymArt.h"
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
+#include "core/Format.h"
 #include "ui/Control.h"
+#include "ui/DialogBoxUI.h"
 #include "ui/UI.h"
+#include "ui/UIHandler.h"
 
 namespace ringcraft {
 
@@ -125,35 +129,76 @@ void DrawGym(ScreenRenderer& r, UI& screen) {
     auto bar = TakeExact(rest, "gym.popularity");
     auto pct = TakeExact(rest, "gym.popularity.text");
     const float popularity = bar.empty() ? 0.0f : ValueNumber(*bar[0]);
+    std::vector<GymRoomTile> rooms;
+    for (Control* c : Take(rest, "gym.room.")) {
+        GymRoomTile t;
+        t.id = LastPart(c->id);
+        t.name = c->text;
+        if (c->value.is_object()) {
+            t.level = c->value.value("level", 1);
+            t.lit = c->value.value("lit", false);
+        }
+        rooms.push_back(std::move(t));
+    }
+    const int lit = static_cast<int>(std::count_if(rooms.begin(), rooms.end(), [](const GymRoomTile& t) { return t.lit; }));
+    GymMoment& moment = r.gymMoment();
+    const float time = r.Time();
+    // The moment waits for the player to see it: not while the upgrade's dialog covers the gym.
+    UIHandler* ui = UIHandler::Instance();
+    if (!rooms.empty()) moment.Observe(lit, !(ui && ui->DialogBox.Top()), time);
+    const float flash = moment.room >= 0 ? moment.Intensity(moment.room, time) : 0.0f;
     // The gym room: the ring under the lights, busier the more popular the gym is.
     const bool firstScreen = std::any_of(rest.begin(), rest.end(), [](Control* c) { return c->id == "gym.level"; });
     if (firstScreen) {
-        ImVec2 p = ImGui::GetCursorScreenPos(), q(p.x + width, p.y + 220);
+        const float h = rooms.empty() ? 220.0f : 150.0f;
+        ImVec2 p = ImGui::GetCursorScreenPos(), q(p.x + width, p.y + h);
         dl->PushClipRect(p, q, true);
-        DrawArena(dl, p, q, static_cast<float>(ImGui::GetTime()), std::clamp(popularity > 1 ? popularity / 100 : popularity, 0.0f, 1.0f));
+        DrawArena(dl, p, q, time, std::clamp(popularity > 1 ? popularity / 100 : popularity, 0.0f, 1.0f));
         // A heavy bag on its chain at the side.
-        const ImVec2 hook(p.x + width * 0.82f, p.y + 12);
-        dl->AddLine(hook, ImVec2(hook.x, p.y + 60), palette::TextDim, 3);
-        RoundFill(dl, ImVec2(hook.x - 22, p.y + 60), ImVec2(hook.x + 22, p.y + 180), IM_COL32(0x8C, 0x1C, 0x22, 0xFF), 18);
-        RoundFill(dl, ImVec2(hook.x - 22, p.y + 100), ImVec2(hook.x + 22, p.y + 108), IM_COL32(0x20, 0x20, 0x24, 0xFF));
+        const ImVec2 hook(p.x + width * 0.86f, p.y + 8);
+        dl->AddLine(hook, ImVec2(hook.x, p.y + 36), palette::TextDim, 3);
+        RoundFill(dl, ImVec2(hook.x - 16, p.y + 36), ImVec2(hook.x + 16, p.y + 124), IM_COL32(0x8C, 0x1C, 0x22, 0xFF), 14);
+        RoundFill(dl, ImVec2(hook.x - 16, p.y + 64), ImVec2(hook.x + 16, p.y + 70), IM_COL32(0x20, 0x20, 0x24, 0xFF));
+        if (flash > 0 && moment.room < static_cast<int>(rooms.size())) {
+            // The new room's name across the picture while its tile flares.
+            const ImVec2 ba(p.x, p.y + h * 0.5f - 26), bb(q.x, p.y + h * 0.5f + 26);
+            RoundFill(dl, ba, bb, IM_COL32(0, 0, 0, static_cast<int>(0xC0 * flash)));
+            const std::string text = FormatComposite(UiText("gym.room.new", "New room: {0}"), {rooms[static_cast<std::size_t>(moment.room)].name});
+            FittedText(dl, ba, bb, text, IM_COL32(0xF2, 0xB2, 0x33, static_cast<int>(0xFF * std::min(1.0f, flash * 1.6f))), 1.3f);
+        }
         dl->PopClipRect();
-        ImGui::Dummy(ImVec2(width, 228));
+        ImGui::Dummy(ImVec2(width, h + 6));
     }
-    // The gym's level as a badge with its number, the level's text beside it.
+    // The gym's level as a badge with its number, the level's text and one pip a room beside it.
     for (Control* c : TakeExact(rest, "gym.level")) {
         std::string digits;
         for (char ch : c->text)
             if (std::isdigit(static_cast<unsigned char>(ch))) digits += ch;
             else if (!digits.empty()) break;
         ImVec2 p = ImGui::GetCursorScreenPos();
-        RoundFill(dl, p, ImVec2(p.x + width, p.y + 100), palette::Panel, 12);
-        dl->AddCircleFilled(ImVec2(p.x + 56, p.y + 50), 38, palette::Accent, 40);
-        FittedText(dl, ImVec2(p.x + 22, p.y + 16), ImVec2(p.x + 90, p.y + 84), digits, palette::AccentText, 1.7f);
-        FittedText(dl, ImVec2(p.x + 108, p.y + 10), ImVec2(p.x + width - kPad, p.y + 90), c->text, palette::Text, 1.3f);
-        ImGui::Dummy(ImVec2(width, 108));
+        const float h = rooms.empty() ? 100.0f : 84.0f;
+        RoundFill(dl, p, ImVec2(p.x + width, p.y + h), palette::Panel, 12);
+        const float glow = 1.0f + 0.15f * flash;
+        dl->AddCircleFilled(ImVec2(p.x + 50, p.y + h / 2), 32 * glow, palette::Accent, 40);
+        FittedText(dl, ImVec2(p.x + 20, p.y + h / 2 - 28), ImVec2(p.x + 80, p.y + h / 2 + 28), digits, palette::AccentText, 1.6f);
+        if (rooms.empty()) {
+            FittedText(dl, ImVec2(p.x + 100, p.y + 10), ImVec2(p.x + width - kPad, p.y + h - 10), c->text, palette::Text, 1.3f);
+        } else {
+            FittedText(dl, ImVec2(p.x + 100, p.y + 8), ImVec2(p.x + width - kPad, p.y + 46), c->text, palette::Text, 1.25f);
+            const float pipW = (width - 100 - kPad) / static_cast<float>(rooms.size());
+            for (std::size_t i = 0; i < rooms.size(); ++i) {
+                const ImVec2 a(p.x + 100 + pipW * static_cast<float>(i) + 2, p.y + 56), b(a.x + pipW - 4, p.y + 66);
+                RoundFill(dl, a, b, rooms[i].lit ? palette::Accent : palette::Disabled, 4);
+            }
+        }
+        ImGui::Dummy(ImVec2(width, h + 8));
+    }
+    if (!rooms.empty()) {
+        const ImVec2 p = ImGui::GetCursorScreenPos();
+        ImGui::Dummy(ImVec2(width, DrawGymFloor(dl, p, width, rooms, moment, time)));
     }
     if (!bar.empty()) {
-        StatBar(bar[0]->text.empty() ? FieldLabel(bar[0]->id) : bar[0]->text, pct.empty() ? "" : pct[0]->text, popularity > 1 ? popularity / 100 : popularity, palette::Good);
+        StatBar(bar[0]->text.empty() ? FieldLabel(bar[0]->id) : bar[0]->text, pct.empty() ? "" : pct[0]->text, popularity > 1 ? popularity / 100 : popularity, palette::Accent);
     } else {
         for (Control* c : pct) RichText(c->text, palette::Text, width);
     }

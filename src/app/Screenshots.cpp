@@ -16,6 +16,7 @@
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "economy/BankHandler.h"
+#include "economy/Gym.h"
 #include "ui/AdHandler.h"
 #include "ui/BoxerViewUI.h"
 #include "ui/DialogBoxUI.h"
@@ -265,6 +266,15 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     t.Shot("store");
     ui.OpenGym();
     t.Shot("gymView");
+    if (ui.GymView) {
+        // A gym three levels up, seen the moment its newest room switches on.
+        const std::int32_t level = player.GymLevel();
+        player.SetGymLevel(std::min(level + 3, GymRoomHandler::kTopLevel));
+        ui.GymView->SetGymLevel(player.GymLevel());
+        t.Shot("gymView-upgraded");
+        player.SetGymLevel(level);
+        ui.GymView->SetGymLevel(level);
+    }
     if (t.PressIfThere("gym.sponsors")) {
         t.Shot("gymView-sponsors");
         t.PressIfThere("gym.back");

@@ -47,6 +47,34 @@ GymRoomHandler::~GymRoomHandler() {
 
 GymRoomHandler* GymRoomHandler::Instance() { return TheInstance(); }
 
+const std::array<GymRoomInfo, 10>& GymRoomHandler::Rooms() {
+    static constexpr std::array<GymRoomInfo, 10> kRooms{{
+        {GymRoom::Ring, "ring", 1},
+        {GymRoom::HeavyBags, "heavyBags", 2},
+        {GymRoom::SpeedBags, "speedBags", 3},
+        {GymRoom::Weights, "weights", 4},
+        {GymRoom::Lockers, "lockers", 5},
+        {GymRoom::Physio, "physio", 6},
+        {GymRoom::Sparring, "sparring", 7},
+        {GymRoom::Video, "video", 8},
+        {GymRoom::Recovery, "recovery", 9},
+        {GymRoom::HallOfFame, "hallOfFame", 10},
+    }};
+    return kRooms;
+}
+
+bool GymRoomHandler::RoomLit(GymRoom room, std::int32_t gymLevel) {
+    for (const GymRoomInfo& r : Rooms())
+        if (r.room == room) return gymLevel >= r.level;
+    return false;
+}
+
+int GymRoomHandler::LitRoomCount(std::int32_t gymLevel) {
+    int n = 0;
+    for (const GymRoomInfo& r : Rooms()) n += gymLevel >= r.level ? 1 : 0;
+    return n;
+}
+
 void GymRoomHandler::SetUpgradeButton(Control* button) {
     upgradeButton_ = button;
     RefreshUpgradeButton();
@@ -111,6 +139,8 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
     CloseDialog();
     BankHandler::Transaction(BankTransactionOutgoing::GymCosts, price);
     gh->PlayerData().SetGymLevel(fromLevel + 1);
+    // The gym screen switches the new room on at once, under the dialog.
+    if (UIHandler* ui = UIHandler::Instance(); ui && ui->GymView) ui->GymView->SetGymLevel(fromLevel + 1);
     ShowMessage("Gym upgraded!");
     if (fromLevel + 1 >= kTopLevel && upgradeButton_) upgradeButton_->visible = false;
 }

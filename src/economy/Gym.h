@@ -1,5 +1,6 @@
 // The gym's upgrade rules: the price and fight tables per level and the upgrade flow with its dialogs.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,15 @@ namespace ringcraft {
 
 class Control;
 struct SceneSettings;
+
+// The rooms of the gym, in the order the gym screen draws them; each level of the gym switches one more on.
+enum class GymRoom { Ring, HeavyBags, SpeedBags, Weights, Lockers, Physio, Sparring, Video, Recovery, HallOfFame };
+
+struct GymRoomInfo {
+    GymRoom room;
+    const char* id;      // the room's part of the gym screen's control ids ("gym.room.ring")
+    std::int32_t level;  // the gym level that switches it on
+};
 
 class GymRoomHandler {
 public:
@@ -22,6 +32,13 @@ public:
     GymRoomHandler& operator=(const GymRoomHandler&) = delete;
 
     static GymRoomHandler* Instance();
+
+    // Every room with the level that switches it on: the ring from the start, the hall of fame at the top.
+    static const std::array<GymRoomInfo, 10>& Rooms();
+    // Whether the room is switched on in a gym of this level.
+    static bool RoomLit(GymRoom room, std::int32_t gymLevel);
+    // How many rooms a gym of this level has switched on.
+    static int LitRoomCount(std::int32_t gymLevel);
 
     // Entry L-1: the price of raising the gym from level L, and the past fights needed for it.
     std::vector<std::int32_t> gymCosts;

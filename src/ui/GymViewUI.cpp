@@ -18,6 +18,22 @@ std::string Text(const std::string& key) {
     return language ? language->GetText(key) : key;
 }
 
+std::string RoomName(GymRoom room) {
+    switch (room) {
+        case GymRoom::Ring: return Text("gym.room.ring");
+        case GymRoom::HeavyBags: return Text("gym.room.heavyBags");
+        case GymRoom::SpeedBags: return Text("gym.room.speedBags");
+        case GymRoom::Weights: return Text("gym.room.weights");
+        case GymRoom::Lockers: return Text("gym.room.lockers");
+        case GymRoom::Physio: return Text("gym.room.physio");
+        case GymRoom::Sparring: return Text("gym.room.sparring");
+        case GymRoom::Video: return Text("gym.room.video");
+        case GymRoom::Recovery: return Text("gym.room.recovery");
+        case GymRoom::HallOfFame: return Text("gym.room.hallOfFame");
+    }
+    return {};
+}
+
 void ShowPart(UI* part, bool shown) {
     if (!part) return;
     if (shown)
@@ -56,7 +72,9 @@ GymViewUI::~GymViewUI() {
 std::vector<Control*> GymViewUI::Controls() {
     std::vector<Control*> out;
     if (firstScreen_) {
-        out = {&levelText, &popularitySlider, &popularityText, &UpgradeGymButton, &sponsorsButton};
+        out = {&levelText};
+        for (Control& room : rooms) out.push_back(&room);
+        for (Control* c : {&popularitySlider, &popularityText, &UpgradeGymButton, &sponsorsButton}) out.push_back(c);
     } else if (secondScreen_) {
         for (auto& item : sponsorItems) {
             out.push_back(&item.picture);
@@ -80,7 +98,8 @@ void GymViewUI::Show() {
     popularitySlider.value = popularity;
     popularityText.text = FormatComposite("{0}%", {static_cast<long long>(std::floor(popularity))});
 
-    levelText.text = FormatComposite(Text("text.gymlevel"), {level});
+    roomsLevel = level;
+    RefreshRooms();
     UpgradeGymButton.text = Text("button.upgrade");
     // A new game after a finished one starts at level 1 again, so the button comes back below the top.
     UpgradeGymButton.visible = level < GymRoomHandler::kTopLevel;
@@ -89,6 +108,21 @@ void GymViewUI::Show() {
 
     RebuildSponsors();
     ShowFirstScreen();
+}
+
+void GymViewUI::SetGymLevel(int gymLevel) {
+    roomsLevel = gymLevel;
+    RefreshRooms();
+}
+
+void GymViewUI::RefreshRooms() {
+    levelText.text = FormatComposite(Text("text.gymlevel"), {roomsLevel});
+    rooms.clear();
+    for (const GymRoomInfo& r : GymRoomHandler::Rooms()) {
+        Control c(std::string("gym.room.") + r.id, ControlKind::Text, RoomName(r.room));
+        c.value = Json{{"level", r.level}, {"lit", GymRoomHandler::RoomLit(r.room, roomsLevel)}};
+        rooms.push_back(std::move(c));
+    }
 }
 
 void GymViewUI::Hide() {

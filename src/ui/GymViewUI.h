@@ -35,8 +35,8 @@ public:
     void Show() override;
     // Closes the gym room.
     void Hide() override;
-    // The rooms of this gym level are switched on.
-    void SetGymLevel(int gymLevel) override { roomsLevel = gymLevel; }
+    // The rooms of this gym level are switched on (and the level's text follows).
+    void SetGymLevel(int gymLevel) override;
 
     void ShowFirstScreen();
     void ShowSecondScreen();
@@ -45,6 +45,9 @@ public:
 
     int roomsLevel = 1;
     Control levelText{"gym.level", ControlKind::Text};
+    // One per room of the gym, in order: "gym.room.<id>" with the room's name, its value {"level": the level
+    // that switches it on, "lit": whether this gym has it}.
+    std::vector<Control> rooms;
     Control UpgradeGymButton{"gym.upgrade", ControlKind::Button};
     // Popularity in percent, 20 to 100; shown only.
     Control popularitySlider{"gym.popularity", ControlKind::Slider};
@@ -56,6 +59,7 @@ public:
 
 private:
     void RebuildSponsors();
+    void RefreshRooms();
 
     bool firstScreen_ = false;
     bool secondScreen_ = false;

@@ -187,5 +187,42 @@ TEST_F(GymTest, ScreenShowsPopularitySponsorsAndSwitchesScreens) {
     EXPECT_FALSE(gym().IsOpen());
 }
 
+// Which rooms the screen reports lit: the player's level's share, in order, and the upgrade's new room at once.
+TEST_F(GymTest, TheRoomsOfThePlayersLevelAreLitAndAnUpgradeLightsTheNext) {
+    auto litRooms = [this] {
+        std::vector<std::string> lit;
+        for (const Control& room : view().rooms)
+            if (room.value.value("lit", false)) lit.push_back(room.id);
+        return lit;
+    };
+    for (const std::int32_t level : {1, 4, 10}) {
+        SCOPED_TRACE(level);
+        pd().SetGymLevel(level);
+        UIHandler::Instance()->OpenGym();
+        ASSERT_EQ(view().rooms.size(), 10u);
+        EXPECT_EQ(static_cast<std::int32_t>(litRooms().size()), level);
+        EXPECT_EQ(GymRoomHandler::LitRoomCount(level), level);
+        for (const Control& room : view().rooms) {
+            // Every room is named for the player and says the level that opens it.
+            EXPECT_FALSE(room.text.empty()) << room.id;
+            EXPECT_EQ(room.value.value("lit", false), room.value.value("level", 0) <= level) << room.id;
+            EXPECT_NE(view().FindControl(room.id), nullptr) << room.id;
+        }
+    }
+    EXPECT_EQ(litRooms().back(), "gym.room.hallOfFame");
+
+    pd().SetGymLevel(1);
+    UIHandler::Instance()->OpenGym();
+    EXPECT_EQ(litRooms(), std::vector<std::string>{"gym.room.ring"});
+    SetPastFights(3);
+    pd().SetCash(5000);
+    view().UpgradeGymButton.Press();
+    dialogs().Top()->ContinueButton.Press();
+    ASSERT_EQ(pd().GymLevel(), 2);
+    // Lit before the player closes "Gym upgraded!", without the screen shown again.
+    EXPECT_EQ(litRooms(), (std::vector<std::string>{"gym.room.ring", "gym.room.heavyBags"}));
+    EXPECT_NE(view().levelText.text.find('2'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ringcraft
