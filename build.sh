@@ -30,6 +30,7 @@ PACKAGES=(
   libstb-dev
   libfreetype-dev
   fonts-dejavu-core
+  fonts-font-awesome
   libnotify-dev
   # cloud service and client
   libcpp-httplib-dev

@@ -2,13 +2,16 @@
 // the pack shop and the pack reveal. Whatever they do not place themselves goes through the generic layout.
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <map>
 
 #include "app/ArenaCache.h"
 #include "app/FightArt.h"
+#include "app/Fonts.h"
 #include "app/Pictures.h"
 #include "app/Renderer.h"
 #include "app/Widgets.h"
@@ -114,24 +117,83 @@ void SidePictures(PictureCache& pictures, std::vector<Control*>& rest) {
 
 }  // namespace
 
+namespace {
+
+// A main-menu entry's pictogram and the colour of its part of the game: people blue, fight nights red, money
+// green, the gym and the rest in the accent.
+struct MenuMark {
+    const char* id;
+    unsigned glyph;
+    ImU32 hue;
+};
+constexpr ImU32 kPeople = IM_COL32(0x3A, 0x6E, 0xD8, 0xFF), kNights = IM_COL32(0xD0, 0x3A, 0x3A, 0xFF),
+                kMoney = IM_COL32(0x3E, 0xA8, 0x5A, 0xFF), kHouse = IM_COL32(0xC8, 0x8A, 0x1E, 0xFF);
+constexpr MenuMark kMenuMarks[] = {
+    {"mainMenu.boxers", icon::Fist, kPeople},        {"mainMenu.stable", icon::IdCard, kPeople},
+    {"mainMenu.staff", icon::Users, kPeople},        {"mainMenu.fights", icon::Calendar, kNights},
+    {"mainMenu.events", icon::History, kNights},     {"mainMenu.rankings", icon::Trophy, kNights},
+    {"mainMenu.promoters", icon::Bullhorn, kNights}, {"mainMenu.finances", icon::LineChart, kMoney},
+    {"mainMenu.bank", icon::Bank, kMoney},           {"mainMenu.store", icon::Cart, kMoney},
+    {"mainMenu.packs", icon::Gift, kMoney},          {"mainMenu.gym", icon::Heartbeat, kHouse},
+    {"mainMenu.objectives", icon::Flag, kHouse},     {"mainMenu.settings", icon::Cog, kHouse},
+    {"mainMenu.book", icon::Handshake, palette::AccentText},
+};
+
+const MenuMark* MarkOf(const std::string& id) {
+    for (const MenuMark& m : kMenuMarks)
+        if (id == m.id) return &m;
+    return nullptr;
+}
+
+// The pictogram centred on `centre`, `size` tall; a plain dot where the icon font is missing.
+void MenuGlyph(ImDrawList* dl, unsigned glyph, ImVec2 centre, float size, ImU32 colour) {
+    ImFont* icons = IconFont();
+    if (!icons) {
+        dl->AddCircleFilled(centre, size * 0.22f, colour, 16);
+        return;
+    }
+    char text[5] = {};
+    ImTextCharToUtf8(text, glyph);
+    const ImVec2 ext = icons->CalcTextSizeA(size, FLT_MAX, 0, text);
+    dl->AddText(icons, size, ImVec2(std::round(centre.x - ext.x * 0.5f), std::round(centre.y - ext.y * 0.5f)), colour, text);
+}
+
+}  // namespace
+
 void ScreenRenderer::MainMenu(UI& screen) {
     auto rest = Visible(screen);
     RichText("<color=#F2B233FF>RINGCRAFT</color>", palette::Text, ImGui::GetContentRegionAvail().x, 1.8f);
     ImGui::Dummy(ImVec2(0, 6));
-    for (Control* c : Take(rest, "mainMenu.book")) Button(*c, ImVec2(0, 72), true);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    for (Control* c : Take(rest, "mainMenu.book")) {
+        // The night's big button: the handshake of a deal at its left.
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        Button(*c, ImVec2(0, 72), true);
+        if (const MenuMark* m = MarkOf(c->id))
+            MenuGlyph(dl, m->glyph, ImVec2(p.x + 40, p.y + 36), 32, c->interactable ? m->hue : palette::TextDim);
+    }
     ImGui::Dummy(ImVec2(0, 8));
-    // The rest of the menu as two columns of tiles.
+    // The rest of the menu as two columns of tiles, each with its pictogram in a badge of its part's colour.
     std::vector<Control*> tiles, others;
     for (Control* c : rest) (c->kind == ControlKind::Button ? tiles : others).push_back(c);
-    const float w = (ImGui::GetContentRegionAvail().x - 10) / 2;
-    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const float w = (ImGui::GetContentRegionAvail().x - 10) / 2, h = 96;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
+        Control& c = *tiles[i];
         if (i % 2) ImGui::SameLine(0, 10);
         ImVec2 p = ImGui::GetCursorScreenPos();
-        Button(*tiles[i], ImVec2(w, 96));
-        // A glove mark on each tile, in the accent when usable.
-        const ImU32 mark = tiles[i]->interactable ? palette::Accent : palette::TextDim;
-        dl->AddCircleFilled(ImVec2(p.x + 18, p.y + 18), 6, mark);
+        if (GameButton(c.id.c_str(), "", ImVec2(w, h), c.interactable)) Queue(PressAction(c.id));
+        const MenuMark* m = MarkOf(c.id);
+        const ImU32 hue = !c.interactable ? palette::Disabled : m ? m->hue : palette::Accent;
+        const ImVec2 badge(p.x + 38, p.y + h / 2);
+        // The badge: a disc of the part's colour with a darker rim, the pictogram in white on it.
+        dl->AddCircleFilled(badge, 25, hue, 32);
+        dl->AddCircle(badge, 25, IM_COL32(0, 0, 0, 0x50), 32, 2);
+        MenuGlyph(dl, m ? m->glyph : 0, badge, 26, c.interactable ? IM_COL32_WHITE : palette::TextDim);
+        // A thin stripe of the same colour along the tile's foot ties the parts together.
+        RoundFill(dl, ImVec2(p.x + 10, p.y + h - 5), ImVec2(p.x + w - 10, p.y + h - 2), (hue & ~IM_COL32_A_MASK) | IM_COL32(0, 0, 0, 0x90), 1);
+        const std::string label = c.text.empty() ? FieldLabel(c.id) : c.text;
+        FittedText(dl, ImVec2(p.x + 70, p.y + 6), ImVec2(p.x + w - 8, p.y + h - 8), label,
+                   ControlTextColor(c, c.interactable ? palette::Text : palette::TextDim), 1.05f);
     }
     Generic(others);
 }
