@@ -1,5 +1,6 @@
 // Frame time of the desktop renderer on its heaviest screens (a ranking table of 86 rows, the boxer
-// information view, the fight radio during a fight), headless with SDL's software renderer.
+// information view, the fight radio during a fight), headless with SDL's software renderer, in a window as wide
+// as the canvas and in one twice as wide (the canvas drawn at twice the pixels).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -63,10 +64,11 @@ std::map<std::string, Figures>& Results() {
     return results;
 }
 
-// A returning player with three domestic boxers and money, in a window on the headless drivers.
+// A returning player with three domestic boxers and money, in a window on the headless drivers, `width`
+// pixels wide and portrait (540 draws the canvas one pixel a unit, 1080 at twice that).
 class Session {
   public:
-    Session() {
+    explicit Session(int width) {
         dir_ = (std::filesystem::temp_directory_path() / "ringcraft-perf-frames-XXXXXX").string();
         if (!mkdtemp(dir_.data())) throw std::runtime_error("cannot make a data folder");
         {
@@ -84,6 +86,9 @@ class Session {
         game_ = std::make_unique<Game>(BenchPlatform(dir_), GameStart::Direct);
         app_ = std::make_unique<DesktopApp>(*game_, AppOptions{dir_, RINGCRAFT_CONTENT_DIR, false});
         if (!app_->ok()) throw std::runtime_error(app_->error());
+        SDL_SetWindowSize(app_->window(), width, width * 16 / 9);
+        app_->Frame(0);
+        if (app_->CanvasRect().w != width) throw std::runtime_error("the window did not take the size asked for");
     }
     ~Session() {
         app_.reset();
@@ -127,7 +132,8 @@ class Session {
 };
 
 // Frames the screen as the window would, one game step each, timing every frame.
-void Measure(benchmark::State& state, Session& s, const std::string& name, const std::function<bool()>& stillThere) {
+void Measure(benchmark::State& state, Session& s, std::string name, const std::function<bool()>& stillThere) {
+    name += " " + std::to_string(state.range(0)) + "x" + std::to_string(state.range(0) * 16 / 9);
     s.app().Frame(0);  // rows measure themselves on the first frame
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -156,7 +162,7 @@ void Measure(benchmark::State& state, Session& s, const std::string& name, const
 }
 
 void BM_FrameRankings86(benchmark::State& state) {
-    Session s;
+    Session s(static_cast<int>(state.range(0)));
     // Ninety active boxers with points moved into the heavyweight world table, so it ranks its full 86 (the
     // tables read the authored records; the database's copies move along for the rows' texts).
     std::size_t moved = 0;
@@ -190,10 +196,10 @@ void BM_FrameRankings86(benchmark::State& state) {
     Measure(state, s, "rankings (86 rows)", [&] { return s.Shown("rankings"); });
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FrameRankings86)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRankings86)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameBoxerInfo(benchmark::State& state) {
-    Session s;
+    Session s(static_cast<int>(state.range(0)));
     if (s.mine().empty()) {
         state.SkipWithError("no boxer of the player's");
         return;
@@ -206,10 +212,10 @@ void BM_FrameBoxerInfo(benchmark::State& state) {
     }
     Measure(state, s, "boxer information view", [&] { return s.Shown("boxerInfo"); });
 }
-BENCHMARK(BM_FrameBoxerInfo)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBoxerInfo)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameFightRadio(benchmark::State& state) {
-    Session s;
+    Session s(static_cast<int>(state.range(0)));
     // A main event booked from the desk, then the night until the radio runs on its own.
     if (s.mine().empty()) {
         state.SkipWithError("no boxer of the player's");
@@ -244,7 +250,7 @@ void BM_FrameFightRadio(benchmark::State& state) {
     }
     Measure(state, s, "fight radio", radio);
 }
-BENCHMARK(BM_FrameFightRadio)->Iterations(kRadioFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFightRadio)->Arg(540)->Arg(1080)->Iterations(kRadioFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -269,7 +275,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, f] : Results()) {
         const bool met = f.meanMs <= kBudgetMs && f.p99Ms <= kBudgetMs;
         all = all && met;
-        std::printf("  %-24s %4d frames  mean %6.2f ms  p99 %6.2f ms  max %6.2f ms  %s%s%s\n", name.c_str(), f.frames,
+        std::printf("  %-34s %4d frames  mean %6.2f ms  p99 %6.2f ms  max %6.2f ms  %s%s%s\n", name.c_str(), f.frames,
                     f.meanMs, f.p99Ms, f.maxMs, met ? "met" : "MISSED", f.note.empty() ? "" : "  ", f.note.c_str());
     }
     if (Results().empty()) std::printf("  no screen was measured: MISSED\n");
