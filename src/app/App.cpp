@@ -28,6 +28,14 @@ constexpr float kFontPixels = 21.0f;
 // The menu's pictograms are drawn large; their own size keeps them sharp.
 constexpr float kIconPixels = 40.0f;
 
+// The canvas in the window's own layout without alpha (the picture is opaque): the software renderer then
+// copies it to the window as plain memory and blends onto it on its fast paths, where a canvas with alpha
+// takes its general per-pixel path for every picture and glyph.
+SDL_Texture* MakeCanvas(SDL_Renderer* renderer, int w, int h) {
+    if (SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h)) return t;
+    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
 void ApplyStyle() {
     ImGuiStyle& s = ImGui::GetStyle();
     ImGui::StyleColorsDark(&s);
@@ -86,7 +94,7 @@ DesktopApp::DesktopApp(Game& game, AppOptions options) : game_(game), options_(s
         error_ = std::string("renderer: ") + SDL_GetError();
         return;
     }
-    canvas_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+    canvas_ = MakeCanvas(sdl_, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
     if (!canvas_) {
         error_ = std::string("canvas: ") + SDL_GetError();
         return;
@@ -166,9 +174,8 @@ float CanvasDensity(int canvasPixelsWide) {
 void DesktopApp::MatchDensity() {
     const float wanted = CanvasDensity(CanvasRect().w);
     if (wanted == density_ && canvas_) return;
-    SDL_Texture* canvas = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                            static_cast<int>(std::lround(kCanvasWidth * wanted)),
-                                            static_cast<int>(std::lround(kCanvasHeight * wanted)));
+    SDL_Texture* canvas = MakeCanvas(sdl_, static_cast<int>(std::lround(kCanvasWidth * wanted)),
+                                     static_cast<int>(std::lround(kCanvasHeight * wanted)));
     if (!canvas) return;  // keep drawing at the old density
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvas_ = canvas;

@@ -86,6 +86,8 @@ bool ArenaCache::Prepare(ImVec2 size, float density) {
     size_ = size;
     density_ = density;
     back_ = Bake(size, density, true, [&](ImDrawList* dl) { DrawArenaBack(dl, ImVec2(0, 0), size); });
+    // The back covers its whole box: copied over what is under it rather than blended, a plain copy of rows.
+    if (back_) SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
 
     // One atlas for the crowd, a column a row: the head over the body, white, tinted when drawn.
     float x = 0, bodyY = 0, height = 0;
