@@ -1,10 +1,11 @@
 // Frame time of the desktop renderer on its heaviest screens (a ranking table of 86 rows, the boxer
-// information view, the fight radio during a fight), headless with SDL's software renderer, in a window as wide
+// information view, the fight radio during a fight, the main menu and the gym), headless with SDL's software renderer, in a window as wide
 // as the canvas and in one twice as wide (the canvas drawn at twice the pixels).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,12 +57,21 @@ Platform BenchPlatform(const std::string& dataDir) {
 
 struct Figures {
     double meanMs = 0, p99Ms = 0, maxMs = 0;
+    // The frame's own processor time: on a machine busy with other work the wall clock also counts the
+    // waits for a core, which these do not.
+    double cpuMeanMs = 0, cpuP99Ms = 0;
     int frames = 0;
     std::string note;
 };
 std::map<std::string, Figures>& Results() {
     static std::map<std::string, Figures> results;
     return results;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // A returning player with three domestic boxers and money, in a window on the headless drivers, `width`
@@ -135,18 +145,25 @@ class Session {
 void Measure(benchmark::State& state, Session& s, std::string name, const std::function<bool()>& stillThere) {
     name += " " + std::to_string(state.range(0)) + "x" + std::to_string(state.range(0) * 16 / 9);
     s.app().Frame(0);  // rows measure themselves on the first frame
-    std::vector<double> ms;
+    Figures f;
+    std::vector<double> ms, cpu;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    cpu.reserve(static_cast<std::size_t>(state.max_iterations));
     int offScreen = 0;
     for (auto _ : state) {
+        const double c0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         s.app().Frame(kFrameDt);
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu.push_back(ThreadCpuMs() - c0);
         state.SetIterationTime(elapsed);
         ms.push_back(elapsed * 1000);
         if (!stillThere()) ++offScreen;
     }
-    Figures f;
+    for (double m : cpu) f.cpuMeanMs += m;
+    f.cpuMeanMs /= std::max<std::size_t>(cpu.size(), 1);
+    std::sort(cpu.begin(), cpu.end());
+    if (!cpu.empty()) f.cpuP99Ms = cpu[std::min(cpu.size() - 1, static_cast<std::size_t>(static_cast<double>(cpu.size()) * 0.99))];
     f.frames = static_cast<int>(ms.size());
     for (double m : ms) f.meanMs += m;
     f.meanMs /= std::max<std::size_t>(ms.size(), 1);
@@ -214,6 +231,32 @@ void BM_FrameBoxerInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBoxerInfo)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The main menu's tiles with their pictograms, and the gym's floor plan at its busiest (every room lit).
+void BM_FrameMainMenu(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)));
+    s.ui().GoToMainMenu();
+    s.Settle(1.2);
+    if (!s.Shown("mainMenu")) {
+        state.SkipWithError("the main menu did not open");
+        return;
+    }
+    Measure(state, s, "main menu", [&] { return s.Shown("mainMenu"); });
+}
+BENCHMARK(BM_FrameMainMenu)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FrameGym(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)));
+    GameHandler::Instance()->PlayerData().SetGymLevel(10);
+    s.ui().OpenGym();
+    s.Settle(1.2);
+    if (!s.Shown("gymView")) {
+        state.SkipWithError("the gym did not open");
+        return;
+    }
+    Measure(state, s, "gym (every room lit)", [&] { return s.Shown("gymView"); });
+}
+BENCHMARK(BM_FrameGym)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_FrameFightRadio(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     // A main event booked from the desk, then the night until the radio runs on its own.
@@ -275,8 +318,9 @@ int main(int argc, char** argv) {
     for (const auto& [name, f] : Results()) {
         const bool met = f.meanMs <= kBudgetMs && f.p99Ms <= kBudgetMs;
         all = all && met;
-        std::printf("  %-34s %4d frames  mean %6.2f ms  p99 %6.2f ms  max %6.2f ms  %s%s%s\n", name.c_str(), f.frames,
-                    f.meanMs, f.p99Ms, f.maxMs, met ? "met" : "MISSED", f.note.empty() ? "" : "  ", f.note.c_str());
+        std::printf("  %-34s %4d frames  mean %6.2f ms  p99 %6.2f ms  max %6.2f ms  (processor mean %5.2f p99 %5.2f)  %s%s%s\n",
+                    name.c_str(), f.frames, f.meanMs, f.p99Ms, f.maxMs, f.cpuMeanMs, f.cpuP99Ms, met ? "met" : "MISSED",
+                    f.note.empty() ? "" : "  ", f.note.c_str());
     }
     if (Results().empty()) std::printf("  no screen was measured: MISSED\n");
     rusage usage{};

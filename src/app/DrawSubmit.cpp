@@ -30,6 +30,38 @@ void Submit(SDL_Renderer* renderer, SDL_Texture* texture, const ImDrawList* list
                           static_cast<int>(hi - lo + 1), indices.data(), static_cast<int>(count), sizeof(int));
 }
 
+// Opaque shapes: their upright rectangles (two triangles a, b, c and a, c, d of one colour) as plain fills,
+// which the software renderer writes a row at a time (handed over as triangles it blends every pixel); the
+// rest as triangles, all in their order.
+void SubmitOpaque(SDL_Renderer* renderer, const ImDrawList* list, unsigned vtxOffset, const ImDrawIdx* idx, unsigned count,
+                  std::vector<int>& indices) {
+    const ImDrawVert* vb = list->VtxBuffer.Data + vtxOffset;
+    const unsigned size = static_cast<unsigned>(list->VtxBuffer.Size) - vtxOffset;
+    unsigned pending = 0;  // first index not handed over yet
+    Uint8 r0 = 0, g0 = 0, b0 = 0, a0 = 0;
+    SDL_GetRenderDrawColor(renderer, &r0, &g0, &b0, &a0);
+    for (unsigned i = 0; i + 6 <= count; i += 3) {
+        const unsigned a = idx[i], b = idx[i + 1], c = idx[i + 2], d = idx[i + 5];
+        if (idx[i + 3] != a || idx[i + 4] != c || std::max({a, b, c, d}) >= size) continue;
+        const ImDrawVert &va = vb[a], &vb1 = vb[b], &vc = vb[c], &vd = vb[d];
+        if (va.col != vb1.col || va.col != vc.col || va.col != vd.col) continue;
+        const bool upright = (va.pos.y == vb1.pos.y && vb1.pos.x == vc.pos.x && vc.pos.y == vd.pos.y && vd.pos.x == va.pos.x) ||
+                             (va.pos.x == vb1.pos.x && vb1.pos.y == vc.pos.y && vc.pos.x == vd.pos.x && vd.pos.y == va.pos.y);
+        if (!upright) continue;
+        Submit(renderer, nullptr, list, vtxOffset, idx + pending, i - pending, indices);
+        const float x0 = std::min(va.pos.x, vc.pos.x), x1 = std::max(va.pos.x, vc.pos.x);
+        const float y0 = std::min(va.pos.y, vc.pos.y), y1 = std::max(va.pos.y, vc.pos.y);
+        const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+        const ImU32 col = va.col;
+        SDL_SetRenderDrawColor(renderer, col & 0xFF, (col >> 8) & 0xFF, (col >> 16) & 0xFF, (col >> 24) & 0xFF);
+        SDL_RenderFillRectF(renderer, &rect);
+        i += 3;
+        pending = i + 3;
+    }
+    Submit(renderer, nullptr, list, vtxOffset, idx + pending, count - pending, indices);
+    SDL_SetRenderDrawColor(renderer, r0, g0, b0, a0);
+}
+
 }  // namespace
 
 void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
@@ -85,28 +117,33 @@ void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
                 continue;
             }
             // Shapes sample the atlas' white pixel only: drawn untextured they take the software renderer's
-            // fill paths (several times faster than its textured triangles); glyphs keep the atlas. Runs
-            // stay in their order, so what overlaps still overlaps the same way.
+            // fill paths (several times faster than its textured triangles), and the opaque ones are not
+            // blended at all; glyphs keep the atlas. Runs stay in their order, so what overlaps still overlaps
+            // the same way.
             const ImDrawVert* vb = list->VtxBuffer.Data + cmd.VtxOffset;
             const int vtxLeft = list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset);
-            auto plain = [&](unsigned tri) {
+            enum Kind { Glyphs, Opaque, Blended };
+            auto kind = [&](unsigned tri) {
+                bool opaque = true;
                 for (unsigned k = 0; k < 3; ++k) {
                     const int i = idx[tri * 3 + k];
-                    if (i >= vtxLeft || vb[i].uv.x != white.x || vb[i].uv.y != white.y) return false;
+                    if (i >= vtxLeft || vb[i].uv.x != white.x || vb[i].uv.y != white.y) return Glyphs;
+                    opaque = opaque && (vb[i].col & IM_COL32_A_MASK) == IM_COL32_A_MASK;
                 }
-                return true;
+                return opaque ? Opaque : Blended;
             };
             const unsigned triangles = cmd.ElemCount / 3;
             unsigned runStart = 0;
-            bool runPlain = triangles > 0 && plain(0);
+            Kind run = triangles > 0 ? kind(0) : Glyphs;
             for (unsigned t = 1; t <= triangles; ++t) {
-                const bool p = t < triangles && plain(t);
-                if (t < triangles && p == runPlain) continue;
-                if (runPlain) SDL_SetRenderDrawBlendMode(renderer, atlasMode);
-                Submit(renderer, runPlain ? nullptr : texture, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3, indices);
-                if (runPlain) SDL_SetRenderDrawBlendMode(renderer, drawMode);
+                const Kind k = t < triangles ? kind(t) : Glyphs;
+                if (t < triangles && k == run) continue;
+                if (run != Glyphs) SDL_SetRenderDrawBlendMode(renderer, run == Opaque ? SDL_BLENDMODE_NONE : atlasMode);
+                if (run == Opaque) SubmitOpaque(renderer, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3, indices);
+                else Submit(renderer, run == Glyphs ? texture : nullptr, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3, indices);
+                if (run != Glyphs) SDL_SetRenderDrawBlendMode(renderer, drawMode);
                 runStart = t;
-                runPlain = p;
+                run = k;
             }
         }
     }

@@ -144,6 +144,11 @@ bool IsOverlay(const std::string& n) {
 ScreenRenderer::ScreenRenderer(PictureCache& pictures) : pictures_(pictures) {}
 ScreenRenderer::~ScreenRenderer() = default;
 
+ArenaCache& ScreenRenderer::gymArena() {
+    if (!gymArena_) gymArena_ = std::make_unique<ArenaCache>(pictures_.renderer());
+    return *gymArena_;
+}
+
 const FrameRecord& ScreenRenderer::Record() const { return Drawn(); }
 
 std::vector<Control*> ReachableControls(UIHandler& ui) {

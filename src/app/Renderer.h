@@ -67,6 +67,8 @@ class ScreenRenderer {
     // The frame's time in seconds, for the layouts' animations.
     float Time() const { return time_; }
     GymMoment& gymMoment() { return gymMoment_; }
+    // The gym's own arena picture, baked once (the fight's is another size).
+    ArenaCache& gymArena();
 
     // Widgets bound to a control: they queue the control's action.
     void Button(Control& c, ImVec2 size = ImVec2(0, 0), bool accent = false);
@@ -95,6 +97,7 @@ class ScreenRenderer {
     const void* lastDialog_ = nullptr;  // the top dialog last frame, to hand it the focus once
     float time_ = 0;
     GymMoment gymMoment_;
+    std::unique_ptr<ArenaCache> gymArena_;
 };
 
 // Every control the player can reach now: the top dialog's when a dialog is up, else the shown screens'.

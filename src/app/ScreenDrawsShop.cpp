@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/ArenaCache.h"
 #include "app/FightArt.h"
 #include "app/GymArt.h"
 #include "app/Pictures.h"
@@ -153,7 +154,7 @@ void DrawGym(ScreenRenderer& r, UI& screen) {
         const float h = rooms.empty() ? 220.0f : 150.0f;
         ImVec2 p = ImGui::GetCursorScreenPos(), q(p.x + width, p.y + h);
         dl->PushClipRect(p, q, true);
-        DrawArena(dl, p, q, time, std::clamp(popularity > 1 ? popularity / 100 : popularity, 0.0f, 1.0f));
+        r.gymArena().Draw(dl, p, q, time, std::clamp(popularity > 1 ? popularity / 100 : popularity, 0.0f, 1.0f));
         // A heavy bag on its chain at the side.
         const ImVec2 hook(p.x + width * 0.86f, p.y + 8);
         dl->AddLine(hook, ImVec2(hook.x, p.y + 36), palette::TextDim, 3);
