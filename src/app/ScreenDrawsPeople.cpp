@@ -222,7 +222,8 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
     {
         TabStrip(r, Take(rest, "boxerInfo.tab."));
     }
-    for (Control* c : TakeExact(rest, "boxerInfo.pay.title")) RichText(c->text, palette::Good, width, 1.25f);
+    // What the boxer costs a fight: money, in the accent, neither good nor bad news.
+    for (Control* c : TakeExact(rest, "boxerInfo.pay.title")) RichText(c->text, palette::Accent, width, 1.25f);
     for (Control* c : TakeExact(rest, "boxerInfo.pay.text")) RichText(c->text, palette::TextDim, width);
     for (Control* c : Take(rest, "boxerInfo.stat.")) {
         // The value and, in a lighter shade, what the equipment adds to it.

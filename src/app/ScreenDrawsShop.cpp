@@ -328,8 +328,12 @@ void DrawFinances(ScreenRenderer& r, UI& screen) {
     auto ribbonText = Take(rest, "finance.ribbon.");
     if (!ribbon.empty() || !ribbonText.empty()) {
         ImU32 color = palette::Accent;
+        Tone tone = Tone::Plain;
         if (!ribbon.empty() && ribbon[0]->value.is_string())
-            if (auto c = ParseColorValue(ribbon[0]->value.get<std::string>())) color = ToImColor(*c);
+            if (auto c = ParseColorValue(ribbon[0]->value.get<std::string>())) {
+                tone = ToneOf(*c);
+                color = ToneColor(tone, ToImColor(*c));
+            }
         ImVec2 p = ImGui::GetCursorScreenPos();
         const float h = 64;
         ImVec2 tailL[3] = {ImVec2(p.x, p.y), ImVec2(p.x + 24, p.y + h / 2), ImVec2(p.x, p.y + h)};
@@ -337,7 +341,8 @@ void DrawFinances(ScreenRenderer& r, UI& screen) {
         RoundFill(dl, ImVec2(p.x + 12, p.y), ImVec2(p.x + width - 12, p.y + h), color);
         dl->AddTriangleFilled(tailL[0], tailL[1], tailL[2], palette::Background);
         dl->AddTriangleFilled(tailR[0], tailR[1], tailR[2], palette::Background);
-        if (!ribbonText.empty()) FittedText(dl, ImVec2(p.x + 30, p.y), ImVec2(p.x + width - 30, p.y + h), ribbonText[0]->text, palette::Text, 1.5f);
+        if (!ribbonText.empty())
+            FittedText(dl, ImVec2(p.x + 30, p.y), ImVec2(p.x + width - 30, p.y + h), MarkedFigure(ribbonText[0]->text, tone), palette::Text, 1.5f);
         ImGui::Dummy(ImVec2(width, h + 10));
     }
     // Two ledgers: what came in (green) and what went out (red), each closed by its total.
@@ -357,13 +362,18 @@ void DrawFinances(ScreenRenderer& r, UI& screen) {
             else amounts.push_back(c);
         }
         if (heading) SectionLabel(heading->text);
-        const ImU32 color = std::string(side) == "incoming" ? palette::Good : palette::Bad;
+        // Money in is good news and money out bad; a line where nothing moved says so by staying dim.
+        const Tone tone = std::string(side) == "incoming" ? Tone::Good : Tone::Bad;
+        auto line = [&](const std::string& label, const std::string& amount, bool strong) {
+            const bool zero = IsZeroFigure(amount);
+            LedgerLine(label, zero ? amount : MarkedFigure(amount, tone), zero ? palette::TextDim : ToneColor(tone), strong);
+        };
         for (Control* a : amounts) {
             const std::string tail = a->id.substr(prefix.size());
             auto it = labels.find(tail);
-            LedgerLine(it != labels.end() ? it->second->text : tail, a->text, color);
+            line(it != labels.end() ? it->second->text : tail, a->text, false);
         }
-        if (total) LedgerLine("", total->text, color, true);
+        if (total) line("", total->text, true);
         ImGui::Dummy(ImVec2(0, 10));
     }
     r.Generic(rest);

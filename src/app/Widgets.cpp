@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
+#include "app/Fonts.h"
 #include "app/Pictures.h"
 #include "ui/Control.h"
 #include "ui/LanguageHandler.h"
@@ -41,11 +43,34 @@ struct Word {
     bool newline = false;
 };
 
-// Splits coloured runs into words (keeping the spaces after each) and hard line breaks.
+// A run that is a change on its own ("(+244)", "-2", "+$2247"): its figure without the brackets.
+bool SignedFigure(const std::string& run, std::string* figure) {
+    std::size_t a = run.find_first_not_of(" (");
+    std::size_t b = run.find_last_not_of(" )");
+    if (a == std::string::npos || b == std::string::npos || b <= a) return false;
+    if (run[a] != '+' && run[a] != '-') return false;
+    const char next = run[a + 1];
+    if (!std::isdigit(static_cast<unsigned char>(next)) && next != '$') return false;
+    for (std::size_t i = a + 1; i <= b; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(run[i])) && std::string_view("$.,%").find(run[i]) == std::string_view::npos) return false;
+    *figure = run.substr(a, b - a + 1);
+    return true;
+}
+
+// Splits coloured runs into words (keeping the spaces after each) and hard line breaks. Runs in a good or a
+// bad colour take the game's own pair, and a change among them its mark.
 std::vector<Word> Words(const std::string& text, ImU32 color, bool plain) {
     std::vector<Word> out;
-    for (const auto& run : ParseColorTags(text, plain)) {
+    for (auto run : ParseColorTags(text, plain)) {
         ImU32 c = run.color ? ToImColor(*run.color) : color;
+        if (run.color) {
+            const Tone tone = ToneOf(*run.color);
+            if (tone != Tone::Plain) {
+                c = ToneColor(tone);
+                std::string figure;
+                if (SignedFigure(run.text, &figure)) run.text = " " + MarkedFigure(figure, tone);
+            }
+        }
         std::string cur;
         for (char ch : run.text) {
             if (ch == '\n') {
@@ -199,6 +224,36 @@ void RoundFill(ImDrawList* dl, const ImVec2& a, const ImVec2& b, ImU32 color, fl
         }
     }
     if (texture) dl->PopTextureID();
+}
+
+ImU32 ToneColor(Tone tone, ImU32 plain) {
+    switch (tone) {
+        case Tone::Good: return palette::Good;
+        case Tone::Bad: return palette::Bad;
+        case Tone::Plain: break;
+    }
+    return plain;
+}
+
+Tone ToneOf(Rgba c) {
+    const int r = static_cast<int>((c >> 24) & 0xFF), g = static_cast<int>((c >> 16) & 0xFF), b = static_cast<int>((c >> 8) & 0xFF);
+    if (g >= 0x60 && g > r + 0x30 && g > b + 0x20) return Tone::Good;
+    if (r >= 0xB0 && g < 0x70 && b < 0x70) return Tone::Bad;
+    return Tone::Plain;
+}
+
+std::string MarkedFigure(const std::string& figure, Tone tone) {
+    if (tone == Tone::Plain) return figure;
+    return std::string(tone == Tone::Good ? kGoodSign : kBadSign) + " " + figure;
+}
+
+bool IsZeroFigure(const std::string& figure) {
+    bool digit = false;
+    for (char ch : StripColorTags(figure)) {
+        if (ch >= '1' && ch <= '9') return false;
+        if (ch == '0') digit = true;
+    }
+    return digit;
 }
 
 std::string UiText(const std::string& key, const std::string& fallback) {

@@ -28,6 +28,17 @@ inline constexpr ImU32 Good = IM_COL32(0x4C, 0xB8, 0x48, 0xFF);
 inline constexpr ImU32 Bad = IM_COL32(0xD8, 0x43, 0x3B, 0xFF);
 }  // namespace palette
 
+// Figures good or bad for the player read the same on every screen: good ones green with a rise (▲), bad
+// ones red with a fall (▼); a figure that is neither (nothing came in, nothing went out) stays plain.
+enum class Tone { Plain, Good, Bad };
+ImU32 ToneColor(Tone tone, ImU32 plain = palette::Text);
+// What a colour a text asks for means: its greens are good news, its reds bad.
+Tone ToneOf(Rgba color);
+// The figure with its tone's mark in front ("▲ +$2,247", "▼ -3"); as it is when plain.
+std::string MarkedFigure(const std::string& figure, Tone tone);
+// "$0", "0", "+0": nothing happened.
+bool IsZeroFigure(const std::string& figure);
+
 inline constexpr float kTouchTarget = 48.0f;  // above the 44 px minimum
 inline constexpr float kPad = 12.0f;
 
