@@ -33,8 +33,9 @@ std::uint32_t Next(std::uint32_t& s) {
     return s;
 }
 
-constexpr Rgba kSkins[] = {0xF6D3B3FF, 0xE8B58EFF, 0xC68C5FFF, 0x8D5A3BFF, 0x5C3A25FF};
-constexpr Rgba kHair[] = {0x1B1410FF, 0x3B2417FF, 0x7A4A25FF, 0xC9A26BFF, 0x8C8C8CFF, 0xA0301CFF};
+constexpr Rgba kSkins[] = {0xFBE1CBFF, 0xF6D3B3FF, 0xE8B58EFF, 0xD9A074FF, 0xC68C5FFF, 0xA86E45FF, 0x8D5A3BFF, 0x5C3A25FF};
+constexpr Rgba kHair[] = {0x1B1410FF, 0x2A1A10FF, 0x3B2417FF, 0x7A4A25FF, 0xC9A26BFF, 0xE0C080FF, 0xA0301CFF, 0x5A3A28FF};
+constexpr Rgba kIris[] = {0x4A2E1AFF, 0x2E1C10FF, 0x3F6FA8FF, 0x5A7A3AFF, 0x7A6A50FF};
 constexpr Rgba kGloves[] = {0xC8202BFF, 0x1F4FB8FF, 0x111111FF, 0xE8E8E8FF, 0xE0A21AFF, 0x2E8B3EFF};
 
 struct Tricolour {
@@ -181,6 +182,20 @@ Rgba CardLevelColor(int cardLevel) {
     }
 }
 
+namespace {
+
+// A line `width` thick from (x0, y0) to (x1, y1), as a chain of discs.
+void Stroke(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgba colour) {
+    const float len = std::hypot(x1 - x0, y1 - y0);
+    const int steps = std::max(2, static_cast<int>(len / std::max(0.5f, width * 0.35f)));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        c.FillCircle(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width * 0.5f, colour);
+    }
+}
+
+}  // namespace
+
 Canvas DrawPortrait(const PortraitLook& look, int size) {
     Canvas c(size, size);
     const float s = static_cast<float>(size);
@@ -189,41 +204,128 @@ Canvas DrawPortrait(const PortraitLook& look, int size) {
     // The nation's colours as a soft backdrop.
     c.VerticalGradient(Shade(t.a, -0.35f), Shade(t.c, -0.55f));
     c.FillRect(0, s * 0.78f, s, s, WithAlpha(t.b, 60));
-    const Rgba skin = kSkins[Next(r) % 5];
-    const Rgba hair = kHair[Next(r) % 6];
-    const int hairStyle = static_cast<int>(Next(r) % 5);
-    const float build = 0.30f + 0.045f * static_cast<float>(std::clamp(look.build, 0, 4));
-    const float headW = s * (0.17f + 0.01f * static_cast<float>(Next(r) % 4));
-    const float headH = headW * 1.22f;
+    // Every choice is drawn from the seed in the same order, whatever the record says, so a face only changes
+    // where its record does.
+    const Rgba skin = kSkins[Next(r) % std::size(kSkins)];
+    const int age = look.age > 0 ? look.age : 22 + static_cast<int>(Next(r) % 30);
+    Rgba hair = kHair[Next(r) % std::size(kHair)];
+    // Grey comes in from the forties and is white by seventy.
+    if (age > 40) hair = Mix(hair, 0xD8D8D8FF, std::min(1.0f, static_cast<float>(age - 40) / 30.0f));
+    int hairStyle = static_cast<int>(Next(r) % 8);
+    if (age >= 55 && hairStyle != 4) hairStyle = 8;  // the hairline has gone back to the crown
+    const int beardStyle = static_cast<int>(Next(r) % 6);
+    const Rgba iris = kIris[Next(r) % std::size(kIris)];
+    const int femaleStyle = static_cast<int>(Next(r) % 4);
+    const float wide = 0.01f * static_cast<float>(Next(r) % 4);
+    const bool leftScar = Next(r) % 2 == 0;
+    const int bn = std::clamp(look.build, 0, 4);
+    const float build = 0.30f + 0.045f * static_cast<float>(bn);
+    // A heavier build has a broader face and a thicker neck.
+    const float headW = s * (0.165f + wide + 0.008f * static_cast<float>(bn));
+    const float headH = headW * (1.26f - 0.02f * static_cast<float>(bn));
     const float cx = s * 0.5f, cy = s * 0.42f;
+    const Rgba shadow = Shade(skin, -0.18f);
     // Shoulders and neck.
     const Rgba top = look.boxer ? Shade(skin, -0.05f) : kNations[Next(r) % 10].a;
     c.FillRoundRect(cx - s * build, s * 0.70f, cx + s * build, s * 1.1f, s * 0.12f, top);
-    c.FillRect(cx - headW * 0.45f, cy + headH * 0.6f, cx + headW * 0.45f, s * 0.74f, Shade(skin, -0.12f));
-    // Long hair falls behind the head.
-    if (look.female || hairStyle == 4) c.FillRoundRect(cx - headW * 1.15f, cy - headH * 0.7f, cx + headW * 1.15f, cy + headH * 1.05f, headW * 0.6f, hair);
-    c.FillEllipse(cx, cy, headW, headH, skin);
-    // Hair on top by style: shaved, short, flat top, curls.
-    switch (look.female ? 1 : hairStyle) {
-        case 0: break;
-        case 2: c.FillRect(cx - headW * 0.95f, cy - headH * 1.15f, cx + headW * 0.95f, cy - headH * 0.55f, hair); break;
-        case 3:
-            for (int i = 0; i < 7; ++i)
-                c.FillCircle(cx - headW * 0.8f + headW * 0.27f * static_cast<float>(i), cy - headH * 0.8f, headW * 0.3f, hair);
-            break;
-        default: c.FillEllipse(cx, cy - headH * 0.62f, headW * 1.02f, headH * 0.5f, hair); break;
+    if (!look.boxer) {
+        // A collar on the staff.
+        c.FillPolygon({cx - headW * 0.6f, s * 0.70f, cx, s * 0.80f, cx + headW * 0.6f, s * 0.70f, cx, s * 0.74f}, 0xF0F0F0FF);
     }
-    // Eyes, brows and mouth.
+    const float neck = headW * (0.42f + 0.05f * static_cast<float>(bn));
+    c.FillRect(cx - neck, cy + headH * 0.6f, cx + neck, s * 0.74f, Shade(skin, -0.12f));
+    // Long hair falls behind the head.
+    const bool longHair = look.female ? femaleStyle != 1 : hairStyle == 4;
+    if (longHair) c.FillRoundRect(cx - headW * 1.15f, cy - headH * 0.7f, cx + headW * 1.15f, cy + headH * (look.female && femaleStyle == 2 ? 0.5f : 1.05f), headW * 0.6f, hair);
+    // Ears, one thickened by years of punches on a veteran.
+    const bool cauliflower = look.boxer && look.fights >= 30;
+    for (float side : {-1.0f, 1.0f}) {
+        const float er = headW * (cauliflower && side > 0 ? 0.26f : 0.18f);
+        c.FillEllipse(cx + side * headW * 0.98f, cy + headH * 0.05f, er, er * 1.35f, shadow);
+    }
+    c.FillEllipse(cx, cy, headW, headH, skin);
+    // Hair on top by style.
+    const Rgba hairDark = Shade(hair, -0.15f);
+    auto cap = [&](float depth) { c.FillEllipse(cx, cy - headH * 0.62f, headW * 1.02f, headH * depth, hair); };
+    if (look.female) {
+        switch (femaleStyle) {
+            case 1: cap(0.55f); c.FillRoundRect(cx - headW * 1.05f, cy - headH * 0.6f, cx + headW * 1.05f, cy + headH * 0.3f, headW * 0.4f, hair); break;  // a bob
+            case 3: cap(0.5f); c.FillCircle(cx, cy - headH * 1.12f, headW * 0.42f, hair); break;  // a bun
+            default: cap(0.5f); break;
+        }
+        // A fringe over the brow.
+        c.FillEllipse(cx - headW * 0.3f, cy - headH * 0.55f, headW * 0.7f, headH * 0.22f, hair);
+    } else {
+        switch (hairStyle) {
+            case 0: c.FillEllipse(cx, cy - headH * 0.62f, headW * 0.98f, headH * 0.42f, WithAlpha(hair, 45)); break;  // shaved
+            case 2: c.FillRect(cx - headW * 0.95f, cy - headH * 1.15f, cx + headW * 0.95f, cy - headH * 0.55f, hair); break;  // flat top
+            case 3:  // curls
+                for (int i = 0; i < 7; ++i)
+                    c.FillCircle(cx - headW * 0.8f + headW * 0.27f * static_cast<float>(i), cy - headH * 0.8f, headW * 0.3f, hair);
+                break;
+            case 5:  // a mohawk
+                c.FillEllipse(cx, cy - headH * 0.55f, headW * 0.98f, headH * 0.45f, WithAlpha(hair, 60));
+                c.FillRoundRect(cx - headW * 0.2f, cy - headH * 1.3f, cx + headW * 0.2f, cy - headH * 0.45f, headW * 0.15f, hair);
+                break;
+            case 6:  // a side parting
+                cap(0.5f);
+                Stroke(c, cx - headW * 0.35f, cy - headH * 1.05f, cx - headW * 0.2f, cy - headH * 0.62f, s * 0.012f, hairDark);
+                break;
+            case 7:  // cornrows
+                cap(0.48f);
+                for (int i = -2; i <= 2; ++i)
+                    Stroke(c, cx + headW * 0.22f * static_cast<float>(i), cy - headH * 1.05f, cx + headW * 0.28f * static_cast<float>(i), cy - headH * 0.5f, s * 0.01f, hairDark);
+                break;
+            case 8:  // a horseshoe left round the sides
+                for (float side : {-1.0f, 1.0f}) c.FillEllipse(cx + side * headW * 0.88f, cy - headH * 0.25f, headW * 0.18f, headH * 0.35f, hair);
+                break;
+            default: cap(0.5f); break;  // short
+        }
+    }
+    // Eyes with their colour, brows, nose and mouth.
     const float ey = cy - headH * 0.05f;
-    c.FillEllipse(cx - headW * 0.4f, ey, headW * 0.13f, headW * 0.09f, 0xFFFFFFFF);
-    c.FillEllipse(cx + headW * 0.4f, ey, headW * 0.13f, headW * 0.09f, 0xFFFFFFFF);
-    c.FillCircle(cx - headW * 0.4f, ey, headW * 0.06f, 0x2A1E16FF);
-    c.FillCircle(cx + headW * 0.4f, ey, headW * 0.06f, 0x2A1E16FF);
-    c.FillRect(cx - headW * 0.6f, ey - headW * 0.24f, cx - headW * 0.2f, ey - headW * 0.17f, Shade(hair, -0.2f));
-    c.FillRect(cx + headW * 0.2f, ey - headW * 0.24f, cx + headW * 0.6f, ey - headW * 0.17f, Shade(hair, -0.2f));
+    for (float side : {-1.0f, 1.0f}) {
+        c.FillEllipse(cx + side * headW * 0.4f, ey, headW * 0.13f, headW * 0.09f, 0xFFFFFFFF);
+        c.FillCircle(cx + side * headW * 0.4f, ey, headW * 0.065f, iris);
+        c.FillCircle(cx + side * headW * 0.4f, ey, headW * 0.03f, 0x1A120CFF);
+    }
+    const Rgba brow = Shade(look.female ? hair : Mix(hair, 0x303030FF, 0.3f), -0.2f);
+    const float browTilt = headW * 0.02f * static_cast<float>(static_cast<int>(Next(r) % 3) - 1);
+    c.FillPolygon({cx - headW * 0.62f, ey - headW * 0.2f + browTilt, cx - headW * 0.18f, ey - headW * 0.25f, cx - headW * 0.18f, ey - headW * 0.17f, cx - headW * 0.62f, ey - headW * 0.13f + browTilt}, brow);
+    c.FillPolygon({cx + headW * 0.18f, ey - headW * 0.25f, cx + headW * 0.62f, ey - headW * 0.2f + browTilt, cx + headW * 0.62f, ey - headW * 0.13f + browTilt, cx + headW * 0.18f, ey - headW * 0.17f}, brow);
+    // The nose: set off to one side where it has been broken.
+    const float noseShift = look.boxer && look.knockedOut >= 3 ? headW * 0.09f : 0.0f;
+    c.FillPolygon({cx, ey + headW * 0.05f, cx + noseShift - headW * 0.13f, cy + headH * 0.3f, cx + noseShift + headW * 0.13f, cy + headH * 0.3f}, shadow);
+    c.FillEllipse(cx + noseShift, cy + headH * 0.29f, headW * 0.16f, headW * 0.07f, Shade(skin, -0.25f));
     c.FillEllipse(cx, cy + headH * 0.48f, headW * 0.3f, headW * 0.07f, Shade(skin, -0.4f));
-    if (!look.female && Next(r) % 3 == 0)  // a beard on some
-        c.FillEllipse(cx, cy + headH * 0.62f, headW * 0.6f, headH * 0.3f, WithAlpha(hair, 200));
+    // Years on the face: lines on the brow from forty, under the eyes from fifty.
+    if (age >= 40) {
+        const Rgba line = WithAlpha(Shade(skin, -0.35f), 150);
+        for (int i = 0; i < (age >= 50 ? 3 : 2); ++i) {
+            const float y = cy - headH * (0.42f + 0.09f * static_cast<float>(i));
+            Stroke(c, cx - headW * 0.45f, y, cx + headW * 0.45f, y, s * 0.008f, line);
+        }
+        if (age >= 50)
+            for (float side : {-1.0f, 1.0f})
+                Stroke(c, cx + side * headW * 0.28f, ey + headW * 0.14f, cx + side * headW * 0.52f, ey + headW * 0.12f, s * 0.007f, line);
+    }
+    if (!look.female && age >= 20) {
+        const Rgba facial = WithAlpha(Mix(hair, 0x303030FF, 0.2f), 210);
+        switch (beardStyle) {
+            case 1: c.FillEllipse(cx, cy + headH * 0.62f, headW * 0.6f, headH * 0.3f, facial); break;  // full beard
+            case 2: c.FillRoundRect(cx - headW * 0.35f, cy + headH * 0.36f, cx + headW * 0.35f, cy + headH * 0.44f, headW * 0.04f, facial); break;  // moustache
+            case 3: c.FillEllipse(cx, cy + headH * 0.72f, headW * 0.22f, headH * 0.16f, facial); break;  // goatee
+            case 4: c.FillEllipse(cx, cy + headH * 0.62f, headW * 0.7f, headH * 0.34f, WithAlpha(facial, 34)); break;  // stubble
+            default: break;
+        }
+    }
+    if (look.boxer && look.fights >= 20) {
+        // A veteran's scar through a brow, a second one on the cheek past forty fights.
+        const float side = leftScar ? -1.0f : 1.0f;
+        const Rgba scar = Mix(skin, 0xF4D6CCFF, 0.55f);
+        Stroke(c, cx + side * headW * 0.28f, ey - headW * 0.36f, cx + side * headW * 0.52f, ey - headW * 0.04f, s * 0.012f, scar);
+        if (look.fights >= 40) Stroke(c, cx - side * headW * 0.55f, cy + headH * 0.12f, cx - side * headW * 0.35f, cy + headH * 0.3f, s * 0.01f, scar);
+    }
     if (look.boxer) {
         // Gloves up in front of the chest.
         const Rgba glove = kGloves[Next(r) % 6];

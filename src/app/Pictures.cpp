@@ -28,6 +28,7 @@ bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0
 void FromPerson(PortraitLook& look, const Person& p) {
     look.nationality = static_cast<int>(p.nationality);
     look.female = p.gender == Gender::Female;
+    look.age = p.age;
 }
 
 }  // namespace
@@ -44,6 +45,8 @@ PortraitLook LookForPicture(const std::string& kind, int number) {
         if (const Boxer* b = data->boxers.Find(number)) {
             FromPerson(look, *b);
             look.cardLevel = static_cast<int>(b->cardLevel);
+            look.fights = b->Fights;
+            look.knockedOut = b->LoseKOs;
             // Divisions from light to heavy: Light, Welter, Middle, Cruiser, Heavy.
             constexpr int kBuild[] = {3, 0, 1, 2, 4};
             look.build = kBuild[static_cast<int>(b->Weight) % 5];
