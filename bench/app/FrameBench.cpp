@@ -97,7 +97,7 @@ class Session {
         app_ = std::make_unique<DesktopApp>(*game_, AppOptions{dir_, RINGCRAFT_CONTENT_DIR, false});
         if (!app_->ok()) throw std::runtime_error(app_->error());
         SDL_SetWindowSize(app_->window(), width, width * 16 / 9);
-        app_->Frame(0);
+        for (int i = 0; i < 4; ++i) app_->Frame(0);  // the font follows a new size a few frames later
         if (app_->CanvasRect().w != width) throw std::runtime_error("the window did not take the size asked for");
     }
     ~Session() {

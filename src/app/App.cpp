@@ -27,6 +27,10 @@ constexpr float kPixelsPerWheelStep = 110.0f;
 constexpr float kFontPixels = 21.0f;
 // The menu's pictograms are drawn large; their own size keeps them sharp.
 constexpr float kIconPixels = 40.0f;
+// The canvas' pixels per unit: down to half (the smallest window), up to four times.
+constexpr float kMinDensity = 0.5f, kMaxDensity = 4.0f;
+// Frames a new window size must hold before the font is rasterised again for it.
+constexpr int kSteadyFrames = 3;
 
 // The canvas in the window's own layout without alpha (the picture is opaque): the software renderer then
 // copies it to the window as plain memory and blends onto it on its fast paths, where a canvas with alpha
@@ -106,8 +110,6 @@ DesktopApp::DesktopApp(Game& game, AppOptions options) : game_(game), options_(s
     io.IniFilename = nullptr;  // the layout is ours; nothing to remember
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     ApplyStyle();
-    LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game_.platform().contentDir : options_.contentDir, kFontPixels);
-    LoadIconFont(*io.Fonts, kIconPixels);
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(sdl_);
     MatchDensity();
@@ -165,28 +167,35 @@ SDL_Rect DesktopApp::CanvasRect() const {
 }
 
 float CanvasDensity(int canvasPixelsWide) {
-    // Quarter steps, so a window being resized does not rebuild the font every frame; a pixel or two over a
-    // step is rounding, not a denser screen.
-    const float ratio = static_cast<float>(canvasPixelsWide) / kCanvasWidth;
-    return std::clamp(std::ceil(ratio * 4.0f - 0.01f) / 4.0f, 1.0f, 4.0f);
+    // Exactly the window's pixels: the canvas is copied to the window one to one, never resampled.
+    const float ratio = static_cast<float>(std::max(canvasPixelsWide, 1)) / kCanvasWidth;
+    return std::clamp(ratio, kMinDensity, kMaxDensity);
 }
 
 void DesktopApp::MatchDensity() {
     const float wanted = CanvasDensity(CanvasRect().w);
-    if (wanted == density_ && canvas_) return;
-    SDL_Texture* canvas = MakeCanvas(sdl_, static_cast<int>(std::lround(kCanvasWidth * wanted)),
-                                     static_cast<int>(std::lround(kCanvasHeight * wanted)));
-    if (!canvas) return;  // keep drawing at the old density
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = canvas;
-    density_ = wanted;
-    // The glyphs are rasterised at the real pixel size and drawn scaled back, so the layout stays in
-    // canvas units while text stays sharp.
+    if (wanted != density_ || !canvas_) {
+        SDL_Texture* canvas = MakeCanvas(sdl_, static_cast<int>(std::lround(kCanvasWidth * wanted)),
+                                         static_cast<int>(std::lround(kCanvasHeight * wanted)));
+        if (canvas) {
+            if (canvas_) SDL_DestroyTexture(canvas_);
+            canvas_ = canvas;
+            density_ = wanted;
+            steadyFrames_ = 0;
+        }
+    } else if (steadyFrames_ < kSteadyFrames) {
+        ++steadyFrames_;
+    }
+    // The glyphs are rasterised at the real pixel size and drawn scaled back, so the layout stays in canvas
+    // units while text stays sharp. While the window is being dragged to a new size every frame has
+    // another density: the font follows once the size has held for a few frames (drawn scaled until then).
+    if (fontDensity_ == density_ || (fontDensity_ > 0 && steadyFrames_ < kSteadyFrames)) return;
+    fontDensity_ = density_;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game_.platform().contentDir : options_.contentDir, kFontPixels * density_);
-    LoadIconFont(*io.Fonts, kIconPixels * density_);
-    io.FontGlobalScale = 1.0f / density_;
+    LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game_.platform().contentDir : options_.contentDir, kFontPixels * fontDensity_);
+    LoadIconFont(*io.Fonts, kIconPixels * fontDensity_);
+    io.FontGlobalScale = 1.0f / fontDensity_;
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
     ImGui_ImplSDLRenderer_CreateFontsTexture();
 }
@@ -363,7 +372,15 @@ void DesktopApp::Draw() {
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0xFF);
     SDL_RenderClear(sdl_);
-    const SDL_Rect dst = CanvasRect();
+    // One canvas pixel to one window pixel: the canvas' own size in the letterboxed place (a pixel of
+    // rounding between the two sides is not worth a resampled copy).
+    SDL_Rect dst = CanvasRect();
+    int cw = dst.w, ch = dst.h;
+    SDL_QueryTexture(canvas_, nullptr, nullptr, &cw, &ch);
+    dst.x += (dst.w - cw) / 2;
+    dst.y += (dst.h - ch) / 2;
+    dst.w = cw;
+    dst.h = ch;
     SDL_RenderCopy(sdl_, canvas_, nullptr, &dst);
     SDL_RenderPresent(sdl_);
     screens_->RunActions(ui);

@@ -53,7 +53,8 @@ class DesktopApp {
     SDL_Rect CanvasRect() const;
     // A canvas point in window coordinates (where a mouse event over it carries it).
     ImVec2 CanvasToWindow(ImVec2 canvas) const;
-    // Drawable pixels per canvas unit the canvas is rendered at (1 on a plain screen, 2 on a 2x one).
+    // Drawable pixels per canvas unit the canvas is rendered at (1 in a 540-wide window, 2 in a 1080-wide
+    // one or on a 2x screen).
     float Density() const { return density_; }
 
   private:
@@ -71,6 +72,8 @@ class DesktopApp {
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     float density_ = 1.0f;
+    float fontDensity_ = 0;  // the density the font atlas was rasterised at; 0 before the first
+    int steadyFrames_ = 0;   // frames the density has held
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<ScreenRenderer> screens_;
     bool imgui_ = false;
@@ -89,7 +92,7 @@ class DesktopApp {
 };
 
 // The pixel density the canvas is rendered at for a letterboxed canvas `canvasPixelsWide` drawable pixels
-// wide: quarter steps from 1 to 4, rounded up.
+// wide: exactly its pixels per canvas unit, from 0.5 to 4.
 float CanvasDensity(int canvasPixelsWide);
 
 // Esc goes back (or closes the top dialog), Enter confirms the top dialog: queued on the renderer as the

@@ -431,6 +431,9 @@ ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOp
             if (!app.ok()) {
                 report.errors.push_back(app.error());
             } else {
+                // The canvas one pixel a unit, whatever the screen the window would open on.
+                SDL_SetWindowSize(app.window(), static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+                for (int i = 0; i < 4; ++i) app.Frame(0);
                 Tour tour(game, app, outDir, report);
                 Play(tour, game, mine);
             }

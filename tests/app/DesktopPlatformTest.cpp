@@ -63,11 +63,11 @@ TEST(DesktopNotificationSchedule, DamagedFileStartsEmptyAndIsReplacedOnTheNextCh
     }
 }
 
-TEST(DesktopCanvas, DensityFollowsTheDrawablePixelsInQuarterSteps) {
+TEST(DesktopCanvas, DensityIsTheDrawablePixelsPerUnit) {
     const struct {
         int pixelsWide;
         float density;
-    } cases[] = {{270, 1.0f}, {540, 1.0f}, {560, 1.25f}, {675, 1.25f}, {1080, 2.0f}, {1100, 2.25f}, {5000, 4.0f}};
+    } cases[] = {{100, 0.5f}, {270, 0.5f}, {405, 0.75f}, {540, 1.0f}, {567, 1.05f}, {1080, 2.0f}, {1100, 1100.0f / 540}, {5000, 4.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(CanvasDensity(c.pixelsWide), c.density) << c.pixelsWide;
 }
 
@@ -120,7 +120,7 @@ TEST_F(DesktopFrame, OnePressWritesEachFileOnceWithItsLastContent) {
 
 TEST_F(DesktopFrame, ABiggerWindowRendersTheCanvasAtItsPixelDensity) {
     SDL_SetWindowSize(app_->window(), 1080, 1920);
-    app_->Frame(0);
+    for (int i = 0; i < 4; ++i) app_->Frame(0);
     ASSERT_EQ(app_->CanvasRect().w, 1080) << "the dummy video driver did not resize";
     EXPECT_FLOAT_EQ(app_->Density(), 2.0f);
     // The captured canvas has the denser pixels; the layout inside it is still the 540-wide one.
@@ -142,6 +142,19 @@ TEST_F(DesktopFrame, ABiggerWindowRendersTheCanvasAtItsPixelDensity) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
     EXPECT_FLOAT_EQ(ImGui::GetIO().DisplaySize.x, 540.0f);
+    // A size between the steps is drawn at its own pixels too, and the font follows once the size holds.
+    SDL_SetWindowSize(app_->window(), 700, 1244);
+    app_->Frame(0);
+    EXPECT_FLOAT_EQ(app_->Density(), 700.0f / 540.0f);
+    EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 0.5f) << "rasterised again while the size is still moving";
+    for (int i = 0; i < 4; ++i) app_->Frame(0);
+    EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 540.0f / 700.0f);
+    const std::string between = dataDir() + "/between.png";
+    ASSERT_TRUE(app_->CaptureNextFrame(between)) << app_->LastCaptureError();
+    SDL_Surface* b = IMG_Load(between.c_str());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->w, 700);
+    SDL_FreeSurface(b);
     // Back to a plain window: back to one pixel a unit.
     SDL_SetWindowSize(app_->window(), 540, 960);
     app_->Frame(0);
