@@ -213,7 +213,7 @@ private:
             auto n = std::make_shared<int>(t);
             return std::function<bool()>([this, key, n] {
                 const std::string& payload = payloads_[(*n)++ % kVariants];
-                store_->Write([&](StoreTx& tx) { tx.WriteNode(key, payload); });
+                store_->Write([&](StoreTx& tx) { tx.WritePart(key, "userData", payload); });
                 return true;
             });
         }, samples);

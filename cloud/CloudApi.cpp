@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -45,6 +46,14 @@ const Known kMessages[] = {
     {"too-large", "The request body is too large."},
     {"not-found", "There is no such operation."},
     {"unavailable", "The service is busy. Try again later."},
+    {"has-code", "This account already has a referral code."},
+    {"quota-exceeded", "The account's cloud storage is full."},
+    {"bad-request", "The request is malformed."},
+    {"header-too-large", "A request header is too long."},
+    {"uri-too-long", "The request path is too long."},
+    {"unsupported-encoding", "The request body must not be compressed."},
+    {"unsupported-media-type", "The request body must be sent as application/json."},
+    {"length-required", "The request body must be sent with a Content-Length."},
     {"internal", "An internal error has occurred."},
 };
 
@@ -122,22 +131,36 @@ Json CloudApi::ErrorBody(int status) {
     switch (status) {
         case 413: return ErrorJson("too-large");
         case 404: return ErrorJson("not-found");
-        case 400: return ErrorJson("malformed-json");
+        // The HTTP layer's own 400 is a broken request (its line or headers), never a JSON body.
+        case 400: return ErrorJson("bad-request");
+        case 411: return ErrorJson("length-required");
+        case 414: return ErrorJson("uri-too-long");
+        case 415: return ErrorJson("unsupported-media-type");
+        case 431: return ErrorJson("header-too-large");
         case 503: return ErrorJson("unavailable");
         default: return ErrorJson("internal");
     }
 }
+
+Json CloudApi::ErrorBodyFor(const std::string& code) { return ErrorJson(code); }
 
 CloudApi::CloudApi(CloudConfig config, Store& store, Mailer& mailer)
     : config_(std::move(config)),
       store_(store),
       mailer_(mailer),
       tokens_(config_.tokenKey),
-      passwords_(config_.argonOps, config_.argonMem, config_.maxConcurrentHashes, config_.hashWait),
-      signInAccount_(config_.signInPerAccount),
-      signInAddress_(config_.signInPerAddress),
-      resetAccount_(config_.resetPerAccount),
-      resetAddress_(config_.resetPerAddress) {}
+      passwords_(config_.argonOps, config_.argonMem, config_.maxConcurrentHashes, config_.hashWait) {
+    if (config_.mailInBackground) mailThread_ = std::thread([this] { MailLoop(); });
+}
+
+CloudApi::~CloudApi() {
+    {
+        std::lock_guard lock(mailMutex_);
+        mailStop_ = true;
+    }
+    mailWake_.notify_all();
+    if (mailThread_.joinable()) mailThread_.join();
+}
 
 int64_t CloudApi::Now() const { return config_.now ? config_.now() : static_cast<int64_t>(std::time(nullptr)); }
 
@@ -148,7 +171,7 @@ ApiReply CloudApi::Handle(const ApiRequest& req) {
         Json body = Json::object();
         body["error"] = e.code;
         body["message"] = e.message;
-        return ApiReply{e.status, std::move(body)};
+        return ApiReply{e.status, std::move(body), e.retryAfter};
     } catch (const StoreError& e) {
         if (config_.log) config_.log(std::string("store failure: ") + e.what());
         return ApiReply{e.transient ? 503 : 500, ErrorJson(e.transient ? "unavailable" : "internal")};
@@ -233,22 +256,98 @@ std::string CloudApi::HashPassword(const std::string& password) {
     return *hash;
 }
 
+bool CloudApi::Allow(StoreTx& tx, const RateRule& rule, const std::string& key, int64_t now) {
+    if (rule.Off()) return true;
+    const auto burst = static_cast<int64_t>(std::llround(rule.burst * 1000));
+    const auto perSecond = std::max<int64_t>(1, static_cast<int64_t>(std::llround(rule.perMinute * 1000 / 60)));
+    return tx.TakeToken(key, burst, perSecond, now);
+}
+
+void CloudApi::Limit(const RateRule& rule, const std::string& key, int64_t now) {
+    if (rule.Off()) return;
+    bool ok = false;
+    store_.Write([&](StoreTx& tx) { ok = Allow(tx, rule, key, now); });
+    if (!ok) {
+        ApiError e = Fail(429, "too-many-requests");
+        e.retryAfter = static_cast<int>(std::ceil(60.0 / std::max(rule.perMinute, 0.01)));
+        throw e;
+    }
+}
+
+namespace {
+
+std::string AddressKey(const std::string& address) { return "addr:" + address; }
+std::string PairKey(const std::string& email, const std::string& address) { return "pair:" + email + "|" + address; }
+
+}  // namespace
+
+int CloudApi::PasswordGate(const std::string& email, const std::string& address) {
+    // Guessing costs the guesser: the counts are kept per address and per account-and-address, so wrong
+    // passwords from one address never hold up the owner at his own. An address with failures first waits
+    // longer and longer between attempts on that account, then is refused for it; only an address that has
+    // failed recently shares the account's own bucket, so a correct password from a clean address always gets
+    // through.
+    const int64_t now = Now();
+    const int64_t window = config_.failureWindowSeconds;
+    int wait = 0, rank = 0;
+    store_.Write([&](StoreTx& tx) {
+        if (!Allow(tx, config_.signInPerAddress, AddressKey(address), now)) {
+            wait = static_cast<int>(std::ceil(60.0 / std::max(config_.signInPerAddress.perMinute, 0.01)));
+            return;
+        }
+        auto [fromAddress, addressLast] = tx.Failures(AddressKey(address));
+        if (now - addressLast > window) fromAddress = 0;
+        auto [pair, pairLast] = tx.LockFailures(PairKey(email, address));
+        if (now - pairLast > window) pair = 0;
+        if (pair >= config_.refuseAfter) {
+            wait = static_cast<int>(std::max<int64_t>(1, window - (now - pairLast) + 1));
+            return;
+        }
+        if (pair >= config_.slowDownAfter) {
+            int64_t gap = std::min<int64_t>(int64_t{1} << std::min<int64_t>(pair - config_.slowDownAfter, 20), 300);
+            if (now - pairLast < gap) {
+                wait = static_cast<int>(gap - (now - pairLast));
+                return;
+            }
+        }
+        if (fromAddress >= config_.suspectFailures &&
+            !Allow(tx, config_.signInPerAccount, "mail:" + email, now)) {
+            wait = static_cast<int>(std::ceil(60.0 / std::max(config_.signInPerAccount.perMinute, 0.01)));
+            return;
+        }
+        // The rank orders the wait for a hasher only: an account under attack and a guessing address go last.
+        auto [account, accountLast] = tx.Failures("mail:" + email);
+        if (now - accountLast > window) account = 0;
+        rank = static_cast<int>(std::min<int64_t>(pair + fromAddress + account, 1 << 20));
+        // Counted before the check, so that attempts sent at once all see each other; a match clears it.
+        tx.AddFailure(PairKey(email, address), now, window);
+    });
+    if (wait > 0) {
+        ApiError e = Fail(429, "too-many-requests");
+        e.retryAfter = wait;
+        throw e;
+    }
+    return rank;
+}
+
 void CloudApi::CheckPassword(const std::string& stored, const std::string& password, const std::string& email,
-                             const std::string& address) {
-    // Only wrong passwords on existing accounts are counted, and the rank only orders the wait for a hasher:
-    // the answers stay as they were, and an unknown account is answered before any of this.
-    const std::string account = "mail:" + email, from = "addr:" + address;
-    int64_t now = Now();
-    int rank = signInFailures_.Count(account, now) + signInFailures_.Count(from, now);
+                             const std::string& address, int rank) {
+    // The rank only orders the wait for a hasher: the answers stay as they are.
+    const int64_t now = Now();
     switch (passwords_.Verify(stored, password, rank)) {
         case Verdict::Match:
             // The address keeps its record: signing in to one's own account must not clear a spray's trail.
-            signInFailures_.Clear(account);
+            store_.Write([&](StoreTx& tx) {
+                tx.ClearFailures(PairKey(email, address));
+                tx.ClearFailures("mail:" + email);
+            });
             return;
         case Verdict::Busy: throw Fail(503, "unavailable");
         case Verdict::Mismatch:
-            signInFailures_.Add(account, now);
-            signInFailures_.Add(from, now);
+            store_.Write([&](StoreTx& tx) {
+                tx.AddFailure(AddressKey(address), now, config_.failureWindowSeconds);
+                tx.AddFailure("mail:" + email, now, config_.failureWindowSeconds);
+            });
             throw Fail(401, "wrong-password");
     }
 }
@@ -261,7 +360,7 @@ ApiReply CloudApi::CreateAccount(const ApiRequest& req) {
     CheckNewPassword(body, "password", &password);
     std::string name = OptionalString(body, "displayName");
     if (name.size() > 256) throw Fail(400, "invalid-argument");
-    if (!signInAddress_.Take("addr:" + req.address, Now())) throw Fail(429, "too-many-requests");
+    Limit(config_.signInPerAddress, AddressKey(req.address), Now());
     bool taken = false;
     store_.Read([&](StoreTx& tx) { taken = tx.AccountByEmail(email).has_value(); });
     if (taken) throw Fail(409, "email-in-use");
@@ -284,20 +383,25 @@ ApiReply CloudApi::SignIn(const ApiRequest& req) {
     std::string email = NormaliseEmail(body);
     std::string password = OptionalString(body, "password");
     int64_t now = Now();
-    // Both limits are taken before any lookup or hashing, so a storm costs the service next to nothing.
-    if (!signInAddress_.Take("addr:" + req.address, now) || !signInAccount_.Take("mail:" + email, now)) {
-        throw Fail(429, "too-many-requests");
-    }
+    // The limits come before any lookup or hashing, so a storm costs the service next to nothing, and an
+    // unknown address counts as a failure of the asking address: listing accounts goes no faster than guessing.
+    int rank = PasswordGate(email, req.address);
     std::optional<Account> account;
     store_.Read([&](StoreTx& tx) { account = tx.AccountByEmail(email); });
-    if (!account) throw Fail(404, "user-not-found");
-    CheckPassword(account->passwordHash, password, email, req.address);
+    if (!account) {
+        store_.Write([&](StoreTx& tx) { tx.AddFailure(AddressKey(req.address), now, config_.failureWindowSeconds); });
+        throw Fail(404, "user-not-found");
+    }
+    CheckPassword(account->passwordHash, password, email, req.address, rank);
     std::string token;
     Session session = NewSession(account->uid, true, &token);
     store_.Write([&](StoreTx& tx) {
         tx.InsertSession(session);
-        // Now and then sweep sessions idle past their limit, which nobody comes back to end.
-        if (randombytes_uniform(128) == 0) tx.PurgeBefore(now - config_.sessionIdleSeconds, now);
+        // Now and then sweep sessions idle past their limit, which nobody comes back to end, and old counts.
+        if (randombytes_uniform(128) == 0) {
+            tx.PurgeBefore(now - config_.sessionIdleSeconds, now);
+            tx.PurgeLimits(now, config_.failureWindowSeconds);
+        }
     });
     Json out = AccountJson(account->uid, account->email);
     out["token"] = token;
@@ -321,13 +425,11 @@ ApiReply CloudApi::Reauth(const ApiRequest& req) {
     if (!body.is_object()) throw Fail(400, "invalid-argument");
     std::string password = OptionalString(body, "password");
     int64_t now = Now();
-    if (!signInAddress_.Take("addr:" + req.address, now) || !signInAccount_.Take("mail:" + caller.email, now)) {
-        throw Fail(429, "too-many-requests");
-    }
+    int rank = PasswordGate(caller.email, req.address);
     std::optional<Account> account;
     store_.Read([&](StoreTx& tx) { account = tx.AccountByUid(caller.session.uid); });
     if (!account) throw Fail(401, "invalid-token");
-    CheckPassword(account->passwordHash, password, caller.email, req.address);
+    CheckPassword(account->passwordHash, password, caller.email, req.address, rank);
     store_.Write([&](StoreTx& tx) { tx.SetRecentUntil(caller.session.tokenHash, now + config_.recentSeconds); });
     return ApiReply{200, Json::object()};
 }
@@ -371,24 +473,53 @@ ApiReply CloudApi::RequestReset(const ApiRequest& req) {
     if (!body.is_object()) throw Fail(400, "invalid-argument");
     std::string email = NormaliseEmail(body);
     int64_t now = Now();
-    if (!resetAddress_.Take("addr:" + req.address, now) || !resetAccount_.Take("mail:" + email, now)) {
-        throw Fail(429, "too-many-requests");
-    }
-    std::optional<Account> account;
-    store_.Read([&](StoreTx& tx) { account = tx.AccountByEmail(email); });
-    if (account) {
-        std::string code = RandomToken();
-        store_.Write([&](StoreTx& tx) { tx.InsertReset(tokens_.Hash(code), account->uid, now + config_.resetCodeSeconds); });
-        std::string text =
-            "Someone asked to reset the password of your Ringcraft account.\r\n\r\n"
-            "Your reset code: " + code +
-            "\r\n\r\nIt works once, within the hour. If you did not ask for this, ignore this mail.";
-        if (!mailer_.Send(account->email, "Reset your Ringcraft password", text) && config_.log) {
-            config_.log("reset mail not sent for account " + account->uid);
+    // Per address and per account-and-address: requests from elsewhere never use up the owner's own.
+    Limit(config_.resetPerAddress, "reset-addr:" + req.address, now);
+    Limit(config_.resetPerAccount, "reset-pair:" + email + "|" + req.address, now);
+    if (config_.mailInBackground) {
+        // The answer never waits for the lookup or the mail, so its time tells nothing about the account.
+        {
+            std::lock_guard lock(mailMutex_);
+            if (mailQueue_.size() < 10000) mailQueue_.emplace_back(email, now);
         }
+        mailWake_.notify_one();
+    } else {
+        SendReset(email, now);
     }
     // The same answer whether or not the account exists.
     return ApiReply{202, Json::object()};
+}
+
+void CloudApi::SendReset(const std::string& email, int64_t now) {
+    std::optional<Account> account;
+    store_.Read([&](StoreTx& tx) { account = tx.AccountByEmail(email); });
+    if (!account) return;
+    std::string code = RandomToken();
+    store_.Write([&](StoreTx& tx) { tx.InsertReset(tokens_.Hash(code), account->uid, now + config_.resetCodeSeconds); });
+    std::string text =
+        "Someone asked to reset the password of your Ringcraft account.\r\n\r\n"
+        "Your reset code: " + code +
+        "\r\n\r\nIt works once, within the hour. If you did not ask for this, ignore this mail.";
+    if (!mailer_.Send(account->email, "Reset your Ringcraft password", text) && config_.log) {
+        config_.log("reset mail not sent for account " + account->uid);
+    }
+}
+
+void CloudApi::MailLoop() {
+    std::unique_lock lock(mailMutex_);
+    for (;;) {
+        mailWake_.wait(lock, [this] { return mailStop_ || !mailQueue_.empty(); });
+        if (mailQueue_.empty()) return;
+        auto [email, at] = mailQueue_.front();
+        mailQueue_.pop_front();
+        lock.unlock();
+        try {
+            SendReset(email, at);
+        } catch (const std::exception& e) {
+            if (config_.log) config_.log(std::string("reset mail failed: ") + e.what());
+        }
+        lock.lock();
+    }
 }
 
 ApiReply CloudApi::ConfirmReset(const ApiRequest& req) {
@@ -398,12 +529,20 @@ ApiReply CloudApi::ConfirmReset(const ApiRequest& req) {
     std::string password;
     CheckNewPassword(body, "newPassword", &password);
     int64_t now = Now();
-    if (!resetAddress_.Take("addr:" + req.address, now)) throw Fail(429, "too-many-requests");
+    Limit(config_.resetPerAddress, "reset-addr:" + req.address, now);
     if (code.empty() || code.size() > 256) throw Fail(400, "invalid-reset-code");
+    // The code is looked up before the new password is hashed: a wrong code costs a keyed hash and a read.
+    const std::string codeHash = tokens_.Hash(code);
+    std::optional<std::pair<std::string, int64_t>> found;
+    store_.Read([&](StoreTx& tx) { found = tx.PeekReset(codeHash); });
+    if (!found || found->second <= now) {
+        store_.Write([&](StoreTx& tx) { tx.AddFailure(AddressKey(req.address), now, config_.failureWindowSeconds); });
+        throw Fail(400, "invalid-reset-code");
+    }
     std::string hash = HashPassword(password);
     bool ok = false;
     store_.Write([&](StoreTx& tx) {
-        auto reset = tx.TakeReset(tokens_.Hash(code));
+        auto reset = tx.TakeReset(codeHash);
         ok = reset && reset->second > now;
         if (!ok) return;
         tx.SetPasswordHash(reset->first, hash);

@@ -1,7 +1,11 @@
 // The service's requests and answers, free of HTTP: accounts, sessions, the JSON tree and referral codes.
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,10 +26,20 @@ struct CloudConfig {
     size_t argonMem = size_t{64} << 20;
     int maxConcurrentHashes = 4;
     std::chrono::milliseconds hashWait{10000};
-    RateRule signInPerAccount{10, 2};
-    RateRule signInPerAddress{60, 30};
-    RateRule resetPerAccount{3, 0.2};
+    // Every limit is kept in the database, so that all instances of the service count against the same one.
+    RateRule signInPerAccount{10, 2};   // taken only by attempts from addresses with recent failures
+    RateRule signInPerAddress{60, 30};  // sign-ins, re-authentications and registrations
+    RateRule resetPerAccount{3, 0.2};   // reset mails per account and address
     RateRule resetPerAddress{20, 5};
+    RateRule codeReads{30, 10};  // per account
+    RateRule codeClaims{25, 5};
+    RateRule redeemTries{10, 2};
+    int64_t failureWindowSeconds = 900;  // failures are forgotten after this without a new one
+    int suspectFailures = 3;             // an address with this many recent failures is a suspect
+    int slowDownAfter = 3;               // failures of one address on one account before the waits begin
+    int refuseAfter = 20;                // ... and before that address is refused for that account
+    int64_t quotaBytes = int64_t{2} << 20;  // a player's tree, all of it (a real save is about 200 KB)
+    bool mailInBackground = false;       // reset mails sent by a thread of their own (the answer never waits)
     int64_t sessionIdleSeconds = int64_t{90} * 24 * 3600;
     int64_t recentSeconds = 300;
     int64_t resetCodeSeconds = 3600;
@@ -43,20 +57,24 @@ struct ApiRequest {
 struct ApiReply {
     int status = 200;
     Json body;  // null: no body (204)
+    int retryAfter = 0;  // seconds, for a 429
 };
 
 struct ApiError {
     int status;
     std::string code;
     std::string message;
+    int retryAfter = 0;
 };
 
 class CloudApi {
 public:
     CloudApi(CloudConfig config, Store& store, Mailer& mailer);
+    ~CloudApi();
     ApiReply Handle(const ApiRequest& req);
     // The error body for a status the HTTP layer produced itself (413, 404, ...).
     static Json ErrorBody(int status);
+    static Json ErrorBodyFor(const std::string& code);
 
 private:
     struct Caller {
@@ -85,17 +103,29 @@ private:
     ApiReply Redeem(const ApiRequest& req, const std::string& code);
 
     std::string HashPassword(const std::string& password);
-    // Checks a sign-in's password; `email` and `address` carry the attempt's recent failures to the hashers.
+    // The limits in front of a password check (sign-in, re-authentication) for `email` from `address`; throws
+    // 429 with the wait, else answers the attempt's rank for the hashers.
+    int PasswordGate(const std::string& email, const std::string& address);
+    // Checks a sign-in's password and records the outcome.
     void CheckPassword(const std::string& stored, const std::string& password, const std::string& email,
-                       const std::string& address);
+                       const std::string& address, int rank);
+    // Takes one attempt from the bucket `key` under `rule`; throws 429 when it is empty.
+    void Limit(const RateRule& rule, const std::string& key, int64_t now);
+    bool Allow(StoreTx& tx, const RateRule& rule, const std::string& key, int64_t now);
+    void CheckQuota(StoreTx& tx, const std::string& uid);
+    void SendReset(const std::string& email, int64_t now);
+    void MailLoop();
 
     CloudConfig config_;
     Store& store_;
     Mailer& mailer_;
     TokenHasher tokens_;
     PasswordHasher passwords_;
-    RateLimiter signInAccount_, signInAddress_, resetAccount_, resetAddress_;
-    FailureLog signInFailures_;  // keyed like the sign-in limits
+    std::mutex mailMutex_;
+    std::condition_variable mailWake_;
+    std::deque<std::pair<std::string, int64_t>> mailQueue_;  // e-mail addresses asking for a reset
+    bool mailStop_ = false;
+    std::thread mailThread_;
 };
 
 // Checks shared by the account operations.

@@ -18,8 +18,15 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8787;  // 0 picks a free port
     std::string tlsCert, tlsKey;
-    int threads = 64;  // one per open connection: keep it above the expected keep-alive connections
+    int threads = 64;       // workers; each serves one connection at a time
+    int queueLimit = 256;   // accepted connections waiting for a worker; past it a new one gets 503 at once
     size_t maxBodyBytes = kMaxBodyBytes;
+    // Whole-request deadlines, not per read: the request line and headers, then the body, then the answer.
+    int headerSeconds = 10;
+    int bodySeconds = 30;
+    int writeSeconds = 30;
+    int keepAliveSeconds = 5;  // an idle connection is closed after this, or at once when others wait
+    size_t maxHeaderLine = 8000;
     bool trustForwardedFor = false;  // behind a load balancer: the caller's address is the last X-Forwarded-For
     std::function<void(const std::string&)> requestLog;  // one line per request; never bodies or headers
 };

@@ -1,6 +1,8 @@
 // The JSON tree operations with their access rules, and the referral codes (creation and redemption).
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
 
 #include "CloudApi.h"
 #include "JsonTree.h"
@@ -10,6 +12,8 @@ namespace {
 
 constexpr const char* kUsers = "users";
 constexpr const char* kCodes = "ReferralCodes";
+constexpr const char* kReferral = "referral";
+constexpr const char* kCount = "currentRedemCount";
 
 enum class Access { Read, Write };
 
@@ -27,11 +31,6 @@ Json LoadDoc(const std::optional<std::string>& text) {
     return Json::parse(*text);
 }
 
-std::optional<std::string> DumpDoc(const Json& doc) {
-    if (doc.is_null()) return std::nullopt;
-    return doc.dump();
-}
-
 // A counter as the game stores it: a number, or digits in a string; anything else starts from 0.
 int64_t CounterValue(const Json* node) {
     if (!node) return 0;
@@ -46,7 +45,57 @@ int64_t CounterValue(const Json* node) {
     return 0;
 }
 
+// The redemption count the service keeps in a referral part, if there is one.
+std::optional<int64_t> KeptCount(const Json& referral) {
+    if (!referral.is_object()) return std::nullopt;
+    auto it = referral.find(kCount);
+    if (it == referral.end() || it->is_null()) return std::nullopt;
+    return CounterValue(&*it);
+}
+
+// Whatever the owner wrote into the referral part, the count stays what the service counted.
+void KeepCount(Json& referral, std::optional<int64_t> kept) {
+    if (kept) {
+        if (!referral.is_object()) referral = Json::object();
+        referral[kCount] = *kept;
+    } else if (referral.is_object()) {
+        referral.erase(kCount);
+    }
+}
+
+void CheckBodyOrFail(const std::string& text, bool* isNull) {
+    switch (CheckBody(text, isNull)) {
+        case BodyError::None: return;
+        case BodyError::TooDeep: throw Fail(400, "too-deep");
+        case BodyError::NulCharacter: throw Fail(400, "invalid-argument");
+        case BodyError::Malformed: throw Fail(400, "malformed-json");
+    }
+}
+
+// Writes a whole node from its parsed value: one row per child of an object with children, else one row "".
+// An object with an empty key (which no path can name) is kept whole too, since "" marks the whole row.
+void WriteWholeDoc(StoreTx& tx, const std::string& uid, const Json& doc) {
+    tx.DeleteParts(uid);
+    if (doc.is_null()) return;
+    if (doc.is_object() && !doc.empty() && !doc.contains("")) {
+        for (const auto& [part, value] : doc.items()) {
+            if (!value.is_null()) tx.WritePart(uid, part, value.dump());
+        }
+    } else {
+        tx.WritePart(uid, "", doc.dump());
+    }
+}
+
+struct Change {
+    std::vector<std::string> path;  // from the root: users, uid, part, ...
+    Json value;
+};
+
 }  // namespace
+
+void CloudApi::CheckQuota(StoreTx& tx, const std::string& uid) {
+    if (tx.TotalBytes(uid) > config_.quotaBytes) throw Fail(413, "quota-exceeded");
+}
 
 ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
     Caller caller = Authenticate(req);
@@ -63,14 +112,41 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
     auto path = SplitPath(target);
     if (!path) throw Fail(400, "invalid-path");
     const std::string& uid = caller.session.uid;
-    const std::string key = path->size() >= 2 ? (*path)[0] + "/" + (*path)[1] : "";
 
     if (req.method == "GET") {
         CheckAccess(*path, uid, Access::Read);
-        std::optional<std::string> text;
-        store_.Read([&](StoreTx& tx) { text = tx.ReadNode(key); });
-        Json doc = LoadDoc(text);
-        const Json* node = FindAt(doc, *path, 2);
+        Json doc;
+        size_t from = 2;
+        if ((*path)[0] == kCodes) {
+            // Reading a code tells whether it exists; its owner is shown to the owner alone (redeeming it is the
+            // only way for anyone else to learn it), and reads are limited per account.
+            Limit(config_.codeReads, "code-read:" + uid, Now());
+            std::optional<std::string> owner;
+            store_.Read([&](StoreTx& tx) { owner = tx.CodeOwner((*path)[1]); });
+            if (owner) doc = *owner == uid ? Json{{"uid", uid}} : Json::object();
+        } else if (path->size() == 2) {
+            std::vector<std::pair<std::string, std::string>> parts;
+            store_.Read([&](StoreTx& tx) { parts = tx.ReadParts(uid); });
+            if (parts.size() == 1 && parts[0].first.empty()) {
+                doc = Json::parse(parts[0].second);
+            } else if (!parts.empty()) {
+                doc = Json::object();
+                for (auto& [part, text] : parts) doc[part] = Json::parse(text);
+            }
+        } else {
+            std::optional<std::string> whole, part;
+            store_.Read([&](StoreTx& tx) {
+                whole = tx.ReadPart(uid, "");
+                if (!whole) part = tx.ReadPart(uid, (*path)[2]);
+            });
+            if (whole) {
+                doc = Json::parse(*whole);
+            } else {
+                doc = LoadDoc(part);
+                from = 3;
+            }
+        }
+        const Json* node = FindAt(doc, *path, from);
         Json out = Json::object();
         out["exists"] = node != nullptr;
         out["value"] = node ? *node : Json(nullptr);
@@ -78,74 +154,156 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
     }
     if (req.method != "PUT" && req.method != "PATCH" && !increment) throw Fail(404, "not-found");
     CheckAccess(*path, uid, Access::Write);
+    // The redemption count is the service's: only a redemption changes it.
+    auto isCount = [](const std::vector<std::string>& p) { return p.size() >= 4 && p[2] == kReferral && p[3] == kCount; };
+    if (isCount(*path)) throw Fail(403, "permission-denied");
+
     if (req.method == "PUT" && path->size() == 2) {
-        // A whole node (the game's full save) is checked without building it and stored as it came: the
-        // tree and its dump would cost more than the write, inside SQLite's single writer at that.
+        // A whole node (the game's full save) is checked without building it and stored child by child as it
+        // came: the tree and its dump would cost more than the write.
         bool isNull = false;
-        switch (CheckBody(req.body, &isNull)) {
-            case BodyError::None: break;
-            case BodyError::TooDeep: throw Fail(400, "too-deep");
-            case BodyError::NulCharacter: throw Fail(400, "invalid-argument");
-            case BodyError::Malformed: throw Fail(400, "malformed-json");
-        }
-        std::optional<std::string> text;
-        if (!isNull) text = req.body;
-        store_.Write([&](StoreTx& tx) { tx.WriteNode(key, text); });
+        CheckBodyOrFail(req.body, &isNull);
+        auto members = SplitMembers(req.body);
+        const bool split = !members.empty() && std::none_of(members.begin(), members.end(),
+                                                             [](const auto& m) { return m.first.empty(); });
+        if (static_cast<int64_t>(req.body.size()) > config_.quotaBytes) throw Fail(413, "quota-exceeded");
+        store_.Write([&](StoreTx& tx) {
+            tx.LockAccount(uid);
+            std::optional<int64_t> kept = KeptCount(LoadDoc(tx.ReadPart(uid, kReferral)));
+            if (split) {
+                tx.DeleteParts(uid);
+                bool referralWritten = false;
+                for (const auto& [part, text] : members) {
+                    if (part == kReferral) {
+                        Json referral = Json::parse(text);
+                        KeepCount(referral, kept);
+                        if (!referral.is_null()) tx.WritePart(uid, part, referral.dump());
+                        referralWritten = true;
+                    } else if (text != "null") {
+                        tx.WritePart(uid, part, std::string(text));
+                    }
+                }
+                if (kept && !referralWritten) tx.WritePart(uid, kReferral, Json{{kCount, *kept}}.dump());
+            } else {
+                // null, a value that is not an object, {} or an object with an empty key: rare, built whole.
+                Json doc = isNull ? Json(nullptr) : Json::parse(req.body);
+                if (kept) {
+                    if (!doc.is_object()) doc = Json::object();  // the count the service keeps stays
+                    KeepCount(doc[kReferral], kept);
+                } else if (doc.is_object() && doc.contains(kReferral)) {
+                    KeepCount(doc[kReferral], kept);
+                }
+                WriteWholeDoc(tx, uid, doc);
+            }
+            CheckQuota(tx, uid);
+        });
         return ApiReply{200, Json::object()};
     }
     Json body = Body(req);
 
+    std::vector<Change> changes;
     if (req.method == "PUT") {
-        store_.Write([&](StoreTx& tx) {
-            Json doc = LoadDoc(tx.LockNode(key));
-            if (!SetAt(doc, *path, 2, body)) throw Fail(400, "invalid-path");
-            tx.WriteNode(key, DumpDoc(doc));
-        });
-        return ApiReply{200, Json::object()};
-    }
-    if (req.method == "PATCH") {
+        changes.push_back(Change{*path, std::move(body)});
+    } else if (req.method == "PATCH") {
         if (!body.is_object()) throw Fail(400, "invalid-argument");
-        for (const auto& [child, value] : body.items()) {
+        for (auto& [child, value] : body.items()) {
             if (!ValidSegment(child) || path->size() + 1 > kMaxPathSegments) throw Fail(400, "invalid-path");
+            std::vector<std::string> p = *path;
+            p.push_back(child);
+            if (isCount(p)) throw Fail(403, "permission-denied");
+            changes.push_back(Change{std::move(p), std::move(value)});
         }
-        store_.Write([&](StoreTx& tx) {
-            Json doc = LoadDoc(tx.LockNode(key));
-            std::vector<std::string> childPath = *path;
-            childPath.emplace_back();
-            for (const auto& [child, value] : body.items()) {
-                childPath.back() = child;
-                if (!SetAt(doc, childPath, 2, value)) throw Fail(400, "invalid-path");
-            }
-            tx.WriteNode(key, DumpDoc(doc));
-        });
-        return ApiReply{200, Json::object()};
     }
-    // :increment
-    if (!body.is_object() || !body.contains("by") || !body["by"].is_number_integer()) {
-        throw Fail(400, "invalid-argument");
+    int64_t by = 0;
+    if (increment) {
+        if (!body.is_object() || !body.contains("by") || !body["by"].is_number_integer()) {
+            throw Fail(400, "invalid-argument");
+        }
+        if (path->size() == 2) throw Fail(400, "invalid-path");  // a whole player node is never a number
+        if (body["by"].is_number_unsigned() && body["by"].get<uint64_t>() > uint64_t(INT64_MAX)) {
+            throw Fail(400, "out-of-range");
+        }
+        by = body["by"].get<int64_t>();
     }
-    if (path->size() == 2) throw Fail(400, "invalid-path");  // a whole player node is never a number
-    if (body["by"].is_number_unsigned() && body["by"].get<uint64_t>() > uint64_t(INT64_MAX)) {
-        throw Fail(400, "out-of-range");
+    // Children's texts are made before the write, outside SQLite's single writer.
+    std::vector<std::string> texts(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].path.size() == 3 && changes[i].path[2] != kReferral) texts[i] = changes[i].value.dump();
     }
-    const int64_t by = body["by"].get<int64_t>();
     int64_t result = 0;
     store_.Write([&](StoreTx& tx) {
-        Json doc = LoadDoc(tx.LockNode(key));
-        const Json* node = FindAt(doc, *path, 2);
-        int64_t current = 0;
-        if (node) {
-            if (!node->is_number_integer()) throw Fail(400, "not-a-number");
-            if (node->is_number_unsigned() && node->get<uint64_t>() > uint64_t(INT64_MAX)) throw Fail(400, "out-of-range");
-            current = node->get<int64_t>();
+        tx.LockAccount(uid);
+        if (auto whole = tx.ReadPart(uid, "")) {
+            // The node is not an object with children (rare): edit it as one value.
+            Json doc = Json::parse(*whole);
+            std::optional<int64_t> none;
+            if (increment) {
+                const Json* node = FindAt(doc, *path, 2);
+                int64_t current = 0;
+                if (node) {
+                    if (!node->is_number_integer()) throw Fail(400, "not-a-number");
+                    current = node->get<int64_t>();
+                }
+                if (__builtin_add_overflow(current, by, &result)) throw Fail(400, "out-of-range");
+                if (!SetAt(doc, *path, 2, result)) throw Fail(400, "invalid-path");
+            }
+            for (auto& c : changes) {
+                if (!SetAt(doc, c.path, 2, c.value)) throw Fail(400, "invalid-path");
+            }
+            if (doc.is_object() && doc.contains(kReferral)) KeepCount(doc[kReferral], none);
+            WriteWholeDoc(tx, uid, doc);
+            CheckQuota(tx, uid);
+            return;
         }
-        if (__builtin_add_overflow(current, by, &result)) throw Fail(400, "out-of-range");
-        if (!SetAt(doc, *path, 2, result)) throw Fail(400, "invalid-path");
-        tx.WriteNode(key, DumpDoc(doc));
+        if (increment) {
+            const std::string& part = (*path)[2];
+            Json doc = LoadDoc(tx.ReadPart(uid, part));
+            const Json* node = FindAt(doc, *path, 3);
+            int64_t current = 0;
+            if (node) {
+                if (!node->is_number_integer()) throw Fail(400, "not-a-number");
+                if (node->is_number_unsigned() && node->get<uint64_t>() > uint64_t(INT64_MAX)) {
+                    throw Fail(400, "out-of-range");
+                }
+                current = node->get<int64_t>();
+            }
+            if (__builtin_add_overflow(current, by, &result)) throw Fail(400, "out-of-range");
+            if (!SetAt(doc, *path, 3, result)) throw Fail(400, "invalid-path");
+            tx.WritePart(uid, part, doc.dump());
+            CheckQuota(tx, uid);
+            return;
+        }
+        // Changes grouped by the child of the node they fall in; a whole child is written as it came.
+        std::map<std::string, std::vector<size_t>> byPart;
+        for (size_t i = 0; i < changes.size(); ++i) byPart[changes[i].path[2]].push_back(i);
+        for (const auto& [part, indexes] : byPart) {
+            const bool referral = part == kReferral;
+            const bool wholeChild = indexes.size() == 1 && changes[indexes[0]].path.size() == 3;
+            if (wholeChild && !referral) {
+                const Change& c = changes[indexes[0]];
+                tx.WritePart(uid, part, c.value.is_null() ? std::nullopt : std::optional<std::string>(texts[indexes[0]]));
+                continue;
+            }
+            Json doc = LoadDoc(tx.ReadPart(uid, part));
+            std::optional<int64_t> kept = referral ? KeptCount(doc) : std::nullopt;
+            bool removed = false;
+            for (size_t i : indexes) {
+                if (!SetAt(doc, changes[i].path, 3, changes[i].value)) throw Fail(400, "invalid-path");
+                removed = removed || changes[i].value.is_null();
+            }
+            if (referral) KeepCount(doc, kept);
+            // As in the tree: a child left empty by a removal goes with it.
+            const bool gone = doc.is_null() || (removed && (doc.is_object() || doc.is_array()) && doc.empty());
+            tx.WritePart(uid, part, gone ? std::nullopt : std::optional<std::string>(doc.dump()));
+        }
+        CheckQuota(tx, uid);
     });
-    Json out = Json::object();
-    out["value"] = result;
-    return ApiReply{200, std::move(out)};
+    if (increment) {
+        Json out = Json::object();
+        out["value"] = result;
+        return ApiReply{200, std::move(out)};
+    }
+    return ApiReply{200, Json::object()};
 }
 
 ApiReply CloudApi::CreateCode(const ApiRequest& req) {
@@ -155,44 +313,61 @@ ApiReply CloudApi::CreateCode(const ApiRequest& req) {
         !ValidSegment(body["code"].get_ref<const std::string&>())) {
         throw Fail(400, "invalid-code");
     }
+    const std::string& uid = caller.session.uid;
+    Limit(config_.codeClaims, "code-claim:" + uid, Now());
     std::string code = body["code"].get<std::string>();
-    Json node = Json::object();
-    node["uid"] = caller.session.uid;
+    std::optional<std::string> mine;
     bool created = false;
-    store_.Write([&](StoreTx& tx) { created = tx.CreateNodeIfAbsent(std::string(kCodes) + "/" + code, node.dump()); });
+    int64_t now = Now();
+    store_.Write([&](StoreTx& tx) {
+        mine = tx.CodeOf(uid);
+        if (!mine) created = tx.InsertCode(code, uid, now);
+    });
+    if (mine && *mine == code) return ApiReply{200, Json{{"code", code}}};
+    if (mine) {
+        // One code per account: the answer names the one it has.
+        Json out = ErrorBodyFor("has-code");
+        out["code"] = *mine;
+        return ApiReply{409, std::move(out)};
+    }
     if (!created) throw Fail(409, "code-taken");
-    Json out = Json::object();
-    out["code"] = code;
-    return ApiReply{201, std::move(out)};
+    return ApiReply{201, Json{{"code", code}}};
 }
 
 ApiReply CloudApi::Redeem(const ApiRequest& req, const std::string& code) {
     Caller caller = Authenticate(req);
-    if (!ValidSegment(code)) throw Fail(404, "code-not-found");
     const std::string& redeemer = caller.session.uid;
+    Limit(config_.redeemTries, "redeem:" + redeemer, Now());
+    if (!ValidSegment(code)) throw Fail(404, "code-not-found");
     std::string owner;
     int64_t count = 0;
     int64_t now = Now();
-    // One transaction: the redemption row (unique per redeemer) and the owner's count stand or fall together.
+    // One transaction: the redemption row (unique per redeemer) and the owner's count stand or fall together;
+    // only the owner's small referral child is read and written.
     store_.Write([&](StoreTx& tx) {
-        Json codeNode = LoadDoc(tx.ReadNode(std::string(kCodes) + "/" + code));
-        auto uid = codeNode.is_object() ? codeNode.find("uid") : codeNode.end();
-        if (!codeNode.is_object() || uid == codeNode.end() || !uid->is_string() ||
-            !ValidSegment(uid->get_ref<const std::string&>())) {
-            throw Fail(404, "code-not-found");
-        }
-        owner = uid->get<std::string>();
+        auto found = tx.CodeOwner(code);
+        if (!found || !ValidSegment(*found)) throw Fail(404, "code-not-found");
+        owner = *found;
         if (owner == redeemer) throw Fail(403, "own-code");
         if (!tx.InsertRedemption(redeemer, code, owner, now)) throw Fail(409, "already-redeemed");
-        const std::string key = std::string(kUsers) + "/" + owner;
-        Json doc = LoadDoc(tx.LockNode(key));
-        const std::vector<std::string> path{kUsers, owner, "referral", "currentRedemCount"};
-        int64_t current = CounterValue(FindAt(doc, path, 2));
+        tx.LockAccount(owner);
+        const std::vector<std::string> path{kUsers, owner, kReferral, kCount};
+        if (auto whole = tx.ReadPart(owner, "")) {
+            Json doc = Json::parse(*whole);
+            int64_t current = CounterValue(FindAt(doc, path, 2));
+            if (current >= std::numeric_limits<int32_t>::max()) throw Fail(400, "out-of-range");
+            count = current + 1;
+            if (!SetAt(doc, path, 2, count)) throw Fail(400, "invalid-path");
+            WriteWholeDoc(tx, owner, doc);
+            return;
+        }
+        Json referral = LoadDoc(tx.ReadPart(owner, kReferral));
+        int64_t current = CounterValue(FindAt(referral, path, 3));
         if (current >= std::numeric_limits<int32_t>::max()) throw Fail(400, "out-of-range");
         count = current + 1;
-        // A referral or user-data node that is not an object is replaced by one.
-        if (!SetAt(doc, path, 2, count)) throw Fail(400, "invalid-path");
-        tx.WriteNode(key, DumpDoc(doc));
+        if (!referral.is_object()) referral = Json::object();  // a referral child that is not an object is replaced
+        referral[kCount] = count;
+        tx.WritePart(owner, kReferral, referral.dump());
     });
     Json out = Json::object();
     out["uid"] = owner;

@@ -1,6 +1,7 @@
 // Paths into the JSON tree and the edits made at them: validation, reading, replacing, pruning.
 #include "JsonTree.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -63,8 +64,10 @@ std::optional<std::vector<std::string>> SplitPath(std::string_view path) {
 BodyError ParseBody(const std::string& text, Json& out) {
     bool tooDeep = false;
     // The callback drops anything nested too deeply as it is read, so no deep tree is ever built.
-    Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxValueDepth) {
+    // `depth` counts the containers around the event: the 65th container opens at depth 64.
+    Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= kMaxValueDepth) {
             tooDeep = true;
             return false;
         }
@@ -94,11 +97,7 @@ struct BodyChecker {
     int open = 0;  // containers open around the next event
     bool tooDeep = false, nul = false, topNull = false, malformed = false;
 
-    // As ParseBody's limit sees it: an event is too deep when more than kMaxValueDepth containers hold it.
-    bool Value() {
-        if (open > kMaxValueDepth) tooDeep = true;
-        return true;
-    }
+    bool Value() { return true; }
     bool null() {
         if (open == 0) topNull = true;
         return Value();
@@ -112,8 +111,9 @@ struct BodyChecker {
         return Value();
     }
     bool binary(binary_t&) { return Value(); }
+    // As ParseBody's limit sees it: at most kMaxValueDepth containers, one inside the other.
     bool start_object(std::size_t) {
-        Value();
+        if (open >= kMaxValueDepth) tooDeep = true;
         ++open;
         return true;
     }
@@ -302,6 +302,74 @@ BodyError CheckBody(const std::string& text, bool* isNull) {
     if (checker.nul) return BodyError::NulCharacter;
     if (isNull) *isNull = checker.topNull;
     return BodyError::None;
+}
+
+namespace {
+
+const char* SkipString(const char* p, const char* end) {
+    for (++p; p < end; ++p) {
+        if (*p == '\\') ++p;
+        else if (*p == '"') return p + 1;
+    }
+    return end;
+}
+
+const char* SkipSpace(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    return p;
+}
+
+const char* SkipValue(const char* p, const char* end) {
+    if (p >= end) return end;
+    if (*p == '"') return SkipString(p, end);
+    if (*p == '{' || *p == '[') {
+        int depth = 0;
+        while (p < end) {
+            char c = *p;
+            if (c == '"') {
+                p = SkipString(p, end);
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth == 0) return p + 1;
+            ++p;
+        }
+        return end;
+    }
+    while (p < end && !std::strchr(",}] \t\r\n", *p)) ++p;
+    return p;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string_view>> SplitMembers(std::string_view text) {
+    std::vector<std::pair<std::string, std::string_view>> members;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    p = SkipSpace(p, end);
+    if (p >= end || *p != '{') return members;
+    ++p;
+    for (;;) {
+        p = SkipSpace(p, end);
+        if (p >= end || *p != '"') break;
+        const char* keyEnd = SkipString(p, end);
+        std::string_view token(p, static_cast<size_t>(keyEnd - p));
+        std::string key = token.find('\\') == std::string_view::npos
+                              ? std::string(token.substr(1, token.size() - 2))
+                              : Json::parse(token).get<std::string>();
+        p = SkipSpace(keyEnd, end);
+        if (p < end && *p == ':') ++p;
+        p = SkipSpace(p, end);
+        const char* valueEnd = SkipValue(p, end);
+        std::string_view value(p, static_cast<size_t>(valueEnd - p));
+        auto same = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
+        if (same != members.end()) members.erase(same);  // the parser keeps the last of duplicate keys
+        members.emplace_back(std::move(key), value);
+        p = SkipSpace(valueEnd, end);
+        if (p < end && *p == ',') ++p;
+        else break;
+    }
+    return members;
 }
 
 const Json* FindAt(const Json& doc, const std::vector<std::string>& path, size_t from) {

@@ -2,6 +2,8 @@
 #include "Mailer.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -37,15 +39,21 @@ class OutboxMailer final : public Mailer {
 public:
     OutboxMailer(std::string folder, std::string from) : folder_(std::move(folder)), from_(std::move(from)) {
         std::filesystem::create_directories(folder_);
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     }
     bool Send(const std::string& to, const std::string& subject, const std::string& body) override {
         std::string name = std::to_string(std::time(nullptr)) + "-" + RandomId(12);
         std::filesystem::path tmp = std::filesystem::path(folder_) / ("." + name + ".tmp");
         std::filesystem::path final = std::filesystem::path(folder_) / (name + ".eml");
-        {
-            std::ofstream out(tmp, std::ios::binary);
-            out << Message(from_, to, subject, body);
-            if (!out) return false;
+        // Owner-only: the mail holds a live reset code.
+        const std::string text = Message(from_, to, subject, body);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        if (!written) {
+            ::unlink(tmp.c_str());
+            return false;
         }
         std::error_code ec;
         std::filesystem::rename(tmp, final, ec);

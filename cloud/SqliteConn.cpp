@@ -1,5 +1,8 @@
 // The SQLite connection: WAL journal, synchronous=NORMAL, cached prepared statements, BEGIN IMMEDIATE for writers.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <unordered_map>
 
@@ -16,6 +19,16 @@ bool IsBusy(int rc) {
 class SqliteConn final : public SqlConn {
 public:
     explicit SqliteConn(const std::string& path) {
+        // SQLite gives its WAL and shared-memory files the database file's mode: make that owner-only first,
+        // and fix files left readable by an earlier version.
+        if (path != ":memory:" && !path.empty()) {
+            int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::fchmod(fd, 0600);
+                ::close(fd);
+            }
+            for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+        }
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {

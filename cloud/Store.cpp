@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "persistence/Json.h"
+
 namespace ringcraft::cloud {
 namespace {
 
@@ -19,6 +21,12 @@ const char* kSqliteSchema[] = {
     "CREATE TABLE IF NOT EXISTS nodes(node_key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE IF NOT EXISTS redemptions(redeemer_uid TEXT PRIMARY KEY, code TEXT NOT NULL, "
     "owner_uid TEXT NOT NULL, redeemed_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS user_parts(uid TEXT NOT NULL, part TEXT NOT NULL, value TEXT NOT NULL, "
+    "bytes INTEGER NOT NULL, PRIMARY KEY(uid, part))",
+    "CREATE TABLE IF NOT EXISTS referral_codes(code TEXT PRIMARY KEY, uid TEXT NOT NULL UNIQUE, "
+    "created_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS limits(bucket TEXT PRIMARY KEY, tokens INTEGER NOT NULL, at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS failures(fkey TEXT PRIMARY KEY, n INTEGER NOT NULL, last_at INTEGER NOT NULL)",
 };
 
 const char* kPostgresSchema[] = {
@@ -33,6 +41,12 @@ const char* kPostgresSchema[] = {
     "CREATE TABLE IF NOT EXISTS nodes(node_key TEXT PRIMARY KEY, value JSONB)",
     "CREATE TABLE IF NOT EXISTS redemptions(redeemer_uid TEXT PRIMARY KEY, code TEXT NOT NULL, "
     "owner_uid TEXT NOT NULL, redeemed_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS user_parts(uid TEXT NOT NULL, part TEXT NOT NULL, value JSONB NOT NULL, "
+    "bytes BIGINT NOT NULL, PRIMARY KEY(uid, part))",
+    "CREATE TABLE IF NOT EXISTS referral_codes(code TEXT PRIMARY KEY, uid TEXT NOT NULL UNIQUE, "
+    "created_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS limits(bucket TEXT PRIMARY KEY, tokens BIGINT NOT NULL, at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS failures(fkey TEXT PRIMARY KEY, n BIGINT NOT NULL, last_at BIGINT NOT NULL)",
 };
 
 int64_t ToInt(const std::optional<std::string>& s) { return s ? std::stoll(*s) : 0; }
@@ -120,35 +134,122 @@ void StoreTx::DeleteResetsOf(const std::string& uid) {
     conn_.Exec("DELETE FROM password_resets WHERE uid = ?", {uid});
 }
 
+std::vector<std::pair<std::string, std::string>> StoreTx::ReadParts(const std::string& uid) {
+    auto r = conn_.Exec("SELECT part, value FROM user_parts WHERE uid = ?", {uid});
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (auto& row : r.rows) parts.emplace_back(ToText(row[0]), ToText(row[1]));
+    return parts;
+}
+
+std::optional<std::string> StoreTx::ReadPart(const std::string& uid, const std::string& part) {
+    auto r = conn_.Exec("SELECT value FROM user_parts WHERE uid = ? AND part = ?", {uid, part});
+    if (r.rows.empty()) return std::nullopt;
+    return r.rows[0][0];
+}
+
+void StoreTx::LockAccount(const std::string& uid) {
+    // Every write to one player's tree holds the account's row, so the quota and the parts stay consistent
+    // across instances; SQLite's IMMEDIATE transaction already holds the only write lock.
+    if (conn_.Dialect() == SqlDialect::Postgres) conn_.Exec("SELECT uid FROM accounts WHERE uid = ? FOR UPDATE", {uid});
+}
+
+void StoreTx::WritePart(const std::string& uid, const std::string& part, const std::optional<std::string>& json) {
+    if (!json) {
+        conn_.Exec("DELETE FROM user_parts WHERE uid = ? AND part = ?", {uid, part});
+        return;
+    }
+    conn_.Exec("INSERT INTO user_parts(uid, part, value, bytes) VALUES(?, ?, ?, ?) ON CONFLICT(uid, part) DO UPDATE "
+               "SET value = excluded.value, bytes = excluded.bytes",
+               {uid, part, *json, static_cast<int64_t>(json->size())});
+}
+
+void StoreTx::DeleteParts(const std::string& uid) { conn_.Exec("DELETE FROM user_parts WHERE uid = ?", {uid}); }
+
+int64_t StoreTx::TotalBytes(const std::string& uid) {
+    auto r = conn_.Exec("SELECT COALESCE(SUM(bytes), 0) FROM user_parts WHERE uid = ?", {uid});
+    return r.rows.empty() ? 0 : ToInt(r.rows[0][0]);
+}
+
 std::optional<std::string> StoreTx::ReadNode(const std::string& key) {
-    auto r = conn_.Exec("SELECT value FROM nodes WHERE node_key = ?", {key});
+    if (key.rfind("users/", 0) == 0) {
+        auto parts = ReadParts(key.substr(6));
+        if (parts.empty()) return std::nullopt;
+        if (parts.size() == 1 && parts[0].first.empty()) return parts[0].second;
+        Json doc = Json::object();
+        for (auto& [part, text] : parts) doc[part] = Json::parse(text);
+        return doc.dump();
+    }
+    if (key.rfind("ReferralCodes/", 0) == 0) {
+        auto owner = CodeOwner(key.substr(14));
+        if (!owner) return std::nullopt;
+        return Json{{"uid", *owner}}.dump();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> StoreTx::CodeOwner(const std::string& code) {
+    auto r = conn_.Exec("SELECT uid FROM referral_codes WHERE code = ?", {code});
     if (r.rows.empty()) return std::nullopt;
     return r.rows[0][0];
 }
 
-std::optional<std::string> StoreTx::LockNode(const std::string& key) {
-    // The placeholder row gives FOR UPDATE something to lock when the node does not exist yet; under SQLite
-    // the IMMEDIATE transaction already holds the only write lock.
-    conn_.Exec("INSERT INTO nodes(node_key, value) VALUES(?, NULL) ON CONFLICT DO NOTHING", {key});
-    const char* sql = conn_.Dialect() == SqlDialect::Postgres
-                          ? "SELECT value FROM nodes WHERE node_key = ? FOR UPDATE"
-                          : "SELECT value FROM nodes WHERE node_key = ?";
-    auto r = conn_.Exec(sql, {key});
+std::optional<std::string> StoreTx::CodeOf(const std::string& uid) {
+    auto r = conn_.Exec("SELECT code FROM referral_codes WHERE uid = ?", {uid});
     if (r.rows.empty()) return std::nullopt;
     return r.rows[0][0];
 }
 
-void StoreTx::WriteNode(const std::string& key, const std::optional<std::string>& json) {
-    SqlValue value = json ? SqlValue(*json) : SqlValue();
-    conn_.Exec("INSERT INTO nodes(node_key, value) VALUES(?, ?) ON CONFLICT(node_key) DO UPDATE SET value = "
-               "excluded.value",
-               {key, value});
+bool StoreTx::InsertCode(const std::string& code, const std::string& uid, int64_t at) {
+    auto r = conn_.Exec("INSERT INTO referral_codes(code, uid, created_at) VALUES(?, ?, ?) ON CONFLICT DO NOTHING",
+                        {code, uid, at});
+    return r.changed == 1;
 }
 
-bool StoreTx::CreateNodeIfAbsent(const std::string& key, const std::string& json) {
-    if (LockNode(key)) return false;
-    WriteNode(key, json);
-    return true;
+bool StoreTx::TakeToken(const std::string& bucket, int64_t burstMilli, int64_t perSecondMilli, int64_t now) {
+    // One statement: refill by the time passed, cap at the burst, take one token (1000) if there is one.
+    const bool pg = conn_.Dialect() == SqlDialect::Postgres;
+    const std::string least = pg ? "LEAST" : "min";
+    const std::string refill = least + "(?, limits.tokens + (? - limits.at) * ?)";
+    auto r = conn_.Exec("INSERT INTO limits(bucket, tokens, at) VALUES(?, ?, ?) ON CONFLICT(bucket) DO UPDATE SET "
+                        "tokens = " + refill + " - 1000, at = ? WHERE " + refill + " >= 1000",
+                        {bucket, burstMilli - 1000, now, burstMilli, now, perSecondMilli, now, burstMilli, now,
+                         perSecondMilli});
+    return r.changed == 1;
+}
+
+std::pair<int64_t, int64_t> StoreTx::Failures(const std::string& key) {
+    auto r = conn_.Exec("SELECT n, last_at FROM failures WHERE fkey = ?", {key});
+    if (r.rows.empty()) return {0, 0};
+    return {ToInt(r.rows[0][0]), ToInt(r.rows[0][1])};
+}
+
+std::pair<int64_t, int64_t> StoreTx::LockFailures(const std::string& key) {
+    if (conn_.Dialect() != SqlDialect::Postgres) return Failures(key);
+    // A row to lock even before the first failure: attempts on one key then see each other's counts.
+    conn_.Exec("INSERT INTO failures(fkey, n, last_at) VALUES(?, 0, 0) ON CONFLICT DO NOTHING", {key});
+    auto r = conn_.Exec("SELECT n, last_at FROM failures WHERE fkey = ? FOR UPDATE", {key});
+    if (r.rows.empty()) return {0, 0};
+    return {ToInt(r.rows[0][0]), ToInt(r.rows[0][1])};
+}
+
+void StoreTx::AddFailure(const std::string& key, int64_t now, int64_t window) {
+    conn_.Exec("INSERT INTO failures(fkey, n, last_at) VALUES(?, 1, ?) ON CONFLICT(fkey) DO UPDATE SET "
+               "n = CASE WHEN ? - failures.last_at > ? THEN 1 ELSE failures.n + 1 END, last_at = ?",
+               {key, now, now, window, now});
+}
+
+void StoreTx::ClearFailures(const std::string& key) { conn_.Exec("DELETE FROM failures WHERE fkey = ?", {key}); }
+
+void StoreTx::PurgeLimits(int64_t now, int64_t failureWindow) {
+    conn_.Exec("DELETE FROM failures WHERE last_at < ?", {now - failureWindow});
+    // Every rule refills its bucket within a day.
+    conn_.Exec("DELETE FROM limits WHERE at < ?", {now - 86400});
+}
+
+std::optional<std::pair<std::string, int64_t>> StoreTx::PeekReset(const std::string& codeHash) {
+    auto r = conn_.Exec("SELECT uid, expires_at FROM password_resets WHERE code_hash = ?", {codeHash});
+    if (r.rows.empty()) return std::nullopt;
+    return std::make_pair(ToText(r.rows[0][0]), ToInt(r.rows[0][1]));
 }
 
 bool StoreTx::InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner,
@@ -216,6 +317,38 @@ void Store::CreateSchema(SqlConn& conn) {
         for (const char* sql : kPostgresSchema) conn.Exec(sql);
     } else {
         for (const char* sql : kSqliteSchema) conn.Exec(sql);
+    }
+    // Earlier versions kept each player's node and each code as one document in `nodes`: move them into the
+    // parts and the code table once (an instance starting at the same time finds the rows gone or locked).
+    conn.Begin(true);
+    try {
+        const char* sql = conn.Dialect() == SqlDialect::Postgres
+                              ? "SELECT node_key, value FROM nodes WHERE value IS NOT NULL FOR UPDATE"
+                              : "SELECT node_key, value FROM nodes WHERE value IS NOT NULL";
+        auto old = conn.Exec(sql);
+        StoreTx tx(conn);
+        for (const auto& row : old.rows) {
+            const std::string key = ToText(row[0]);
+            Json doc = Json::parse(ToText(row[1]), nullptr, false);
+            if (doc.is_discarded()) continue;
+            if (key.rfind("users/", 0) == 0) {
+                const std::string uid = key.substr(6);
+                if (doc.is_object() && !doc.empty()) {
+                    for (const auto& [part, value] : doc.items()) tx.WritePart(uid, part, value.dump());
+                } else if (!doc.is_null()) {
+                    tx.WritePart(uid, "", doc.dump());
+                }
+            } else if (key.rfind("ReferralCodes/", 0) == 0 && doc.is_object() && doc.contains("uid") &&
+                       doc["uid"].is_string()) {
+                // One code per account: a second code of the same account is not carried over.
+                tx.InsertCode(key.substr(14), doc["uid"].get<std::string>(), 0);
+            }
+        }
+        if (!old.rows.empty()) conn.Exec("DELETE FROM nodes");
+        conn.Commit();
+    } catch (...) {
+        conn.Rollback();
+        throw;
     }
 }
 

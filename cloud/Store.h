@@ -55,12 +55,35 @@ public:
     std::optional<std::pair<std::string, int64_t>> TakeReset(const std::string& codeHash);
     void DeleteResetsOf(const std::string& uid);
 
+    // A player's tree `users/{uid}` is kept as rows, one per child of the node (the game's userEmail, userData
+    // and referral), so that a write costs the child it changes; part "" holds a node that is not an object
+    // with children. Values are JSON texts; `bytes` of the rows count against the account's quota.
+    std::vector<std::pair<std::string, std::string>> ReadParts(const std::string& uid);
+    std::optional<std::string> ReadPart(const std::string& uid, const std::string& part);
+    void LockAccount(const std::string& uid);  // held until the transaction ends
+    void WritePart(const std::string& uid, const std::string& part, const std::optional<std::string>& json);
+    void DeleteParts(const std::string& uid);
+    int64_t TotalBytes(const std::string& uid);
+    // The node at "users/{uid}" or "ReferralCodes/{code}" as one JSON text (tests and tools), or nothing.
     std::optional<std::string> ReadNode(const std::string& key);
-    // Reads the node holding its row lock until the transaction ends.
-    std::optional<std::string> LockNode(const std::string& key);
-    void WriteNode(const std::string& key, const std::optional<std::string>& json);
-    // Locks the node and writes it only when absent.
-    bool CreateNodeIfAbsent(const std::string& key, const std::string& json);
+
+    // Referral codes: one per account.
+    std::optional<std::string> CodeOwner(const std::string& code);
+    std::optional<std::string> CodeOf(const std::string& uid);
+    bool InsertCode(const std::string& code, const std::string& uid, int64_t at);  // false when either is taken
+
+    // A token bucket in the database, so that every instance counts against the same limit: tokens in
+    // thousandths; false when the bucket is empty.
+    bool TakeToken(const std::string& bucket, int64_t burstMilli, int64_t perSecondMilli, int64_t now);
+    // Recent failures per key: the count and the time of the last.
+    std::pair<int64_t, int64_t> Failures(const std::string& key);
+    // The same, holding the key's row until the transaction ends.
+    std::pair<int64_t, int64_t> LockFailures(const std::string& key);
+    // Adds one; a count whose last failure is older than `window` starts again from 1.
+    void AddFailure(const std::string& key, int64_t now, int64_t window);
+    void ClearFailures(const std::string& key);
+    void PurgeLimits(int64_t now, int64_t failureWindow);
+    std::optional<std::pair<std::string, int64_t>> PeekReset(const std::string& codeHash);
 
     // Records that `redeemer` has redeemed a code; false when that account already has, ever.
     bool InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner, int64_t at);

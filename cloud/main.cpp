@@ -9,6 +9,8 @@
 #include <thread>
 
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CloudApi.h"
 #include "CloudServer.h"
@@ -77,6 +79,11 @@ int main(int argc, char** argv) {
     auto [end, ec] = std::from_chars(digits, listen.c_str() + listen.size(), port);
     if (host.empty() || ec != std::errc() || *end != '\0' || port < 0 || port > 65535) return Usage();
 
+    // The database, its WAL, the outbox mails (live reset codes) and the key are for this user alone, and so is
+    // the log when stderr is a file.
+    umask(077);
+    struct stat err {};
+    if (fstat(STDERR_FILENO, &err) == 0 && S_ISREG(err.st_mode)) fchmod(STDERR_FILENO, 0600);
     TuneAllocator();
     if (!InitCrypto()) {
         std::fprintf(stderr, "ringcraft-cloud: libsodium cannot start\n");
@@ -90,6 +97,7 @@ int main(int argc, char** argv) {
 
     CloudConfig config;
     config.maxConcurrentHashes = slots;
+    config.mailInBackground = true;
     config.log = log;
     std::string error;
     if (const char* hex = std::getenv("RINGCRAFT_CLOUD_TOKEN_KEY")) {

@@ -32,8 +32,10 @@ TEST(CloudBodyCheck, AgreesWithTheFullParse) {
             EXPECT_EQ(isNull, parsed.is_null()) << text;
         }
     }
-    // The limit itself: a value inside 64 containers is fine, inside 65 it is too deep.
+    // The limit itself: 64 containers one inside the other are fine, 65 are too deep.
     EXPECT_EQ(CheckBody(Nested(64, "1"), nullptr), BodyError::None);
+    EXPECT_EQ(CheckBody(Nested(63, "{}"), nullptr), BodyError::None);
+    EXPECT_EQ(CheckBody(Nested(64, "{}"), nullptr), BodyError::TooDeep);
     EXPECT_EQ(CheckBody(Nested(65, "1"), nullptr), BodyError::TooDeep);
 }
 
@@ -85,8 +87,10 @@ TEST_P(CloudWholeNode, FullSaveStoresReadsAndRemoves) {
     Reply read = Call("GET", node + "/userData/playerData/_cash", nullptr, p.token);
     EXPECT_EQ(read.body["value"], 500);
     EXPECT_EQ(Call("GET", node + "/referral/gone", nullptr, p.token).body["exists"], false);
-    Reply increment = Call("POST", node + "/referral/currentRedemCount:increment", Json{{"by", 1}}, p.token);
-    EXPECT_EQ(increment.body["value"], 3);
+    // The redemption count is the service's: the one in the save is not taken.
+    EXPECT_EQ(Call("GET", node + "/referral/currentRedemCount", nullptr, p.token).body["exists"], false);
+    Reply increment = Call("POST", node + "/userData/playerData/_cash:increment", Json{{"by", 1}}, p.token);
+    EXPECT_EQ(increment.body["value"], 501);
 
     EXPECT_EQ(CallRaw("PUT", node, "{\"a\":", p.token).body["error"], "malformed-json");
     EXPECT_EQ(CallRaw("PUT", node, Nested(66, "1"), p.token).body["error"], "too-deep");

@@ -3,7 +3,6 @@
 #include <semaphore>
 
 #include "CloudFixture.h"
-#include "RateLimiter.h"
 
 namespace ringcraft::cloud::test {
 namespace {
@@ -99,25 +98,6 @@ TEST(FairSlots, ACapIsKeptWithinTheSlotsAndOneSlotStillServesSuspects) {
     one.Release(*slot);  // a second release of the same slot changes nothing
     EXPECT_EQ(one.InUse(), 0);
     EXPECT_TRUE(one.Acquire(0, steady_clock::now()));
-}
-
-TEST(FailureLog, CountsWithinTheWindowClearsAndStopsGrowingWhenFull) {
-    FailureLog log(100, 2);
-    log.Add("a", 1000);
-    log.Add("a", 1050);
-    EXPECT_EQ(log.Count("a", 1100), 2);
-    EXPECT_EQ(log.Count("a", 1151), 0);  // 100 s without a failure
-    log.Add("a", 1200);
-    EXPECT_EQ(log.Count("a", 1200), 1);  // an old run does not add to a new one
-    log.Clear("a");
-    EXPECT_EQ(log.Count("a", 1200), 0);
-
-    log.Add("a", 1200);
-    log.Add("b", 1200);
-    log.Add("c", 1200);  // full: not recorded
-    EXPECT_EQ(log.Count("c", 1200), 0);
-    log.Add("c", 1400);  // a and b are forgotten by now, which makes room
-    EXPECT_EQ(log.Count("c", 1400), 1);
 }
 
 class CloudFairHashing : public CloudTest {};

@@ -82,11 +82,15 @@ protected:
         config_.argonOps = crypto_pwhash_OPSLIMIT_MIN;
         config_.argonMem = crypto_pwhash_MEMLIMIT_MIN;
         config_.maxConcurrentHashes = 4;
-        RateRule open{1e9, 1e9};
-        config_.signInPerAccount = open;
-        config_.signInPerAddress = open;
-        config_.resetPerAccount = open;
-        config_.resetPerAddress = open;
+        // No limits unless a test sets them.
+        RateRule open{0, 0};
+        for (RateRule* rule : {&config_.signInPerAccount, &config_.signInPerAddress, &config_.resetPerAccount,
+                               &config_.resetPerAddress, &config_.codeReads, &config_.codeClaims, &config_.redeemTries}) {
+            *rule = open;
+        }
+        config_.refuseAfter = 1 << 20;
+        config_.slowDownAfter = 1 << 20;
+        config_.suspectFailures = 1 << 20;
         config_.log = [this](const std::string& line) { Log(line); };
     }
 
@@ -101,7 +105,7 @@ protected:
         api_ = std::make_unique<CloudApi>(config_, *store_, *mailer_);
         ServerOptions options = serverOptions_;
         options.port = 0;
-        options.threads = 48;
+        if (options.threads == ServerOptions{}.threads) options.threads = 48;
         options.requestLog = [this](const std::string& line) { Log(line); };
         server_ = std::make_unique<CloudServer>(*api_, options);
         port_ = server_->Bind();
@@ -123,6 +127,8 @@ protected:
     }
 
     Client NewClient() const { return Client(port_); }
+    int Port() const { return port_; }
+    const std::filesystem::path& Dir() const { return dir_; }
     Reply Call(const std::string& method, const std::string& path, const Json& body = nullptr,
                const std::string& token = "") {
         if (!client_) client_ = std::make_unique<Client>(port_);

@@ -6,12 +6,23 @@ namespace {
 
 class CloudLimits : public CloudTest {};
 
-TEST_P(CloudLimits, ThousandWrongPasswordsAreRefusedWhileSavesGoThrough) {
-    config_.signInPerAccount = RateRule{5, 1};
-    config_.signInPerAddress = RateRule{1e6, 1e6};
+// A thousand wrong passwords from one address cost that address, not the owner: the guesser is slowed down and
+// then refused for the account, other players' saves go through, and the owner signs in from his own address.
+TEST_P(CloudLimits, GuessesCostTheGuesserNotTheOwner) {
+    CloudConfig defaults;
+    config_.slowDownAfter = defaults.slowDownAfter;
+    config_.refuseAfter = defaults.refuseAfter;
+    config_.suspectFailures = defaults.suspectFailures;
+    config_.signInPerAccount = defaults.signInPerAccount;
+    serverOptions_.trustForwardedFor = true;
     Start();
     Player victim = SignUp("victim@example.com", "rightpass");
     Player other = SignUp("other@example.com");
+    const httplib::Headers attacker{{"X-Forwarded-For", "203.0.113.66"}}, home{{"X-Forwarded-For", "192.0.2.10"}};
+    auto signIn = [&](Client& c, const std::string& password, const httplib::Headers& from) {
+        return c.Call("POST", "/v1/sessions", Json{{"email", "victim@example.com"}, {"password", password}}.dump(), "",
+                      from);
+    };
 
     std::atomic<int> wrong{0}, limited{0}, unexpected{0}, saved{0};
     std::atomic<size_t> next{0};
@@ -20,8 +31,7 @@ TEST_P(CloudLimits, ThousandWrongPasswordsAreRefusedWhileSavesGoThrough) {
         threads.emplace_back([&] {
             Client c = NewClient();
             while (next++ < 1000) {
-                Reply r = c.Call("POST", "/v1/sessions",
-                                 Json{{"email", "victim@example.com"}, {"password", "guess"}}.dump());
+                Reply r = signIn(c, "guess", attacker);
                 (r.status == 401 ? wrong : r.status == 429 ? limited : unexpected)++;
             }
         });
@@ -35,16 +45,39 @@ TEST_P(CloudLimits, ThousandWrongPasswordsAreRefusedWhileSavesGoThrough) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(saved, 50);
     EXPECT_EQ(unexpected, 0);
-    EXPECT_LE(wrong, 5);  // the burst, however the clock stands
-    EXPECT_GE(limited, 995);
-    EXPECT_EQ(Call("GET", "/v1/db/users/" + other.uid + "/n", nullptr, other.token).body["value"], 49);
+    EXPECT_EQ(wrong, 3);  // the clock stands still: after three, the waits begin
+    EXPECT_EQ(limited, 997);
 
-    // The victim's own sign-in waits too, then works once the bucket refills; the account is unchanged.
-    Reply refused = Call("POST", "/v1/sessions", Json{{"email", "victim@example.com"}, {"password", "rightpass"}});
-    EXPECT_EQ(refused.status, 429);
-    EXPECT_EQ(refused.body["message"], "Too many attempts. Try again later.");
-    Advance(120);
-    EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", "victim@example.com"}, {"password", "rightpass"}}).status, 200);
+    // The owner at home signs in at once, and re-authenticates; the guesser's address stays refused even with
+    // the right password, and is told how long to wait.
+    Client c = NewClient();
+    Reply mine = signIn(c, "rightpass", home);
+    ASSERT_EQ(mine.status, 200);
+    EXPECT_EQ(c.Call("POST", "/v1/session/reauth", Json{{"password", "rightpass"}}.dump(), mine.body["token"], home).status,
+              200);
+    EXPECT_EQ(signIn(c, "rightpass", attacker).status, 429);
+
+    // Slow-down before refusal: waits of 1, 2, 4 ... seconds between guesses, then no more guesses at all.
+    Advance(1);
+    EXPECT_EQ(signIn(c, "guess", attacker).status, 401);
+    EXPECT_EQ(signIn(c, "guess", attacker).status, 429);
+    Advance(2);
+    EXPECT_EQ(signIn(c, "guess", attacker).status, 401);
+    int refusedAfter = 5;
+    for (int64_t wait = 4; refusedAfter < 30; wait = std::min<int64_t>(wait * 2, 300)) {
+        Advance(wait);
+        if (signIn(c, "guess", attacker).status != 401) break;
+        ++refusedAfter;
+    }
+    EXPECT_EQ(refusedAfter, config_.refuseAfter);
+    Advance(300);
+    EXPECT_EQ(signIn(c, "rightpass", attacker).status, 429);
+    // A guess every 25 s from elsewhere never keeps the owner out.
+    for (int i = 0; i < 10; ++i) {
+        Advance(25);
+        signIn(c, "guess", {{"X-Forwarded-For", "198.51.100." + std::to_string(i % 2)}});
+        EXPECT_EQ(signIn(c, "rightpass", home).status, 200) << i;
+    }
     EXPECT_EQ(Call("GET", "/v1/session", nullptr, victim.token).status, 200);
 }
 

@@ -4,7 +4,17 @@
 namespace ringcraft::cloud::test {
 namespace {
 
-class CloudReferral : public CloudTest {};
+class CloudReferral : public CloudTest {
+protected:
+    // A count as earlier redemptions left it (only the service writes it).
+    void SeedCount(const std::string& uid, int n) {
+        store_->Write([&](StoreTx& tx) {
+            Json referral = Json::parse(tx.ReadPart(uid, "referral").value_or("{}"));
+            referral["currentRedemCount"] = n;
+            tx.WritePart(uid, "referral", referral.dump());
+        });
+    }
+};
 
 Json Count(const Json& stored) {
     const Json* n = FindAt(stored, {"referral", "currentRedemCount"});
@@ -19,12 +29,20 @@ TEST_P(CloudReferral, CreateAndRedeemOnce) {
     Json save = Json::parse(R"({"userEmail":"owner@example.com","userData":{"playerData":{"cash":1}},
         "referral":{"referralCode":"RCown1","previousRedemCount":3,"currentRedemCount":3,"alreadyRedemed":false}})");
     ASSERT_EQ(Call("PUT", "/v1/db/users/" + owner.uid, save, owner.token).status, 200);
+    EXPECT_TRUE(Count(Stored("users/" + owner.uid)).is_null());  // the owner's own figure is not taken
+    SeedCount(owner.uid, 3);
 
     Reply made = Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, owner.token);
     ASSERT_EQ(made.status, 201);
     EXPECT_EQ(made.body["code"], "RCown1");
     EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, other.token).body["error"], "code-taken");
-    EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, owner.token).status, 409);
+    // One code per account: asking again for it is fine, another one is refused with the one it has.
+    EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, owner.token).status, 200);
+    Reply second = Call("POST", "/v1/referral-codes", Json{{"code", "RCown2"}}, owner.token);
+    EXPECT_EQ(second.status, 409);
+    EXPECT_EQ(second.body["error"], "has-code");
+    EXPECT_EQ(second.body["code"], "RCown1");
+    EXPECT_TRUE(Stored("ReferralCodes/RCown2").is_null());
     for (const char* bad : {R"({"code":"RC 12"})", R"({"code":""})", R"({"code":12})", R"({})",
                                    R"({"code":"../users"})"}) {
         EXPECT_EQ(CallRaw("POST", "/v1/referral-codes", bad, other.token).body.value("error", ""), "invalid-code") << bad;
@@ -81,8 +99,7 @@ TEST_P(CloudReferral, TwentyFiveSimultaneousAttemptsCountOnce) {
 TEST_P(CloudReferral, TwoHundredAccountsAtOnceCountExactly) {
     Start();
     Player owner = SignUp("owner@example.com");
-    ASSERT_EQ(Call("PUT", "/v1/db/users/" + owner.uid + "/referral/currentRedemCount", Json(7), owner.token).status,
-              200);
+    SeedCount(owner.uid, 7);
     ASSERT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCmany"}}, owner.token).status, 201);
     std::vector<Player> fans;
     for (int i = 0; i < 200; ++i) fans.push_back(SignUp("fan" + std::to_string(i) + "@example.com"));

@@ -24,6 +24,7 @@ TEST_P(CloudTree, WritesReadsAndUpdatesAPlayerNode) {
     ASSERT_EQ(Call("PUT", node, save, p.token).status, 200);
     Reply whole = Call("GET", node, nullptr, p.token);
     EXPECT_TRUE(whole.body["exists"]);
+    save["referral"].erase("currentRedemCount");  // the service keeps that count itself
     EXPECT_EQ(Plain(whole.body["value"]), Plain(save));
     EXPECT_EQ(Call("GET", node + "/userData/packData/n", nullptr, p.token).body["value"], 0.4);
     EXPECT_EQ(Call("GET", node + "/userData/cardData/cards/1", nullptr, p.token).body["value"], 2);
@@ -51,7 +52,8 @@ TEST_P(CloudTree, WritesReadsAndUpdatesAPlayerNode) {
 TEST_P(CloudTree, IncrementCountsEveryConcurrentCall) {
     Start();
     Player p = SignUp("count@example.com");
-    const std::string path = "/v1/db/users/" + p.uid + "/referral/currentRedemCount:increment";
+    const std::string counter = "/v1/db/users/" + p.uid + "/userData/playerData/wins";
+    const std::string path = counter + ":increment";
     EXPECT_EQ(Call("POST", path, Json{{"by", 5}}, p.token).body["value"], 5);  // absent counts as 0
 
     std::vector<std::thread> threads;
@@ -60,13 +62,17 @@ TEST_P(CloudTree, IncrementCountsEveryConcurrentCall) {
         threads.emplace_back([&] {
             Client c = NewClient();
             for (int i = 0; i < 25; ++i) {
-                if (c.Call("POST", path, Json{{"by", 1}}.dump(), p.token).status != 200) ++failures;
+                Reply r = c.Call("POST", path, Json{{"by", 1}}.dump(), p.token);
+                if (r.status != 200) {
+                    ++failures;
+                    ADD_FAILURE() << r.status << " " << r.body.dump();
+                }
             }
         });
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(failures, 0);
-    EXPECT_EQ(Call("GET", "/v1/db/users/" + p.uid + "/referral/currentRedemCount", nullptr, p.token).body["value"], 205);
+    EXPECT_EQ(Call("GET", counter, nullptr, p.token).body["value"], 205);
 
     // Not a number, or no whole number to add: refused, value kept.
     Call("PUT", "/v1/db/users/" + p.uid + "/name", Json("text"), p.token);
@@ -74,9 +80,8 @@ TEST_P(CloudTree, IncrementCountsEveryConcurrentCall) {
               "not-a-number");
     EXPECT_EQ(Call("POST", path, Json{{"by", 1.5}}, p.token).body["error"], "invalid-argument");
     EXPECT_EQ(Call("POST", path, Json{{"by", INT64_MAX}}, p.token).body["error"], "out-of-range");
-    EXPECT_EQ(Call("POST", "/v1/db/users/" + p.uid + "/referral/currentRedemCount", Json{{"by", 1}}, p.token).status,
-              404);
-    EXPECT_EQ(Call("GET", "/v1/db/users/" + p.uid + "/referral/currentRedemCount", nullptr, p.token).body["value"], 205);
+    EXPECT_EQ(Call("POST", counter, Json{{"by", 1}}, p.token).status, 404);
+    EXPECT_EQ(Call("GET", counter, nullptr, p.token).body["value"], 205);
     EXPECT_EQ(Call("GET", "/v1/db/users/" + p.uid + "/name", nullptr, p.token).body["value"], "text");
 }
 
@@ -84,7 +89,7 @@ TEST_P(CloudTree, AnotherPlayersNodeAndTheCodeListAreClosed) {
     Start();
     Player a = SignUp("a@example.com");
     Player b = SignUp("b@example.com");
-    ASSERT_EQ(Call("PUT", "/v1/db/users/" + a.uid, Json{{"referral", {{"currentRedemCount", 2}}}}, a.token).status, 200);
+    ASSERT_EQ(Call("PUT", "/v1/db/users/" + a.uid, Json{{"referral", {{"referralCode", "RCa001"}}}}, a.token).status, 200);
     ASSERT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCa001"}}, a.token).status, 201);
     const Json before = Stored("users/" + a.uid);
 
@@ -98,6 +103,9 @@ TEST_P(CloudTree, AnotherPlayersNodeAndTheCodeListAreClosed) {
         {"GET", other + "/referral/currentRedemCount", nullptr},
         {"PUT", other, Json{{"stolen", true}}},
         {"PUT", other + "/referral/currentRedemCount", Json(99)},
+        {"PUT", "/v1/db/users/" + b.uid + "/referral/currentRedemCount", Json(1000000)},
+        {"PATCH", "/v1/db/users/" + b.uid + "/referral", Json{{"currentRedemCount", 1000000}}},
+        {"POST", "/v1/db/users/" + b.uid + "/referral/currentRedemCount:increment", Json{{"by", 1}}},
         {"PATCH", other + "/referral", Json{{"currentRedemCount", 99}}},
         {"POST", other + "/referral/currentRedemCount:increment", Json{{"by", 1}}},
         {"GET", "/v1/db/users", nullptr},
@@ -116,12 +124,15 @@ TEST_P(CloudTree, AnotherPlayersNodeAndTheCodeListAreClosed) {
         EXPECT_EQ(Call(c.method, c.path, c.body).status, 401) << "signed out: " << c.method << " " << c.path;
     }
     EXPECT_EQ(Stored("users/" + a.uid), before);
+    EXPECT_TRUE(Stored("users/" + b.uid).is_null());  // nor did b's own count move
     EXPECT_EQ(Plain(Stored("ReferralCodes/RCa001")), Plain(Json{{"uid", a.uid}}));
     EXPECT_TRUE(Stored("ReferralCodes/RCb002").is_null());
-    // One code is readable by any signed-in player.
+    // One code is readable by any signed-in player, who learns that it exists; its owner sees it as his own.
     Reply code = Call("GET", "/v1/db/ReferralCodes/RCa001", nullptr, b.token);
     EXPECT_EQ(code.status, 200);
-    EXPECT_EQ(code.body["value"]["uid"], a.uid);
+    EXPECT_EQ(code.body, (Json{{"exists", true}, {"value", Json::object()}}));
+    EXPECT_EQ(Call("GET", "/v1/db/ReferralCodes/RCa001/uid", nullptr, b.token).body["exists"], false);
+    EXPECT_EQ(Call("GET", "/v1/db/ReferralCodes/RCa001", nullptr, a.token).body["value"]["uid"], a.uid);
 }
 
 TEST_P(CloudTree, RefusesBadPathsAndBodies) {
@@ -171,9 +182,10 @@ TEST_P(CloudTree, RefusesBadPathsAndBodies) {
         EXPECT_EQ(r.body.value("error", ""), c.code) << c.body.substr(0, 40);
     }
     EXPECT_EQ(Plain(Stored("users/" + p.uid)), Plain(Json{{"keep", 1}}));
-    // A body just under the cap is taken.
+    // A body just under the cap passes the HTTP layer, and then meets the account's quota.
     std::string big = "\"" + std::string(kMaxBodyBytes - 100, 'z') + "\"";
-    EXPECT_EQ(CallRaw("PUT", node + "/big", big, p.token).status, 200);
+    EXPECT_EQ(CallRaw("PUT", node + "/big", big, p.token).body.value("error", ""), "quota-exceeded");
+    EXPECT_EQ(Plain(Stored("users/" + p.uid)), Plain(Json{{"keep", 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudTree, ::testing::ValuesIn(Backends()), BackendName);
