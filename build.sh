@@ -42,6 +42,7 @@ PACKAGES=(
   sqlite3
   postgresql
   libpq-dev
+  nginx
   # developer tools: the text-key check (a test runs it), the soak and peak-memory scripts
   python3
   time
