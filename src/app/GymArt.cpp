@@ -81,7 +81,8 @@ void DrawRoomFurniture(ImDrawList* dl, const std::string& id, ImVec2 a, float s,
         // The canvas seen from above, posts at the corners, three ropes on the near side.
         const bool spar = id == "sparring";
         RoundFill(dl, P(0.08f, 0.18f), P(0.92f, 0.9f), Pick(lit, spar ? IM_COL32(0x2E, 0x7D, 0x4A, 0xFF) : IM_COL32(0x23, 0x46, 0x9C, 0xFF)), 3);
-        RoundFill(dl, P(0.16f, 0.26f), P(0.84f, 0.82f), Pick(lit, IM_COL32(0xE4, 0xE0, 0xD4, 0xFF)), 2);
+        // Dark, the canvas is a shade deeper than the apron so the ring still reads as one.
+        RoundFill(dl, P(0.16f, 0.26f), P(0.84f, 0.82f), lit ? IM_COL32(0xE4, 0xE0, 0xD4, 0xFF) : IM_COL32(0x26, 0x2A, 0x36, 0xFF), 2);
         const ImU32 ropes[3] = {red, Pick(lit, IM_COL32(0xF0, 0xF0, 0xF0, 0xFF)), blue};
         for (int i = 0; i < 3; ++i) {
             const float y = 0.3f + 0.16f * static_cast<float>(i);
