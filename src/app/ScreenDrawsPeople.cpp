@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <utility>
 
@@ -379,11 +380,24 @@ void DrawInventory(ScreenRenderer& r, UI& screen) {
         ScreenTitle(screen.Name() == "coachInventory" ? UiText("staff.coaches", "My coaches") : UiText("mainMenu.stable", "My stable"));
     // The people to pick from as portrait tiles, three a row.
     std::vector<Control*> boxes = Take(rest, prefix + "box.");
+    // An injured boxer's note goes on its tile, above the name.
+    std::map<std::string, std::string> notes;
+    const std::string injury = ".injury";
+    for (auto it = boxes.begin(); it != boxes.end();) {
+        const std::string& id = (*it)->id;
+        if (id.size() > injury.size() && id.compare(id.size() - injury.size(), injury.size(), injury) == 0) {
+            notes[id.substr(0, id.size() - injury.size())] = (*it)->text;
+            it = boxes.erase(it);
+        } else {
+            ++it;
+        }
+    }
     const float w = (ImGui::GetContentRegionAvail().x - 20) / 3;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (i % 3) ImGui::SameLine(0, 10);
         ImGui::BeginGroup();
-        PortraitTile(r, *boxes[i], w, w + 56);
+        auto note = notes.find(boxes[i]->id);
+        PortraitTile(r, *boxes[i], w, w + 56, note != notes.end() ? note->second : std::string());
         ImGui::EndGroup();
     }
     r.Generic(rest);

@@ -311,7 +311,8 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
                         t.Shot("mainEventNamePopup");
                         t.Type("eventName.input", "Friday Night Fights");
                         t.Press("eventName.confirm");
-                        if (ui.DialogBox.Top()) t.Press("dialog.continue");
+                        // The booking's dialog, and the day's main-event objective with its reward.
+                        for (int k = 0; k < 4 && ui.DialogBox.Top(); ++k) t.Press("dialog.continue");
                     }
                 }
             }

@@ -134,6 +134,13 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     cards_ = std::make_unique<UnloackCardList>();
     BuildParts();
     WireParts();
+    // An objective that no operation reports would stay at 0 however often the player does it.
+    if (const auto missing = gameHandler_->UnconnectedReports(); !missing.empty()) {
+        error_ = "objective reports not connected:";
+        for (const std::string& name : missing) error_ += " " + name;
+        Log::Error(error_);
+        return;
+    }
 
     if (start == GameStart::Direct) {
         // Straight in: the player state as the save files give it and the card collection; a returning player
@@ -228,6 +235,9 @@ void Game::WireParts() {
     sound_->AddClickToButtons(ui_->Screens());
     sound_->Start(prefs());
     if (TutorialHandler* t = TutorialHandler::Instance()) t->ConnectHooks();
+    gameHandler_->hooks.objectiveEventCreated = [] { ObjectiveHandler::CreateEvent(); };
+    gameHandler_->hooks.objectiveStaffHired = [] { ObjectiveHandler::StaffObj(); };
+    gameHandler_->hooks.checkAllObjectives = [] { ObjectiveHandler::CheckAllObjectives(); };
     auto tutorial = [] { return UIHandler::Instance() && UIHandler::Instance()->TutorialRunning(); };
     if (FightHandler* fh = FightHandler::Instance()) {
         fh->hooks.isTutorial = tutorial;

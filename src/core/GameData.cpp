@@ -246,14 +246,9 @@ Boxer* GameData::GetBoxer(std::int32_t id, bool includePlayerData) {
             if (it != index.end() && it->second) return it->second;
         }
     }
-    // Authored IDs are positions (set when the roster is read), so the wrapper at the ID's position holds it;
-    // the walk only covers a list whose IDs were changed by hand.
-    auto& list = content_->Boxers;
-    if (id >= 0 && static_cast<std::size_t>(id) < list.size() && list[static_cast<std::size_t>(id)].Boxer.ID == id)
-        return &list[static_cast<std::size_t>(id)].Boxer;
-    for (BoxerSO& so : list)
-        if (so.Boxer.ID == id) return &so.Boxer;
-    return nullptr;
+    // Every other boxer's live record is the table's: for a computer boxer that has fought, the stored record
+    // (so its record survives a restart and the next fight builds on it), else the copy of the authored one.
+    return boxers.Find(id);
 }
 
 Promoter* GameData::GetPromoter(std::int32_t id) { return promoters.Find(id); }

@@ -127,8 +127,8 @@ public:
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 
-    // With includePlayerData and a boxer of the player with this ID, the player's record; otherwise the
-    // authored record itself. Null when no authored boxer has the ID.
+    // With includePlayerData and a boxer of the player with this ID, the player's record; otherwise the boxer
+    // table's record, which for a computer boxer is the one its fights change and save. Null for an unknown ID.
     Boxer* GetBoxer(std::int32_t id, bool includePlayerData);
     Promoter* GetPromoter(std::int32_t id);
     // The first promoter (by key 0, 1, ...) owning the boxer, else the promoter with key 0.

@@ -162,6 +162,25 @@ void GameHandler::AddBoxer(const Boxer& boxer) {
     PlayPersonAdded();
 }
 
+std::vector<std::string> GameHandler::UnconnectedReports() const {
+    std::vector<std::string> out;
+    if (!hooks.objectiveEventCreated) out.emplace_back("objectiveEventCreated");
+    if (!hooks.objectiveStaffHired) out.emplace_back("objectiveStaffHired");
+    if (!hooks.checkAllObjectives) out.emplace_back("checkAllObjectives");
+    return out;
+}
+
+void GameHandler::Report(const std::function<void()>& report, const char* name) {
+    if (report)
+        report();
+    else
+        Log::ErrorF("Objective report {} is not connected: the objective does not advance", name);
+    if (hooks.checkAllObjectives)
+        hooks.checkAllObjectives();
+    else
+        Log::Error("Objective report checkAllObjectives is not connected: no objective unlocks");
+}
+
 // Hiring replaces whoever held the post before.
 void GameHandler::HireStaff(std::int32_t pay, const std::function<void()>& store) {
     if (!CanAffordPay(pay)) {
@@ -169,8 +188,7 @@ void GameHandler::HireStaff(std::int32_t pay, const std::function<void()>& store
         return;
     }
     store();
-    if (hooks.objectiveStaffHired) hooks.objectiveStaffHired();
-    if (hooks.checkAllObjectives) hooks.checkAllObjectives();
+    Report(hooks.objectiveStaffHired, "objectiveStaffHired");
     PlayPersonAdded();
 }
 
@@ -296,8 +314,7 @@ bool GameHandler::AddFightInto(std::int32_t boxerOneID, std::int32_t boxerTwoID,
         std::vector<UpcomingEvents> events = _playerData._upcomingEvents;
         events.push_back(event);
         _playerData.SetUpcomingEvents(std::move(events));
-        if (hooks.objectiveEventCreated) hooks.objectiveEventCreated();
-        if (hooks.checkAllObjectives) hooks.checkAllObjectives();
+        Report(hooks.objectiveEventCreated, "objectiveEventCreated");
         try {
             event.CreateNotification(notifications_);
         } catch (const std::exception& e) {

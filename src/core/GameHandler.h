@@ -48,19 +48,23 @@ public:
     int targetFrameRate = kTargetFrameRate;
 
     // Steps that belong to later pieces of the game, wired by them (or by the Game) when they exist. An unset
-    // hook is skipped: the rule it stands for simply is not built yet.
+    // hook is skipped, except the objective reports below.
     struct Hooks {
         std::function<void()> scheduleReengagementNotification;  // when the controller starts running
         std::function<bool()> isSignedIn;                        // cloud account signed in
         std::function<void()> checkRedeemedReferrals;            // cloud account: redeemed referral codes
         std::function<void()> startFightCheck;                   // the repeating fight check (every 3 s)
         std::function<void()> startObjectiveResetCheck;          // the objective day check
-        std::function<void()> objectiveEventCreated;             // event-created objective counter
-        std::function<void()> objectiveStaffHired;               // staff objective counter
-        std::function<void()> checkAllObjectives;
+        // Objective reports. The Game connects them; one left unset stops the start (UnconnectedReports) and
+        // is logged as an error when it is reached, since a silent skip leaves an objective that never moves.
+        std::function<void()> objectiveEventCreated;  // a main event was created
+        std::function<void()> objectiveStaffHired;    // a coach, physio, matchmaker or PR manager was hired
+        std::function<void()> checkAllObjectives;     // right after each report
         std::function<void(const Boxer&)> boxerAddedToInventory;  // the boxer inventory screen
     };
     Hooks hooks;
+    // The objective reports nobody connected, by name; empty in a wired game.
+    std::vector<std::string> UnconnectedReports() const;
 
     // Runs once the controller is up: schedules the re-engagement notification.
     void Start();
@@ -143,6 +147,8 @@ private:
     void ShowCannotAfford();
     void PlayPersonAdded();
     void HireStaff(std::int32_t pay, const std::function<void()>& store);
+    // One objective report and the check after it; an unconnected one is logged as an error.
+    void Report(const std::function<void()>& report, const char* name);
     // The booking itself; an undercard joins the event with this ID and main fight time (none when null).
     bool AddFightInto(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent, const std::string& fightName,
                       std::int32_t eventId, const std::int64_t* mainFightTime);

@@ -139,7 +139,8 @@ void TimeController::AddEventCount() {
     const std::int32_t price = NextPrice();
     if (!ui) return;
     if (BankHandler::CanAfford(price)) {
-        BankHandler::Transaction(BankTransactionIncoming::Investments, -price);
+        // Spending, booked as the cost of staging more fights today: an incoming kind would list it as income.
+        BankHandler::Transaction(BankTransactionOutgoing::FightCosts, price);
         prefs_.SetInt(kRemainingEvents, 2);
         prefs_.SetInt(kBuyCount, prefs_.GetInt(kBuyCount, 0) + 1);
         prefs_.Flush();

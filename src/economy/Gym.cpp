@@ -85,7 +85,8 @@ void GymRoomHandler::RefreshUpgradeButton() {
 }
 
 std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
-    const std::string number = missing == 1 ? std::string() : std::to_string(missing);
+    // The number is always said: with one missing, the sentence would read "another  fight".
+    const std::string number = std::to_string(missing);
     const std::string plural = missing > 1 ? "s" : "";
     return FormatComposite(
         "Walk before you can run... You still need another {0} fight{1} before you can even think of upscaling!",

@@ -58,7 +58,7 @@ public:
     // Hides the button when the current level is the top one.
     void RefreshUpgradeButton();
 
-    // "Walk before you can run..." with the missing fights filled in (no number when only one is missing).
+    // "Walk before you can run..." with the number of missing fights filled in.
     static std::string MissingFightsMessage(std::int32_t missing);
 
 private:

@@ -103,6 +103,7 @@ void FightHandler::StartFight(const Fight* fightToHappen, Action finishAction) {
     isUnranked = PlayerBoxerStartRank ==
                  RankHandler::AmountOfRanksInDivision(player->Weight, player->LevelOfBoxer) + 1;
     PlayerBoxerStartLevel = player->LevelOfBoxer;
+    PlayerBoxerStartPoints = RankHandler::GetPoints(player->ID);
 
     // Filled in before the screen opens: in the tutorial it goes straight to the radio, whose first line
     // already holds taps back.

@@ -43,6 +43,7 @@ class FightHandler {
     std::int32_t PlayerBoxerStartRank = 0;
     BoxingLevel PlayerBoxerStartLevel = BoxingLevel::World;
     bool isUnranked = false;
+    std::int32_t PlayerBoxerStartPoints = 0;  // its ranking points when the fight started
     bool CurrentlyFighting = false;
     bool OnFighting = false;
 

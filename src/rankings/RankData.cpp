@@ -133,15 +133,15 @@ void AppendMissing(std::vector<std::int32_t>& ids, std::vector<std::int32_t>& po
 }
 
 // Answers GetBoxer(id, true) for many IDs with one pass over the boxers instead of a search per ID: the
-// player's record when the player owns the boxer, otherwise the first authored boxer with that ID.
+// player's record when the player owns the boxer, otherwise the boxer table's record.
 class BoxerResolver {
 public:
     BoxerResolver() {
         GameHandler* gh = GameHandler::Instance();
-        if (!gh) return;
-        const auto& authored = gh->DefaultGameDataSo().Boxers;
-        byId_.reserve(authored.size());
-        for (const BoxerSO& so : authored) byId_.emplace(so.Boxer.ID, &so.Boxer);
+        GameData* db = Database();
+        if (!gh || !db) return;
+        byId_.reserve(db->boxers.Count());
+        for (const auto& [id, boxer] : db->boxers) byId_.emplace(id, &boxer);
         for (const auto& [id, boxer] : gh->PlayerData().BoxersDictionary())
             if (boxer) byId_[id] = boxer;
     }

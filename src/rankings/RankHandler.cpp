@@ -66,6 +66,22 @@ std::int32_t RankHandler::GetRankFromBoxer(const Boxer& boxer) {
     return it != table.end() ? it->second : static_cast<std::int32_t>(table.size()) + 1;
 }
 
+std::int32_t RankHandler::GetPoints(std::int32_t boxerId) {
+    const RankMap points = Data().BoxerPointsDictionary();
+    auto it = points.find(boxerId);
+    return it != points.end() ? it->second : 0;
+}
+
+std::int32_t RankHandler::RankWithPoints(const Boxer& boxer, std::int32_t points) {
+    RankData what = Data();  // a copy: the record itself stays as it is
+    RankMap map = what.BoxerPointsDictionary();
+    map[boxer.ID] = points;
+    what.SetBoxerPointsDictionary(map);
+    const RankMap& table = what.RankingTable(boxer.Weight, boxer.LevelOfBoxer);
+    auto it = table.find(boxer.ID);
+    return it != table.end() ? it->second : static_cast<std::int32_t>(table.size()) + 1;
+}
+
 std::int32_t RankHandler::GetRankFromBoxer(std::int32_t boxerId) {
     GameData* db = Database();
     const Boxer* b = db ? db->GetBoxer(boxerId, true) : nullptr;

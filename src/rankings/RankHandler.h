@@ -38,6 +38,11 @@ public:
     static void SetAsChamp(const Boxer& boxer);
     // The champion, recording the rank-1 boxer first when none is recorded; 100 for an empty table.
     static std::int32_t GetChampId(WeightDivision division, BoxingLevel tier);
+    // The boxer's ranking points; 0 without an entry.
+    static std::int32_t GetPoints(std::int32_t boxerId);
+    // The rank the boxer would hold in the table of its Weight and LevelOfBoxer with these points, everyone
+    // else as they stand; nothing is changed or saved.
+    static std::int32_t RankWithPoints(const Boxer& boxer, std::int32_t points);
     // The number of ranked boxers (at most 56 for Light, 86 otherwise).
     static std::int32_t AmountOfRanksInDivision(WeightDivision division, BoxingLevel tier);
 

@@ -135,12 +135,8 @@ void BoxerInfoViewUI::FightHistoryClicked() {
 void BoxerInfoViewUI::EventHistoryClicked() {
     UIHandler* ui = UIHandler::Instance();
     if (!ui || !hasBoxer) return;
-    const std::int32_t id = boxerToView.ID;
-    auto step = [this, id] { ReopenAtMainPage(id, true); };
-    if (ui->BackActions.empty())
-        ui->BackActions.push_back(step);
-    else
-        ui->BackActions.back() = step;
+    // Coming back from the event history shows the information tab.
+    SetOwnBackStep({this, boxerToView.ID, kMainPage, true});
     const Boxer boxer = boxerToView;
     ui->OpenEventHistory(boxer);
 }

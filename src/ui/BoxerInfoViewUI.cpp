@@ -100,14 +100,9 @@ BoxerInfoViewUI::BoxerInfoViewUI(Scheduler& scheduler) : scheduler_(scheduler) {
         equipmentBoxes[k] = Control("boxerInfo.equip." + std::to_string(k), ControlKind::Button);
         equipmentBoxes[k].AddListener([this, k] { EquipmentBoxClicked(k); });
     }
-    // Back on the first page leaves the boxer's page for wherever the player came from.
-    pageBack.AddListener([this] {
-        if (currentPage == kCardPage) {
-            if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-            return;
-        }
-        SetPage(currentPage - 1);
-    });
+    // Back leaves the boxer's page for wherever the player came from, whichever page is shown; the page
+    // buttons and Next move between the pages.
+    pageBack.AddListener([this] { LeaveView(); });
     pageNext.AddListener([this] { SetPage(std::min(kEquipmentPage, currentPage + 1)); });
     statsTabButton.AddListener([this] { ShowStatsTab(); });
     infoTabButton.AddListener([this] { ShowInfoTab(); });
@@ -185,6 +180,9 @@ void BoxerInfoViewUI::SetPersonId(int id, bool check) {
 void BoxerInfoViewUI::Show() {
     if (pendingOpen_) {
         pendingOpen_ = false;
+        // The opening was just entered in the history by the navigation controller: it becomes the view's own.
+        if (UIHandler* ui = UIHandler::Instance(); ui && !ui->BackActions.empty())
+            ui->BackActions.back() = BackStep{this, pendingId_, kCardPage, false};
         Show(pendingId_, pendingCheck_);
         return;
     }
@@ -260,7 +258,7 @@ void BoxerInfoViewUI::SetPage(int page) {
     if (!hasBoxer) return;
     Reload();
     if (currentPage == kEquipmentPage && page != kEquipmentPage) HideFitting();
-    const int previous = currentPage;
+    if (currentPage == kEquipmentPage && page != kEquipmentPage) DropFittingStep();
     currentPage = page;
     UIHandler* ui = UIHandler::Instance();
     for (std::size_t p = 0; p < pageButtons.size(); ++p) pageButtons[p].interactable = static_cast<int>(p) != page;
@@ -274,8 +272,7 @@ void BoxerInfoViewUI::SetPage(int page) {
     if (page == kMainPage) {
         HideFitting();
         ShowStatsTab();
-        const std::int32_t id = boxerToView.ID;
-        PushBackStep([this, id] { ReopenAtMainPage(id, false); });
+        SetOwnBackStep({this, boxerToView.ID, kMainPage, false});
         if (ui && ui->BoxerLevelView) ui->BoxerLevelView->Hide();
         FillFightArea();
         FillEquipmentBoxes();
@@ -285,11 +282,8 @@ void BoxerInfoViewUI::SetPage(int page) {
     if (ui) ui->OpenAddEquipmentMenu(boxerToView);
     // Going back replays the step below this page's own: make that the main page even when the equipment
     // page was reached straight from the card, so a fitting always comes back to the main page.
-    if (previous != kMainPage) {
-        const std::int32_t id = boxerToView.ID;
-        PushBackStep([this, id] { ReopenAtMainPage(id, false); });
-    }
-    PushBackStep([this] { SetPage(kMainPage); });
+    SetOwnBackStep({this, boxerToView.ID, kMainPage, false});
+    if (ui) ui->BackActions.push_back(FittingStep{});
 }
 
 void BoxerInfoViewUI::ShowStatsTab() {
@@ -307,8 +301,37 @@ void BoxerInfoViewUI::ShowInfoTab() {
     FillInfoTab();
 }
 
-void BoxerInfoViewUI::PushBackStep(std::function<void()> step) {
-    if (UIHandler* ui = UIHandler::Instance()) ui->BackActions.push_back(std::move(step));
+void BoxerInfoViewUI::BackStep::operator()() const {
+    if (page == kCardPage) {
+        if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxerInfoView(boxerID);
+        return;
+    }
+    if (view) view->ReopenAtMainPage(boxerID, infoTab);
+}
+
+void BoxerInfoViewUI::SetOwnBackStep(BackStep step) {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui) return;
+    auto& history = ui->BackActions;
+    if (!history.empty() && history.back().target<BackStep>())
+        history.back() = step;
+    else
+        history.push_back(step);
+}
+
+void BoxerInfoViewUI::DropFittingStep() {
+    UIHandler* ui = UIHandler::Instance();
+    if (ui && !ui->BackActions.empty() && ui->BackActions.back().target<FittingStep>()) ui->BackActions.pop_back();
+}
+
+void BoxerInfoViewUI::LeaveView() {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui) return;
+    HideFitting();
+    DropFittingStep();
+    ui->GoBack();
+    // Nothing below the view to go back to (or a replay that opened nothing): the main menu.
+    if (IsShown()) ui->GoToMainMenu();
 }
 
 void BoxerInfoViewUI::ReopenAtMainPage(std::int32_t boxerID, bool infoTab) {
@@ -450,12 +473,15 @@ void BoxerInfoViewUI::FillFightArea() {
     }
     if (b.IsInjured()) {
         fightMenu = FightMenu::Injury;
-        const TimeSpan left = (b.LastInjuryTime() - DateTime::Now()).Duration();
-        injuryText.text =
-            FormatComposite(Text("var.injuredmenu"), {b.NickName, Text(InjuryKey(b.CurInjury)), InjuryTimeText(left)});
+        injuryText.text = InjuryLine(b);
         return;
     }
     fightMenu = FightMenu::NoFight;
+}
+
+std::string BoxerInfoViewUI::InjuryLine(const Boxer& b) {
+    const TimeSpan left = (b.LastInjuryTime() - DateTime::Now()).Duration();
+    return FormatComposite(Text("var.injuredmenu"), {b.NickName, Text(InjuryKey(b.CurInjury)), InjuryTimeText(left)});
 }
 
 std::string BoxerInfoViewUI::FightTimeText(TimeSpan left) { return DaysPart(left) + HoursPart(left); }

@@ -71,6 +71,8 @@ public:
     // The time left of an injury in the loaded language: "2 hours ", "1 minute ", or "var.lessthena" with
     // "minute" in English.
     static std::string InjuryTimeText(TimeSpan left);
+    // "\"Iron\" is out with a broken hand. Back in 2 hours " for an injured boxer.
+    static std::string InjuryLine(const Boxer& b);
     // The localised text key of an injury ("text.brokenleg").
     static const char* InjuryKey(Injury injury);
 
@@ -129,8 +131,23 @@ private:
     void FillFightArea();
     // Takes the boxer's fresh record (equipment, record and statistics change while the view is away).
     bool Reload();
-    // Back steps of the pages.
-    void PushBackStep(std::function<void()> step);
+    // The view keeps one entry of its own in the back history however the player moves between its pages,
+    // so going back (its Back button, or the history's) leaves it at once. Entries are told apart by type.
+    struct BackStep {  // reopens the view for the boxer: the card page through the opening, else page 1
+        BoxerInfoViewUI* view;
+        std::int32_t boxerID;
+        int page;
+        bool infoTab;
+        void operator()() const;
+    };
+    struct FittingStep {  // page 2 over page 1: going back from the fitting comes to page 1
+        void operator()() const {}
+    };
+    // Replaces the view's entry when it is on top of the history, else adds it.
+    void SetOwnBackStep(BackStep step);
+    void DropFittingStep();
+    // Back: wherever the player came from, from any page.
+    void LeaveView();
     void ReopenAtMainPage(std::int32_t boxerID, bool infoTab);
     void HideFitting();
     void TakeOff(std::int32_t equipmentID);

@@ -50,7 +50,11 @@ std::string BoxerInventoryUI::Name() const {
 
 std::vector<Control*> BoxerInventoryUI::Controls() {
     std::vector<Control*> out;
-    for (BoxerBoxUI& b : boxes) out.push_back(&b.row);
+    for (BoxerBoxUI& b : boxes) {
+        out.push_back(&b.row);
+        for (Control& note : injuryNotes)
+            if (note.id == b.row.id + ".injury") out.push_back(&note);
+    }
     for (NewBoxerBoxUI& b : newBoxes) out.push_back(&b.row);
     out.push_back(&close);
     return out;
@@ -68,6 +72,7 @@ void BoxerInventoryUI::Hide() {
     UI::Hide();
     boxes.clear();
     newBoxes.clear();
+    injuryNotes.clear();
 }
 
 BoxerBoxUI BoxerInventoryUI::MakeBox(std::int32_t id, const std::string& name, const std::string& pictureId) {
@@ -84,6 +89,7 @@ BoxerBoxUI BoxerInventoryUI::MakeBox(std::int32_t id, const std::string& name, c
 void BoxerInventoryUI::Refresh() {
     boxes.clear();
     newBoxes.clear();
+    injuryNotes.clear();
     GameHandler* gh = GameHandler::Instance();
     if (!gh) return;
     if (isBookFightMenu) {
@@ -95,8 +101,14 @@ void BoxerInventoryUI::Refresh() {
         return;
     }
     if (isBoxer) {
-        for (const Boxer& b : gh->AllOwnedBoxers())
-            if (!b.IsRetired) boxes.push_back(MakeBox(b.ID, b.FirstName, b.ProfilePicture().id));
+        LanguageHandler* lang = LanguageHandler::Instance();
+        for (const Boxer& b : gh->AllOwnedBoxers()) {
+            if (b.IsRetired) continue;
+            boxes.push_back(MakeBox(b.ID, b.FirstName, b.ProfilePicture().id));
+            if (b.IsInjured())
+                injuryNotes.emplace_back(boxes.back().row.id + ".injury", ControlKind::Text,
+                                         lang ? lang->GetText("text.injured") : "Injured");
+        }
         return;
     }
     GameData* db = GameData::Instance();

@@ -49,6 +49,8 @@ public:
     // Main inventory and coaches: BoxerBoxUI; booking inventory: NewBoxerBoxUI. Row ids "<name>.box.<id>".
     std::vector<BoxerBoxUI> boxes;
     std::vector<NewBoxerBoxUI> newBoxes;
+    // The stable: "<name>.box.<id>.injury" under the box of each injured boxer (it cannot be booked now).
+    std::vector<Control> injuryNotes;
     Control close;  // <name>.close
 
 private:

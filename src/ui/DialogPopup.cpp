@@ -134,6 +134,9 @@ DialogPopup::DialogPopup(DialogKind kind, DialogBoxUI& box)
             SetupUpgrade();
             break;
         case DialogKind::Rateus:
+            // Stars and two buttons alone do not say what is asked.
+            used_.push_back(&Message);
+            Message.text = lang.GetText("popup.rateus");
             for (Control& star : starButton) used_.push_back(&star);
             used_.push_back(&ContinueButton);
             used_.push_back(&CloseButton);

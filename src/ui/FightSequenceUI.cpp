@@ -89,7 +89,7 @@ const char* const kOverIds[] = {
     "fight.over.player.record",    "fight.over.player.picture", "fight.over.opponent",
     "fight.over.opponent.picture", "fight.over.fighterComment", "fight.over.sponsorComment",
     "fight.over.coachComment",     "fight.over.rank",           "fight.over.record",
-    "fight.over.followers",        "fight.over.money",
+    "fight.over.followers",        "fight.over.money",          "fight.over.injury",
 };
 
 }  // namespace
@@ -201,6 +201,8 @@ void FightSequenceUI::Show() {
     gamePlanButton_.text = Localised("button.gameplan");
     playerHit.clear();
     punchType.clear();
+    // Each fight's radio opens with the opening line; the bubble still holds the last line of the one before.
+    commentary_.text = _fightStartText;
     if (hooks.setCashBoxAndMenuVisible) hooks.setCashBoxAndMenuVisible(false);
     if (hooks.isTutorial && hooks.isTutorial()) {
         ShowFightRadio();
@@ -295,11 +297,14 @@ void FightSequenceUI::SelectGamePlan(std::int32_t option) {
 }
 
 void FightSequenceUI::RefreshGamePlanButtons() {
-    for (Control& c : gamePlans_) c.textColor = kUnselectedColor;
     const FightHandler* engine = FightHandler::Instance();
     const std::int32_t style = engine ? engine->CurStyle() : 0;
-    if (style >= 0 && style < static_cast<std::int32_t>(gamePlans_.size()))
-        gamePlans_[static_cast<std::size_t>(style)].textColor = kSelectedColor;
+    // The colour shows the choice on screen; the value says it to the driver.
+    for (std::size_t i = 0; i < gamePlans_.size(); ++i) {
+        const bool chosen = static_cast<std::int32_t>(i) == style;
+        gamePlans_[i].textColor = chosen ? kSelectedColor : kUnselectedColor;
+        gamePlans_[i].value = Json{{"selected", chosen}};
+    }
 }
 
 void FightSequenceUI::ShowGamePlan() {
@@ -429,7 +434,8 @@ std::vector<Control*> FightSequenceUI::Controls() {
     silhouetteOpponent_.value = SilhouetteOpponent ? ToString(SilhouetteOpponent->CurrentPosition()) : "";
     add(silhouettePlayer_, radio);
     add(silhouetteOpponent_, radio);
-    for (Control& c : over_) add(c, isOver);
+    // The injury line only when the fight left the player's boxer injured.
+    for (Control& c : over_) add(c, isOver && (c.id != "fight.over.injury" || !c.text.empty()));
     add(finish_, isOver);
     if (isOver)
         for (Control* c : fightOverPlayerStat.Controls()) out.push_back(c);

@@ -94,11 +94,13 @@ class FightSequenceUI : public UI {
     // The champion's offer, run when the statistics panel closes.
     void FunctionForShowUpgradePOPup();
 
-    // The new-rank text: N now, S at the start (0 reads as 51), C the size of the present tier's table, C0 of
-    // the starting tier's.
-    static std::int32_t RankChange(std::int32_t N, std::int32_t S, std::int32_t C, std::int32_t C0,
-                                   BoxingLevel startLevel, BoxingLevel nowLevel, bool wasUnranked);
-    static std::string RankText(std::int32_t N, std::int32_t change);
+    // The change beside the new rank N, positive for a climb. In the tier it started in: the places from the
+    // start rank S (0 reads as 51). Moved to another tier (a fight against a boxer of another tier takes the
+    // boxer there), ranks of two tables say nothing about each other: the places from R0, the rank its
+    // starting points would hold in the present table, so a win never reads as a fall nor a loss as a climb.
+    static std::int32_t RankChange(std::int32_t N, std::int32_t S, std::int32_t R0, bool sameTier);
+    // "Domestic rank 4 (+3)": the tier named, the change green for a climb, red for a fall, grey for none.
+    static std::string RankText(const std::string& tierName, std::int32_t N, bool unranked, std::int32_t change);
     static std::string FollowersText(std::int32_t followers, std::int32_t d);
 
     // Tale-of-the-tape and fight-over texts by id, for the renderer and tests ("" when unknown).

@@ -1,6 +1,8 @@
 // The fight screen's closing part: the fight-over texts, the rank and follower changes, the champion's offer.
 #include <fmt/format.h>
 
+#include <cctype>
+
 #include "core/Format.h"
 #include "core/GameHandler.h"
 #include "economy/BankData.h"
@@ -11,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
+#include "ui/BoxerInfoViewUI.h"
 #include "ui/FightSequenceUI.h"
 #include "ui/LanguageHandler.h"
 #include "ui/UIHandler.h"
@@ -28,23 +31,28 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 bool IsWin(FightResult r) { return r == FightResult::Win || r == FightResult::WinKO; }
 
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 void CloseDialog() {
     if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
 }
 
 }  // namespace
 
-std::int32_t FightSequenceUI::RankChange(std::int32_t N, std::int32_t S, std::int32_t C, std::int32_t C0,
-                                         BoxingLevel startLevel, BoxingLevel nowLevel, bool wasUnranked) {
-    if (S == 0) return 51 - N;
-    if (wasUnranked || startLevel == nowLevel) return S - N;
-    if (static_cast<int>(nowLevel) < static_cast<int>(startLevel)) return S + C + 1 - N;
-    return S - (C0 + 1) - N;
+std::int32_t FightSequenceUI::RankChange(std::int32_t N, std::int32_t S, std::int32_t R0, bool sameTier) {
+    if (sameTier) return (S == 0 ? 51 : S) - N;
+    return R0 - N;
 }
 
-std::string FightSequenceUI::RankText(std::int32_t N, std::int32_t change) {
-    return FormatComposite("{0}<color=#{1}>({2}{3})</color>",
-                           {N, change < 0 ? "FF0000FF" : "4CB848FF", change < 0 ? "" : "+", change});
+std::string FightSequenceUI::RankText(const std::string& tierName, std::int32_t N, bool unranked,
+                                      std::int32_t change) {
+    const std::string rank = unranked ? FormatComposite(Localised("var.unrankedintier"), {tierName})
+                                      : FormatComposite(Localised("var.rankintier"), {tierName, N});
+    const char* colour = change > 0 ? "4CB848FF" : change < 0 ? "FF0000FF" : "B0B0B0FF";
+    return FormatComposite("{0} <color=#{1}>({2}{3})</color>", {rank, colour, change > 0 ? "+" : "", change});
 }
 
 std::string FightSequenceUI::FollowersText(std::int32_t followers, std::int32_t d) {
@@ -101,16 +109,19 @@ void FightSequenceUI::SetupFightOverScreen() {
 
     const std::int32_t N = RankHandler::GetRankFromBoxer(*P);
     const std::int32_t C = RankHandler::AmountOfRanksInDivision(P->Weight, P->LevelOfBoxer);
-    const std::int32_t C0 = RankHandler::AmountOfRanksInDivision(P->Weight, engine->PlayerBoxerStartLevel);
-    const std::int32_t change =
-        RankChange(N, engine->PlayerBoxerStartRank, C, C0, engine->PlayerBoxerStartLevel, P->LevelOfBoxer,
-                   engine->isUnranked);
-    over("fight.over.rank").text = RankText(N, change);
+    const bool sameTier = engine->PlayerBoxerStartLevel == P->LevelOfBoxer;
+    const std::int32_t R0 = sameTier ? 0 : RankHandler::RankWithPoints(*P, engine->PlayerBoxerStartPoints);
+    const std::int32_t change = RankChange(N, engine->PlayerBoxerStartRank, R0, sameTier);
+    over("fight.over.rank").text =
+        RankText(Localised("text." + Lower(ToString(P->LevelOfBoxer))), N, N == C + 1, change);
     over("fight.over.record").text = P->Record();
     const auto d = static_cast<std::int32_t>(static_cast<float>(P->followers) - fight->StartFollowers());
     over("fight.over.followers").text = FollowersText(P->followers, d);
     over("fight.over.money").text =
         FormatComposite("+ ${0}", {IsWin(result) ? fight->Purse() : fight->LosingPurse()});
+    // Said here, or the boxer would only vanish from the booking list. A booked boxer is never injured
+    // before its fight, so an injury now is this fight's.
+    over("fight.over.injury").text = P->IsInjured() ? BoxerInfoViewUI::InjuryLine(*P) : std::string();
 }
 
 void FightSequenceUI::FunctionForShowUpgradePOPup() {

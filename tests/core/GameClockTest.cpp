@@ -78,6 +78,7 @@ TEST_F(GameClockTest, AnEventIsAnnouncedOnceAndItsFightsRunUndercardFirst) {
     ASSERT_TRUE(gh().AddFight(p1.ID, rivals[0].ID, true, "Night", -1));
     const std::int32_t eventId = pd().UpcomingEvents().back().MainEventId();
     ASSERT_TRUE(gh().AddFight(p2.ID, rivals[1].ID, false, "Night", eventId));
+    while (ui().DialogBox.Top()) ui().HideDialog();  // the reward of the day's main-event objective
     gh().SetGame();
 
     // The undercard is due at 10:14:57, three seconds before the main fight.

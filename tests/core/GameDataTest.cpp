@@ -85,48 +85,46 @@ TEST_F(GameDataTest, SavedObjectiveProgressReplacesTheAuthoredOne) {
 
 TEST_F(GameDataTest, GetBoxerGivesThePlayersRecordOnlyWhenAsked) {
     const std::int32_t id = FirstBoxer(true);
-    Boxer* authored = db().GetBoxer(id, false);
-    ASSERT_EQ(authored, &content().Boxers[id].Boxer);
+    Boxer* table = db().GetBoxer(id, false);
+    ASSERT_EQ(table, db().boxers.Find(id));
 
-    Boxer mine = *db().boxers.Find(id);
-    mine.Wins = authored->Wins + 7;
+    Boxer mine = *table;
+    mine.Wins = table->Wins + 7;
     PlayerData& pd = GameHandler::Instance()->PlayerData();
     pd.SetBoxers({mine});
 
-    EXPECT_EQ(db().GetBoxer(id, false), authored);
+    EXPECT_EQ(db().GetBoxer(id, false), table);
     Boxer* players = db().GetBoxer(id, true);
     ASSERT_NE(players, nullptr);
     EXPECT_EQ(players, &pd.Boxers()[0]);
-    EXPECT_EQ(players->Wins, authored->Wins + 7);
+    EXPECT_EQ(players->Wins, table->Wins + 7);
     EXPECT_EQ(db().GetBoxer(static_cast<std::int32_t>(content().Boxers.size()), true), nullptr);
 }
 
-TEST_F(GameDataTest, RebuiltDatabaseHoldsTheStoredOpponentWithTheAuthoredPortrait) {
+TEST_F(GameDataTest, ASavedOpponentIsTheRecordEveryLookupGivesAfterARebuild) {
     const std::int32_t id = FirstBoxer(false);
-    const Boxer* tableCopy = db().boxers.Find(id);
-    ASSERT_NE(tableCopy, nullptr);
-    EXPECT_EQ(tableCopy->CurrentPay, tableCopy->StartingPay);
-    Boxer* authored = db().GetBoxer(id, false);
-    const int authoredWins = authored->Wins;
+    Boxer* live = db().GetBoxer(id, false);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->CurrentPay, live->StartingPay);
+    const int authoredWins = content().Boxers[id].Boxer.Wins;
 
-    Boxer changed = *authored;
-    changed.Wins = authoredWins + 5;
-    changed._profilePicture.id = "boxer.portrait:9999";
-    changed.SaveBoxer();
-    changed.SaveBoxer();  // saving again replaces, never duplicates
+    live->Wins = authoredWins + 5;
+    live->_profilePicture.id = "boxer.portrait:9999";
+    live->SaveBoxer();
+    live->SaveBoxer();  // saving again replaces, never duplicates
     ASSERT_EQ(db().OpponentBoxerData().OpponentBoxers.size(), 1u);
-    EXPECT_EQ(db().boxers.Find(id)->Wins, authoredWins);  // the table does not see it until a rebuild
+    EXPECT_EQ(db().boxers.Find(id)->Wins, authoredWins + 5);  // the table is the live record
 
     GameData::Reset();
-    const Boxer* stored = db().boxers.Find(id);
+    const Boxer* stored = db().GetBoxer(id, true);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->Wins, authoredWins + 5);
     EXPECT_EQ(stored->_profilePicture, content().Boxers[id].Boxer._profilePicture);
-    EXPECT_EQ(db().GetBoxer(id, false)->Wins, authoredWins);  // lookups still give the authored record
+    EXPECT_EQ(content().Boxers[id].Boxer.Wins, authoredWins);  // the authored content is never written
 
     // The file is there for the next run too.
     Restart();
-    EXPECT_EQ(GameData::Instance()->boxers.Find(id)->Wins, authoredWins + 5);
+    EXPECT_EQ(GameData::Instance()->GetBoxer(id, false)->Wins, authoredWins + 5);
 }
 
 TEST_F(GameDataTest, GetPromoterByBoxerAndPersonality) {

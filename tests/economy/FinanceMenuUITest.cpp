@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameHandler.h"
+#include "core/TimeController.h"
 #include "economy/BankHandler.h"
 #include "support/TestGame.h"
 #include "ui/FinanceMenuUI.h"
@@ -42,6 +43,33 @@ TEST_F(FinanceMenuUITest, ShowingAppliesTheDailyFilterAndMarksItsButton) {
     EXPECT_EQ(screen.CurrentFilter(), FinanceMenuUI::kAll);
     EXPECT_TRUE(screen.dailyBtn.interactable);
     EXPECT_FALSE(screen.allBtn.interactable);
+}
+
+// The second extra allowance of the day costs 5000: spending on the daily, weekly and all-time views alike,
+// and the cash still equals the sum of the bank's totals.
+TEST_F(FinanceMenuUITest, ABoughtExtraEventIsSpendingOnEveryView) {
+    BankHandler::Transaction(I::PrizeMoney, 20000);
+    game().prefs().SetInt("BuyCount", 1);
+    game().prefs().SetInt("remainingEvents", 0);
+    TimeController::instance_TC()->AddEventCount();
+    GameHandler& gh = *GameHandler::Instance();
+    ASSERT_EQ(gh.PlayerData().Cash(), 15000);
+
+    screen.Show();
+    for (Control* filter : {&screen.dailyBtn, &screen.weeklyBtn, &screen.allBtn}) {
+        if (filter != &screen.dailyBtn) ASSERT_EQ(filter->Press(), ControlResult::Done);
+        SCOPED_TRACE(filter->id);
+        EXPECT_EQ(Text("finance.incoming.Investments"), "$0");
+        EXPECT_EQ(Text("finance.incoming.total"), "$20000");
+        EXPECT_EQ(Text("finance.outgoing.FightCosts"), "$5000");
+        EXPECT_EQ(Text("finance.outgoing.total"), "$5000");
+        EXPECT_EQ(Text("finance.ribbon.text"), "+ $15000");
+    }
+    const BankData& totals = BankHandler::BankData();
+    std::int64_t sum = 0;
+    for (I kind : BankData::AllIncoming()) sum += totals.Incoming(kind);
+    for (O kind : BankData::AllOutgoing()) sum += totals.Outgoing(kind);
+    EXPECT_EQ(sum, gh.PlayerData().Cash());
 }
 
 TEST_F(FinanceMenuUITest, ADayWithoutBookingsShowsZeroAndAMinusRibbon) {

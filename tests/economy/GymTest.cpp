@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Format.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "economy/Gym.h"
 #include "support/TestGame.h"
 #include "ui/GymViewUI.h"
+#include "ui/LanguageHandler.h"
 #include "ui/SoundHandler.h"
 #include "ui/UIHandler.h"
 
@@ -42,11 +44,11 @@ TEST_F(GymTest, MissingFightsAreNamedAndNothingIsCharged) {
         std::size_t pastFights;
         const char* message;
     };
-    // One fight short leaves {0} and {1} empty, hence the two blanks.
+    // One fight short still names the number (the sentence would otherwise read "another  fight").
     for (const Case& c : {
              Case{1, "Walk before you can run... You still need another 2 fights before you can even think of "
                      "upscaling!"},
-             Case{2, "Walk before you can run... You still need another  fight before you can even think of "
+             Case{2, "Walk before you can run... You still need another 1 fight before you can even think of "
                      "upscaling!"},
          }) {
         SCOPED_TRACE(c.pastFights);
@@ -83,6 +85,9 @@ TEST_F(GymTest, ExactCashIsAskedAndYesChargesOnceAndRaisesTheLevel) {
     ASSERT_EQ(dialogs().createdPopups.size(), 1u);
     EXPECT_EQ(TopMessage(), "Gym upgraded!");
     EXPECT_TRUE(view().UpgradeGymButton.visible);
+    // The screen below says the new level at once, not only when it is opened again.
+    EXPECT_TRUE(view().IsShown());
+    EXPECT_EQ(view().levelText.text, FormatComposite(game().language().GetText("text.gymlevel"), {2}));
 }
 
 TEST_F(GymTest, RefusalsAndNoLeaveLevelAndCash) {

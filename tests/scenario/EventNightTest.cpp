@@ -77,7 +77,8 @@ TEST_F(EventNight, BookedFromTheMenusFoughtOnTimeAndReviewed) {
     Press("dialog.continue");  // "book this as your main event?"
     ASSERT_EQ(Send({{"cmd", "type"}, {"id", "eventName.input"}, {"text", "Friday Night Fights"}})["ok"], true);
     Press("eventName.confirm");
-    Press("dialog.continue");
+    // The booking's own dialog, then the reward of the day's main-event objective, claimed.
+    while (DialogShown()) Press("dialog.continue");
     // Two undercards from the event's page.
     for (int k = 1; k <= 2; ++k) {
         Press("mainMenu.fights");

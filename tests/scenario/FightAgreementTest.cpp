@@ -2,6 +2,8 @@
 // agree with what the game showed and held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
@@ -100,6 +102,34 @@ TEST_F(FightAgreement, SavedFilesAgreeWithTheFoughtFight) {
     EXPECT_EQ(stored->Wins, theirs.Wins);
     EXPECT_EQ(stored->Losts, theirs.Losts);
     EXPECT_EQ(stored->followers, theirs.followers);
+    // Every lookup gives that record, not the authored one: the booking desk, the fight, the rankings.
+    const Boxer* looked = GameData::Instance()->GetBoxer(opponentId, true);
+    ASSERT_EQ(looked, stored);
+    const Boxer& authored = GameHandler::Instance()->DefaultGameDataSo().Boxers.at(opponentId).Boxer;
+    EXPECT_EQ(authored.Fights + 1, stored->Fights) << "the authored record is one fight behind";
+
+    // The rematch builds on the stored record: stored + 1, in memory and in the file.
+    GameHandler& gh2 = *GameHandler::Instance();
+    ASSERT_TRUE(gh2.AddFight(playerId, opponentId, false, "Rematch", -1));
+    const Fight rematch = gh2.PlayerData().UpcomingFights().back();
+    FightHandler& engine2 = *FightHandler::Instance();
+    FightSequenceUI& screen2 = *FightSequenceUI::Instance();
+    engine2.StartFight(&rematch, [] {});
+    ASSERT_TRUE(engine2.CurrentlyFighting);
+    screen2.FindControl("fight.auto")->Press();
+    engine2.StopAllTheRoutines();
+    for (int guard = 0; guard < 200 && screen2.CurrentSubScreen() != FightSubScreen::FightOver; ++guard) {
+        game().Advance(0.8);
+        if (Control* next = screen2.FindControl("fight.next")) next->Press();
+    }
+    ASSERT_EQ(screen2.CurrentSubScreen(), FightSubScreen::FightOver);
+    const Boxer* again = GameData::Instance()->GetBoxer(opponentId, false);
+    EXPECT_EQ(again->Fights, theirs.Fights + 1);
+    EXPECT_EQ(again->Wins + again->Losts, theirs.Wins + theirs.Losts + 1);
+    const auto& saved = GameData::Instance()->OpponentBoxerData().OpponentBoxers;
+    auto it = std::find_if(saved.begin(), saved.end(), [&](const Boxer& b) { return b.ID == opponentId; });
+    ASSERT_NE(it, saved.end());
+    EXPECT_EQ(it->Fights, theirs.Fights + 1);
 }
 
 }  // namespace

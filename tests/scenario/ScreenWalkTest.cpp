@@ -146,7 +146,8 @@ class ScreenWalk : public TestGame {
         Press("dialog.continue");
         Type("eventName.input", name);
         Press("eventName.confirm");
-        Press("dialog.continue");
+        // The booking's own dialog, then the reward of the day's main-event objective once it is reached.
+        while (!Look()["dialogs"].empty()) Press("dialog.continue");
     }
     // An undercard for the one upcoming event, from its page.
     void BookUndercard(std::int32_t boxer) {
@@ -218,14 +219,14 @@ std::vector<ScreenRow> Rows() {
         {"mainMenu", {}, kMenu, true, false, {{"mainMenu.boxers", "Boxers"}, {"mainMenu.book", "main event"}}},
         {"boxers", {"mainMenu.boxers"}, {"boxers"}, true, true, {{"boxers.row.{b1}", "{last1}"}},
          "boxers.back", kMenu, true, false},
-        // The boxer page shows the menu button itself; its page buttons step between its pages, and back on
-        // the first page returns to the list.
+        // The boxer page shows the menu button itself; its page buttons step between its pages, and back
+        // returns to the list from any page.
         {"boxerInfo", toBoxer, {"boxerInfo"}, true, true, {{"boxerInfo.name", "\"{nick1}\""},
          {"boxerInfo.card.nickname", "{nick1}"}}, "boxerInfo.page.back", {"boxers"}, true, true,
          {{"boxers.row.{b1}", "{last1}"}}},
         {"boxerInfo page 1", boxerAnd({"boxerInfo.page.next"}), {"boxerInfo"}, true, true,
          {{"boxerInfo.pay.title", "per fight"}, {"boxerInfo.rank", "Rank - Domestic - {rank1}"}},
-         "boxerInfo.page.back", {"boxerInfo"}, true, true, {{"boxerInfo.card.nickname", "{nick1}"}}},
+         "boxerInfo.page.back", {"boxers"}, true, true, {{"boxers.row.{b1}", "{last1}"}}},
         {"fightHistory", boxerAnd({"boxerInfo.page.next", "boxerInfo.fightHistory"}), {"fightHistory"}, false,
          false, {{"fightHistory.title", "FIGHT HISTORY"}, {"fightHistory.row.0.playerNick", "{nick1}"}},
          "fightHistory.back", {"boxerInfo"}, true, true, pageOne},

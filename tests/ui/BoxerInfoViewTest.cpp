@@ -225,6 +225,7 @@ TEST_F(BoxerInfoViewTest, BookedFightShowsOpponentPurseTimeAndEquippedBarsAndKee
     opponent.Equipments = {ItemRewarding(StatImprovement::Speed).ID};
     ASSERT_GT(opponent.SpeedWithEquipment(), opponent.Speed());
     ASSERT_TRUE(gh().AddFight(id, opponent.ID, true, "Night One", 0));
+    while (ui().DialogBox.Top()) ui().HideDialog();  // the day's main-event objective was just reached
     Fight& fight = *gh().GetFight(id);
     clock().Set(fight.TimeToHappen().ToUniversalTime().Ticks() - TimeSpan(1, 1, 0, 0).Ticks());
 
@@ -404,6 +405,54 @@ TEST_F(BoxerInfoViewTest, EventHistoryComesBackToTheInformationTab) {
     EXPECT_EQ(view().currentPage, BoxerInfoViewUI::kMainPage);
     EXPECT_FALSE(view().statsTabShown);
     EXPECT_TRUE(Listed("boxerInfo.info.age"));
+}
+
+// However the pages were switched, one Back leaves the boxer's page for the stable it was opened from, and so
+// does one step of the history (the desktop's Esc) from the card and main pages.
+TEST_F(BoxerInfoViewTest, BackLeavesInOnePressFromAnyPage) {
+    const std::int32_t id = Seeded().ID;
+    const std::vector<std::vector<int>> walks = {
+        {}, {1}, {1, 0, 1}, {1, 0, 1, 0, 1, 0}, {2}, {1, 2}, {2, 1, 2, 0}, {1, 2, 1},
+    };
+    for (bool history : {false, true}) {
+        for (const auto& walk : walks) {
+            const int last = walk.empty() ? 0 : walk.back();
+            if (history && last == BoxerInfoViewUI::kEquipmentPage) continue;  // there it closes the fitting
+            SCOPED_TRACE(::testing::Message() << (history ? "history" : "button") << " after " << walk.size()
+                                              << " switches, on page " << last);
+            ui().GoToMainMenu();
+            ui().OpenBoxerInventory();
+            const std::size_t depth = ui().BackActions.size();
+            ui().OpenBoxerInfoView(id);
+            for (int page : walk) ASSERT_EQ(Press("boxerInfo.page." + std::to_string(page)), ControlResult::Done);
+            ASSERT_EQ(view().currentPage, last);
+            if (history)
+                ui().GoBack();
+            else
+                ASSERT_EQ(Press("boxerInfo.page.back"), ControlResult::Done);
+            EXPECT_FALSE(view().IsShown());
+            EXPECT_FALSE(fitting().IsShown());
+            EXPECT_TRUE(ui().BoxerInventory->IsShown());
+            EXPECT_EQ(ui().BackActions.size(), depth);
+        }
+    }
+}
+
+// From the fitting a step back comes to the main page, which still leaves in one more.
+TEST_F(BoxerInfoViewTest, FromTheFittingBackComesToTheMainPageThenLeaves) {
+    const std::int32_t id = Seeded().ID;
+    ui().OpenBoxerInventory();
+    ui().OpenBoxerInfoView(id);
+    ASSERT_EQ(Press("boxerInfo.page.1"), ControlResult::Done);
+    ASSERT_EQ(Press("boxerInfo.page.2"), ControlResult::Done);
+    ASSERT_TRUE(fitting().IsShown());
+    ui().GoBack();
+    EXPECT_TRUE(view().IsShown());
+    EXPECT_EQ(view().currentPage, BoxerInfoViewUI::kMainPage);
+    EXPECT_FALSE(fitting().IsShown());
+    ui().GoBack();
+    EXPECT_FALSE(view().IsShown());
+    EXPECT_TRUE(ui().BoxerInventory->IsShown());
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ class EventScreensTest : public PlayerFixture {
         const std::int32_t id = pd().UpcomingEvents().back().MainEventId();
         for (std::size_t k = 1; k <= undercards; ++k)
             EXPECT_TRUE(gh().AddFight(Sign(first + k), opp.at(first + k), false, name, id));
+        // The day's main-event objective may have been reached: its reward dialog is not what is tested here.
+        while (UIHandler::Instance()->DialogBox.Top()) UIHandler::Instance()->HideDialog();
         return id;
     }
     UpcomingEvents& Event(std::int32_t id) { return *FindEvent(pd().UpcomingEvents(), id, std::string()); }

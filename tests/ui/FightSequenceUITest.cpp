@@ -16,29 +16,21 @@ namespace {
 
 using Pos = SilhouettePosition;
 
-TEST(FightOverTexts, RankChangeAcrossTiers) {
-    using L = BoxingLevel;
+TEST(FightOverTexts, RankChangeAndFollowers) {
     struct Case {
-        std::int32_t N, S, C, C0;
-        L start, now;
-        bool unranked;
+        std::int32_t N, S, R0;
+        bool sameTier;
         std::int32_t change;
-        const char* text;
     } cases[] = {
-        {9, 12, 50, 50, L::National, L::National, false, 3, "9<color=#4CB848FF>(+3)</color>"},
-        {7, 5, 50, 50, L::National, L::National, false, -2, "7<color=#FF0000FF>(-2)</color>"},
-        {45, 3, 50, 40, L::Domestic, L::National, false, 9, "45<color=#4CB848FF>(+9)</color>"},
-        {5, 40, 40, 50, L::National, L::Domestic, false, -16, "5<color=#FF0000FF>(-16)</color>"},
-        {30, 0, 50, 50, L::National, L::Continental, false, 21, "30<color=#4CB848FF>(+21)</color>"},
-        {20, 51, 50, 50, L::Domestic, L::National, true, 31, "20<color=#4CB848FF>(+31)</color>"},
-        {4, 4, 50, 50, L::World, L::World, false, 0, "4<color=#4CB848FF>(+0)</color>"},
+        {9, 12, 0, true, 3},    // climbed three places in its tier
+        {7, 5, 0, true, -2},    // fell two
+        {30, 0, 0, true, 21},   // no start rank reads as 51
+        {4, 25, 9, false, 5},   // won against a boxer of a lower tier: five places above where its points stood
+        {35, 21, 30, false, -5},  // lost against a higher tier: below where its points stood there
+        {4, 4, 0, true, 0},
     };
-    for (const Case& c : cases) {
-        const std::int32_t change =
-            FightSequenceUI::RankChange(c.N, c.S, c.C, c.C0, c.start, c.now, c.unranked);
-        EXPECT_EQ(change, c.change) << c.text;
-        EXPECT_EQ(FightSequenceUI::RankText(c.N, change), c.text);
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(FightSequenceUI::RankChange(c.N, c.S, c.R0, c.sameTier), c.change) << c.N << " " << c.S;
     EXPECT_EQ(FightSequenceUI::FollowersText(1200, 150), "1200<color=#4CB848FF>(+150)</color>");
     EXPECT_EQ(FightSequenceUI::FollowersText(900, -40), "900<color=#FF0000FF>(-40)</color>");
     EXPECT_EQ(FightSequenceUI::FollowersText(900, 0), "900<color=#4CB848FF>(+0)</color>");
@@ -68,6 +60,13 @@ class FightSequenceUITest : public FightFixture {
         ASSERT_EQ(screen->CurrentSubScreen(), FightSubScreen::FightOver);
     }
     std::string Over(const std::string& id) { return screen->Text(id)->text; }
+    // "Domestic rank 4" for the player's boxer's present tier.
+    std::string RankLine(std::int32_t N) {
+        LanguageHandler& lang = game().language();
+        std::string tier = ToString(P().LevelOfBoxer);
+        for (char& ch : tier) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return FormatComposite(lang.GetText("var.rankintier"), {lang.GetText("text." + tier), N});
+    }
     std::string Quote(const std::string& key) { return "\"" + game().language().GetText(key) + "\""; }
 };
 
@@ -91,6 +90,9 @@ TEST_F(FightSequenceUITest, TaleOfTheTapeAndGamePlan) {
     EXPECT_EQ(engine->CurStyle(), 2);
     EXPECT_EQ(screen->FindControl("fight.gameplan0")->textColor, FightSequenceUI::kUnselectedColor);
     EXPECT_EQ(screen->FindControl("fight.gameplan2")->textColor, FightSequenceUI::kSelectedColor);
+    // The driver reads the choice from the values.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(screen->FindControl("fight.gameplan" + std::to_string(i))->value, (Json{{"selected", i == 2}})) << i;
 }
 
 TEST_F(FightSequenceUITest, SilhouettesFollowGenderAndDivision) {
@@ -166,6 +168,74 @@ TEST_F(FightSequenceUITest, RadioStepsTakeThreeQuartersOfASecondAndIgnoreTaps) {
     EXPECT_EQ(engine->RoundResults().size(), 3u);
 }
 
+// The rank line after real fights names the tier the boxer is in now, and its change climbs after a win and
+// falls after a loss, also when the fight took the boxer to the opponent's tier.
+TEST_F(FightSequenceUITest, RankLineFollowsTheResultWithinAndAcrossTiers) {
+    struct Case {
+        const char* name;
+        bool win;
+        int tierShift;  // the player's boxer's tier against the opponent's (-1: one above)
+    } cases[] = {
+        {"win in its tier", true, 0},
+        {"loss in its tier", false, 0},
+        {"win against a lower tier", true, -1},
+        {"loss against a higher tier", false, 1},
+    };
+    // A National opponent leaves a tier on either side.
+    const auto opponents = Opponents();
+    std::size_t national = opponents.size();
+    for (std::size_t i = 0; i < opponents.size() && national == opponents.size(); ++i)
+        if (opponents[i].LevelOfBoxer == BoxingLevel::National && !opponents[i].IsRetired) national = i;
+    ASSERT_LT(national, opponents.size());
+    game().prefs().SetInt("isFirstFight", 1);
+
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        const Fight f = Book(false, k, national);
+        P().Weight = O().Weight;
+        P().LevelOfBoxer = static_cast<BoxingLevel>(static_cast<int>(O().LevelOfBoxer) + c.tierShift);
+        RankHandler::AddPoints(P().ID, 40);
+        Rig(c.win);
+        engine->StartFight(&f, [this] { ++finishActions; });
+        screen->FindControl("fight.auto")->Press();
+        engine->StopAllTheRoutines();
+        TapToTheEnd();
+        ASSERT_EQ(P().LevelOfBoxer, O().LevelOfBoxer);  // it fought its way into the opponent's tier
+
+        const std::int32_t N = RankHandler::GetRankFromBoxer(P());
+        const std::string text = Over("fight.over.rank");
+        EXPECT_EQ(text.rfind(RankLine(N) + " <color=#", 0), 0u) << text;
+        if (c.win) {
+            EXPECT_NE(text.find("4CB848FF>(+"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find("FF0000FF>(-"), std::string::npos) << text;
+        }
+        screen->FindControl("fight.finish")->Press();
+        ASSERT_FALSE(engine->CurrentlyFighting);
+    }
+}
+
+// The second fight night's radio opens with the opening line, not with the last line of the first night.
+TEST_F(FightSequenceUITest, EachFightsRadioOpensWithTheOpeningLine) {
+    const std::string opening = screen->_fightStartText;
+    StartSureWin();
+    screen->FindControl("fight.auto")->Press();
+    engine->StopAllTheRoutines();
+    TapToTheEnd();
+    const std::string last = screen->BubbleText();
+    ASSERT_NE(last, opening);
+    screen->FindControl("fight.finish")->Press();
+
+    const Fight second = Book(true, 1, 1);
+    Rig(true);
+    engine->StartFight(&second, [this] { ++finishActions; });
+    screen->FindControl("fight.auto")->Press();
+    EXPECT_EQ(screen->BubbleText(), opening);
+    game().Advance(0.25);  // the first line of this fight is on its way
+    EXPECT_EQ(screen->BubbleText(), opening);
+}
+
 TEST_F(FightSequenceUITest, FightOverScreenAfterAKnockOutWin) {
     StartSureWin();
     const std::int32_t startFollowers = static_cast<std::int32_t>(engine->CurFight()->StartFollowers());
@@ -205,9 +275,8 @@ TEST_F(FightSequenceUITest, FightOverScreenAfterAKnockOutWin) {
                                                 ")</color>");
     const std::int32_t N = RankHandler::GetRankFromBoxer(P());
     const std::int32_t change = (startRank == 0 ? 51 : startRank) - N;  // same tier
-    EXPECT_EQ(Over("fight.over.rank"), std::to_string(N) + "<color=#" +
-                                           (change < 0 ? "FF0000FF>(" : "4CB848FF>(+") +
-                                           std::to_string(change) + ")</color>");
+    ASSERT_GT(change, 0);
+    EXPECT_EQ(Over("fight.over.rank"), RankLine(N) + " <color=#4CB848FF>(+" + std::to_string(change) + ")</color>");
     std::set<std::string> fighter, sponsor, coach;
     for (int i = 0; i < 5; ++i) fighter.insert(Quote("fightercomment.WinKO" + std::to_string(i)));
     for (int i = 0; i < 3; ++i) sponsor.insert(Quote("sponsorcomment.WinKO" + std::to_string(i)));
