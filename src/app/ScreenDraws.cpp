@@ -234,13 +234,15 @@ void ScreenRenderer::Fight(FightSequenceUI& fs, float time) {
     Take(rest, "fight.silhouette.");
     auto commentary = Take(rest, "fight.commentary");
     const FightSubScreen sub = fs.CurrentSubScreen();
-    if (sub == FightSubScreen::FightRadio || sub == FightSubScreen::FightOver || sub == FightSubScreen::None) {
+    // The ring and the bubble belong to the radio; the fight-over screen replaces them rather than sitting under
+    // the last line of the commentary.
+    if (sub == FightSubScreen::FightRadio || sub == FightSubScreen::None) {
         const float width = ImGui::GetContentRegionAvail().x;
         ImVec2 a = ImGui::GetCursorScreenPos(), b(a.x + width, a.y + 400);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         dl->PushClipRect(a, b, true);
         if (!arena_) arena_ = std::make_unique<ArenaCache>(pictures_.renderer());
-        arena_->Draw(dl, a, b, time, sub == FightSubScreen::FightOver ? 1.0f : 0.4f);
+        arena_->Draw(dl, a, b, time, 0.4f);
         const float h = 400 * 0.52f;
         if (fs.SilhouettePlayer)
             DrawSilhouette(dl, *fs.SilhouettePlayer, ImVec2(a.x + width * 0.36f, b.y - 400 * 0.1f), h, false,
