@@ -126,8 +126,10 @@ TEST_P(CloudAttack, PackedChunkedAndOddBodiesAreRefusedBeforeTheyAreRead) {
 }
 
 TEST_P(CloudAttack, SlowAndIdleConnectionsCannotHoldTheWorkers) {
+    // The queue leaves room for the player's own connections beside the eight held ones: on a loaded machine
+    // the service notices a closed connection late, and a tight queue would answer the player 503.
     serverOptions_.threads = 4;
-    serverOptions_.queueLimit = 8;
+    serverOptions_.queueLimit = 16;
     serverOptions_.headerSeconds = 1;
     serverOptions_.keepAliveSeconds = 1;
     Start();
@@ -172,7 +174,7 @@ TEST_P(CloudAttack, SlowAndIdleConnectionsCannotHoldTheWorkers) {
 
     // Past the bounded queue, a new connection is told at once that the service is busy.
     std::vector<std::unique_ptr<Raw>> flood;
-    for (int i = 0; i < 4 + 8 + 4; ++i) flood.push_back(std::make_unique<Raw>(Port()));
+    for (int i = 0; i < 4 + 16 + 4; ++i) flood.push_back(std::make_unique<Raw>(Port()));
     int told = 0;
     for (auto& f : flood) {
         bool closed = false;
