@@ -19,7 +19,8 @@ using namespace ringcraft;
 namespace {
 
 const char* kUsage =
-    "usage: ringcraft [--data-dir DIR] [--content DIR] [--seed N] [--screenshots DIR [--language CODE]]\n"
+    "usage: ringcraft [--data-dir DIR] [--content DIR] [--seed N] [--cloud URL] [--screenshots DIR [--language CODE]]\n"
+    "  --cloud URL        the cloud service: https://, or http:// on this machine only\n"
     "  --screenshots DIR  plays a seeded game through every screen and writes one PNG each, then quits\n"
     "  --language CODE    the tour's language (en, es, pt, fr, de, ru)\n"
     "  F11 full screen, Esc back (or closes the dialog), Enter confirms the dialog\n";

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/HttpClient.h"
+
 namespace ringcraft {
 
 namespace {
@@ -101,8 +103,9 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
         } else if (a == "--cloud") {
             auto v = need(i, a);
             if (!v) return std::nullopt;
-            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
-                *error = "--cloud needs an http:// or https:// address";
+            std::string why;
+            if (!IsAcceptableServiceUrl(*v, &why)) {
+                *error = "--cloud: " + why;
                 return std::nullopt;
             }
             o.platform.cloudUrl = *v;
@@ -126,7 +129,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
 const char* CliUsage() {
     return "usage: ringcraft-cli [--data-dir DIR] [--content DIR] [--seed N] [--clock 2027-01-04T10:00:00]\n"
            "                     [--utc-offset MIN] [--autoplay DAYS [--autoplay-log]] [--memory-files]\n"
-           "                     [--cloud URL]\n"
+           "                     [--cloud URL]   (https://, or http:// on this machine only)\n"
            "Reads one JSON command per line on stdin and answers one JSON object per line on stdout.\n"
            "Commands: look, press, type, set, advance, record, prefs, quit (see docs/screens.md).\n"
            "--autoplay DAYS lets the built-in player play DAYS game days and prints a JSON summary;\n"

@@ -33,34 +33,39 @@ void CloudApi::Request(const std::string& method, const std::string& path, const
     if (!token_.empty()) request.headers.emplace_back("Authorization", "Bearer " + token_);
     std::weak_ptr<int> alive = alive_;
     const bool sentToken = !token_.empty();
-    http_->Send(std::move(request), [this, alive, sentToken, done = std::move(done)](const HttpResponse& response) {
+    http_->Send(std::move(request), [this, alive, sentToken, method, path, done = std::move(done)](const HttpResponse& response) {
         if (alive.expired()) return;
         CloudResult result;
         result.status = response.status;
         if (response.status == 0) {
             result.code = "network";
             result.message = kNetworkMessage;
-            if (done) done(result);
-            return;
-        }
-        if (!response.body.empty()) {
-            if (auto parsed = ParseJson(response.body)) result.body = std::move(*parsed);
-        }
-        result.ok = response.status >= 200 && response.status < 300;
-        if (!result.ok) {
-            if (result.body.is_object()) {
-                result.code = result.body.value("error", std::string());
-                result.message = result.body.value("message", std::string());
+            Log::DebugF("{} {}: {}", method, path, response.error);
+        } else {
+            if (!response.body.empty()) {
+                if (auto parsed = ParseJson(response.body)) result.body = std::move(*parsed);
             }
-            if (result.message.empty())
-                result.message = result.code.empty() ? "The service answered " + std::to_string(response.status) + "."
-                                                     : result.code;
+            result.ok = response.status >= 200 && response.status < 300;
+            if (!result.ok) {
+                result.code = StringField(result.body, "error");
+                result.message = StringField(result.body, "message");
+                if (result.message.empty())
+                    result.message = result.code.empty()
+                                         ? "The service answered " + std::to_string(response.status) + "."
+                                         : result.code;
+            }
+            if (result.status == 401 && result.code == "invalid-token" && sentToken && !token_.empty()) {
+                SetToken("");
+                if (onSessionEnded) onSessionEnded();
+            }
         }
-        if (result.status == 401 && result.code == "invalid-token" && sentToken && !token_.empty()) {
-            SetToken("");
-            if (onSessionEnded) onSessionEnded();
+        if (!done) return;
+        try {
+            done(result);
+        } catch (const std::exception& e) {
+            // A completion must never end the frame loop; what it did not finish is in the log.
+            Log::ErrorF("The cloud answer to {} {} could not be handled: {}", method, path, e.what());
         }
-        if (done) done(result);
     });
 }
 
@@ -96,6 +101,22 @@ std::string CloudApi::DbPath(std::initializer_list<std::string> segments) {
     std::string path = "/v1/db";
     for (const auto& s : segments) path += "/" + Escape(s);
     return path;
+}
+
+Json Field(const Json& object, const char* key) {
+    if (!object.is_object()) return Json();
+    auto it = object.find(key);
+    return it == object.end() ? Json() : *it;
+}
+
+std::string StringField(const Json& object, const char* key) {
+    Json v = Field(object, key);
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+bool BoolField(const Json& object, const char* key) {
+    Json v = Field(object, key);
+    return v.is_boolean() && v.get<bool>();
 }
 
 bool WriteSecretFile(const std::string& path, const std::string& content) {

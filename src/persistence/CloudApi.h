@@ -55,6 +55,12 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
+// Reading the service's answers, which may be anything: a missing key, a non-object or a value of another
+// kind reads as null, "" or false, never as an exception.
+Json Field(const Json& object, const char* key);
+std::string StringField(const Json& object, const char* key);
+bool BoolField(const Json& object, const char* key);
+
 // The session file: written whole with mode 0600 and renamed into place; reading tightens a looser mode.
 bool WriteSecretFile(const std::string& path, const std::string& content);
 std::string ReadSecretFile(const std::string& path);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/DateTime.h"
 #include "core/Enums.h"
 #include "core/Format.h"
 #include "core/Game.h"
@@ -18,6 +19,7 @@
 #include "persistence/CloudApi.h"
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
+#include "platform/FileStore.h"
 #include "platform/Log.h"
 #include "ui/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
@@ -35,6 +37,19 @@ void EndLoading() {
 }
 std::string Text(const std::string& key) {
     return LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText(key) : key;
+}
+// The player's message for a request that failed: offline, signed out, too many tries, or anything else.
+const char* FailureKey(const CloudResult& r) {
+    if (r.status == 0) return "popup.cloudoffline";
+    if (r.status == 401) return "popup.signinfirst";
+    if (r.status == 429) return "popup.cloudbusy";
+    return "popup.clouderror";
+}
+void ShowKeyDialog(const std::string& key) {
+    if (auto* ui = UIHandler::Instance())
+        ui->ShowDialog(key, [] {
+            if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
+        });
 }
 void ShowClosingDialog(const std::string& text) {
     if (auto* ui = UIHandler::Instance())
@@ -102,6 +117,50 @@ void DatabaseHandler::UpdateFireBaseUserData(const std::string& userId) {
     });
 }
 
+bool DatabaseHandler::IsCompletePlayerData(const Json& playerData, std::string* missing) {
+    if (!playerData.is_object() || playerData.empty()) {
+        if (missing) *missing = "no player state";
+        return false;
+    }
+    // Every field a save of this game writes must be there, of the same kind: a copy that lacks one would
+    // start the player from that field's default (no boxers, no cash) and lose what the local game has.
+    Json full;
+    to_json(full, ringcraft::PlayerData::NewGame());
+    for (const auto& [key, model] : full.items()) {
+        auto it = playerData.find(key);
+        const bool sameKind = it != playerData.end() &&
+                              (it->is_null() || model.is_null() || it->type() == model.type() ||
+                               (it->is_number() && model.is_number()));
+        if (!sameKind) {
+            if (missing) *missing = key;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DatabaseHandler::BackUpLocalGame() {
+    FileStore& files = SerializationHandler::Files();
+    const std::string stamp = DateTime::UtcNow().ToString("yyyyMMdd-HHmmss");
+    const std::string base = SerializationHandler::dataLocation() + "/Backups/before-cloud-" + stamp;
+    std::string folder = base;
+    for (int n = 2; files.DirectoryExists(folder); ++n) folder = fmt::format("{}-{}", base, n);
+    const std::pair<std::string, std::string> kept[] = {
+        {SerializationHandler::playerDataLocation() + "PlayerData.json", "PlayerData.json"},
+        {SerializationHandler::CardDataLocation() + "CardData.json", "CardData.json"},
+        {SerializationHandler::PackDataLocation() + "PackData.json", "PackData.json"},
+    };
+    bool any = false;
+    for (const auto& [from, name] : kept) {
+        std::string error;
+        auto bytes = files.ReadFile(from, &error);
+        if (!bytes) continue;  // nothing there to lose
+        files.WriteFile(folder + "/" + name, *bytes);  // throws when it cannot be kept
+        any = true;
+    }
+    return any ? folder : std::string();
+}
+
 void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
     StartLoading();
     Log::Debug(_userID + "  FetchDAta");
@@ -111,20 +170,21 @@ void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
         return;
     }
     api_.Request("GET", CloudApi::DbPath({"users", _userID}), nullptr, [this](const CloudResult& r) {
-        if (!r.ok) {
-            Log::Debug("Error in database fetching" + r.Text());
+        // Whatever goes wrong, the game on this device stays as it is and the player is told why.
+        auto keepLocal = [](const std::string& why, const char* key) {
+            Log::Debug("Error in database fetching" + why);
+            ShowKeyDialog(key);
             EndLoading();
-            return;
-        }
-        const Json value = r.body.is_object() ? r.body.value("value", Json()) : Json();
+        };
+        if (!r.ok) return keepLocal(r.Text(), FailureKey(r));
+        const Json value = Field(r.body, "value");
         Log::Debug(value.dump());
-        // An account that never saved holds no game: the local one stays.
-        if (!value.is_object() || !value.contains("userData") || !value["userData"].is_object() ||
-            !value["userData"].value("playerData", Json()).is_object()) {
-            Log::Debug("Error in database fetching: the account holds no saved game");
-            EndLoading();
-            return;
-        }
+        const Json playerData = Field(Field(value, "userData"), "playerData");
+        // An account that never saved holds no game: the local one stays (and is saved there as the player goes on).
+        if (!r.body.is_object() || playerData.is_null()) return keepLocal(": the account holds no saved game", "popup.cloudnosave");
+        std::string missing;
+        if (!IsCompletePlayerData(playerData, &missing))
+            return keepLocal(": the cloud copy is incomplete (" + missing + ")", "popup.cloudincomplete");
         // Everything is read before anything is written, so a damaged copy changes nothing.
         FireBaseData received;
         ringcraft::PlayerData player = ringcraft::PlayerData::NewGame();
@@ -144,17 +204,24 @@ void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
                 packs = received.userData.packData;
             }
         } catch (const std::exception& e) {
-            Log::Debug(std::string("Error in database fetching") + e.what());
-            EndLoading();
-            return;
+            return keepLocal(std::string(": ") + e.what(), "popup.cloudincomplete");
         }
         recivedFBdata = received;
         GameHandler* gh = GameHandler::Instance();
-        if (gh) gh->PlayerData().SetHasBeenRefered(received.referral.alreadyRedemed);
         // A redemption already made stays made, whichever copy knew of it.
         player._refered = player._refered || received.referral.alreadyRedemed;
         if (gh && gh->_referralData) *gh->_referralData = received.referral;
-        auto restore = [player, cards, hasCards, packs] {
+        const bool refered = received.referral.alreadyRedemed;
+        auto restore = [player, cards, hasCards, packs, refered] {
+            // The local game is kept before anything of it is replaced; when it cannot be kept, nothing is.
+            try {
+                const std::string kept = BackUpLocalGame();
+                if (!kept.empty()) Log::Debug("The local game is kept in " + kept);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("The cloud copy was not loaded: the local game could not be kept: ") + e.what());
+                return;
+            }
+            if (GameHandler* g = GameHandler::Instance()) g->PlayerData().SetHasBeenRefered(refered);
             SerializationHandler::SavePlayerData(player);
             if (hasCards) SerializationHandler::SaveUnlockedCardsData(cards);
             if (!packs.is_null()) SerializationHandler::SavePackDataJson(packs);
@@ -187,6 +254,7 @@ void DatabaseHandler::ClaimCode(const std::string& code, int draw, std::function
             return;
         }
         Log::Error("Saving database encounter an error: " + r.Text());
+        ShowKeyDialog(FailureKey(r));
         EndLoading();  // the level the bank screen started; nothing else would end it
         if (done) done("Error");
     });
@@ -202,12 +270,12 @@ void DatabaseHandler::FunctionToUpdateReferalCodeData(const std::string& userId)
     // Codes are created by claiming them; here the claim is checked (and made when it is missing).
     api_.Request("GET", CloudApi::DbPath({"ReferralCodes", code}), nullptr, [this, userId, code](const CloudResult& r) {
         if (!r.ok) {
-            CodeStored(false, fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()));
+            CodeStored(false, fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()), FailureKey(r));
             return;
         }
-        const Json value = r.body.value("value", Json());
-        if (r.body.value("exists", false) && value.is_object()) {
-            const bool mine = value.value("uid", std::string()) == userId;
+        const Json value = Field(r.body, "value");
+        if (BoolField(r.body, "exists") && value.is_object()) {
+            const bool mine = StringField(value, "uid") == userId;
             CodeStored(mine, mine ? "" : "the code belongs to another account");
             return;
         }
@@ -218,26 +286,35 @@ void DatabaseHandler::FunctionToUpdateReferalCodeData(const std::string& userId)
 void DatabaseHandler::StoreOwnCode(const std::string&, const std::string& code) {
     Json body{{"code", code}};
     api_.Request("POST", "/v1/referral-codes", &body, [this](const CloudResult& r) {
-        CodeStored(r.ok, r.ok ? "" : fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()));
+        CodeStored(r.ok, r.ok ? "" : fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()), FailureKey(r));
     });
 }
 
-void DatabaseHandler::CodeStored(bool ok, const std::string& failure) {
+void DatabaseHandler::CodeStored(bool ok, const std::string& failure, const char* messageKey) {
     if (ok) {
         Log::Debug("Update Completed");
         if (auto* ui = UIHandler::Instance()) ui->OpenBankScreen();
     } else {
         Log::Debug("Update failed" + failure);
+        ShowKeyDialog(messageKey);
     }
     EndLoading();
 }
 
 void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
     StartLoading();
+    // Redeeming belongs to an account: signed out, whatever the service answers (it refuses, or cannot be
+    // reached), the player is asked to log in.
+    const bool signedIn = api_.HasToken();
     api_.Request("POST", "/v1/referral-codes/" + CloudApi::Escape(referralCode) + "/redeem", nullptr,
-                 [this](const CloudResult& r) {
-                     if (r.ok && r.body.is_object()) {
-                         const std::string owner = r.body.value("uid", std::string());
+                 [this, signedIn](const CloudResult& r) {
+                     if (!signedIn) {
+                         Log::Debug("Error in database fetching: no account is signed in");
+                         gateway_.OnFailFunction(Text("popup.signinfirst"));
+                         return;
+                     }
+                     const std::string owner = StringField(r.body, "uid");
+                     if (r.ok && !owner.empty()) {
                          Log::Debug("1  " + owner);
                          Log::Debug("Referral Code Found");
                          if (auto* gh = GameHandler::Instance()) gh->PlayerData().SetHasBeenRefered(true);
@@ -246,8 +323,8 @@ void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
                                  if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
                              });
                          BankHandler::Transaction(BankTransactionIncoming::Investments, kRedeemReward);
-                         auto it = r.body.find("currentRedemCount");
-                         UpdateTheReferrerData(owner, CountFromJson(it == r.body.end() ? nullptr : &*it));
+                         const Json count = Field(r.body, "currentRedemCount");
+                         UpdateTheReferrerData(owner, CountFromJson(&count));
                          return;
                      }
                      if (r.code == "code-not-found" || r.code == "invalid-code" || r.code == "invalid-path") {
@@ -265,8 +342,10 @@ void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
                          gateway_.OnFailFunction(Text("popup.reward04"));
                          return;
                      }
-                     Log::Debug("Error in database fetching");
-                     EndLoading();
+                     // Signed out meanwhile, offline, too many tries, or an answer without its owner: the
+                     // player is told, and may try again.
+                     Log::Debug("Error in database fetching" + (r.ok ? std::string(": no owner in the answer") : r.Text()));
+                     gateway_.OnFailFunction(Text(r.ok ? "popup.clouderror" : FailureKey(r)));
                  });
 }
 
@@ -290,7 +369,7 @@ void DatabaseHandler::FunctionToAwardRedemedCode(const std::string& _userID) {
             Log::Debug("Error in database fetching");
             return;
         }
-        const Json node = r.body.value("value", Json());
+        const Json node = Field(r.body, "value");
         auto count = [&](const char* key) {
             if (!node.is_object()) return 0;
             auto it = node.find(key);

@@ -43,6 +43,12 @@ public:
     // Pays the owner for the redemptions of their code not yet paid for.
     void FunctionToAwardRedemedCode(const std::string& _userID);
 
+    // Whether a cloud copy's player state holds every field a save writes (the first one missing in *missing).
+    static bool IsCompletePlayerData(const Json& playerData, std::string* missing = nullptr);
+    // Copies the local player, card and pack files into a new folder under Backups/ before a restore
+    // replaces them; the folder, or "" when there was nothing to keep. Throws when a copy cannot be written.
+    static std::string BackUpLocalGame();
+
     static constexpr int kMaxCodeDraws = 20;
     static constexpr int kRedeemReward = 10000;
     static constexpr int kOwnerRewardPerRedemption = 100000;
@@ -51,7 +57,7 @@ private:
     void ClaimCode(const std::string& code, int draw, std::function<std::string()> redraw,
                    std::function<void(const std::string&)> done);
     void StoreOwnCode(const std::string& userId, const std::string& code);
-    void CodeStored(bool ok, const std::string& failure);
+    void CodeStored(bool ok, const std::string& failure, const char* messageKey = "popup.clouderror");
 
     FireBaseHandler& gateway_;
     CloudApi& api_;

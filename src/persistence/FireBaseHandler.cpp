@@ -45,6 +45,12 @@ FireBaseHandler::FireBaseHandler() {
         Platform& platform = game->platform();
         url = !platform.cloudUrl.empty() ? platform.cloudUrl : SceneCloudUrl(platform.contentDir);
         http = platform.http;
+        std::string why;
+        if (!http && !url.empty() && !IsAcceptableServiceUrl(url, &why)) {
+            // The scene's address is not checked where --cloud is: passwords never go out in clear.
+            Log::ErrorF("The cloud service {} is not used: {}", url, why);
+            url.clear();
+        }
         if (!http && !url.empty()) {
             http = std::make_shared<CurlHttpClient>();
             platform.http = http;  // kept by the platform: a reload goes on with the same worker

@@ -5,8 +5,28 @@
 #include "persistence/CloudApi.h"
 #include "persistence/FireBaseHandler.h"
 #include "platform/Log.h"
+#include "ui/LanguageHandler.h"
 
 namespace ringcraft {
+
+namespace {
+
+// An account id or a session token as the service hands them out: not empty, short, and printable ASCII
+// only (a token goes into a request header, an id into paths).
+bool Plausible(const std::string& s, std::size_t maxLength) {
+    if (s.empty() || s.size() > maxLength) return false;
+    for (unsigned char c : s)
+        if (c <= 0x20 || c >= 0x7f) return false;
+    return true;
+}
+
+// A text of the player's language (the key itself before the languages are loaded).
+std::string ServiceText(const std::string& key) {
+    LanguageHandler* l = LanguageHandler::Instance();
+    return l ? l->GetText(key) : key;
+}
+
+}  // namespace
 
 LoginHandler::LoginHandler(FireBaseHandler& gateway, CloudApi& api) : gateway_(gateway), api_(api) {
     api_.onSessionEnded = [this] {
@@ -29,9 +49,13 @@ void LoginHandler::InitializeFirebase() {
     sessionCheckPending_ = true;
     api_.Request("GET", "/v1/session", nullptr, [this](const CloudResult& r) {
         sessionCheckPending_ = false;
-        if (r.ok && r.body.is_object()) {
-            currentUid_ = r.body.value("uid", std::string());
-            currentEmail_ = r.body.value("email", std::string());
+        const std::string uid = StringField(r.body, "uid");
+        if (r.ok && Plausible(uid, kMaxUidLength)) {
+            currentUid_ = uid;
+            currentEmail_ = StringField(r.body, "email");
+        } else if (r.ok) {
+            // Not an answer this game can use: the kept session stays for a later start, nothing is signed in.
+            Log::ErrorF("The cloud service answered {} to the session check without an account", r.status);
         } else if (r.status == 0) {
             // Offline: the session stays kept for the next start, but nothing here counts as signed in.
             Log::Debug("The kept cloud sign-in could not be checked: " + r.message);
@@ -53,12 +77,26 @@ void LoginHandler::SignedInStateChanged() {
     gateway_.UserEmail = currentEmail_;
 }
 
-void LoginHandler::TakeSession(const CloudResult& result, const std::string& fallbackEmail) {
-    if (!result.body.is_object()) return;
-    api_.SetToken(result.body.value("token", std::string()));
-    currentUid_ = result.body.value("uid", std::string());
-    currentEmail_ = result.body.value("email", fallbackEmail);
+bool LoginHandler::TakeSession(const CloudResult& result, const std::string& fallbackEmail) {
+    const std::string token = StringField(result.body, "token");
+    const std::string uid = StringField(result.body, "uid");
+    if (!Plausible(token, kMaxTokenLength) || !Plausible(uid, kMaxUidLength)) return false;
+    api_.SetToken(token);
+    currentUid_ = uid;
+    currentEmail_ = StringField(result.body, "email");
+    if (currentEmail_.empty()) currentEmail_ = fallbackEmail;
     SignedInStateChanged();
+    return true;
+}
+
+CloudResult LoginHandler::Unusable(const CloudResult& r) {
+    // A 2xx whose body does not hold a usable session is a failure of the service, never a sign-in.
+    Log::ErrorF("The cloud service answered {} without a usable session", r.status);
+    CloudResult bad = r;
+    bad.ok = false;
+    bad.code = "malformed-answer";
+    bad.message = ServiceText("popup.cloudbadanswer");
+    return bad;
 }
 
 void LoginHandler::Complete(const CloudResult& result) {
@@ -79,7 +117,7 @@ void LoginHandler::Complete(const CloudResult& result) {
 void LoginHandler::SigninWithEmailAsync(const std::string& _email, const std::string& _password) {
     Json body{{"email", _email}, {"password", _password}};
     api_.Request("POST", "/v1/sessions", &body, [this, _email](const CloudResult& r) {
-        if (r.ok) TakeSession(r, _email);
+        if (r.ok && !TakeSession(r, _email)) return Complete(Unusable(r));
         Complete(r);
     });
 }
@@ -87,7 +125,7 @@ void LoginHandler::SigninWithEmailAsync(const std::string& _email, const std::st
 void LoginHandler::CreateUserWithEmailAsync(const std::string& _email, const std::string& _password) {
     Json body{{"email", _email}, {"password", _password}};
     api_.Request("POST", "/v1/accounts", &body, [this, _email](const CloudResult& r) {
-        if (r.ok) TakeSession(r, _email);
+        if (r.ok && !TakeSession(r, _email)) return Complete(Unusable(r));
         Complete(r);
         if (!r.ok) return;
         std::string name = GameHandler::Instance() ? GameHandler::Instance()->PlayerData().PlayerName() : "";
@@ -113,7 +151,8 @@ void LoginHandler::ChangePasswordRequest(const std::string& _newPassword) {
             return;
         }
         // The other sessions of the account end; this device goes on with the fresh token.
-        if (r.body.is_object() && r.body.contains("token")) api_.SetToken(r.body.value("token", std::string()));
+        const std::string token = StringField(r.body, "token");
+        if (Plausible(token, kMaxTokenLength)) api_.SetToken(token);
         gateway_.OnSucessFunction();
     });
 }

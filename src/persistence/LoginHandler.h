@@ -1,6 +1,7 @@
 // The account adapter: signs in, registers, re-authenticates, changes passwords, asks for reset mails and
 // signs out, and reports every answer to the cloud gateway.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,9 @@ struct CloudResult;
 
 class LoginHandler {
 public:
+    static constexpr std::size_t kMaxTokenLength = 4096;  // what the session file keeps
+    static constexpr std::size_t kMaxUidLength = 128;
+
     LoginHandler(FireBaseHandler& gateway, CloudApi& api);
     LoginHandler(const LoginHandler&) = delete;
     LoginHandler& operator=(const LoginHandler&) = delete;
@@ -38,7 +42,9 @@ public:
 private:
     // A user became signed in (or stopped being): the gateway's account fields follow.
     void SignedInStateChanged();
-    void TakeSession(const CloudResult& result, const std::string& fallbackEmail);
+    // Keeps the session an account answer hands over; false (nothing kept) when the answer holds none.
+    bool TakeSession(const CloudResult& result, const std::string& fallbackEmail);
+    static CloudResult Unusable(const CloudResult& result);
     // The rule every account answer follows.
     void Complete(const CloudResult& result);
 

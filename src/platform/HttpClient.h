@@ -47,10 +47,19 @@ private:
     std::deque<std::pair<IHttpClient::Completion, HttpResponse>> queue_;
 };
 
-// libcurl on one worker thread; requests are performed one after another in the order sent.
+// libcurl on one worker thread that runs many transfers at once, so a service that hangs on one request
+// delays no other. Requests to the same address still run one after another in the order sent (two saves of
+// one node land in the order made). Every transfer is bounded in time and in the size of its answer.
 class CurlHttpClient final : public IHttpClient {
 public:
-    CurlHttpClient();
+    struct Limits {
+        long connectSeconds = 5;
+        long totalSeconds = 20;                         // a whole exchange, answer included
+        std::size_t maxAnswerBytes = 8u * 1024 * 1024;  // the service stores at most 4 MiB a node
+        std::size_t maxParallel = 16;
+    };
+    CurlHttpClient() : CurlHttpClient(Limits{}) {}
+    explicit CurlHttpClient(Limits limits);
     ~CurlHttpClient() override;  // unsent requests and unpumped completions are dropped
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -62,6 +71,10 @@ private:
     struct Worker;
     std::unique_ptr<Worker> worker_;
 };
+
+// Whether `url` may carry passwords and session tokens: https anywhere, plain http only to this machine
+// (localhost, 127.0.0.0/8, [::1]). False with the reason in *error.
+bool IsAcceptableServiceUrl(const std::string& url, std::string* error);
 
 // No service: every request fails as an unreachable service would.
 class OfflineHttpClient final : public IHttpClient {

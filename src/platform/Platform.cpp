@@ -49,19 +49,37 @@ std::string DefaultDataDir() {
     return WithoutTrailingSlash(base) + "/ringcraft";
 }
 
+#ifndef RINGCRAFT_INSTALLED_CONTENT_FROM_BIN
+#define RINGCRAFT_INSTALLED_CONTENT_FROM_BIN "../share/ringcraft/content"
+#endif
+#ifndef RINGCRAFT_SOURCE_CONTENT_DIR
+#define RINGCRAFT_SOURCE_CONTENT_DIR ""
+#endif
+
+std::string FindContentDirFrom(const std::string& exeDir, const std::string& sourceContentDir) {
+    std::error_code ec;
+    auto usable = [&ec](const fs::path& dir) { return !dir.empty() && fs::is_directory(dir / "languages", ec); };
+    if (!exeDir.empty()) {
+        // Installed: the content beside the programs' prefix.
+        fs::path installed = fs::path(exeDir) / RINGCRAFT_INSTALLED_CONTENT_FROM_BIN;
+        if (usable(installed)) return fs::weakly_canonical(installed, ec).string();
+        // A build folder inside a source tree (or a copy of one).
+        for (fs::path dir = exeDir; !dir.empty(); dir = dir.parent_path()) {
+            if (usable(dir / "content")) return (dir / "content").string();
+            if (dir == dir.parent_path()) break;
+        }
+    }
+    // A build folder anywhere else: the tree it was built from.
+    if (usable(sourceContentDir)) return WithoutTrailingSlash(sourceContentDir);
+    return "/usr/share/ringcraft/content";
+}
+
 std::string FindContentDir() {
     std::string env = Env("RINGCRAFT_CONTENT");
     if (!env.empty()) return WithoutTrailingSlash(env);
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            fs::path candidate = dir / "content";
-            if (fs::is_directory(candidate / "languages", ec)) return candidate.string();
-            if (dir == dir.parent_path()) break;
-        }
-    }
-    return "/usr/share/ringcraft/content";
+    return FindContentDirFrom(ec ? std::string() : exe.parent_path().string(), RINGCRAFT_SOURCE_CONTENT_DIR);
 }
 
 Platform MakePlatform(const PlatformOptions& options) {

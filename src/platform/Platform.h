@@ -57,9 +57,13 @@ struct PlatformOptions {
 
 // The default data folder: $XDG_DATA_HOME/ringcraft, else $HOME/.local/share/ringcraft.
 std::string DefaultDataDir();
-// The content folder: $RINGCRAFT_CONTENT, else the nearest "content" folder with languages/ found by
-// walking up from the running executable, else /usr/share/ringcraft/content.
+// The content folder: $RINGCRAFT_CONTENT, else FindContentDirFrom the running program's folder and the
+// source tree the program was built from.
 std::string FindContentDir();
+// The first folder holding languages/ of: the installed content (<prefix>/share/ringcraft/content for a
+// program in <prefix>/bin), the nearest "content" walking up from `exeDir` (a build inside the source tree),
+// `sourceContentDir` (a build folder anywhere else); else /usr/share/ringcraft/content.
+std::string FindContentDirFrom(const std::string& exeDir, const std::string& sourceContentDir);
 
 Platform MakePlatform(const PlatformOptions& options);
 

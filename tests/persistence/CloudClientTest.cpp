@@ -15,9 +15,11 @@
 #include "economy/UnloackCardList.h"
 #include "economy/BankHandler.h"
 #include "persistence/CloudApi.h"
+#include "persistence/DatabaseHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "ui/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
+#include "ui/SettingsUI.h"
 #include "ui/UIHandler.h"
 #include "CloudTestSupport.h"
 
@@ -149,12 +151,23 @@ TEST_F(CloudClientTest, SigningInOnASecondDeviceRestoresPlayerCardsAndPacksOnly)
         ASSERT_GT(before.size(), files) << folder;
     }
 
+    const std::string localPlayer = FileOn(1, "/PlayerData/PlayerData.json");
+    const std::string localCards = FileOn(1, "/CardData/CardData.json");
     Listen();
     cloud().LoginFunction("ann@ring.test", "secret1");
     Frames();
     ASSERT_EQ(notices_, std::vector<std::string>{"success"});
     cloud().OnDatabaseRecieveDataFunction();
     Frames();
+
+    // The replaced files were kept first.
+    std::vector<fs::path> backups;
+    for (const auto& e : fs::directory_iterator(device(1) + "/Backups")) backups.push_back(e.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].filename().string().rfind("before-cloud-", 0), 0u) << backups[0];
+    EXPECT_EQ(ReadFile((backups[0] / "PlayerData.json").string()), localPlayer);
+    EXPECT_EQ(ReadFile((backups[0] / "CardData.json").string()), localCards);
+    EXPECT_NE(localPlayer, FileOn(1, "/PlayerData/PlayerData.json"));
 
     // The game started again from the restored files.
     EXPECT_EQ(Cash(), 4242);
@@ -176,6 +189,115 @@ TEST_F(CloudClientTest, AnAccountWithoutASavedGameLeavesTheLocalOne) {
     EXPECT_EQ(Cash(), 300);
     EXPECT_FALSE(game_->ReloadRequested());
     EXPECT_EQ(Loading(), 0);
+}
+
+TEST_F(CloudClientTest, ACloudCopyThatWouldLoseProgressIsRefusedAndTheLocalGameKept) {
+    StartOn(0);
+    MakeLocalProgress(4242);
+    Register("ann@ring.test");
+    cloud().OnDatabaseSaveDataFunction();
+    Frames();
+    const Json saved = *service_.Node("users/uid1");
+    Json partial = saved["userData"]["playerData"];
+    partial.erase("_boxers");
+    Json wrongKind = saved["userData"]["playerData"];
+    wrongKind["_cash"] = "lots";
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;  // done to the service before the fetch
+        const char* key;               // what the player is told
+    };
+    const std::vector<Case> cases = {
+        {"empty player state", [&] { service_.Put("users/uid1/userData/playerData", Json::object()); }, "popup.cloudincomplete"},
+        {"a field missing", [&] { service_.Put("users/uid1/userData/playerData", partial); }, "popup.cloudincomplete"},
+        {"a field of another kind", [&] { service_.Put("users/uid1/userData/playerData", wrongKind); }, "popup.cloudincomplete"},
+        {"no player state", [&] { service_.Put("users/uid1/userData", {{"cardData", saved["userData"]["cardData"]}}); }, "popup.cloudnosave"},
+        {"never saved", [&] { service_.tree["users"].erase("uid1"); }, "popup.cloudnosave"},
+        {"unreachable", [&] { service_.unreachable = true; }, "popup.cloudoffline"},
+    };
+    StartOn(1);
+    MakeLocalProgress(15);
+    cloud().LoginFunction("ann@ring.test", "secret1");
+    Frames();
+    ASSERT_TRUE(cloud().IsDeviceAuthentication);
+    const std::string local = FileOn(1, "/PlayerData/PlayerData.json");
+    const int cash = Cash();
+    for (const auto& c : cases) {
+        service_.unreachable = false;
+        service_.Put("users/uid1", saved);
+        c.damage();
+        UIHandler::Instance()->DialogBox.createdPopups.clear();
+        cloud().OnDatabaseRecieveDataFunction();
+        Frames();
+        EXPECT_FALSE(game_->ReloadRequested()) << c.what;
+        EXPECT_EQ(Cash(), cash) << c.what;
+        EXPECT_EQ(FileOn(1, "/PlayerData/PlayerData.json"), local) << c.what;
+        DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
+        ASSERT_NE(told, nullptr) << c.what;
+        EXPECT_EQ(told->Message.text, LanguageHandler::Instance()->GetText(c.key)) << c.what;
+        EXPECT_EQ(Loading(), 0) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(device(1) + "/Backups")) << "nothing was replaced, so nothing needed keeping";
+}
+
+TEST_F(CloudClientTest, WhenTheLocalGameCannotBeKeptTheCloudCopyDoesNotReplaceIt) {
+    StartOn(0);
+    MakeLocalProgress(4242);
+    Register("ann@ring.test");
+    cloud().OnDatabaseSaveDataFunction();
+    Frames();
+    StartOn(1);
+    MakeLocalProgress(15);
+    const std::string local = FileOn(1, "/PlayerData/PlayerData.json");
+    const int cash = Cash();
+    cloud().LoginFunction("ann@ring.test", "secret1");
+    Frames();
+    game_->files().SetFaultInjector([](WriteStage, const std::string& path) {
+        return path.find("/Backups/") != std::string::npos;  // e.g. the disk refuses the copy
+    });
+    cloud().OnDatabaseRecieveDataFunction();
+    Frames();
+    game_->files().SetFaultInjector(nullptr);
+    EXPECT_EQ(FileOn(1, "/PlayerData/PlayerData.json"), local);
+    EXPECT_EQ(Cash(), cash);
+    EXPECT_TRUE(LogContains("the local game could not be kept"));
+}
+
+TEST_F(CloudClientTest, AnAccountAnswerWithoutAUsableSessionIsAnErrorNeverASignIn) {
+    const std::vector<std::pair<const char*, std::string>> answers = {
+        {"empty object", "{}"},
+        {"empty user id", R"({"uid":"","email":"ann@ring.test","token":"tok-1"})"},
+        {"no token", R"({"uid":"uid9","email":"ann@ring.test"})"},
+        {"a number for the id", R"({"uid":9,"token":"tok-1"})"},
+        {"a line break in the token", "{\"uid\":\"uid9\",\"token\":\"tok\\r\\nX-Other: 1\"}"},
+        {"not JSON", "<html>welcome</html>"},
+        {"a list", "[1,2]"},
+    };
+    StartOn(0);
+    Listen();
+    for (const auto& [what, body] : answers) {
+        for (const char* path : {"/v1/sessions", "/v1/accounts"}) {
+            http_->responder = [&, path](const HttpRequest& r) {
+                if (r.url == std::string(FakeCloudService::kBase) + path) return HttpResponse{200, body, ""};
+                return service_.Handle(r);
+            };
+            notices_.clear();
+            if (std::string(path) == "/v1/sessions")
+                cloud().LoginFunction("ann@ring.test", "secret1");
+            else
+                cloud().RegistrationFunction("ann@ring.test", "secret1");
+            Frames();
+            ASSERT_EQ(notices_.size(), 1u) << what << " " << path;
+            EXPECT_EQ(notices_[0], "fail: CloudException: " + LanguageHandler::Instance()->GetText("popup.cloudbadanswer"))
+                << what << " " << path;
+            EXPECT_FALSE(cloud().IsDeviceAuthentication) << what;
+            EXPECT_TRUE(cloud().UserID.empty()) << what;
+            EXPECT_FALSE(cloud().Api().HasToken()) << what;
+            EXPECT_FALSE(fs::exists(device(0) + "/CloudSession")) << what;
+            EXPECT_EQ(Loading(), 0) << what;
+        }
+    }
 }
 
 TEST_F(CloudClientTest, APasswordChangeRaisesSuccessOncePerStep) {
@@ -291,6 +413,66 @@ TEST_F(CloudClientTest, RedeemingPaysTheRedeemerAndCountsForTheOwner) {
     EXPECT_EQ(*service_.Node("users/uid1/referral/currentRedemCount"), 4);
 }
 
+TEST_F(CloudClientTest, ARedemptionThatCannotBeMadeAlwaysTellsThePlayerWhy) {
+    StartOn(0);
+    Register("owner@ring.test");
+    service_.Put("ReferralCodes/RCxY12", {{"uid", "uid1"}});
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"signed out", [] {}, "popup.signinfirst"},
+        {"the session ended elsewhere", [&] { Register("friend@ring.test"); service_.sessions.clear(); }, "popup.signinfirst"},
+        {"unreachable", [&] { Register("friend@ring.test"); service_.unreachable = true; }, "popup.cloudoffline"},
+        {"too many tries", [&] {
+             Register("friend@ring.test");
+             http_->responder = [](const HttpRequest&) { return HttpResponse{429, R"({"error":"too-many-requests"})", ""}; };
+         }, "popup.cloudbusy"},
+        {"an answer without the owner", [&] {
+             Register("friend@ring.test");
+             http_->responder = [](const HttpRequest&) { return HttpResponse{200, R"({"ok":1})", ""}; };
+         }, "popup.clouderror"},
+    };
+    for (const auto& c : cases) {
+        devices_.push_back(std::make_unique<TempDir>());
+        StartOn(static_cast<int>(devices_.size()) - 1);
+        service_.unreachable = false;
+        http_->responder = service_.Responder();
+        service_.accounts.erase("friend@ring.test");
+        c.setUp();
+        const int cash = Cash();
+        // As the player does it: the code typed on the settings screen and applied.
+        SettingsUI& settings = *SettingsUI::Instance();
+        settings.Show();
+        settings.ReferralCodeInput.text = "RCxY12";
+        settings.ApplyReferralCodeButton();
+        Frames();
+        DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
+        ASSERT_NE(told, nullptr) << c.what;
+        EXPECT_EQ(told->Message.text, LanguageHandler::Instance()->GetText(c.key)) << c.what;
+        EXPECT_EQ(Cash(), cash) << c.what;
+        EXPECT_FALSE(GameHandler::Instance()->PlayerData().HasBeenRefered()) << c.what << ": it may be tried again";
+        EXPECT_EQ(Loading(), 0) << c.what;
+    }
+    EXPECT_EQ(service_.Node("users/uid1/referral/currentRedemCount"), nullptr) << "no redemption was counted";
+}
+
+TEST_F(CloudClientTest, AReferralCodeThatCannotBeStoredTellsThePlayer) {
+    StartOn(0);
+    Register("owner@ring.test");
+    http_->responder = [](const HttpRequest&) { return HttpResponse{503, R"({"error":"unavailable"})", ""}; };
+    std::string stored;
+    cloud().databaseHandler->FunctionToCreateReferalCode("RCab12", [] { return std::string("RCcd34"); },
+                                                         [&stored](const std::string& s) { stored = s; });
+    Frames();
+    EXPECT_EQ(stored, "Error");
+    DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->Message.text, LanguageHandler::Instance()->GetText("popup.clouderror"));
+}
+
 TEST_F(CloudClientTest, TheMainMenuSavesToTheCloudEveryFewVisitsWhileSignedIn) {
     StartOn(0);
     Register("ann@ring.test");
@@ -311,13 +493,50 @@ TEST_F(CloudClientTest, TheMainMenuSavesToTheCloudEveryFewVisitsWhileSignedIn) {
     EXPECT_EQ(service_.Node("users/uid1"), nullptr) << "signed out, nothing is saved";
 }
 
-TEST(CloudOptions, TheServiceAddressComesFromTheCommandLine) {
+TEST(CloudOptions, PlainHttpIsTakenOnlyForThisMachine) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"https://cloud.example.test:8787", true},
+        {"https://203.0.113.7/", true},
+        {"http://127.0.0.1:8787", true},
+        {"http://127.5.6.7", true},
+        {"http://localhost:8787/", true},
+        {"http://LOCALHOST", true},
+        {"http://[::1]:8787", true},
+        {"http://cloud.example.test:8787", false},
+        {"http://203.0.113.7:8787", false},
+        {"http://localhost.example.test", false},
+        {"http://127.0.0.1.example.test", false},
+        {"http://127.0.0.1@cloud.example.test", false},
+        {"http://[::2]:8787", false},
+        {"http://", false},
+        {"file:///etc/passwd", false},
+        {"ftp://127.0.0.1", false},
+    };
+    for (const auto& [url, accepted] : cases) {
+        std::string error;
+        auto o = ParseCliOptions({"--cloud", url}, &error);
+        EXPECT_EQ(static_cast<bool>(o), accepted) << url << ": " << error;
+        if (o) {
+            EXPECT_EQ(o->platform.cloudUrl, url);
+        } else {
+            EXPECT_EQ(error.rfind("--cloud: ", 0), 0u) << error;
+        }
+    }
     std::string error;
-    auto o = ParseCliOptions({"--cloud", "https://cloud.example.test:8787"}, &error);
-    ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->platform.cloudUrl, "https://cloud.example.test:8787");
-    EXPECT_FALSE(ParseCliOptions({"--cloud", "file:///etc/passwd"}, &error));
+    ASSERT_FALSE(ParseCliOptions({"--cloud", "http://cloud.example.test"}, &error));
+    EXPECT_NE(error.find("https://cloud.example.test"), std::string::npos) << error;
     EXPECT_FALSE(ParseCliOptions({"--cloud"}, &error));
+}
+
+TEST_F(CloudClientTest, ASceneAddressInClearToAnotherMachineLeavesTheCloudOff) {
+    Platform p = MakeTestPlatform(device(0));
+    p.cloudUrl = "http://cloud.example.test:8787";  // as a scene's cloudUrl would give it; no transport made
+    p.logger->AddSink([this](LogLevel, std::string_view line) { log_.emplace_back(line); });
+    game_ = std::make_unique<Game>(std::move(p), GameStart::Direct);
+    ASSERT_TRUE(game_->ok()) << game_->error();
+    EXPECT_NE(cloud().dependencyStatus, "Available");
+    EXPECT_EQ(game_->platform().http, nullptr);
+    EXPECT_TRUE(LogContains("is not used: plain http://"));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +119,61 @@ TEST(HttpTransport, AnUnreachableServiceIsTheNetworkErrorInSendingOrder) {
     PumpUntil(*http, [&] { return order.size() == 3; });
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     for (const auto& t : texts) EXPECT_EQ(t, "CloudException: A network error has occurred.");
+}
+
+// Takes one connection and answers nothing until `release` is set (or a bound passes).
+std::thread HangOnce(Listener& l, std::atomic<bool>& release) {
+    return std::thread([&l, &release] {
+        int c = ::accept(l.fd, nullptr, nullptr);
+        if (c < 0) return;
+        for (int i = 0; i < 3000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::close(c);
+    });
+}
+
+TEST(HttpTransport, AServiceThatHangsOnOneRequestDelaysNoOther) {
+    Listener hung, live;
+    std::atomic<bool> release{false};
+    std::thread hanging = HangOnce(hung, release);
+    std::string received;
+    std::thread answering = ServeOnce(
+        live, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}", &received);
+    bool slowDone = false, fastDone = false;
+    {
+        auto http = std::make_shared<CurlHttpClient>();
+        http->Send({"GET", "http://127.0.0.1:" + std::to_string(hung.port) + "/v1/session", {}, ""},
+                   [&](const HttpResponse&) { slowDone = true; });
+        http->Send({"GET", "http://127.0.0.1:" + std::to_string(live.port) + "/v1/session", {}, ""},
+                   [&](const HttpResponse& r) { fastDone = r.status == 200; });
+        PumpUntil(*http, [&] { return fastDone || slowDone; });
+        EXPECT_TRUE(fastDone) << "the second request waited for the first";
+        EXPECT_FALSE(slowDone);
+        // Going away ends the hung transfer without waiting for it.
+    }
+    release = true;
+    hanging.join();
+    answering.join();
+    EXPECT_FALSE(slowDone) << "a completion ran after its client was gone";
+}
+
+TEST(HttpTransport, AnAnswerOverTheSizeLimitIsAFailureNotATruncatedBody) {
+    Listener l;
+    std::string received;
+    const std::string big(4096, 'x');
+    std::thread server = ServeOnce(
+        l, "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n" + big, &received);
+    CurlHttpClient::Limits limits;
+    limits.maxAnswerBytes = 1024;
+    auto http = std::make_shared<CurlHttpClient>(limits);
+    std::optional<HttpResponse> got;
+    http->Send({"GET", "http://127.0.0.1:" + std::to_string(l.port) + "/v1/db/users/u1", {}, ""},
+               [&](const HttpResponse& r) { got = r; });
+    PumpUntil(*http, [&] { return got.has_value(); });
+    server.join();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 0);
+    EXPECT_TRUE(got->body.empty());
+    EXPECT_NE(got->error.find("larger than 1024"), std::string::npos) << got->error;
 }
 
 TEST(HttpTransport, CompletionsRunAtThePumpInTheOrderTheAnswersArrived) {

@@ -71,6 +71,30 @@ TEST(PlatformTest, FindContentDirPrefersTheEnvironmentThenWalksUp) {
 #endif
 }
 
+TEST(PlatformTest, AProgramFindsTheInstalledContentThenItsTreeThenTheSourceTree) {
+    ScratchDir scratch;
+    auto content = [&](const fs::path& dir) {
+        fs::create_directories(scratch.path / dir / "languages");
+        return (scratch.path / dir).string();
+    };
+    auto bin = [&](const fs::path& dir) {
+        fs::create_directories(scratch.path / dir);
+        return (scratch.path / dir).string();
+    };
+    const std::string source = content("src-tree/content");
+    // Installed under a prefix: the prefix's content, even with a source tree at hand.
+    const std::string installed = content("prefix/share/ringcraft/content");
+    EXPECT_EQ(FindContentDirFrom(bin("prefix/bin"), source), installed);
+    // A build folder inside a tree: the tree's own content.
+    const std::string tree = content("tree/content");
+    EXPECT_EQ(FindContentDirFrom(bin("tree/build/src/cli"), source), tree);
+    // A build folder anywhere else: the source tree it was built from.
+    EXPECT_EQ(FindContentDirFrom(bin("elsewhere/src/cli"), source + "/"), source);
+    // Nothing found: the system folder (whose absence the start-up reports).
+    EXPECT_EQ(FindContentDirFrom(bin("elsewhere/src/cli"), (scratch.path / "gone").string()),
+              "/usr/share/ringcraft/content");
+}
+
 TEST(PlatformTest, MakePlatformBuildsEveryMemberFromTheOptions) {
     ScratchDir scratch;
     fs::create_directories(scratch.path / "content" / "languages");
