@@ -15,12 +15,16 @@ starts so: the top dialog's first, then the screens', in the order a look just b
 A line with "ifShown":true is skipped when its control is not on screen (a dialog that only some outcomes
 bring, such as an objective completed by a win).
 
+{"sleep":1} waits a second of real time and sends nothing: with --clock the game's time stands still, but a
+real cloud service (--cloud) answers in real time; an advance after it runs the answers that came.
+
 --check  ends with exit status 1 at the first reply that is not ok (or when the program stops answering),
          printing the command and the reply on stderr.
 --quiet  prints nothing but what --check reports."""
 import json
 import subprocess
 import sys
+import time
 
 
 # The kinds of control each command acts on (a boxer's row also holds its picture and texts).
@@ -86,6 +90,9 @@ def main():
             if not line or line.startswith("#"):
                 continue
             command = json.loads(line)
+            if "sleep" in command and "cmd" not in command:
+                time.sleep(min(float(command["sleep"]), 30))  # real time, for a real cloud service's answers
+                continue
             optional = command.pop("ifShown", False)
             command = resolve(proc, command)
             if optional and not is_shown(proc, command.get("id", "")):

@@ -31,6 +31,8 @@ void CloudApi::Request(const std::string& method, const std::string& path, const
         request.body = DumpCompact(*body);
     }
     if (!token_.empty()) request.headers.emplace_back("Authorization", "Bearer " + token_);
+    // Ending the session waits for what was sent with it, so a save made just before a sign-out still lands.
+    request.afterEarlier = method == "DELETE" && path == "/v1/session";
     std::weak_ptr<int> alive = alive_;
     const bool sentToken = !token_.empty();
     http_->Send(std::move(request), [this, alive, sentToken, method, path, done = std::move(done)](const HttpResponse& response) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <set>
 #include <thread>
 
 namespace ringcraft {
@@ -112,24 +111,28 @@ struct CurlHttpClient::Worker {
     CompletionQueue done;
     std::thread thread;
 
-    // Starts what may start: below the limit of transfers at once, and only when no earlier request to
-    // the same address is still running or waiting.
+    // Starts what may start: below the limit of transfers at once, and only when no earlier request that
+    // it must follow is still running or waiting.
     void StartReady(std::vector<std::unique_ptr<Transfer>>& active) {
         std::lock_guard lock(mutex);
-        std::set<std::string> busy;
-        for (const auto& t : active) busy.insert(t->request.url);
+        std::vector<const HttpRequest*> earlier;  // running, or waiting ahead of the one looked at
+        for (const auto& t : active) earlier.push_back(&t->request);
         for (auto it = pending.begin(); it != pending.end();) {
             if (active.size() >= limits.maxParallel) break;
             Transfer& t = **it;
-            if (busy.count(t.request.url)) {
+            const bool mustWait = std::any_of(earlier.begin(), earlier.end(), [&t](const HttpRequest* e) {
+                return t.request.afterEarlier || PathsOverlap(e->url, t.request.url);
+            });
+            if (mustWait) {
+                earlier.push_back(&t.request);
                 ++it;
                 continue;
             }
-            busy.insert(t.request.url);
             if (!Configure(t, limits) || curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
                 t.response.error = "the HTTP library could not start the request";
                 done.Push(std::move(t.done), std::move(t.response));
             } else {
+                earlier.push_back(&t.request);
                 active.push_back(std::move(*it));
             }
             it = pending.erase(it);
@@ -224,6 +227,27 @@ bool IsLoopbackHost(std::string host) {
 }
 
 }  // namespace
+
+bool PathsOverlap(const std::string& urlA, const std::string& urlB) {
+    // Splits "scheme://authority/path?query" into the part before the path and the path.
+    auto split = [](const std::string& url) {
+        const auto scheme = url.find("://");
+        const auto pathStart = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+        if (pathStart == std::string::npos) return std::pair<std::string, std::string>(url, "/");
+        const auto pathEnd = url.find_first_of("?#", pathStart);
+        return std::pair<std::string, std::string>(url.substr(0, pathStart), url.substr(pathStart, pathEnd - pathStart));
+    };
+    auto [hostA, pathA] = split(urlA);
+    auto [hostB, pathB] = split(urlB);
+    if (hostA != hostB) return false;
+    while (pathA.size() > 1 && pathA.back() == '/') pathA.pop_back();
+    while (pathB.size() > 1 && pathB.back() == '/') pathB.pop_back();
+    auto inside = [](const std::string& inner, const std::string& outer) {
+        return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+               (outer.back() == '/' || inner[outer.size()] == '/');
+    };
+    return pathA == pathB || inside(pathA, pathB) || inside(pathB, pathA);
+}
 
 bool IsAcceptableServiceUrl(const std::string& url, std::string* error) {
     auto fail = [&](const std::string& why) {

@@ -17,6 +17,8 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // Starts only once every request sent before it has finished (a sign-out after the saves it ends).
+    bool afterEarlier = false;
 };
 
 struct HttpResponse {
@@ -48,8 +50,9 @@ private:
 };
 
 // libcurl on one worker thread that runs many transfers at once, so a service that hangs on one request
-// delays no other. Requests to the same address still run one after another in the order sent (two saves of
-// one node land in the order made). Every transfer is bounded in time and in the size of its answer.
+// delays no other. Requests whose paths overlap (the same path, or one inside the other) still run one after
+// another in the order sent, so two writes of one node land in the order made; so does a request marked
+// afterEarlier. Every transfer is bounded in time and in the size of its answer.
 class CurlHttpClient final : public IHttpClient {
 public:
     struct Limits {
@@ -71,6 +74,10 @@ private:
     struct Worker;
     std::unique_ptr<Worker> worker_;
 };
+
+// Whether two requests must keep their order: their addresses name the same service and one path is the
+// other or lies inside it ("/v1/db/users/u1" and "/v1/db/users/u1/referral"; not ".../u1" and ".../u10").
+bool PathsOverlap(const std::string& urlA, const std::string& urlB);
 
 // Whether `url` may carry passwords and session tokens: https anywhere, plain http only to this machine
 // (localhost, 127.0.0.0/8, [::1]). False with the reason in *error.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "persistence/CloudApi.h"
@@ -154,6 +155,47 @@ TEST(HttpTransport, AServiceThatHangsOnOneRequestDelaysNoOther) {
     hanging.join();
     answering.join();
     EXPECT_FALSE(slowDone) << "a completion ran after its client was gone";
+}
+
+TEST(HttpTransport, ASignOutWaitsForTheRequestsSentBeforeIt) {
+    Listener hung, live;
+    std::atomic<bool> release{false};
+    std::thread hanging = HangOnce(hung, release);
+    std::string received;
+    std::thread answering = ServeOnce(
+        live, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n", &received);
+    auto http = std::make_shared<CurlHttpClient>();
+    std::vector<std::string> finished;
+    http->Send({"PATCH", "http://127.0.0.1:" + std::to_string(hung.port) + "/v1/db/users/u1", {}, "{}"},
+               [&](const HttpResponse&) { finished.push_back("save"); });
+    HttpRequest signOut{"DELETE", "http://127.0.0.1:" + std::to_string(live.port) + "/v1/session", {}, ""};
+    signOut.afterEarlier = true;
+    http->Send(signOut, [&](const HttpResponse&) { finished.push_back("sign-out"); });
+    for (int i = 0; i < 40; ++i) {  // time enough for an unordered sign-out to be answered
+        http->Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    release = true;  // the save's connection closes: that request ends
+    PumpUntil(*http, [&] { return finished.size() == 2; });
+    hanging.join();
+    answering.join();
+    EXPECT_EQ(finished, (std::vector<std::string>{"save", "sign-out"}));
+}
+
+TEST(HttpTransport, RequestsKeepTheirOrderOnlyWhereTheirPathsOverlap) {
+    const std::vector<std::tuple<const char*, const char*, bool>> cases = {
+        {"http://h:1/v1/db/users/u1", "http://h:1/v1/db/users/u1", true},
+        {"http://h:1/v1/db/users/u1", "http://h:1/v1/db/users/u1/referral", true},
+        {"http://h:1/v1/db/users/u1/referral/", "http://h:1/v1/db/users/u1?x=1", true},
+        {"http://h:1/v1/db/users/u1", "http://h:1/v1/db/users/u10", false},
+        {"http://h:1/v1/db/users/u1", "http://h:1/v1/db/ReferralCodes/RCab12", false},
+        {"http://h:1/v1/db/users/u1", "http://h:2/v1/db/users/u1", false},
+        {"http://h:1", "http://h:1/v1/session", true},
+    };
+    for (const auto& [a, b, overlap] : cases) {
+        EXPECT_EQ(PathsOverlap(a, b), overlap) << a << " " << b;
+        EXPECT_EQ(PathsOverlap(b, a), overlap) << b << " " << a;
+    }
 }
 
 TEST(HttpTransport, AnAnswerOverTheSizeLimitIsAFailureNotATruncatedBody) {
