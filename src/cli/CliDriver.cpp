@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "cli/Options.h"
 #include "core/DateTime.h"
 #include "core/Game.h"
 #include "core/GameData.h"
@@ -52,6 +53,8 @@ Json CliError(const std::string& message) {
 
 std::string CliDriver::HandleLine(const std::string& line) {
     std::string error;
+    // A NUL would end the text early for some readers: the whole line is refused, not its front obeyed.
+    if (line.find('\0') != std::string::npos) return DumpCompact(CliError("the line holds a NUL byte"));
     auto parsed = ParseJson(line, &error);
     Json reply;
     if (!parsed) {
@@ -75,16 +78,35 @@ Json CliDriver::Handle(const Json& command) {
     if (*cmd == "look") return Look();
     // One command is one player action: the files it changes are written once, together.
     if (*cmd == "press" || *cmd == "type" || *cmd == "set") {
-        FileBatch batch(game_.files());
-        if (*cmd == "press") return Press(command);
-        if (*cmd == "type") return Type(command);
-        return Set(command);
+        Json reply;
+        {
+            FileBatch batch(game_.files());
+            if (*cmd == "press") reply = Press(command);
+            else if (*cmd == "type") reply = Type(command);
+            else reply = Set(command);
+        }
+        return WithSaveState(std::move(reply));
     }
-    if (*cmd == "advance") return Advance(command);
+    if (*cmd == "advance") return WithSaveState(Advance(command));
     if (*cmd == "record") return Record(command);
     if (*cmd == "prefs") return Prefs();
-    if (*cmd == "quit") return Quit();
+    if (*cmd == "quit") return WithSaveState(Quit());
     return CliError("unknown command \"" + *cmd + "\"");
+}
+
+// An action whose files did not land is not done: the reply says so, although the game (and its screens)
+// went on with it in memory and tries the files again with the next action and at quit.
+Json CliDriver::WithSaveState(Json reply) {
+    if (!reply.value("ok", false)) return reply;
+    if (game_.SaveUnsaved()) return reply;
+    const auto& failure = game_.files().Failure();
+    reply["ok"] = false;
+    reply["error"] = "not saved: " + (failure ? failure->message : std::string("the files did not land"));
+    reply["saved"] = false;
+    Json files = Json::array();
+    for (const auto& f : game_.files().UnsavedFiles()) files.push_back(f);
+    reply["unsaved"] = std::move(files);
+    return reply;
 }
 
 // The controls the player can reach now: the top dialog's when a dialog is up, else the shown screens'.
@@ -160,8 +182,10 @@ Json CliDriver::Advance(const Json& command) {
     double seconds = v->get<double>();
     if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxAdvanceSeconds)
         return CliError(fmt::format("seconds must be between 0 and {}", kMaxAdvanceSeconds));
-    if (!game_.platform().manualClock())
-        return CliError("advance needs a virtual clock: start with --clock");
+    if (!game_.platform().manualClock()) return CliError("advance needs a virtual clock: start with --clock");
+    const Ticks localEnd = DateTime::Now().Ticks() + static_cast<Ticks>(std::llround(seconds * kTicksPerSecond));
+    if (localEnd > kClockLatestTicks)
+        return CliError(fmt::format("advance would move the clock past {}, the last time it can show", kClockLatest));
     game_.Advance(seconds);
     Json j = Json::object();
     j["ok"] = true;

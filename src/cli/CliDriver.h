@@ -27,6 +27,7 @@ private:
     Json Record(const Json& command);
     Json Prefs();
     Json Quit();
+    Json WithSaveState(Json reply);
 
     Game& game_;
     bool quit_ = false;

@@ -27,6 +27,9 @@ long long DaysFromCivil(int y, int m, int d) {
 
 }  // namespace
 
+const Ticks kClockEarliestTicks = DaysFromCivil(1, 1, 2) * kTicksPerDay;
+const Ticks kClockLatestTicks = (DaysFromCivil(9998, 12, 31) + 1) * kTicksPerDay - kTicksPerSecond;
+
 std::optional<Ticks> ParseClockArgument(const std::string& text, int utcOffsetMinutes) {
     int y, mo, d, h, mi, s;
     char tail;
@@ -118,6 +121,14 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
         auto t = ParseClockArgument(clockText, o.platform.utcOffsetMinutes);
         if (!t) {
             *error = "--clock needs a local time like 2027-01-04T10:00:00";
+            return std::nullopt;
+        }
+        // The game's dates end at 0001-01-01 and 9999-12-31: a day of room before (yesterday, offsets) and
+        // a year after (advance) keep every date the game works out inside them.
+        const Ticks local = *t + static_cast<Ticks>(o.platform.utcOffsetMinutes) * kTicksPerMinute;
+        if (local < kClockEarliestTicks || local > kClockLatestTicks) {
+            *error = "--clock " + clockText + " is outside what the game's clock can show: give a time between " +
+                     kClockEarliest + " and " + kClockLatest;
             return std::nullopt;
         }
         o.platform.manualClock = true;

@@ -18,6 +18,12 @@ struct CliOptions {
 // Parses argv; nothing with *error set on a bad option or value.
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error);
 
+// The span of local times --clock accepts (and advance stays in).
+inline constexpr const char* kClockEarliest = "0001-01-02T00:00:00";
+inline constexpr const char* kClockLatest = "9998-12-31T23:59:59";
+extern const Ticks kClockEarliestTicks;
+extern const Ticks kClockLatestTicks;
+
 // "2027-01-04T10:00:00" (local time at the given offset) as UTC ticks.
 std::optional<Ticks> ParseClockArgument(const std::string& text, int utcOffsetMinutes);
 

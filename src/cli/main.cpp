@@ -38,7 +38,20 @@ int main(int argc, char** argv) {
         Autoplayer player(game, play);
         Json summary = player.Run();
         game.Quit();
+        // A run whose saves failed did not play the game the summary tells of: say so, and end non-zero.
+        const FileStats& stats = game.files().Stats();
+        const bool unsaved = game.files().HasUnsaved();
+        if (stats.failedSaves > 0 || unsaved) {
+            summary["saveFailures"] = stats.failedSaves;
+            summary["unsaved"] = unsaved;
+            if (const auto& failure = game.files().Failure()) summary["saveError"] = failure->message;
+        }
         std::cout << DumpCompact(summary) << '\n';
+        if (stats.failedSaves > 0 || unsaved) {
+            std::fprintf(stderr, "ringcraft-cli: %llu save(s) failed during autoplay%s\n",
+                         static_cast<unsigned long long>(stats.failedSaves), unsaved ? "; some files are not saved" : "");
+            return 3;
+        }
         return 0;
     }
     CliDriver driver(game);

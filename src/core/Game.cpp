@@ -2,12 +2,15 @@
 #include "core/Game.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <new>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "core/DateTime.h"
+#include "core/Format.h"
 #include "core/GameClock.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
@@ -92,18 +95,43 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     ObjectiveHandler::ResetCache();
     SetFightRandom(platform_.random.get());
 
-    // Damaged save files found before the dialogs exist are told once the UI is up.
-    auto damaged = std::make_shared<std::vector<std::string>>();
-    SerializationHandler::SetDamagedFileHandler([this, damaged](const std::string& path) {
-        if (ui_) {
-            ui_->ShowDialogNoKey(
-                fmt::format("{} {}", language_->GetText("popup.savedamaged"), path), [] {
-                    if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
-                });
-        } else {
-            damaged->push_back(path);
-        }
+    // What goes wrong with the save files before the dialogs exist is told once the UI is up.
+    auto early = std::make_shared<std::vector<std::string>>();  // messages, already in the player's words
+    auto tell = [this, early](std::string message) {
+        if (ui_) ui_->ShowDialogNoKey(std::move(message), [] {
+                if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
+            });
+        else early->push_back(std::move(message));
+    };
+    // The texts are looked up when shown, in the language then chosen.
+    auto text = [this](const char* key) { return language_ ? language_->GetText(key) : std::string(key); };
+    SerializationHandler::SetDamagedFileHandler([this, tell, text](const std::string& path) {
+        if (ui_) tell(fmt::format("{} {}", text("popup.savedamaged"), path));
+        else pendingTexts_.push_back({"popup.savedamaged", path});
     });
+    SerializationHandler::SetUnreadableFileHandler([this, tell, text](const std::string& path, const std::string& why) {
+        if (ui_) tell(FormatComposite(text("popup.saveunreadable"), {path, why}));
+        else pendingTexts_.push_back({"popup.saveunreadable", path + "\n" + why});
+    });
+    platform_.files->SetFailureHandler([this, tell, text](const SaveFailure* failure) {
+        if (!failure) {
+            if (ui_) tell(text("popup.saverecovered"));
+            return;
+        }
+        const char* key = "popup.savefailed";
+        if (failure->err == ENOSPC || failure->err == EDQUOT || failure->err == EFBIG) key = "popup.savefailed.diskfull";
+        else if (failure->err == EACCES || failure->err == EPERM || failure->err == EROFS) key = "popup.savefailed.permission";
+        if (ui_) tell(FormatComposite(text(key), {failure->message}));
+        else pendingTexts_.push_back({key, failure->message});
+    });
+
+    // Preferences that lost the tutorial step must not wipe a returning player's game: rebuild them from
+    // the saves before anything reads a record.
+    const Preferences::LoadResult prefsLoad = platform_.prefs->LastLoad();
+    const bool prefsLost = prefsLoad != Preferences::LoadResult::Read || platform_.prefs->ToJson().empty();
+    const bool prefsRebuilt = SerializationHandler::RebuildLostPreferences(prefsLost, platform_.prefs->DamagedBytes());
+    if (prefsLoad != Preferences::LoadResult::Read || prefsRebuilt)
+        pendingTexts_.push_back({prefsRebuilt ? "popup.prefsrebuilt" : "popup.prefsdamaged", platform_.prefs->LoadProblem()});
 
     std::string error;
     auto scene = SceneSettings::LoadFromFile(platform_.contentDir + "/scene.json", &error);
@@ -162,10 +190,17 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
         ui_->OpenStartScreen();
     }
 
-    for (const auto& path : *damaged)
-        ui_->ShowDialogNoKey(fmt::format("{} {}", language_->GetText("popup.savedamaged"), path), [] {
-            if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
-        });
+    for (const auto& [key, detail] : pendingTexts_) {
+        if (std::string(key) == "popup.savedamaged") tell(fmt::format("{} {}", text(key), detail));
+        else if (std::string(key) == "popup.saveunreadable") {
+            const auto cut = detail.find('\n');
+            tell(FormatComposite(text(key), {detail.substr(0, cut), detail.substr(cut + 1)}));
+        } else {
+            tell(FormatComposite(text(key), {detail}));
+        }
+    }
+    pendingTexts_.clear();
+    for (auto& message : *early) tell(std::move(message));
     ok_ = true;
 }
 
@@ -272,6 +307,8 @@ Game::~Game() {
     ObjectiveHandler::ResetCache();
     SetFightRandom(nullptr);
     SerializationHandler::SetDamagedFileHandler({});
+    SerializationHandler::SetUnreadableFileHandler({});
+    if (platform_.files) platform_.files->SetFailureHandler({});
     SerializationHandler::Detach();
     DateTime::SetClock(nullptr);
     Logger::SetCurrent(nullptr);
@@ -283,9 +320,22 @@ Game::~Game() {
 void Game::CommitFrameFiles(FileStore& files) {
     try {
         files.CommitBatch();
+    } catch (const IoError& e) {
+        // Logged and kept by the store, which tries again with the next save.
+        Log::Debug(fmt::format("saving the game failed: {}", e.what()));
     } catch (const std::exception& e) {
         Log::Error(fmt::format("saving the game failed: {}", e.what()));
     }
+}
+
+bool Game::SaveUnsaved() {
+    platform_.prefs->Flush();
+    try {
+        platform_.files->RetryUnsaved();
+    } catch (const IoError& e) {
+        Log::Debug(fmt::format("the unsaved files still do not land: {}", e.what()));
+    }
+    return !platform_.files->HasUnsaved();
 }
 
 void Game::Advance(double seconds, double maxFrameDt) {
@@ -333,7 +383,8 @@ void Game::Quit() {
     if (quit_) return;
     quit_ = true;
     platform_.scheduler->Quit();
-    platform_.prefs->Flush();
+    if (!SaveUnsaved())
+        Log::ErrorF("Quitting with unsaved files: {}", fmt::join(platform_.files->UnsavedFiles(), ", "));
 }
 
 }  // namespace ringcraft

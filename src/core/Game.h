@@ -50,8 +50,11 @@ public:
     // along with it.
     void Advance(double seconds, double maxFrameDt = 0.05);
 
-    // Saves what is held only in memory (preferences) and tells the routines that the game quits.
+    // Saves what is held only in memory (preferences, files that did not land) and tells the routines
+    // that the game quits.
     void Quit();
+    // Tries once more to write what did not land; true when nothing is left unsaved.
+    bool SaveUnsaved();
 
     static Game* Current();
 
@@ -85,6 +88,8 @@ private:
     Platform* keepPlatformInto_ = nullptr;       // set while a reload takes this game down
     std::function<void()> beforeReload_;
     std::string error_;
+    // Save-file messages found before the UI exists: text key and detail.
+    std::vector<std::pair<const char*, std::string>> pendingTexts_;
     std::unique_ptr<SceneSettings> scene_;
     std::unique_ptr<SoundHandler> sound_;
     std::unique_ptr<LanguageHandler> language_;

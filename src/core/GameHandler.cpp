@@ -66,7 +66,7 @@ void GameHandler::Start() {
 // Player state ------------------------------------------------------------------------------------------
 
 void GameHandler::SetPlayerData(ringcraft::PlayerData playerData) {
-    Log::Error("Player Data Saved");
+    Log::Info("Player Data Saved");
     _playerData = std::move(playerData);
     _playerData.Save();
     PatchFunctionToFixedSpiteIssue();
@@ -83,7 +83,11 @@ void GameHandler::PatchFunctionToFixedSpiteIssue() {
     }
 }
 
-void GameHandler::LoadPlayerData() { SetPlayerData(SerializationHandler::LoadPlayerData()); }
+void GameHandler::LoadPlayerData() {
+    SetPlayerData(SerializationHandler::LoadPlayerData());
+    // The player file and the bank are one account: after every start the cash is the bank's total.
+    BankHandler::AgreeWithCash(SerializationHandler::PlayerDataReadFromFile());
+}
 
 void GameHandler::SetGame() {
     if (hooks.isSignedIn && hooks.isSignedIn() && hooks.checkRedeemedReferrals) hooks.checkRedeemedReferrals();

@@ -68,11 +68,23 @@ void TimeController::Start() {
         BonusClick();
     }
     prefs_.Flush();
+    // The screens read these before the first frame: never the placeholder 5 or an empty countdown.
+    Mirror();
+}
+
+void TimeController::Mirror() {
+    updateTimerText();
+    EventCountLeft = prefs_.GetInt(kRemainingEvents, totalEvent);
 }
 
 void TimeController::BonusClick() {
-    const DateTime tomorrow = DateTime::Now().Date().AddDays(1).AddHours(kResetHour);
-    nextReset_ = static_cast<std::uint64_t>(tomorrow.Ticks());
+    // The next 06:00 still to come. "Tomorrow at 06:00" from just after midnight lies more than 26 hours
+    // ahead, which the due test reads as a clock set back: the reset would then run on every frame,
+    // rewriting the preferences each time and never letting the allowance count down.
+    const DateTime now = DateTime::Now();
+    DateTime next = now.Date().AddHours(kResetHour);
+    if (next.Ticks() <= now.Ticks()) next = now.Date().AddDays(1).AddHours(kResetHour);
+    nextReset_ = static_cast<std::uint64_t>(next.Ticks());
     prefs_.DeleteKey(kBuyCount);
     WriteResetTime();
 }
@@ -100,13 +112,10 @@ bool TimeController::isBonusReady() const {
 
 void TimeController::Update() {
     if (isBonusReady()) {
-        BonusClick();
         prefs_.SetInt(kRemainingEvents, totalEvent);
-        return;
+        BonusClick();
     }
-    updateTimerText();
-    const std::int32_t stored = prefs_.GetInt(kRemainingEvents, totalEvent);
-    if (EventCountLeft != stored) EventCountLeft = stored;
+    Mirror();
 }
 
 void TimeController::updateTimerText() {

@@ -31,7 +31,8 @@ class TimeController {
     void Start();
     // Per frame: resets the allowance when due, else refreshes the countdown and EventCountLeft.
     void Update();
-    // The next reset becomes 06:00 tomorrow; today's purchases are forgotten.
+    // The next reset becomes the next 06:00 to come (today's before six, else tomorrow's); today's
+    // purchases are forgotten.
     void BonusClick();
     // The reset moment has passed, or lies 26 hours or more ahead.
     bool isBonusReady() const;
@@ -48,6 +49,8 @@ class TimeController {
 
   private:
     void WriteResetTime();
+    // Refreshes the countdown and EventCountLeft from the clock and the stored allowance.
+    void Mirror();
 
     Scheduler& scheduler_;
     Preferences& prefs_;

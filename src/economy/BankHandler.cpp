@@ -6,6 +6,7 @@
 #include "core/DateTime.h"
 #include "core/GameHandler.h"
 #include "persistence/SerializationHandler.h"
+#include "platform/FileStore.h"
 #include "platform/Log.h"
 #include "ui/CashBoxUI.h"
 
@@ -47,6 +48,36 @@ ringcraft::PlayerData* Player() {
 }
 
 }  // namespace
+
+void BankHandler::AgreeWithCash(bool playerReadFromFile) {
+    ringcraft::PlayerData* p = Player();
+    if (!p || !CanSave()) return;
+    const std::string bankFile = SerializationHandler::bankDataLocation() + "BankData.json";
+    const bool bankOnDisk = SerializationHandler::Files().FileExists(bankFile);
+    ringcraft::BankData& bank = BankData();
+    if (!SerializationHandler::Files().FileExists(bankFile) && bankOnDisk) {
+        // Set aside as damaged just now: the ledger per date holds the same bookings.
+        ringcraft::BankData rebuilt;
+        for (const auto& [date, entry] : FilterBankData().FilterBankTransactions) rebuilt.Accumulate(entry);
+        bank = rebuilt;
+        SaveBank(bank);
+        Log::ErrorF("The bank's totals were rebuilt from the ledger: {}", bank.Net());
+    }
+    const std::int32_t net = bank.Net();
+    if (p->Cash() == net) return;
+    if (!playerReadFromFile) {
+        Log::ErrorF("The player's cash is taken from the bank: {} (was {})", net, p->Cash());
+        p->SetCash(net);
+        CashBoxUI::UpdateMoneyAll(net);
+        return;
+    }
+    const std::int32_t diff = SaturatingSub(p->Cash(), net);
+    Log::ErrorF("The bank's totals ({}) did not match the cash ({}); the difference is booked as Investments", net,
+                p->Cash());
+    bank.Add(BankTransactionIncoming::Investments, diff);
+    SaveBank(bank);
+    FilterTransaction(BankTransactionIncoming::Investments, diff);
+}
 
 bool BankHandler::CanAfford(std::int32_t amount) {
     ringcraft::PlayerData* p = Player();

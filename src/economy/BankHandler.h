@@ -31,6 +31,12 @@ public:
     // Today's ledger key: the local date as "dd-MM-yyyy".
     static std::string TodayKey();
 
+    // Run once the player state is loaded: makes the cash and the bank's totals agree. A player state read
+    // from its file keeps its cash (a cloud restore brings the player file without the bank) and the
+    // difference is booked as Investments; a fresh state (its file damaged or unreadable) takes the bank's
+    // total. A bank file that was set aside is rebuilt from the ledger when the ledger reads.
+    static void AgreeWithCash(bool playerReadFromFile);
+
     // Drops both cached records so the next use loads again (the Game calls it at start and end).
     static void ResetCache();
 };

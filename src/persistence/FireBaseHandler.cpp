@@ -95,7 +95,7 @@ FireBaseHandler::FireBaseHandler() {
         loginHandler->InitializeFirebase();
         databaseHandler->InitializeFirebase();
     } else {
-        Log::ErrorF("Could not resolve all cloud dependencies: {}", dependencyStatus);
+        Log::InfoF("Could not resolve all cloud dependencies: {}", dependencyStatus);
     }
 }
 

@@ -1,6 +1,10 @@
 // Save files and preferences: paths, the tutorial gate, reads that set damaged files aside, atomic writes.
 #include "persistence/SerializationHandler.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <regex>
+
 #include <fmt/format.h>
 
 #include "core/DateTime.h"
@@ -11,6 +15,7 @@
 #include "objectives/Objective.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
+#include "persistence/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rankings/RankData.h"
 #include "rankings/RankHandler.h"
@@ -25,6 +30,8 @@ struct Context {
     std::string data;
     std::string player, bank, rank, objective, opponents, cards, packs;
     std::function<void(const std::string&)> damaged;
+    std::function<void(const std::string&, const std::string&)> unreadable;
+    bool playerRead = false;
 };
 
 Context& Ctx() {
@@ -40,11 +47,26 @@ const std::string kOpponentFile = "OpponentBoxerData.json";
 const std::string kCardFile = "CardData.json";
 const std::string kPackFile = "PackData.json";
 
+// Fields without which a record is not one: a file lacking any of them (or holding null there) is damaged,
+// not an empty record.
+const std::vector<const char*> kPlayerFields = {"_playerName", "_boxers", "_cash", "_gymLevel", "_sponsorLevel"};
+const std::vector<const char*> kBankFields = {"_boxerSalaries", "_staffSalaries", "_fightCosts", "_gymCosts",
+                                              "_equipmentCosts", "_packCosts", "_skipFightTimeCost", "_sponsorship",
+                                              "_prizeMoney", "_objectives", "_investments"};
+const std::vector<const char*> kLedgerFields = {"_transactionDate", "_bankData"};
+
 // Reads a record of type T from its file; false when missing or damaged (then it has been set aside).
 template <typename T>
-bool ReadRecord(const std::string& path, T& out) {
+bool ReadRecord(const std::string& path, T& out, const std::vector<const char*>& required = {}) {
     auto j = SerializationHandler::ReadJson(path);
     if (!j) return false;
+    for (const char* key : required) {
+        auto it = j->find(key);
+        if (it == j->end() || it->is_null()) {
+            SerializationHandler::ReportDamaged(path, fmt::format("the field \"{}\" is missing", key));
+            return false;
+        }
+    }
     try {
         T record{};
         from_json(*j, record);
@@ -107,16 +129,28 @@ bool SerializationHandler::GateOpen(const std::string& folder) {
 }
 
 void SerializationHandler::WriteJson(const std::string& path, const Json& j) {
-    Files().WriteFile(path, DumpCompact(j));
+    WriteText(path, DumpCompact(j));
+}
+
+void SerializationHandler::WriteText(const std::string& path, const std::string& text) {
+    try {
+        Files().WriteFile(path, text);
+    } catch (const IoError& e) {
+        // The store keeps the record unsaved, tries it again with the next save and tells the player;
+        // the game goes on with the record in memory.
+        Log::DebugF("not saved yet: {}", e.what());
+    }
 }
 
 std::optional<Json> SerializationHandler::ReadJson(const std::string& path) {
     FileStore& f = Files();
     if (!f.FileExists(path)) return std::nullopt;
     std::string error;
-    auto bytes = f.ReadFile(path, &error);
+    int err = 0;
+    auto bytes = f.ReadFile(path, &error, &err);
     if (!bytes) {
-        ReportDamaged(path, error);
+        if (err != 0 && err != ENOENT) ReportUnreadable(path, error);
+        else ReportDamaged(path, error);
         return std::nullopt;
     }
     auto j = ParseJson(*bytes, &error);
@@ -135,6 +169,17 @@ void SerializationHandler::SetDamagedFileHandler(std::function<void(const std::s
     Ctx().damaged = std::move(handler);
 }
 
+void SerializationHandler::SetUnreadableFileHandler(
+    std::function<void(const std::string&, const std::string&)> handler) {
+    Ctx().unreadable = std::move(handler);
+}
+
+void SerializationHandler::ReportUnreadable(const std::string& path, const std::string& why) {
+    Files().Protect(path, fmt::format("it could not be read ({})", why));
+    Log::ErrorF("Save file {} cannot be read ({}); it is left as it is and nothing is saved over it", path, why);
+    if (Ctx().unreadable) Ctx().unreadable(path, why);
+}
+
 void SerializationHandler::ReportDamaged(const std::string& path, const std::string& why) {
     std::string stamp = DateTime::UtcNow().ToString("yyyyMMdd-HHmmss");
     std::string aside = Files().MoveAside(path, stamp);
@@ -149,12 +194,18 @@ void SerializationHandler::SavePlayerData(const PlayerData& playerData) {
 }
 
 PlayerData SerializationHandler::LoadPlayerData() {
+    Ctx().playerRead = false;
     if (GateOpen(Ctx().player)) {
         PlayerData p = PlayerData::NewGame();
-        if (ReadRecord(Ctx().player + kPlayerFile, p)) return p;
+        if (ReadRecord(Ctx().player + kPlayerFile, p, kPlayerFields)) {
+            Ctx().playerRead = true;
+            return p;
+        }
     }
     return PlayerData::NewGame();
 }
+
+bool SerializationHandler::PlayerDataReadFromFile() { return Ctx().playerRead; }
 
 void SerializationHandler::DeletePlayerData() { Files().RemoveAll(Ctx().player); }
 
@@ -188,7 +239,7 @@ void SerializationHandler::SaveFilterBankData(const FilterBankData& data) {
 
 BankData SerializationHandler::LoadBankData() {
     BankData d;
-    if (GateOpen(Ctx().bank)) ReadRecord(Ctx().bank + kBankFile, d);
+    if (GateOpen(Ctx().bank)) ReadRecord(Ctx().bank + kBankFile, d, kBankFields);
     return d;
 }
 
@@ -198,7 +249,7 @@ FilterBankData SerializationHandler::LoadFilterBankData() {
     if (GateOpen(Ctx().bank)) {
         Log::Debug("bankDataLocation exists");
         FilterBankData d;
-        if (ReadRecord(path, d)) return d;
+        if (ReadRecord(path, d, kLedgerFields)) return d;
     }
     return FilterBankData{};
 }
@@ -256,7 +307,7 @@ void SerializationHandler::SaveUnlockedCardsData(const AllUnlockedCards& cards) 
     std::string text = DumpCompact(j);
     Prefs().SetString(GameUtils::UnlockCard, text);
     Prefs().Flush();
-    Files().WriteFile(Ctx().cards + kCardFile, text);
+    WriteText(Ctx().cards + kCardFile, text);
 }
 
 AllUnlockedCards SerializationHandler::ReloadUnlockCardData() {
@@ -282,6 +333,120 @@ void SerializationHandler::DeleteAll() {
     DeleteOpponentBoxerData();
     Prefs().DeleteAll();
     Prefs().Flush();
+}
+
+// Lost preferences -----------------------------------------------------------------------------------
+
+namespace {
+
+// The pairs of a damaged preferences file that still read: "key":integer, "key":number or "key":"text".
+std::map<std::string, Preferences::Value> SalvagePairs(const std::string& text) {
+    std::map<std::string, Preferences::Value> out;
+    static const std::regex pair(R"re("([A-Za-z_]+)"\s*:\s*(-?[0-9]+(?:\.[0-9]+)?(?:[eE][-+]?[0-9]+)?|"[^"\\]*")\s*[,}])re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pair); it != std::sregex_iterator(); ++it) {
+        const std::string key = (*it)[1], value = (*it)[2];
+        try {
+            if (value.front() == '"') out[key] = value.substr(1, value.size() - 2);
+            else if (value.find_first_of(".eE") != std::string::npos) out[key] = std::stof(value);
+            else out[key] = std::stoi(value);
+        } catch (const std::exception&) {
+            // out of range: not worth keeping
+        }
+    }
+    return out;
+}
+
+// The objective set whose files are on disk (objective 0 belongs to every set); 1 when none tell.
+int ObjectiveSetOnDisk(FileStore& files, const std::string& folder) {
+    int votes[4] = {0, 0, 0, 0};
+    for (int id = 1; id <= 15; ++id)
+        if (files.FileExists(fmt::format("{}{}.json", folder, id))) ++votes[(id - 1) / 5 + 1];
+    int best = 1;
+    for (int set = 2; set <= 3; ++set)
+        if (votes[set] > votes[best]) best = set;
+    return best;
+}
+
+}  // namespace
+
+bool SerializationHandler::RebuildLostPreferences(bool lost, const std::string& salvage) {
+    Preferences& prefs = Prefs();
+    FileStore& files = Files();
+    // A step that is there and a number is the player's; one of another type is as good as lost.
+    if (prefs.GetInt(PrefKeys::TutorialStep, -1) >= 0) return false;
+    if (!lost && !prefs.HasKey(PrefKeys::TutorialStep)) return false;
+    const std::string playerPath = Ctx().player + kPlayerFile;
+    if (!files.FileExists(playerPath)) return false;
+
+    // A game in progress: a player file that reads and shows play, or one the system will not let us
+    // read (it may be whole). A fresh state (an unfinished tutorial) is no reason to keep anything.
+    std::string error;
+    int err = 0;
+    auto bytes = files.ReadFile(playerPath, &error, &err);
+    std::optional<PlayerData> player;
+    if (bytes) {
+        if (auto j = ParseJson(*bytes, &error); j && j->is_object()) {
+            try {
+                PlayerData p = PlayerData::NewGame();
+                from_json(*j, p);
+                player = std::move(p);
+            } catch (const std::exception&) {
+            }
+        }
+        if (!player) return false;  // damaged: the normal load sets it aside
+        const PlayerData& p = *player;
+        const bool played = !p._boxers.empty() || !p._pastFights.empty() || !p._upcomingFights.empty() ||
+                            !p._ownedCoaches.empty() || !p._ownedPhysio.empty() || !p._ownedMatchMaker.empty() ||
+                            !p._ownedPRmanager.empty() || p._cash != 0;
+        if (!played) return false;
+    } else if (err == 0 || err == ENOENT) {
+        return false;
+    }
+
+    prefs.SetInt(PrefKeys::TutorialStep, PrefKeys::MaxTutorialStep);
+    prefs.SetString(PrefKeys::PlayDate, DateTime::Now().GeneralString());
+    prefs.SetInt(PrefKeys::ObjectiveSet, ObjectiveSetOnDisk(files, Ctx().objective));
+    if (player && !player->_pastEvents.empty()) {
+        prefs.SetInt(PrefKeys::TotalFightCount, static_cast<int>(player->_pastEvents.size()));
+        prefs.SetInt(PrefKeys::IsFirstFight, 1);
+    }
+    // The card collection and the packs are read only while their keys exist.
+    if (auto cards = files.ReadFile(Ctx().cards + kCardFile)) prefs.SetString(GameUtils::UnlockCard, *cards);
+    if (files.FileExists(Ctx().packs + kPackFile)) prefs.SetString(PrefKeys::PackData, "Pack Save");
+
+    // What the damaged file still says is the player's own choice and wins; the allowance keys are left
+    // to the event clock, which writes them when missing.
+    static const std::vector<std::string> kept = {
+        PrefKeys::Language,     PrefKeys::VolumeMaster,  PrefKeys::VolumeMusic,    PrefKeys::VolumeSFX,
+        PrefKeys::PlayDate,     PrefKeys::ObjectiveSet,  PrefKeys::TotalFightCount, PrefKeys::IsFirstFight,
+        PrefKeys::AppRating,    PrefKeys::AppRatingCount, PrefKeys::StarCount,     PrefKeys::AutoSaveCount};
+    const auto salvaged = SalvagePairs(salvage);
+    for (const std::string& key : kept) {
+        auto it = salvaged.find(key);
+        if (it == salvaged.end()) continue;
+        if (const int* i = std::get_if<int>(&it->second)) {
+            if (key.rfind("Volume", 0) == 0) prefs.SetFloat(key, static_cast<float>(*i));
+            else prefs.SetInt(key, *i);
+        } else if (const float* f = std::get_if<float>(&it->second)) {
+            if (key.rfind("Volume", 0) == 0) prefs.SetFloat(key, *f);
+        } else if (key == PrefKeys::Language || key == PrefKeys::PlayDate) {
+            prefs.SetString(key, std::get<std::string>(it->second));
+        }
+    }
+    if (!prefs.HasKey(PrefKeys::Language)) {
+        // Else the language the system speaks, when the game has it.
+        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* v = std::getenv(var);
+            if (!v || !*v) continue;
+            const std::string code = std::string(v).substr(0, 2);
+            for (const char* known : {"en", "es", "pt", "fr", "de", "ru"})
+                if (code == known) prefs.SetString(PrefKeys::Language, code);
+            break;
+        }
+    }
+    prefs.Flush();
+    Log::ErrorF("The preferences were lost; rebuilt from the save files for a returning player");
+    return true;
 }
 
 // GameUtils ---------------------------------------------------------------------------------------------

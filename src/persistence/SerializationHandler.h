@@ -44,6 +44,9 @@ public:
 
     static void SavePlayerData(const PlayerData& playerData);
     static PlayerData LoadPlayerData();
+    // Whether the last LoadPlayerData gave the record of the file (false: a fresh state, because the gate
+    // was closed or the file was missing, damaged or unreadable).
+    static bool PlayerDataReadFromFile();
     static void DeletePlayerData();
 
     static void SaveOpponentBoxerData(const OpponentBoxerData& data);
@@ -74,8 +77,18 @@ public:
 
     static void DeleteAll();
 
+    // Run at start, before anything reads a record: when the preferences were lost (`lost`: damaged,
+    // unreadable, missing or empty) or hold a tutorial step that is not a number, but the player file shows
+    // a game in progress, the player is a returning one, and the preferences that can be worked out from
+    // the saves are written again (tutorial step, language, objective set, fight count, card and pack keys).
+    // `salvage` is the damaged file's text, whose readable pairs win over what is worked out. True when
+    // the preferences were rebuilt.
+    static bool RebuildLostPreferences(bool lost, const std::string& salvage);
+
     // Generic pieces the record operations are built from (also used by later records).
+    // A write that fails does not throw: the store keeps it unsaved, retries it and tells the player.
     static void WriteJson(const std::string& path, const Json& j);
+    static void WriteText(const std::string& path, const std::string& text);
     // The file's JSON; nothing when missing. A file that cannot be read or parsed is set aside with a
     // timestamp, the error logged and the damaged-file handler told; nothing is returned then.
     static std::optional<Json> ReadJson(const std::string& path);
@@ -83,6 +96,11 @@ public:
     static void SetDamagedFileHandler(std::function<void(const std::string& path)> handler);
     // Used when a record's after-read check rejects the content (e.g. a ledger with unequal lists).
     static void ReportDamaged(const std::string& path, const std::string& why);
+    // Told of each save file the system refused to read (permission, I/O error): it is neither set aside
+    // nor written over; the game tells the player why.
+    static void SetUnreadableFileHandler(std::function<void(const std::string& path, const std::string& why)> handler);
+    // The file exists, but the system refused to read it: never set aside, and protected from writes.
+    static void ReportUnreadable(const std::string& path, const std::string& why);
 };
 
 // Thin helpers over the preference store.

@@ -37,63 +37,75 @@ bool IsBelow(const std::string& path, const std::string& folder) {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-// Shared by both stores: the batch of held writes and the bookkeeping around it.
+// Shared by both stores: the batch of held writes, the unsaved files and the bookkeeping around them.
 class BatchingStore : public FileStore {
 public:
     bool FileExists(const std::string& path) const final {
         std::string key = Normalize(path);
-        return held_.count(key) || FileExistsNow(key);
+        return held_.count(key) || pending_.count(key) || FileExistsNow(key);
     }
 
     bool DirectoryExists(const std::string& path) const final {
         std::string key = Normalize(path);
-        for (const auto& [p, bytes] : held_)
-            if (p != key && IsBelow(p, key)) return true;
+        for (const auto* files : {&held_, &pending_})
+            for (const auto& [p, bytes] : *files)
+                if (p != key && IsBelow(p, key)) return true;
         return DirectoryExistsNow(key);
     }
 
     void RemoveAll(const std::string& path) final {
         std::string key = Normalize(path);
-        for (auto it = held_.begin(); it != held_.end();) {
-            if (IsBelow(it->first, key)) {
-                std::erase(order_, it->first);
-                it = held_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        DropBelow(held_, order_, key);
+        DropBelow(pending_, pendingOrder_, key);
         RemoveNow(key);
+        NoteLanded();
     }
 
-    std::optional<std::string> ReadFile(const std::string& path, std::string* error) const final {
+    std::optional<std::string> ReadFile(const std::string& path, std::string* error, int* err) const final {
         std::string key = Normalize(path);
+        if (err) *err = 0;
         if (auto it = held_.find(key); it != held_.end()) return it->second;
-        return ReadNow(key, error);
+        if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+        if (readInjector_) {
+            if (int e = readInjector_(key)) {
+                if (error) *error = fmt::format("{}: {}", key, ErrnoText(e));
+                if (err) *err = e;
+                return std::nullopt;
+            }
+        }
+        return ReadNow(key, error, err);
     }
 
     void WriteFile(const std::string& path, const std::string& bytes) final {
         std::string key = Normalize(path);
         if (bytes.size() > kMaxFileBytes)
             throw IoError(fmt::format("cannot write {}: {} bytes is over the {}-byte limit", path, bytes.size(),
-                                      kMaxFileBytes));
+                                      kMaxFileBytes), EFBIG);
         if (depth_ > 0) {
             auto [it, inserted] = held_.insert_or_assign(key, bytes);
             if (inserted) order_.push_back(key);
             return;
         }
-        WriteNow(key, bytes);
+        // Alone: a write of its own, kept unsaved when it fails.
+        std::vector<std::string> order{key};
+        std::map<std::string, std::string> files{{key, bytes}};
+        Land(order, files);
     }
 
     std::string MoveAside(const std::string& path, const std::string& stamp) final {
         std::string key = Normalize(path);
+        if (protected_.count(key)) return "";
         std::string target = key + ".corrupt-" + stamp;
         for (int n = 2; FileExists(target) || DirectoryExists(target); ++n)
             target = fmt::format("{}.corrupt-{}-{}", key, stamp, n);
-        if (auto it = held_.find(key); it != held_.end()) {
+        for (auto* files : {&held_, &pending_}) {
+            auto it = files->find(key);
+            if (it == files->end()) continue;
             // Not on disk yet: the held bytes are what is being set aside.
             std::string bytes = std::move(it->second);
-            held_.erase(it);
+            files->erase(it);
             std::erase(order_, key);
+            std::erase(pendingOrder_, key);
             try {
                 WriteNow(target, bytes);
             } catch (const IoError& e) {
@@ -115,48 +127,153 @@ public:
         auto order = std::move(order_);
         held_.clear();
         order_.clear();
-        CommitHeld(order, held);
+        // Nothing changed: the unsaved files wait for the next action rather than being tried every frame.
+        if (order.empty()) return;
+        Land(order, held);
     }
+
+    bool HasUnsaved() const final { return !pending_.empty(); }
+    std::vector<std::string> UnsavedFiles() const final { return pendingOrder_; }
+
+    void RetryUnsaved() final {
+        if (pending_.empty() || depth_ > 0) return;
+        std::vector<std::string> order;
+        std::map<std::string, std::string> none;
+        Land(order, none);
+    }
+
+    const std::optional<SaveFailure>& Failure() const final { return failure_; }
+
+    void SetFailureHandler(std::function<void(const SaveFailure*)> handler) final { failureHandler_ = std::move(handler); }
+
+    void Protect(const std::string& path, const std::string& why) final { protected_[Normalize(path)] = why; }
 
     const FileStats& Stats() const final { return stats_; }
 
-    void SetFaultInjector(std::function<bool(WriteStage, const std::string&)> injector) final {
+    void SetFaultInjector(std::function<bool(WriteStage, const std::string&)> injector, int errnoValue) final {
         injector_ = std::move(injector);
+        injectedErrno_ = errnoValue;
+    }
+
+    void SetReadFaultInjector(std::function<int(const std::string&)> injector) final {
+        readInjector_ = std::move(injector);
     }
 
     void Recover(const std::string&) override {}
 
 protected:
-    // Writes a batch's files; each file on its own unless the store can do better.
+    // Lands a batch's files all together or leaves every one of them as it was (then throws IoError).
+    // This form, for stores without a journal, puts back what it had written when a later file fails.
     virtual void CommitHeld(const std::vector<std::string>& order, const std::map<std::string, std::string>& held) {
-        std::optional<IoError> first;
-        for (const auto& p : order) {
-            try {
+        std::vector<std::pair<std::string, std::optional<std::string>>> before;
+        try {
+            for (const auto& p : order) {
+                before.emplace_back(p, FileExistsNow(p) ? ReadNow(p, nullptr, nullptr) : std::nullopt);
                 WriteNow(p, held.at(p));
-            } catch (const IoError& e) {
-                if (!first) first = e;
-                else Log::Error(e.what());
             }
+        } catch (const IoError&) {
+            auto injector = std::move(injector_);
+            injector_ = nullptr;
+            before.pop_back();  // the failed one never landed
+            for (auto it = before.rbegin(); it != before.rend(); ++it) {
+                try {
+                    if (it->second) WriteNow(it->first, *it->second);
+                    else RemoveNow(it->first);
+                } catch (const IoError& e) {
+                    Log::Error(e.what());
+                }
+            }
+            injector_ = std::move(injector);
+            throw;
         }
-        if (first) throw *first;
     }
 
     virtual bool FileExistsNow(const std::string& key) const = 0;
     virtual bool DirectoryExistsNow(const std::string& key) const = 0;
     virtual void RemoveNow(const std::string& key) = 0;
-    virtual std::optional<std::string> ReadNow(const std::string& key, std::string* error) const = 0;
+    virtual std::optional<std::string> ReadNow(const std::string& key, std::string* error, int* err) const = 0;
     virtual void WriteNow(const std::string& key, const std::string& bytes) = 0;
     virtual bool RenameNow(const std::string& from, const std::string& to) = 0;
 
     bool Inject(WriteStage stage, const std::string& path) const { return injector_ && injector_(stage, path); }
+    // The failure an injected stage reports.
+    IoError Injected(const std::string& key, const char* what) const {
+        return IoError(fmt::format("cannot write {}: injected failure {}{}", key, what,
+                                   injectedErrno_ ? ": " + ErrnoText(injectedErrno_) : std::string()),
+                       injectedErrno_);
+    }
 
     FileStats stats_;
 
 private:
+    static void DropBelow(std::map<std::string, std::string>& files, std::vector<std::string>& order,
+                          const std::string& key) {
+        for (auto it = files.begin(); it != files.end();) {
+            if (IsBelow(it->first, key)) {
+                std::erase(order, it->first);
+                it = files.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // The unsaved files go first, then the new ones (a newer copy of an unsaved file replaces it).
+    void Land(const std::vector<std::string>& order, const std::map<std::string, std::string>& files) {
+        std::vector<std::string> all;
+        std::map<std::string, std::string> bytes = pending_;
+        for (const auto& k : pendingOrder_)
+            if (!files.count(k)) all.push_back(k);
+        for (const auto& k : order) {
+            all.push_back(k);
+            bytes[k] = files.at(k);
+        }
+        try {
+            for (const auto& k : all)
+                if (auto it = protected_.find(k); it != protected_.end())
+                    throw IoError(fmt::format("not saved over {}: {}", k, it->second), EACCES);
+            CommitHeld(all, bytes);
+        } catch (const IoError& e) {
+            pending_ = std::move(bytes);
+            pendingOrder_ = std::move(all);
+            NoteFailure(e);
+            throw;
+        }
+        pending_.clear();
+        pendingOrder_.clear();
+        NoteLanded();
+    }
+
+    void NoteFailure(const IoError& e) {
+        ++stats_.failedSaves;
+        const bool fresh = !failure_ || failure_->err != e.err;
+        if (!fresh) {
+            Log::Debug(e.what());
+            return;
+        }
+        failure_ = SaveFailure{e.what(), e.err};
+        Log::ErrorF("The game could not be saved: {}", e.what());
+        if (failureHandler_) failureHandler_(&*failure_);
+    }
+
+    void NoteLanded() {
+        if (!failure_ || !pending_.empty()) return;
+        failure_.reset();
+        Log::Info("Every unsaved file has been saved");
+        if (failureHandler_) failureHandler_(nullptr);
+    }
+
     int depth_ = 0;
     std::map<std::string, std::string> held_;
     std::vector<std::string> order_;
+    std::map<std::string, std::string> pending_;
+    std::vector<std::string> pendingOrder_;
+    std::map<std::string, std::string> protected_;
+    std::optional<SaveFailure> failure_;
+    std::function<void(const SaveFailure*)> failureHandler_;
     std::function<bool(WriteStage, const std::string&)> injector_;
+    int injectedErrno_ = 0;
+    std::function<int(const std::string&)> readInjector_;
 };
 
 // ---- disk ----
@@ -197,15 +314,20 @@ class DiskFileStore final : public BatchingStore {
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
         std::error_code ec;
         fs::create_directories(dir, ec);
-        if (ec) throw IoError(fmt::format("cannot write {}: cannot create its folder: {}", key, ec.message()));
+        if (ec)
+            throw IoError(fmt::format("cannot write {}: cannot create its folder: {}", key, ec.message()), ec.value());
         const std::string temp = fmt::format("{}.tmp-{}-{}", key, ::getpid(), ++gTempCounter);
-        auto failWith = [&](const std::string& why) {
+        auto failWith = [&](int err) {
             ::unlink(temp.c_str());
-            throw IoError(fmt::format("cannot write {}: {}", key, why));
+            throw IoError(fmt::format("cannot write {}: {}", key, ErrnoText(err)), err);
         };
-        if (Inject(WriteStage::OpenTemp, key)) failWith("injected failure opening the temporary file");
+        auto failInjected = [&](const char* what) {
+            ::unlink(temp.c_str());
+            throw Injected(key, what);
+        };
+        if (Inject(WriteStage::OpenTemp, key)) failInjected("opening the temporary file");
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) failWith(ErrnoText(errno));
+        if (fd < 0) failWith(errno);
         FdCloser closer(fd);
         const bool injectWrite = Inject(WriteStage::WriteTemp, key);
         const size_t limit = injectWrite ? bytes.size() / 2 : bytes.size();
@@ -214,40 +336,48 @@ class DiskFileStore final : public BatchingStore {
             ssize_t n = ::write(fd, bytes.data() + done, limit - done);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                failWith(ErrnoText(errno));
+                failWith(errno);
             }
             done += static_cast<size_t>(n);
         }
-        if (injectWrite) failWith("injected failure writing the temporary file");
-        if (Inject(WriteStage::SyncTemp, key)) failWith("injected failure syncing the temporary file");
-        if (::fsync(fd) != 0) failWith(ErrnoText(errno));
+        if (injectWrite) failInjected("writing the temporary file");
+        if (Inject(WriteStage::SyncTemp, key)) failInjected("syncing the temporary file");
+        if (::fsync(fd) != 0) failWith(errno);
         ++stats_.fsyncs;
-        if (::close(closer.Release()) != 0) failWith(ErrnoText(errno));
+        if (::close(closer.Release()) != 0) failWith(errno);
         return temp;
     }
 
-    void SyncFolder(const std::string& folder) {
+    // 0 when the folder's entries are on disk, else the errno.
+    int SyncFolder(const std::string& folder) {
         int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd < 0) return;
+        if (dfd < 0) return errno;
+        int err = 0;
         if (::fsync(dfd) == 0) ++stats_.fsyncs;
+        else err = errno;
         ::close(dfd);
+        return err;
     }
 
     // The journal itself lands atomically: synced temporary file, rename, synced folder.
     void WriteJournal(const std::string& journal, const std::string& text) {
         const std::string temp = StageTemp(journal, text);
         if (::rename(temp.c_str(), journal.c_str()) != 0) {
+            int err = errno;
             ::unlink(temp.c_str());
-            throw IoError(fmt::format("cannot write {}: {}", journal, ErrnoText(errno)));
+            throw IoError(fmt::format("cannot write {}: {}", journal, ErrnoText(err)), err);
         }
-        SyncFolder(fs::path(journal).parent_path().string());
+        if (int err = SyncFolder(fs::path(journal).parent_path().string())) {
+            ::unlink(journal.c_str());
+            throw IoError(fmt::format("cannot write {}: syncing the folder: {}", journal, ErrnoText(err)), err);
+        }
     }
 
 public:
     void CreateDirectories(const std::string& path) override {
         std::error_code ec;
         fs::create_directories(Normalize(path), ec);
-        if (ec) throw IoError(fmt::format("cannot create folder {}: {}", path, ec.message()));
+        if (ec) throw IoError(fmt::format("cannot create folder {}: {}", path, ec.message()), ec.value());
     }
 
 protected:
@@ -265,19 +395,20 @@ protected:
         std::error_code ec;
         fs::remove_all(key, ec);
         if (ec && ec != std::errc::no_such_file_or_directory)
-            throw IoError(fmt::format("cannot remove {}: {}", key, ec.message()));
+            throw IoError(fmt::format("cannot remove {}: {}", key, ec.message()), ec.value());
     }
 
-    std::optional<std::string> ReadNow(const std::string& key, std::string* error) const override {
-        auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    std::optional<std::string> ReadNow(const std::string& key, std::string* error, int* err) const override {
+        auto fail = [&](const std::string& why, int e = 0) -> std::optional<std::string> {
             if (error) *error = fmt::format("{}: {}", key, why);
+            if (err) *err = e;
             return std::nullopt;
         };
         int fd = ::open(key.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return fail(errno == ENOENT ? "no such file" : ErrnoText(errno));
+        if (fd < 0) return fail(errno == ENOENT ? "no such file" : ErrnoText(errno), errno);
         FdCloser closer(fd);
         struct stat st {};
-        if (::fstat(fd, &st) != 0) return fail(ErrnoText(errno));
+        if (::fstat(fd, &st) != 0) return fail(ErrnoText(errno), errno);
         // Checked on the open descriptor, so a FIFO or device never blocks the read.
         if (!S_ISREG(st.st_mode)) return fail("not a regular file");
         if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes)
@@ -288,7 +419,7 @@ protected:
             ssize_t n = ::read(fd, buf, sizeof buf);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                return fail(ErrnoText(errno));
+                return fail(ErrnoText(errno), errno);
             }
             if (n == 0) break;
             bytes.append(buf, static_cast<size_t>(n));
@@ -302,10 +433,6 @@ protected:
         const fs::path target(key);
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
         const std::string temp = StageTemp(key, bytes);
-        auto failWith = [&](const std::string& why) {
-            ::unlink(temp.c_str());
-            throw IoError(fmt::format("cannot write {}: {}", key, why));
-        };
 
         // A hard link keeps the old content reachable until the folder is synced, so a late failure can
         // put it back.
@@ -317,24 +444,19 @@ protected:
         if (injectRename || ::rename(temp.c_str(), key.c_str()) != 0) {
             int err = errno;
             if (kept) ::unlink(keep.c_str());
-            failWith(injectRename ? "injected failure renaming" : ErrnoText(err));
+            ::unlink(temp.c_str());
+            if (injectRename) throw Injected(key, "renaming");
+            throw IoError(fmt::format("cannot write {}: {}", key, ErrnoText(err)), err);
         }
 
-        bool synced = !Inject(WriteStage::SyncDir, key);
-        int err = 0;
-        if (synced) {
-            int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            synced = dfd >= 0 && ::fsync(dfd) == 0;
-            if (!synced) err = errno;
-            if (dfd >= 0) ::close(dfd);
-            if (synced) ++stats_.fsyncs;
-        }
-        if (!synced) {
+        const bool injectSync = Inject(WriteStage::SyncDir, key);
+        const int err = injectSync ? 0 : SyncFolder(dir.string());
+        if (injectSync || err) {
             // Put the old state back: the caller is told the write failed, so the file must say so too.
             if (kept) ::rename(keep.c_str(), key.c_str());
             else if (!hadOld) ::unlink(key.c_str());
-            throw IoError(fmt::format("cannot write {}: {}", key,
-                                      err ? "syncing the folder: " + ErrnoText(err) : "injected failure syncing the folder"));
+            if (injectSync) throw Injected(key, "syncing the folder");
+            throw IoError(fmt::format("cannot write {}: syncing the folder: {}", key, ErrnoText(err)), err);
         }
         if (kept) ::unlink(keep.c_str());
         ++stats_.filesWritten;
@@ -343,50 +465,103 @@ protected:
 
     // Several files: every temporary file written and synced, then a journal naming them, then the renames.
     // A crash before the journal leaves the old files (Recover removes the temporaries); after it, Recover
-    // finishes the renames. Either way the folder never mixes files of two different actions.
+    // finishes the renames. A failure at any stage puts every file back as it was, so the folder never
+    // mixes files of two different actions.
     void CommitHeld(const std::vector<std::string>& order, const std::map<std::string, std::string>& held) override {
         if (order.size() < 2) {
-            BatchingStore::CommitHeld(order, held);
+            for (const auto& key : order) WriteNow(key, held.at(key));
             return;
         }
-        std::optional<IoError> first;
-        auto note = [&](const IoError& e) {
-            if (!first) first = e;
-            else Log::Error(e.what());
-        };
         std::vector<std::pair<std::string, std::string>> staged;  // temporary file, target
-        for (const auto& key : order) {
-            try {
-                staged.emplace_back(StageTemp(key, held.at(key)), key);
-            } catch (const IoError& e) {
-                note(e);
-            }
+        auto dropStaged = [&] {
+            for (const auto& entry : staged) ::unlink(entry.first.c_str());
+        };
+        try {
+            for (const auto& key : order) staged.emplace_back(StageTemp(key, held.at(key)), key);
+        } catch (const IoError&) {
+            dropStaged();
+            throw;
         }
-        std::string journalText;
-        for (const auto& [temp, key] : staged) journalText += temp + '\t' + key + '\n';
         const std::string journal = CommonFolder(order) + "/" + kJournalName;
         try {
-            WriteJournal(journal, journalText);
-        } catch (const IoError& e) {
-            for (const auto& entry : staged) ::unlink(entry.first.c_str());
-            note(e);
-            throw *first;
+            WriteJournal(journal, JournalText(staged));
+        } catch (const IoError&) {
+            dropStaged();
+            throw;
         }
+
+        // Hard links keep each old file reachable until the batch has landed, so a late failure can put
+        // the old set back.
+        struct Landed {
+            std::string key, keep;
+            bool hadOld = false, kept = false;
+        };
+        std::vector<Landed> landed;
         std::set<std::string> folders;
-        for (const auto& [temp, key] : staged) {
-            if (Inject(WriteStage::Rename, key) || ::rename(temp.c_str(), key.c_str()) != 0) {
-                ::unlink(temp.c_str());
-                note(IoError(fmt::format("cannot write {}: renaming failed", key)));
-                continue;
+        std::optional<IoError> failure;
+        for (std::size_t i = 0; i < staged.size() && !failure; ++i) {
+            const auto& [temp, key] = staged[i];
+            Landed l{key, fmt::format("{}.old-{}-{}", key, ::getpid(), ++gTempCounter)};
+            l.hadOld = FileExistsNow(key);
+            l.kept = l.hadOld && ::link(key.c_str(), l.keep.c_str()) == 0;
+            if (l.hadOld && !l.kept) {
+                failure = IoError(fmt::format("cannot write {}: cannot keep the old file: {}", key, ErrnoText(errno)), errno);
+                break;
             }
+            if (Inject(WriteStage::Rename, key)) {
+                failure = Injected(key, "renaming");
+            } else if (::rename(temp.c_str(), key.c_str()) != 0) {
+                failure = IoError(fmt::format("cannot write {}: {}", key, ErrnoText(errno)), errno);
+            }
+            if (failure) {
+                if (l.kept) ::unlink(l.keep.c_str());
+                break;
+            }
+            landed.push_back(l);
             folders.insert(fs::path(key).parent_path().string());
+        }
+        if (!failure) {
+            for (const auto& folder : folders) {
+                bool inject = false;
+                for (const auto& l : landed)
+                    if (fs::path(l.key).parent_path().string() == folder && Inject(WriteStage::SyncDir, l.key)) inject = true;
+                if (inject) {
+                    failure = Injected(folder, "syncing the folder");
+                    break;
+                }
+                if (int err = SyncFolder(folder)) {
+                    failure = IoError(fmt::format("cannot write {}: syncing the folder: {}", folder, ErrnoText(err)), err);
+                    break;
+                }
+            }
+        }
+        if (failure) {
+            // Back to the old set: the renamed files get their old content again (or go, when new), the
+            // rest never moved; then the journal goes, so a later start does not finish this batch.
+            for (auto it = landed.rbegin(); it != landed.rend(); ++it) {
+                if (it->kept) ::rename(it->keep.c_str(), it->key.c_str());
+                else ::unlink(it->key.c_str());
+            }
+            dropStaged();
+            ::unlink(journal.c_str());
+            for (const auto& folder : folders) SyncFolder(folder);
+            SyncFolder(fs::path(journal).parent_path().string());
+            throw *failure;
+        }
+        for (const auto& l : landed)
+            if (l.kept) ::unlink(l.keep.c_str());
+        for (const auto& [temp, key] : staged) {
             ++stats_.filesWritten;
             stats_.bytesWritten += held.at(key).size();
         }
-        for (const auto& folder : folders) SyncFolder(folder);
         ::unlink(journal.c_str());
         SyncFolder(fs::path(journal).parent_path().string());
-        if (first) throw *first;
+    }
+
+    static std::string JournalText(const std::vector<std::pair<std::string, std::string>>& staged) {
+        std::string text;
+        for (const auto& [temp, key] : staged) text += temp + '\t' + key + '\n';
+        return text;
     }
 
     void Recover(const std::string& folder) override {
@@ -402,7 +577,7 @@ protected:
                 leftovers.push_back(it->path());
         }
         for (const auto& journal : journals) {
-            auto text = ReadNow(journal.string(), nullptr);
+            auto text = ReadNow(journal.string(), nullptr, nullptr);
             std::size_t done = 0;
             if (text) {
                 std::size_t start = 0;
@@ -454,10 +629,12 @@ protected:
         std::erase_if(dirs_, [&](const std::string& d) { return IsBelow(d, key); });
     }
 
-    std::optional<std::string> ReadNow(const std::string& key, std::string* error) const override {
+    std::optional<std::string> ReadNow(const std::string& key, std::string* error, int* err) const override {
         auto it = files_.find(key);
         if (it == files_.end()) {
-            if (error) *error = fmt::format("{}: {}", key, DirectoryExistsNow(key) ? "not a regular file" : "no such file");
+            const bool dir = DirectoryExistsNow(key);
+            if (error) *error = fmt::format("{}: {}", key, dir ? "not a regular file" : "no such file");
+            if (err) *err = dir ? EISDIR : ENOENT;
             return std::nullopt;
         }
         return it->second;
@@ -466,8 +643,8 @@ protected:
     void WriteNow(const std::string& key, const std::string& bytes) override {
         for (WriteStage s : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp, WriteStage::Rename,
                              WriteStage::SyncDir})
-            if (Inject(s, key)) throw IoError(fmt::format("cannot write {}: injected failure", key));
-        if (dirs_.count(key)) throw IoError(fmt::format("cannot write {}: it is a folder", key));
+            if (Inject(s, key)) throw Injected(key, "");
+        if (dirs_.count(key)) throw IoError(fmt::format("cannot write {}: it is a folder", key), EISDIR);
         AddParents(key);
         files_[key] = bytes;
         ++stats_.filesWritten;
@@ -485,7 +662,7 @@ protected:
 public:
     void CreateDirectories(const std::string& path) override {
         std::string key = Normalize(path);
-        if (files_.count(key)) throw IoError(fmt::format("cannot create folder {}: a file is in the way", path));
+        if (files_.count(key)) throw IoError(fmt::format("cannot create folder {}: a file is in the way", path), EEXIST);
         dirs_.insert(key);
         AddParents(key);
     }
@@ -510,6 +687,9 @@ FileBatch::~FileBatch() {
     if (!open_) return;
     try {
         store_.CommitBatch();
+    } catch (const IoError& e) {
+        // The store has logged it and keeps the files unsaved for the next try.
+        Log::Debug(fmt::format("saving a batch of files failed: {}", e.what()));
     } catch (const std::exception& e) {
         Log::Error(fmt::format("saving a batch of files failed: {}", e.what()));
     }

@@ -8,11 +8,19 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace ringcraft {
 
 struct IoError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit IoError(const std::string& what, int errnoValue = 0) : std::runtime_error(what), err(errnoValue) {}
+    int err = 0;  // the errno behind it (ENOSPC, EACCES, ...); 0 when there is none
+};
+
+// Why the game's files are not on disk as the game holds them.
+struct SaveFailure {
+    std::string message;  // the first failed write of this spell, with the system's reason
+    int err = 0;          // its errno; 0 when unknown
 };
 
 // Steps of an atomic write, for failure injection in tests.
@@ -22,6 +30,7 @@ struct FileStats {
     std::uint64_t filesWritten = 0;
     std::uint64_t bytesWritten = 0;
     std::uint64_t fsyncs = 0;
+    std::uint64_t failedSaves = 0;  // writes and batches that did not land
 };
 
 class FileStore {
@@ -36,8 +45,10 @@ public:
     virtual void CreateDirectories(const std::string& path) = 0;
     // Removes a file or a folder with its contents; a missing path does nothing.
     virtual void RemoveAll(const std::string& path) = 0;
-    // The file's bytes, or nothing with a reason in *error (missing, unreadable, over the cap).
-    virtual std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr) const = 0;
+    // The file's bytes, or nothing with a reason in *error (missing, unreadable, over the cap) and, when
+    // the system refused the read, its errno in *err (0 for content reasons such as the size cap).
+    virtual std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr,
+                                                int* err = nullptr) const = 0;
     // Replaces the file's content atomically, creating missing parent folders. Throws IoError; on failure
     // the old file is intact. Inside a batch the write is held until CommitBatch. Content over
     // kMaxFileBytes is refused (it could never be read back).
@@ -47,12 +58,27 @@ public:
     virtual std::string MoveAside(const std::string& path, const std::string& stamp) = 0;
 
     // Batches nest; the outermost CommitBatch writes every held file once, in the order first written.
-    // On disk the files of one batch land together: all of them, or (after a crash) none until Recover
-    // completes them. A failed file does not stop the others; the first failure is thrown after all were
-    // tried.
+    // The files of one batch land together or not at all: a failure at any stage leaves every file of
+    // the batch as it was and throws IoError; a crash leaves the old set or (after Recover) the new one.
     // A CommitBatch without a BeginBatch does nothing.
     virtual void BeginBatch() = 0;
     virtual void CommitBatch() = 0;
+
+    // What did not land stays here, unsaved: reads see it, and the next batch that writes anything (or
+    // RetryUnsaved) tries it again together with its own files.
+    virtual bool HasUnsaved() const = 0;
+    virtual std::vector<std::string> UnsavedFiles() const = 0;
+    // Tries the unsaved files again now; throws IoError when they still do not land.
+    virtual void RetryUnsaved() = 0;
+    // Set while files are unsaved: why the first write of this spell failed.
+    virtual const std::optional<SaveFailure>& Failure() const = 0;
+    // Told when saving starts to fail (or fails for another reason) and, with null, once everything has
+    // landed again; not on every retry.
+    virtual void SetFailureHandler(std::function<void(const SaveFailure*)> handler) = 0;
+
+    // A file that exists but could not be read is never written over: every batch holding it fails
+    // with `why` until the game is restarted.
+    virtual void Protect(const std::string& path, const std::string& why) = 0;
 
     virtual const FileStats& Stats() const = 0;
 
@@ -62,7 +88,11 @@ public:
 
     // Test hook: asked at each stage of every write; returning true makes that stage fail as a real failure
     // would (a write fails half-way, a rename is refused, ...). An empty function turns injection off.
-    virtual void SetFaultInjector(std::function<bool(WriteStage, const std::string& path)> injector) = 0;
+    // `errnoValue` is the errno the injected failures report (0: none, EIO-like).
+    virtual void SetFaultInjector(std::function<bool(WriteStage, const std::string& path)> injector,
+                                  int errnoValue = 0) = 0;
+    // Test hook for reads: a non-zero errno makes reading that path fail as the system would (EACCES, EIO).
+    virtual void SetReadFaultInjector(std::function<int(const std::string& path)> injector) = 0;
 };
 
 // Files on the real file system.

@@ -11,7 +11,13 @@ namespace {
 
 std::atomic<Logger*> gCurrent{nullptr};
 
-const char* Prefix(LogLevel level) { return level == LogLevel::Debug ? "[DEBUG] " : "[ERROR] "; }
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "[DEBUG] ";
+        case LogLevel::Info: return "[INFO] ";
+        default: return "[ERROR] ";
+    }
+}
 
 }  // namespace
 

@@ -11,7 +11,9 @@
 
 namespace ringcraft {
 
-enum class LogLevel { Debug, Error };
+// Info is for what is normal yet worth a line (a start without a cloud, the player state loaded); it is
+// always written, below error level, so a check for errors sees only real failures.
+enum class LogLevel { Debug, Info, Error };
 
 class Logger {
 public:
@@ -31,7 +33,7 @@ public:
     int AddSink(Sink sink);
     void RemoveSink(int id);
 
-    // Stderr and the file get "[DEBUG] line" / "[ERROR] line"; sinks get the bare line. Debug lines are
+    // Stderr and the file get "[DEBUG] line" / "[INFO] line" / "[ERROR] line"; sinks get the bare line. Debug lines are
     // dropped while the debug switch is off. Lines are written under a lock; sinks run on the caller's thread.
     void Write(LogLevel level, std::string_view line);
 
@@ -60,7 +62,12 @@ inline void Debug(std::string_view line) {
     auto& l = Logger::Current();
     if (l.DebugEnabled()) l.Write(LogLevel::Debug, line);
 }
+inline void Info(std::string_view line) { Logger::Current().Write(LogLevel::Info, line); }
 inline void Error(std::string_view line) { Logger::Current().Write(LogLevel::Error, line); }
+template <typename... A>
+void InfoF(fmt::format_string<A...> f, A&&... a) {
+    Logger::Current().Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+}
 template <typename... A>
 void DebugF(fmt::format_string<A...> f, A&&... a) {
     auto& l = Logger::Current();

@@ -1,6 +1,7 @@
 // Preferences held in a sorted map and kept in one JSON object file through the file store.
 #include "platform/Preferences.h"
 
+#include <cerrno>
 #include <limits>
 
 #include <fmt/format.h>
@@ -52,16 +53,35 @@ std::optional<std::map<std::string, Preferences::Value>> Decode(const std::strin
 bool Preferences::Load() {
     values_.clear();
     dirty_ = false;
+    memoryOnly_ = false;
+    lastLoad_ = LoadResult::Read;
+    loadProblem_.clear();
+    damagedBytes_.clear();
     if (!store_ || path_.empty()) return true;
     std::string why;
-    auto bytes = store_->ReadFile(path_, &why);
+    int err = 0;
+    auto bytes = store_->ReadFile(path_, &why, &err);
     if (!bytes && !store_->FileExists(path_) && !store_->DirectoryExists(path_)) return true;  // first run
+    if (!bytes && err != 0 && err != ENOENT) {
+        // Not the content's fault: the file may be whole. Never rename it or write over it.
+        lastLoad_ = LoadResult::Unreadable;
+        loadProblem_ = why;
+        memoryOnly_ = true;
+        Log::ErrorF("Preferences file {} cannot be read ({}); it is left as it is and not written this run", path_,
+                    why);
+        return false;
+    }
     std::optional<std::map<std::string, Value>> values;
     if (bytes) values = Decode(*bytes, why);
     if (values) {
         values_ = std::move(*values);
         return true;
     }
+    lastLoad_ = LoadResult::Damaged;
+    // A parse error quotes what it read, which may be the whole file: the player and the log get its head.
+    if (why.size() > 160) why = why.substr(0, 157) + "...";
+    loadProblem_ = why;
+    if (bytes) damagedBytes_ = *bytes;
     std::string aside = store_->MoveAside(path_, DateTime::UtcNow().ToString("yyyyMMdd-HHmmss"));
     if (aside.empty())
         Log::ErrorF("Preferences file {} is damaged ({}) and could not be set aside; starting empty", path_, why);
@@ -116,13 +136,16 @@ void Preferences::DeleteAll() {
 
 void Preferences::Flush() {
     if (!dirty_) return;
-    if (!store_ || path_.empty()) {
+    if (!store_ || path_.empty() || memoryOnly_) {
         dirty_ = false;
         return;
     }
     try {
         store_->WriteFile(path_, DumpCompact(ToJson()));
         dirty_ = false;
+    } catch (const IoError& e) {
+        // The store has logged it; the next flush tries again.
+        Log::DebugF("Preferences not saved: {}", e.what());
     } catch (const std::exception& e) {
         Log::ErrorF("Preferences not saved: {}", e.what());
     }

@@ -17,10 +17,24 @@ public:
     // With no file store (or an empty path) the preferences live only in memory.
     Preferences(FileStore* store = nullptr, std::string filePath = {});
 
-    // Reads the file; a missing file means no preferences. A damaged file (unreadable, not JSON, not an
-    // object, or a value that is not an int32, a number or a string) is set aside as
-    // "<file>.corrupt-<stamp>", the error log names it, and the preferences start empty. Returns false then.
+    // How the last Load went.
+    enum class LoadResult {
+        Read,        // read as stored (or no file: a first run)
+        Damaged,     // not JSON, not an object, a value of a type not held: set aside, starting empty
+        Unreadable,  // the system refused the read (permission, I/O): left as it is, starting empty, and
+                     // kept in memory only so the file is never written over
+    };
+
+    // Reads the file; a missing file means no preferences. A damaged file (not JSON, not an object, or a
+    // value that is not an int32, a number or a string) is set aside as "<file>.corrupt-<stamp>", the
+    // error log names it, and the preferences start empty. A file that cannot be read at all is left in
+    // place and never written. Returns false in both cases.
     bool Load();
+    LoadResult LastLoad() const { return lastLoad_; }
+    // The reason the file could not be used (empty after a good read).
+    const std::string& LoadProblem() const { return loadProblem_; }
+    // The bytes of a damaged file, for salvaging what still reads.
+    const std::string& DamagedBytes() const { return damagedBytes_; }
 
     bool HasKey(const std::string& key) const;
     // Reading a key stored with another type gives the default.
@@ -46,6 +60,10 @@ private:
     std::string path_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    bool memoryOnly_ = false;
+    LoadResult lastLoad_ = LoadResult::Read;
+    std::string loadProblem_;
+    std::string damagedBytes_;
 };
 
 }  // namespace ringcraft

@@ -3,6 +3,11 @@
 
 #include "cli/CliDriver.h"
 #include "cli/Options.h"
+#include "core/Game.h"
+#include "platform/FileStore.h"
+#include "ui/LanguageHandler.h"
+
+#include <cerrno>
 #include "support/TestGame.h"
 
 namespace ringcraft {
@@ -77,11 +82,85 @@ TEST(CliOptionsTest, ClockAndOptionErrors) {
     EXPECT_EQ(o->platform.manualClockUtc, *ParseClockArgument("2027-01-04T09:00:00", 0));
     for (std::vector<std::string> bad : {std::vector<std::string>{"--clock", "2027-02-29T10:00:00"},
                                          {"--clock", "2027-01-04 10:00:00"}, {"--seed", "-3"}, {"--seed"},
-                                         {"--utc-offset", "9999"}, {"--autoplay-everything"}}) {
+                                         {"--utc-offset", "9999"}, {"--autoplay-everything"},
+                                         // what the game's dates cannot hold: 0001-01-01 used to fall back to the
+                                         // real time, 9999-12-31 to a clock that never moved
+                                         {"--clock", "0001-01-01T00:00:00"}, {"--clock", "9999-12-31T23:59:59"},
+                                         {"--clock", "0001-01-01T23:00:00", "--utc-offset", "-60"}}) {
         error.clear();
-        EXPECT_FALSE(ParseCliOptions(bad, &error).has_value()) << bad[0];
+        EXPECT_FALSE(ParseCliOptions(bad, &error).has_value()) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
         EXPECT_FALSE(error.empty());
     }
+    error.clear();
+    ParseCliOptions({"--clock", "0001-01-01T00:00:00"}, &error);
+    EXPECT_NE(error.find(kClockEarliest), std::string::npos) << error;
+    // The ends of the span are accepted and hold exactly.
+    for (const char* edge : {kClockEarliest, kClockLatest}) {
+        auto ok = ParseCliOptions({"--clock", edge}, &error);
+        ASSERT_TRUE(ok.has_value()) << edge << ": " << error;
+        EXPECT_EQ(ok->platform.manualClockUtc, *ParseClockArgument(edge, 0));
+    }
+}
+
+TEST_F(CliDriverTest, NulByteRefusesTheWholeLineAndAdvanceStaysInsideTheClock) {
+    CliDriver driver(game());
+    const Ticks before = clock().UtcNowTicks();
+    std::string line = R"({"cmd":"advance","seconds":60})";
+    line.insert(line.find("60"), std::string(1, '\0'));
+    Json r = Send(driver, line);
+    EXPECT_EQ(r["ok"], false);
+    EXPECT_NE(r["error"].get<std::string>().find("NUL"), std::string::npos);
+    EXPECT_EQ(clock().UtcNowTicks(), before);
+
+    clock().Set(*ParseClockArgument("9998-12-31T23:00:00", 0));
+    r = Send(driver, R"({"cmd":"advance","seconds":7200})");
+    EXPECT_EQ(r["ok"], false);
+    EXPECT_NE(r["error"].get<std::string>().find(kClockLatest), std::string::npos) << r.dump();
+    r = Send(driver, R"({"cmd":"advance","seconds":60})");
+    EXPECT_EQ(r["now"], "9998-12-31T23:01:00");
+}
+
+// A disk that fills up: actions whose files do not land are answered as failed, the player sees why, and
+// the game keeps them in memory and lands them with the first action after space is back.
+TEST_F(CliDriverTest, FailingDiskIsReportedAndTheRetryLandsOnceSpaceIsBack) {
+    game().prefs().SetInt("Tutorial_Step", 13);
+    Restart();
+    CliDriver driver(game());
+    FileStore& files = game().files();
+    for (const char* id : {"mainMenu.settings", "settings.sound"})
+        ASSERT_EQ(Send(driver, std::string(R"({"cmd":"press","id":")") + id + "\"}")["ok"], true) << id;
+
+    // The disk fills up; a slider move writes the preferences.
+    files.SetFaultInjector([](WriteStage stage, const std::string&) { return stage == WriteStage::WriteTemp; }, ENOSPC);
+    Json r = Send(driver, R"({"cmd":"look"})");
+    std::string slider;
+    for (const auto& c : r["controls"])
+        if (c["kind"] == "slider" && c["visible"] == true) slider = c["id"];
+    ASSERT_FALSE(slider.empty()) << r.dump();
+    r = Send(driver, R"({"cmd":"set","id":")" + slider + R"(","value":0.25})");
+    EXPECT_EQ(r["ok"], false);
+    EXPECT_EQ(r["saved"], false);
+    EXPECT_NE(r["error"].get<std::string>().find("No space left"), std::string::npos) << r.dump();
+    ASSERT_FALSE(r["unsaved"].empty());
+    const float stored = game().prefs().GetFloat("VolumeMaster");  // what the game holds now
+
+    // The player is told, in the player's words, once.
+    Json dialogs = Send(driver, R"({"cmd":"look"})")["dialogs"];
+    ASSERT_EQ(dialogs.size(), 1u) << dialogs.dump();
+    const std::string diskFull = game().language().GetText("popup.savefailed.diskfull");
+    EXPECT_EQ(dialogs[0]["message"].get<std::string>().substr(0, 20), diskFull.substr(0, 20));
+    EXPECT_EQ(Send(driver, R"({"cmd":"press","id":"dialog.continue"})")["ok"], false);  // still failing
+    EXPECT_EQ(Send(driver, R"({"cmd":"look"})")["dialogs"].size(), 0u);
+    EXPECT_EQ(Send(driver, R"({"cmd":"advance","seconds":5})")["ok"], false);
+
+    // Space is back: the next action lands everything, the reply is a plain success, and the file says so.
+    files.SetFaultInjector(nullptr);
+    r = Send(driver, R"({"cmd":"advance","seconds":1})");
+    EXPECT_EQ(r["ok"], true) << r.dump();
+    EXPECT_FALSE(files.HasUnsaved());
+    EXPECT_EQ(Send(driver, R"({"cmd":"look"})")["dialogs"][0]["message"], game().language().GetText("popup.saverecovered"));
+    Restart();
+    EXPECT_FLOAT_EQ(game().prefs().GetFloat("VolumeMaster"), stored);
 }
 
 }  // namespace

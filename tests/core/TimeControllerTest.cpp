@@ -1,6 +1,7 @@
 // The daily event allowance: the 06:00 reset, a clock set back, the countdown and buying extra events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,40 @@ TEST_F(TimeControllerTest, ResetIsDueOnceThePassedOrTwentySixHoursAhead) {
     game().Advance(0.1);
     EXPECT_EQ(prefs().GetInt("remainingEvents"), 30);
     EXPECT_EQ(prefs().GetString("EventResetTime"), TicksText(3, 6));
+}
+
+// Started at any hour, the allowance counts down as events are made and the screens show it: from just
+// after midnight the next reset is this morning's 06:00 (tomorrow's would lie more than 26 hours ahead and
+// read as a clock set back, resetting on every frame).
+TEST_F(TimeControllerTest, AllowanceCountsAndTheResetIsWrittenOnceAtEveryHour) {
+    struct Case {
+        int hour;
+        int resetDay;
+        const char* countdown;
+    };
+    for (const Case& c : std::vector<Case>{{1, 4, "5 h 00 m 00 s "}, {5, 4, "1 h 00 m 00 s "}, {12, 5, "18 h 00 m 00 s "}}) {
+        SCOPED_TRACE(c.hour);
+        game_.reset();
+        std::filesystem::remove_all(dataDir());
+        std::filesystem::create_directories(dataDir());
+        Platform p = testing::MakeTestPlatform(dataDir());
+        p.manualClock()->Set(At(4, c.hour, 0, 0));
+        game_ = std::make_unique<Game>(std::move(p), GameStart::Direct);
+        ASSERT_TRUE(game().ok());
+
+        EXPECT_EQ(prefs().GetString("EventResetTime"), TicksText(c.resetDay, 6));
+        EXPECT_EQ(tc().EventCountLeft, 30);  // never the placeholder 5
+        EXPECT_EQ(tc().countDownText, c.countdown);
+        prefs().SetInt("remainingEvents", 29);  // a main event booked
+
+        const auto written = game().files().Stats().filesWritten;
+        game().Advance(60);
+        EXPECT_EQ(prefs().GetInt("remainingEvents"), 29);
+        EXPECT_EQ(tc().EventCountLeft, 29);
+        EXPECT_FALSE(tc().isBonusReady());
+        // A minute of frames writes the preferences once (the booking), not on every frame.
+        EXPECT_LE(game().files().Stats().filesWritten - written, 2u);
+    }
 }
 
 TEST_F(TimeControllerTest, CountdownText) {

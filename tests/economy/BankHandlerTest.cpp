@@ -206,6 +206,8 @@ TEST_F(BankHandlerTest, ALedgerWithUnequalListsIsSetAsideAndStartsFresh) {
     EXPECT_TRUE(game().files().FileExists(LedgerFile()));
 }
 
+// The bank and its ledger are one account: when the bank cannot be written, neither lands, the
+// transaction still completes in memory, and both land together with the next save.
 TEST_F(BankHandlerTest, AFailedBankWriteIsLoggedAndTheTransactionCompletes) {
     player().SetCash(100);
     const std::string bankFile = BankFile();
@@ -217,17 +219,20 @@ TEST_F(BankHandlerTest, AFailedBankWriteIsLoggedAndTheTransactionCompletes) {
 
     EXPECT_EQ(player().Cash(), 150);
     EXPECT_EQ(BankHandler::BankData().Incoming(I::Investments), 50);
-    EXPECT_FALSE(game().files().FileExists(bankFile));
-    // The ledger, written after the failed file, still lands.
-    EXPECT_TRUE(game().files().FileExists(LedgerFile()));
+    auto disk = MakeDiskFileStore();
+    EXPECT_FALSE(disk->FileExists(bankFile));
+    EXPECT_FALSE(disk->FileExists(LedgerFile()));
+    EXPECT_TRUE(game().files().HasUnsaved());
     bool logged = false;
     for (const auto& line : log.Lines())
-        if (line.find("In Back directory section") != std::string::npos) logged = true;
+        if (line.find("could not be saved") != std::string::npos && line.find(bankFile) != std::string::npos)
+            logged = true;
     EXPECT_TRUE(logged);
 
     game().files().SetFaultInjector({});
     BankHandler::Transaction(I::Investments, 1);
-    EXPECT_TRUE(game().files().FileExists(bankFile));
+    EXPECT_TRUE(disk->FileExists(bankFile));
+    EXPECT_TRUE(disk->FileExists(LedgerFile()));
 }
 
 TEST_F(BankHandlerTest, AFailedLedgerWriteKeepsTheLedgerInMemory) {

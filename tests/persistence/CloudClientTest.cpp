@@ -174,7 +174,13 @@ TEST_F(CloudClientTest, SigningInOnASecondDeviceRestoresPlayerCardsAndPacksOnly)
     EXPECT_EQ(*ParseJson(FileOn(1, "/PlayerData/PlayerData.json")), uploaded["playerData"]);
     EXPECT_EQ(*ParseJson(FileOn(1, "/CardData/CardData.json")), uploaded["cardData"]);
     EXPECT_EQ(*ParseJson(FileOn(1, "/PackData/PackData.json")), uploaded["packData"]);
-    for (const auto& [path, content] : before) EXPECT_EQ(ReadFile(path), content) << path;
+    // The bank is not in the cloud copy: its bookings stay, and the start books the restored cash's
+    // difference so that the cash equals the bank's totals.
+    for (const auto& [path, content] : before)
+        if (path.find("/BankData/") == std::string::npos) {
+            EXPECT_EQ(ReadFile(path), content) << path;
+        }
+    EXPECT_EQ(BankHandler::BankData().Net(), Cash());
     EXPECT_EQ(Loading(), 0);
     Frames();
     EXPECT_TRUE(cloud().IsDeviceAuthentication) << "the restarted game keeps the sign-in";

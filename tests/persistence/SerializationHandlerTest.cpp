@@ -39,13 +39,17 @@ struct GatedRecord {
     bool (*loadSawStored)();
 };
 
+const char* const kBankWith4321 =
+    R"({"_boxerSalaries":0,"_staffSalaries":0,"_fightCosts":0,"_gymCosts":0,"_equipmentCosts":0,"_packCosts":0,)"
+    R"("_skipFightTimeCost":0,"_sponsorship":0,"_prizeMoney":4321,"_objectives":0,"_investments":0})";
+
 TEST_F(SaveFiles, TutorialGateIsOnFolderAndStep) {
     const std::vector<GatedRecord> records = {
         {"PlayerData", [] { return SerializationHandler::playerDataLocation(); }, "PlayerData.json",
-         R"({"_playerName":"Stored","_cash":777})",
+         R"({"_playerName":"Stored","_boxers":[],"_cash":777,"_gymLevel":1,"_sponsorLevel":0})",
          [] { return SerializationHandler::LoadPlayerData()._playerName == "Stored"; }},
         {"BankData", [] { return SerializationHandler::bankDataLocation(); }, "BankData.json",
-         R"({"_prizeMoney":4321})",
+         kBankWith4321,
          [] { return SerializationHandler::LoadBankData()._prizeMoney == 4321; }},
         {"CardData", [] { return SerializationHandler::CardDataLocation(); }, "CardData.json",
          R"({"unlockedBoxerCardList":[{"ID":3,"FirstName":"Stored"}]})",
@@ -132,10 +136,14 @@ TEST_F(SaveFiles, InterruptedWriteKeepsOldFile) {
     for (WriteStage failAt : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp, WriteStage::Rename}) {
         game().files().SetFaultInjector([failAt](WriteStage s, const std::string&) { return s == failAt; });
         p._cash = 999;
-        EXPECT_THROW(SerializationHandler::SavePlayerData(p), IoError);
+        EXPECT_NO_THROW(SerializationHandler::SavePlayerData(p));  // kept unsaved, never thrown at the game
+        EXPECT_TRUE(game().files().HasUnsaved());
         game().files().SetFaultInjector({});
         EXPECT_EQ(ReadAll(path), before);
     }
+    game().files().RetryUnsaved();
+    EXPECT_FALSE(game().files().HasUnsaved());
+    EXPECT_NE(ReadAll(path), before);
     int files = 0;
     for (const auto& e : fs::directory_iterator(SerializationHandler::playerDataLocation())) {
         (void)e;

@@ -1,6 +1,9 @@
 // A batch's files land together on disk, and a save cut short by a crash is finished or dropped at start.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -95,19 +98,63 @@ TEST_F(FileStoreJournalTest, RecoverFinishesAJournalledSaveAndDropsAnUnjournalle
     }
 }
 
-TEST_F(FileStoreJournalTest, RenameFailureInABatchKeepsThatFileOldAndReportsIt) {
+// A failure at any stage of any file of a three-file batch (one file new) leaves the old set, never a mix,
+// and no temporary, journal or kept-old file behind; the retry then lands the new set whole.
+TEST_F(FileStoreJournalTest, FailureAtEveryStageOfABatchLeavesTheOldSetOrTheNewNeverAMix) {
+    const std::vector<std::string> keys = {P("PlayerData/PlayerData.json"), P("BankData/BankData.json"),
+                                           P("BankData/FilterBankData.json")};
+    for (WriteStage stage : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp, WriteStage::Rename,
+                             WriteStage::SyncDir}) {
+        for (std::size_t failing = 0; failing < keys.size(); ++failing) {
+            SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(stage) << ", file " << failing);
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            store_ = MakeDiskFileStore();
+            Put(keys[0], "old cash");
+            Put(keys[1], "old bank");  // the ledger is new in this batch
+            store_->SetFaultInjector([&](WriteStage s, const std::string& path) {
+                return s == stage && path == keys[failing];
+            });
+            store_->BeginBatch();
+            store_->WriteFile(keys[0], "new cash");
+            store_->WriteFile(keys[1], "new bank");
+            store_->WriteFile(keys[2], "new ledger");
+            EXPECT_THROW(store_->CommitBatch(), IoError);
+            EXPECT_EQ(Get(keys[0]), "old cash");
+            EXPECT_EQ(Get(keys[1]), "old bank");
+            EXPECT_FALSE(fs::exists(keys[2]));
+            EXPECT_EQ(Leftovers(), 0);
+            for (const auto& e : fs::recursive_directory_iterator(dir_))
+                EXPECT_EQ(e.path().filename().string().find(".old-"), std::string::npos) << e.path();
+
+            store_->SetFaultInjector(nullptr);
+            store_->RetryUnsaved();
+            EXPECT_EQ(Get(keys[0]), "new cash");
+            EXPECT_EQ(Get(keys[1]), "new bank");
+            EXPECT_EQ(Get(keys[2]), "new ledger");
+            EXPECT_EQ(Leftovers(), 0);
+        }
+    }
+}
+
+// A real refusal of the system (a folder that cannot be written) fails the whole batch the same way.
+TEST_F(FileStoreJournalTest, UnwritableFolderFailsTheWholeBatch) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     Put(P("a/one.json"), "old one");
-    Put(P("b/two.json"), "old two");
-    store_->SetFaultInjector([&](WriteStage stage, const std::string& path) {
-        return stage == WriteStage::Rename && path == P("b/two.json");
-    });
+    fs::create_directories(P("b"));
+    fs::permissions(P("b"), fs::perms::owner_read | fs::perms::owner_exec);
     store_->BeginBatch();
     store_->WriteFile(P("a/one.json"), "new one");
     store_->WriteFile(P("b/two.json"), "new two");
-    EXPECT_THROW(store_->CommitBatch(), IoError);
-    EXPECT_EQ(Get(P("a/one.json")), "new one");
-    EXPECT_EQ(Get(P("b/two.json")), "old two");
-    EXPECT_EQ(Leftovers(), 0);
+    try {
+        store_->CommitBatch();
+        ADD_FAILURE() << "the commit should fail";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.err, EACCES);
+    }
+    fs::permissions(P("b"), fs::perms::owner_all);
+    EXPECT_EQ(Get(P("a/one.json")), "old one");
+    EXPECT_FALSE(fs::exists(P("b/two.json")));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "platform/FileStore.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,13 +70,17 @@ TEST_F(FileStoreDiskTest, FailureAtAnyStageLeavesOldFileAndNoTemporary) {
             } catch (const IoError& e) {
                 EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
             }
+            // On disk the old state; the store keeps the new bytes unsaved for its next try.
+            const auto disk = MakeDiskFileStore();
             if (hadOld) {
-                EXPECT_EQ(store_->ReadFile(path), "old content");
+                EXPECT_EQ(disk->ReadFile(path), "old content");
                 EXPECT_EQ(Entries("Player"), std::vector<std::string>{"PlayerData.json"});
             } else {
-                EXPECT_FALSE(store_->FileExists(path));
+                EXPECT_FALSE(disk->FileExists(path));
                 EXPECT_TRUE(Entries("Player").empty());
             }
+            EXPECT_EQ(store_->ReadFile(path), std::string(1000, 'n'));
+            EXPECT_TRUE(store_->HasUnsaved());
             EXPECT_EQ(store_->Stats().filesWritten, written);
         }
     }
@@ -176,33 +182,60 @@ TEST_P(FileStoreBatchTest, RemoveAllDropsHeldWritesBelowTheFolderOnly) {
     EXPECT_EQ(store_->ReadFile(P("Objective/3.json")), "sibling");
 }
 
-TEST_P(FileStoreBatchTest, FailedFileInCommitDoesNotStopTheOthers) {
+// A failed file fails its whole batch: nothing of it lands, it all stays unsaved (and readable), and the
+// next batch that writes anything lands it together with its own files.
+TEST_P(FileStoreBatchTest, FailedFileInCommitKeepsTheWholeBatchUnsavedUntilTheNextOneLands) {
     store_->WriteFile(P("a.json"), "old a");
+    store_->WriteFile(P("b.json"), "old b");
+    std::vector<std::string> told;  // "" for recovered
+    store_->SetFailureHandler([&](const SaveFailure* f) { told.push_back(f ? f->message : ""); });
     store_->SetFaultInjector([this](WriteStage s, const std::string& path) {
-        return s == WriteStage::Rename && path == P("a.json");
-    });
+        return s == WriteStage::Rename && path == P("b.json");
+    }, ENOSPC);
     store_->BeginBatch();
     store_->WriteFile(P("a.json"), "new a");
     store_->WriteFile(P("b.json"), "new b");
-    EXPECT_THROW(store_->CommitBatch(), IoError);
-    EXPECT_EQ(store_->ReadFile(P("a.json")), "old a");
-    EXPECT_EQ(store_->ReadFile(P("b.json")), "new b");
+    try {
+        store_->CommitBatch();
+        ADD_FAILURE() << "the commit should fail";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.err, ENOSPC);
+    }
+    ASSERT_TRUE(store_->Failure().has_value());
+    EXPECT_EQ(store_->Failure()->err, ENOSPC);
+    EXPECT_EQ(store_->UnsavedFiles(), (std::vector<std::string>{P("a.json"), P("b.json")}));
+    EXPECT_EQ(store_->ReadFile(P("a.json")), "new a");  // the game reads what it holds
 
-    // The scoped form never throws out of its destructor; the failure is logged.
-    Logger logger;
-    logger.SetEchoToStderr(false);
-    std::vector<std::string> lines;
-    logger.AddSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
-    Logger::SetCurrent(&logger);
+    // The scoped form never throws out of its destructor; the store tells of a spell of failures once.
+    {
+        FileBatch batch(*store_);
+        store_->WriteFile(P("c.json"), "new c");
+    }
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(store_->Stats().failedSaves, 2u);
+    {
+        FileBatch nothing(*store_);  // a batch that writes nothing does not retry
+    }
+    EXPECT_EQ(store_->Stats().failedSaves, 2u);
+
+    store_->SetFaultInjector(nullptr);
     {
         FileBatch batch(*store_);
         store_->WriteFile(P("a.json"), "newer a");
     }
-    Logger::SetCurrent(nullptr);
-    EXPECT_EQ(store_->ReadFile(P("a.json")), "old a");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("a.json"), std::string::npos);
+    EXPECT_FALSE(store_->HasUnsaved());
+    EXPECT_FALSE(store_->Failure().has_value());
+    EXPECT_EQ(told, (std::vector<std::string>{told[0], ""}));
+    EXPECT_EQ(store_->ReadFile(P("a.json")), "newer a");
+    EXPECT_EQ(store_->ReadFile(P("b.json")), "new b");
+    EXPECT_EQ(store_->ReadFile(P("c.json")), "new c");
     store_->CommitBatch();  // unbalanced commit: nothing happens
+
+    // A file that could not be read is never written over.
+    store_->Protect(P("b.json"), "it could not be read");
+    EXPECT_THROW(store_->WriteFile(P("b.json"), "over it"), IoError);
+    EXPECT_EQ(store_->ReadFile(P("b.json")), "over it");  // held for the game, never on disk
+    store_->RemoveAll(P("b.json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FileStoreBatchTest, ::testing::Values(true, false),

@@ -23,7 +23,8 @@ class UiFixture : public ::testing::Test {
     UiFixture() {
         logger.SetEchoToStderr(false);
         logger.AddSink([this](LogLevel level, std::string_view line) {
-            (level == LogLevel::Debug ? debugLines : errorLines).emplace_back(line);
+            if (level == LogLevel::Debug) debugLines.emplace_back(line);
+            else if (level == LogLevel::Error) errorLines.emplace_back(line);
         });
         Logger::SetCurrent(&logger);
         text.Put("Languages/lang_en",
