@@ -44,6 +44,9 @@ SEED_CALLS = {
 # language holds the forms its plural rule uses (".other" stands in for the rest).
 PLURAL_CALLS = {"GetPluralText"}
 PLURAL_FORMS = {"ru": ("one", "few", "many", "other")}
+# Arguments a caller passes that the English texts leave out, which translations may use: the gym's count of
+# missing fights as a number ({2}), beside the English text's own number and plural ending ({0}, {1}).
+EXTRA_ARGS = {"gym.missingfights": {2}}
 DEFAULT_PLURAL_FORMS = ("one", "other")
 # A function or lambda head up to its opening brace; parameters may hold one level of parentheses.
 FUNCTION_RE = re.compile(r"(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(((?:[^()]|\([^()]*\))*)\)\s*(?:const\s*)?"
@@ -293,6 +296,16 @@ class Finder:
             for path, v in walk(data, ""):
                 self.add(v, "content/%s %s" % (name, path))
 
+    def enum_text_keys(self):
+        """The enumeration names screens show through EnumText: "enum.<Type>.<Value>" for every value."""
+        rel = "src/ui/EnumText.h"
+        path = os.path.join(self.root, rel)
+        if not os.path.exists(path):
+            return
+        for t in re.findall(r"std::string\s+EnumText\((\w+)\s+\w+\)", read_code(path)):
+            for v in self.enums.get(t, []):
+                self.add("enum.%s.%s" % (t, v), rel)
+
     def promoter_first_names(self):
         roster = self.content.get("roster.json", {})
         return [p["Promoter"]["FirstName"] for p in roster.get("Promoters", [])]
@@ -497,6 +510,7 @@ class Finder:
     def scan(self):
         """Reads the content and every source file; the keys land in self.keys, doubts in self.warnings."""
         self.content_keys()
+        self.enum_text_keys()
         seeds = {name: (index, True, name in PLURAL_CALLS) for name, index in SEED_CALLS.items()}
         local = {}
         for src in self.sources:
@@ -574,6 +588,8 @@ INDIRECT = [
     (r": nullptr$", lambda f, s: []),
     # The counted texts' lookup of one form of a family: the families are found where GetPluralText is called.
     (r"LanguageHandler\.cpp: HasText\(form\) \? form : key \+ \"\.other\"$", lambda f, s: []),
+    # The enumeration names: every value of each type EnumText.h lists, gathered with enum_text_keys.
+    (r"EnumText\.cpp: std::string\(\"enum\.\"\)", lambda f, s: []),
     # The element's own key: the keys are those handed to TranslationText where it is made.
     (r"TranslationText\.cpp: Key$", lambda f, s: []),
     (r": RewardKey\(", lambda f, s: ["text." + v.lower() for v in f.enum_values("StatImprovement")]),
@@ -651,6 +667,9 @@ def check(root, code_keys, plurals=()):
         if f == "lang_en.txt":
             continue
         for k, v in entries.items():
+            extra = next((a for fam, a in EXTRA_ARGS.items() if k.startswith(fam + ".")), set())
+            if extra and k in english and set(placeholders(v)) <= set(placeholders(english[k])) | extra:
+                continue
             if k in english and placeholders(v) != placeholders(english[k]):
                 print("%s: %s has placeholders %s, English has %s" % (f, k, placeholders(v), placeholders(english[k])))
                 bad = True

@@ -112,6 +112,7 @@ class Tour {
         shot.smallTargets = app_.renderer().Record().smallTargets;
         for (const auto& id : app_.renderer().Record().unlabelled)
             if (std::find(shot.unlabelled.begin(), shot.unlabelled.end(), id) == shot.unlabelled.end()) shot.unlabelled.push_back(id);
+        shot.texts = app_.renderer().Record().texts;
         report_.missingGlyphs.insert(Glyphs().missing.begin(), Glyphs().missing.end());
         for (UI* s : ui().ShownScreens()) shot.screens.push_back(s->Name());
         for (const auto& p : ui().DialogBox.createdPopups) shot.dialogs.push_back(DialogKindName(p->Kind()));

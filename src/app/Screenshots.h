@@ -23,6 +23,7 @@ struct ScreenshotShot {
     std::vector<std::string> overflows;     // texts that did not fit their box even wrapped and shrunk
     std::vector<std::string> smallTargets;  // controls under the 44 px a fingertip needs
     std::vector<std::string> unlabelled;    // controls labelled with their own id, for want of a text
+    std::vector<std::string> texts;         // every text drawn, colour tags taken out, in drawing order
 };
 
 struct ScreenshotReport {

@@ -337,6 +337,7 @@ void RecordControl(const std::string& id, bool enabled) {
 }
 
 float RichText(const std::string& text, ImU32 color, float wrapWidth, float scale, bool plain) {
+    Drawn().texts.push_back(plain ? text : StripColorTags(text));
     const float size = ImGui::GetFontSize() * scale;
     auto words = Words(text, color, plain);
     ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -347,6 +348,7 @@ float RichText(const std::string& text, ImU32 color, float wrapWidth, float scal
 
 void FittedText(ImDrawList* dl, const ImVec2& min, const ImVec2& max, const std::string& text, ImU32 color,
                 float scale, bool plain) {
+    Drawn().texts.push_back(plain ? text : StripColorTags(text));
     const float width = std::max(max.x - min.x, 10.0f), height = max.y - min.y;
     const float base = ImGui::GetFontSize() * scale;
     auto words = Words(text, color, plain);

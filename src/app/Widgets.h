@@ -77,8 +77,10 @@ struct FrameRecord {
     std::vector<std::string> overflows;     // "<text>" in <w>x<h>
     std::vector<std::string> smallTargets;  // <id> <w>x<h>
     std::vector<std::string> unlabelled;    // ids shown under their own name, for want of a text
+    std::vector<std::string> texts;         // every text drawn, without its colour tags
     void Reset() {
         unlabelled.clear();
+        texts.clear();
         placed.clear();
         overflows.clear();
         smallTargets.clear();

@@ -62,7 +62,6 @@ void EndFight() {
     if (FightHandler* fights = FightHandler::Instance()) fights->CurrentlyFighting = false;
 }
 
-constexpr const char* kVersus = "<color=green>{0}</color> vs <color=green>{1}</color>";
 }  // namespace
 
 GameClock* GameClock::Instance() { return g_instance; }
@@ -229,12 +228,11 @@ std::string GameClock::Announcement(const Fight& due) {
                 other ? Text(fmt::format("title.weight.{}", ToString(other->Weight))) : std::string();
             return FormatComposite(Text("var.fightfor"), {playerName, otherName, tier, weight});
         }
-        return FormatComposite(kVersus, {playerName, otherName});
+        return FormatComposite(Text("announce.versus"), {playerName, otherName});
     }
     if (due.isMainFight)
-        return FormatComposite("{2}\n<color=green>{0}</color> vs <color=green>{1}</color>",
-                               {playerName, otherName, Text("header.mainevent")});
-    return FormatComposite(kVersus, {playerName, otherName});
+        return FormatComposite(Text("announce.mainevent"), {playerName, otherName, Text("header.mainevent")});
+    return FormatComposite(Text("announce.versus"), {playerName, otherName});
 }
 
 void GameClock::OpenEventScreen(const std::string& eventName, std::int32_t mainEventId) {
@@ -332,7 +330,7 @@ void GameClock::CreateNotification() {
     const int pick = FightRandom().Range(0, 3);
     ScheduledNotification n;
     n.id = kReengagementId;
-    n.title = "Look what your fans are saying:-";
+    n.title = Text("notification.fanstitle");
     n.body = Upper(Text(kAlerts[pick]));
     n.fireAtUtc = DateTime::UtcNow().AddHours(kReengagementHours).Ticks();
     notifications_.Schedule(n);

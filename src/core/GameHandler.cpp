@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/Format.h"
 #include "core/GameData.h"
 #include "economy/BankHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Scheduler.h"
+#include "ui/LanguageHandler.h"
 #include "ui/SoundHandler.h"
 #include "ui/UIHandler.h"
 
@@ -356,7 +358,8 @@ void GameHandler::BuyEquipment(const Equipment& item) {
     if (!ui) return;
     const std::int32_t id = item.ID;
     ui->ShowQuestionDialogNoKey(
-        "Purchase " + item.Name + "?",
+        LanguageHandler::Instance() ? FormatComposite(LanguageHandler::Instance()->GetText("store.purchase"), {item.Name})
+                                    : "Purchase " + item.Name + "?",
         [this, id] {
             if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
             ReloadEquipment(id);

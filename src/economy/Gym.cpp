@@ -6,6 +6,7 @@
 #include "core/SceneSettings.h"
 #include "economy/BankHandler.h"
 #include "platform/Log.h"
+#include "ui/LanguageHandler.h"
 #include "ui/Control.h"
 #include "ui/SoundHandler.h"
 #include "ui/UIHandler.h"
@@ -21,6 +22,11 @@ GymRoomHandler*& TheInstance() {
 
 void CloseDialog() {
     if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
+}
+
+std::string GymText(const std::string& key) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
 }
 
 void ShowMessage(const std::string& text) {
@@ -85,12 +91,16 @@ void GymRoomHandler::RefreshUpgradeButton() {
 }
 
 std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
-    // The number is always said: with one missing, the sentence would read "another  fight".
+    // The number is always said: with one missing, the sentence would read "another  fight". The other
+    // languages take the count as {2}, in the plural form their rule picks.
     const std::string number = std::to_string(missing);
     const std::string plural = missing > 1 ? "s" : "";
-    return FormatComposite(
-        "Walk before you can run... You still need another {0} fight{1} before you can even think of upscaling!",
-        {number, plural});
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    if (!lang)
+        return FormatComposite(
+            "Walk before you can run... You still need another {0} fight{1} before you can even think of upscaling!",
+            {number, plural});
+    return FormatComposite(lang->GetPluralText("gym.missingfights", missing), {number, plural, NumberText(missing)});
 }
 
 void GymRoomHandler::UpgradeGym() {
@@ -114,11 +124,11 @@ void GymRoomHandler::UpgradeGym() {
     }
     const std::int32_t price = gymCosts[level - 1];
     if (!BankHandler::CanAfford(price)) {
-        ShowMessage("You cannot afford this!");
+        ShowMessage(GymText("gym.cannotafford"));
         return;
     }
     ui->ShowQuestionDialogNoKey(
-        FormatComposite("Upgrade your gym for ${0}?", {price}), [this, level, price] { ConfirmUpgrade(level, price); },
+        FormatComposite(GymText("gym.upgradefor"), {NumberText(price)}), [this, level, price] { ConfirmUpgrade(level, price); },
         CloseDialog);
 }
 
@@ -133,7 +143,7 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
     }
     if (!BankHandler::CanAfford(price)) {
         CloseDialog();
-        ShowMessage("You cannot afford this!");
+        ShowMessage(GymText("gym.cannotafford"));
         return;
     }
     if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayPurchaseSound();
@@ -142,7 +152,7 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
     gh->PlayerData().SetGymLevel(fromLevel + 1);
     // The gym screen switches the new room on at once, under the dialog.
     if (UIHandler* ui = UIHandler::Instance(); ui && ui->GymView) ui->GymView->SetGymLevel(fromLevel + 1);
-    ShowMessage("Gym upgraded!");
+    ShowMessage(GymText("gym.upgraded"));
     if (fromLevel + 1 >= kTopLevel && upgradeButton_) upgradeButton_->visible = false;
 }
 

@@ -12,6 +12,7 @@
 #include "core/GameHandler.h"
 #include "economy/UnloackCardList.h"
 #include "rankings/RankHandler.h"
+#include "ui/LanguageHandler.h"
 
 namespace ringcraft {
 
@@ -104,10 +105,10 @@ std::vector<Boxer*> Booking::OpponentList(const Boxer& player, BoxingLevel tier)
 std::string Booking::TimeText(const TimeSpan& remaining) {
     // Whole hours of the span (the same as its hours component below a day, and never wrapping past one).
     const std::int64_t hours = remaining.Ticks() / kTicksPerHour;
-    if (hours >= 1) return FormatComposite("{0:0} hour{1} ", {static_cast<long long>(hours), hours == 1 ? "" : "s"});
+    if (hours >= 1) return CountedText("injury.time.hours", hours, "hour") + " ";
     const int minutes = remaining.Minutes();
-    if (minutes >= 1) return FormatComposite("{0:0} minute{1} ", {minutes, minutes == 1 ? "" : "s"});
-    return "less than a minute ";
+    if (minutes >= 1) return CountedText("injury.time.minutes", minutes, "minute") + " ";
+    return LessThanAMinute();
 }
 
 FightCostShares Booking::SplitCost(std::int32_t cost, const Boxer& player) {

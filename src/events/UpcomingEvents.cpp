@@ -5,8 +5,10 @@
 #include <cctype>
 
 #include "core/DateTime.h"
+#include "core/Format.h"
 #include "core/GameHandler.h"
 #include "platform/Notifications.h"
+#include "ui/LanguageHandler.h"
 
 namespace ringcraft {
 
@@ -52,8 +54,9 @@ void UpcomingEvents::CreateNotification(INotifications& notifications) const {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ScheduledNotification n;
     n.id = NotificationId();
-    n.title = "And The Fight Begin!";
-    n.body = name + " is about to start";
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    n.title = lang ? lang->GetText("notification.eventtitle") : "And The Fight Begin!";
+    n.body = lang ? FormatComposite(lang->GetText("notification.eventbody"), {name}) : name + " is about to start";
     n.fireAtUtc = DateTime::FromBinary(_mainFight._timeToHappen).ToUniversalTime().Ticks();
     notifications.Schedule(n);
 }

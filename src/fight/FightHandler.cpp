@@ -32,15 +32,11 @@ Preferences* Prefs() { return SerializationHandler::Attached() ? &SerializationH
 
 }  // namespace
 
-const std::vector<std::string>& FightHandler::OpeningLines() {
-    static const std::vector<std::string> lines{
-        "The fight is beginning!",
-        "Seconds out... Round 1!",
-        "The atmosphere is electric! The fight's about to start!",
-        "Two warriors about to go to work...",
-        "Stay tuned for full coverage of this intriguing bout...",
-    };
-    return lines;
+std::vector<std::string> FightHandler::OpeningLines() {
+    return {TextOr("fight.opening0", "The fight is beginning!"), TextOr("fight.opening1", "Seconds out... Round 1!"),
+            TextOr("fight.opening2", "The atmosphere is electric! The fight's about to start!"),
+            TextOr("fight.opening3", "Two warriors about to go to work..."),
+            TextOr("fight.opening4", "Stay tuned for full coverage of this intriguing bout...")};
 }
 
 FightHandler::FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds)

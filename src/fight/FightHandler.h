@@ -22,7 +22,7 @@ class FightHandler {
     // Seconds between two lines of the automatic commentary.
     static constexpr double kAutoInterval = 2.1;
     // The five opening lines, also drawn when the commentary is over.
-    static const std::vector<std::string>& OpeningLines();
+    static std::vector<std::string> OpeningLines();
 
     // `amountOfRounds` is the scene setting. Quitting the game mid-fight settles an automatic fight.
     FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds);

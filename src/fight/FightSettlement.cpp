@@ -78,7 +78,7 @@ void FightHandler::SettleResult() {
                                                   {O->NickName, P->NickName}));
             break;
         default:
-            fightTexts_.push_back("The fight is over!");
+            fightTexts_.push_back(TextOr("fight.overline", "The fight is over!"));
             break;
     }
 

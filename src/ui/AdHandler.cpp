@@ -6,6 +6,7 @@
 #include "platform/Internet.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "ui/LanguageHandler.h"
 #include "ui/UI.h"
 #include "ui/UIHandler.h"
 
@@ -13,7 +14,10 @@ namespace ringcraft {
 
 namespace {
 AdHandler* g_instance = nullptr;
-constexpr const char* kOffline = "No Internet Connectivity";
+std::string Offline() {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText("popup.nointernet") : "No Internet Connectivity";
+}
 
 void Close() {
     if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
@@ -45,7 +49,7 @@ void AdHandler::ShowAd(std::int32_t amount) {
         firstNetwork->ShowRewardedVideo();
         return;
     }
-    if (UIHandler* u = UIHandler::Instance()) u->ShowDialogNoKey(kOffline, Close);
+    if (UIHandler* u = UIHandler::Instance()) u->ShowDialogNoKey(Offline(), Close);
 }
 
 void AdHandler::AdFailedToLoad() {
@@ -56,7 +60,7 @@ void AdHandler::AdFailedToLoad() {
     if (CheckForinternetConnection())
         u->ShowDialog("popup.adds01", Close);
     else
-        u->ShowDialogNoKey(kOffline, Close);
+        u->ShowDialogNoKey(Offline(), Close);
 }
 
 void AdHandler::FunctionToGiveReward(std::int32_t /*amount*/) {

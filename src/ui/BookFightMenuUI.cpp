@@ -17,6 +17,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
+#include "ui/EnumText.h"
 #include "ui/LanguageHandler.h"
 #include "ui/MainEventNamePopupUI.h"
 #include "ui/SoundHandler.h"
@@ -305,26 +306,27 @@ void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& othe
         FormatComposite("{0} \"{1}\" {2}", {otherBoxer.FirstName, otherBoxer.NickName, otherBoxer.LastName});
     offerPicture.value = otherBoxer.ProfilePicture().id;
     offerRecord.text = FormatComposite("{3} {0} / {1} / {2}", {RankHandler::GetRankFromBoxer(otherBoxer),
-                                                              otherBoxer.Record(), ToString(otherBoxer.Weight),
+                                                              otherBoxer.Record(), EnumText(otherBoxer.Weight),
                                                               Text("text.rank")});
 
     GameHandler* gh = GameHandler::Instance();
     const std::string playerName = gh ? gh->PlayerData().PlayerName() : std::string();
     if (const Promoter* boss = otherBoxer.Boss()) {
-        promoterName.text = FormatComposite("Promoter | {0} & {1}", {playerName, boss->LastName});
+        promoterName.text = FormatComposite(Text("bookFight.promoter"), {playerName, boss->LastName});
         promoterPicture.value = boss->ProfilePicture.id;
         const int n = FightRandom().Range(0, 3);
         promoterQuote.text = Quoted(Text(FormatComposite("{0}.quote{1}", {boss->FirstName, n})));
     } else {
-        promoterName.text = FormatComposite("Promoter | {0} & {1}", {playerName, ""});
+        promoterName.text = FormatComposite(Text("bookFight.promoter"), {playerName, ""});
         promoterPicture.value = "";
         promoterQuote.text.clear();
     }
     coachComment.text = Quoted(Text("coach." + StyleName(otherBoxer.Style)));
-    hype.text = FormatComposite("{0:0.0}%", {offer.Hype() * 100.0f});
+    hype.text = PercentText(offer.Hype() * 100.0f);
     fightInfo.text =
         FormatComposite(Text("var.fightinfo"), {Booking::TimeText(offer.TimeToHappen() - DateTime::Now()),
-                                                offer.Cost(), offer.Purse(), offer.LosingPurse()});
+                                                NumberText(offer.Cost()), NumberText(offer.Purse()),
+                                                NumberText(offer.LosingPurse())});
     FillStats(playerStats, "player", yourBoxer);
     FillStats(opponentStats, "opponent", otherBoxer);
 

@@ -9,10 +9,17 @@
 #include "core/Game.h"
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
+#include "ui/EnumText.h"
+#include "ui/LanguageHandler.h"
 
 namespace ringcraft {
 
 namespace {
+
+std::string CardText(const std::string& key) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
 
 std::string Num(float v) { return FormatComposite("{0}", {v}); }
 std::string Num(std::int32_t v) { return std::to_string(v); }
@@ -106,7 +113,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         panel = "equipment";
         cardPicture = item._cardPicture.id;
         level = item.cardLevel;
-        AddText("reward", ToString(item.Reward));
+        AddText("reward", EnumText(item.Reward));
         AddText("improvement", "+" + Num(item.Improvement));
         AddText("name", item.Name);
     } else if (auto* c = std::get_if<const CoachSO*>(&card); c && *c) {
@@ -120,8 +127,8 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("ability", Num(coach.Ability));
         AddText("name", FullName(coach));
         AddText("pay", Num(coach.StartingPay));
-        AddText("style", ToString(coach.Style));
-        AddText("title", "Coach");
+        AddText("style", EnumText(coach.Style));
+        AddText("title", CardText("card.title.coach"));
     } else if (auto* p = std::get_if<const PhysioSO*>(&card); p && *p) {
         const Physio& physio = (*p)->physio;
         panel = "physio";
@@ -131,7 +138,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("injuryPrevention", Num(physio.injuryPrevention));
         AddText("name", FullName(physio));
         AddText("pay", Num(physio.StartingPay));
-        AddText("title", "Physio");
+        AddText("title", CardText("card.title.physio"));
     } else if (auto* m = std::get_if<const MatchMakerSO*>(&card); m && *m) {
         const MatchMaker& mm = (*m)->matchMaker;
         panel = "matchMaker";
@@ -142,7 +149,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("scouting", Num(mm.scouting));
         AddText("name", FullName(mm));
         AddText("pay", Num(mm.StartingPay));
-        AddText("title", "MatchMaker");
+        AddText("title", CardText("card.title.matchmaker"));
     } else if (auto* r = std::get_if<const PRManagerSO*>(&card); r && *r) {
         const PRManager& pr = (*r)->PRManager;
         panel = "prManager";
@@ -152,7 +159,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("promoterFollowers", Num(pr.promoterFollowers));
         AddText("name", FullName(pr));
         AddText("pay", Num(pr.StartingPay));
-        AddText("title", "PRmanager");
+        AddText("title", CardText("card.title.prmanager"));
     }
     colorIndex = ColorIndex(level);
     if (Game* game = Game::Current(); game && game->ok())

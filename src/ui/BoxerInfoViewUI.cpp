@@ -12,6 +12,7 @@
 #include "core/SceneSettings.h"
 #include "platform/Log.h"
 #include "rankings/RankHandler.h"
+#include "ui/EnumText.h"
 #include "ui/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
@@ -68,16 +69,14 @@ std::array<std::pair<float, float>, 6> Stats(const Boxer& b) {
              {b.Stamina(), b.StaminaWithEquipment()}}};
 }
 
-std::string Counted(long long n, const char* unit) {
-    return FormatComposite("{0:0} {1}{2}", {n, unit, n == 1 ? "" : "s"});
-}
-
 // {3} and {4} of the fight line: whole days, then the hours part, else the minutes part.
-std::string DaysPart(TimeSpan left) { return left.Days() > 0 ? Counted(left.Days(), "day") + ", " : ""; }
+std::string DaysPart(TimeSpan left) {
+    return left.Days() > 0 ? CountedText("time.days", left.Days(), "day") + ", " : "";
+}
 std::string HoursPart(TimeSpan left) {
-    if (left.Hours() > 0) return Counted(left.Hours(), "hour") + " ";
-    if (left.Minutes() > 0) return Counted(left.Minutes(), "minute") + " ";
-    return "less than a minute ";
+    if (left.Hours() > 0) return CountedText("injury.time.hours", left.Hours(), "hour") + " ";
+    if (left.Minutes() > 0) return CountedText("injury.time.minutes", left.Minutes(), "minute") + " ";
+    return LessThanAMinute();
 }
 
 }  // namespace
@@ -355,7 +354,7 @@ void BoxerInfoViewUI::FillHeader() {
     const Boxer& b = boxerToView;
     nameLine.text = FormatComposite("{0} \"{1}\" {2}", {b.FirstName, b.NickName, b.LastName});
     followersText.text = std::to_string(b.followers);
-    styleLine.text = Replaced(ToString(b.Style), '_', "\n");
+    styleLine.text = Replaced(EnumText(b.Style), '_', "\n");
     pageBack.text = Text("button.back");
     pageNext.text = Text("button.next");
     fireButton.text = Text("button.fire");
@@ -369,9 +368,8 @@ void BoxerInfoViewUI::FillHeader() {
 
 void BoxerInfoViewUI::FillPayBox() {
     const Boxer& b = boxerToView;
-    payTitle.text = FormatComposite("${0} per fight", {b.CurrentPay});
-    payText.text = FormatComposite("Fights: {0}\nWins: {1}\nKos: {2}\nLoses: {3}\n{4}",
-                                   {b.Fights, b.Wins, b.KOs, b.Losts, b.Record()});
+    payTitle.text = FormatComposite(Text("boxerInfo.perfight"), {NumberText(b.CurrentPay)});
+    payText.text = FormatComposite(Text("boxerInfo.record"), {b.Fights, b.Wins, b.KOs, b.Losts, b.Record()});
 }
 
 void BoxerInfoViewUI::FillInfoTab() {
@@ -383,17 +381,20 @@ void BoxerInfoViewUI::FillInfoTab() {
     auto line = [](const char* key, const std::string& value) { return Text(key) + "- " + value; };
     add("age", line("text.age", std::to_string(b.age)));
     add("reach", line("text.reach", std::to_string(b.reach)));
-    add("height", line("text.height", std::to_string(b.height)) + "cm");
-    add("bio", line("text.bio", Replaced(ToString(b.Bio), '_', " ")));
-    add("personality", line("text.personality", Replaced(ToString(b.Personality), '_', " ")));
-    add("ambition", line("text.ambition", Replaced(ToString(b.Ambitions), '_', " ")));
-    add("weight", line("text.weight", ToString(b.Weight)));
-    add("stance", line("text.stance", ToString(b.stance)));
+    add("height", line("text.height", std::to_string(b.height)) + Text("unit.cm"));
+    add("bio", line("text.bio", Replaced(EnumText(b.Bio), '_', " ")));
+    add("personality", line("text.personality", Replaced(EnumText(b.Personality), '_', " ")));
+    add("ambition", line("text.ambition", Replaced(EnumText(b.Ambitions), '_', " ")));
+    add("weight", line("text.weight", EnumText(b.Weight)));
+    add("stance", line("text.stance", EnumText(b.stance)));
     std::string record = Upper(Text("text.record"));
     std::erase(record, ':');
     add("record", record + "- " + b.Record());
-    add("last5", line("text.last5fights", b.form));
-    add("style", line("text.style", Replaced(ToString(b.Style), '_', "-")));
+    // The form is written in English letters (W and L); each reads as the language's own letter.
+    std::string form;
+    for (char c : b.form) form += c == 'W' ? Text("form.win") : c == 'L' ? Text("form.loss") : std::string(1, c);
+    add("last5", line("text.last5fights", form));
+    add("style", line("text.style", Replaced(EnumText(b.Style), '_', "-")));
 }
 
 const Control* BoxerInfoViewUI::InfoText(const std::string& field) const {
@@ -444,7 +445,7 @@ void BoxerInfoViewUI::FillFightArea() {
     const Boxer& b = boxerToView;
     const std::int32_t rank = RankHandler::GetRankFromBoxer(b);
     const std::int32_t ranks = RankHandler::AmountOfRanksInDivision(b.Weight, b.LevelOfBoxer);
-    const std::string rankText = rank > ranks ? std::string("Unranked") : std::to_string(rank);
+    const std::string rankText = rank > ranks ? Text("text.unranked") : std::to_string(rank);
     rankLine.text = FormatComposite("{0} - {1} - {2}",
                                     {Text("text.rank"), Text("text." + Lower(ToString(b.LevelOfBoxer))), rankText});
     for (auto& bar : opponentBars) bar->Hide();
@@ -456,9 +457,9 @@ void BoxerInfoViewUI::FillFightArea() {
         GameData* db = GameData::Instance();
         const Boxer* other = db ? db->GetBoxer(otherId, true) : nullptr;
         const TimeSpan left = (fight->TimeToHappen() - DateTime::Now()).Duration();
-        fightText.text = FormatComposite("\"{0}\" vs \"{1}\"\nPurse - ${2}\n{3}{4}away",
-                                         {b.NickName, other ? other->NickName : std::string(), fight->Purse(),
-                                          DaysPart(left), HoursPart(left)});
+        fightText.text = FormatComposite(Text("boxerInfo.fight"),
+                                         {b.NickName, other ? other->NickName : std::string(),
+                                          NumberText(fight->Purse()), DaysPart(left), HoursPart(left)});
         opponentPicture.value = other ? other->ProfilePicture().id : std::string();
         opponentPicture.text = other ? other->NickName : std::string();
         if (other) {
@@ -491,13 +492,9 @@ std::string BoxerInfoViewUI::InjuryTimeText(TimeSpan left) {
     const long long hours = left.Ticks() / kTicksPerHour;
     // It sits inside the localised injury line, so its words come from the language too (English when there
     // is no table).
-    LanguageHandler* lang = LanguageHandler::Instance();
-    auto counted = [lang](const char* key, long long n, const char* unit) {
-        return (lang ? FormatComposite(lang->GetPluralText(key, n), {n}) : Counted(n, unit)) + " ";
-    };
-    if (hours > 0) return counted("injury.time.hours", hours, "hour");
-    if (left.Minutes() > 0) return counted("injury.time.minutes", left.Minutes(), "minute");
-    return FormatComposite(Text("var.lessthena"), {Text("injury.time.lessthan")});
+    if (hours > 0) return CountedText("injury.time.hours", hours, "hour") + " ";
+    if (left.Minutes() > 0) return CountedText("injury.time.minutes", left.Minutes(), "minute") + " ";
+    return LessThanAMinute();
 }
 
 const char* BoxerInfoViewUI::InjuryKey(Injury injury) {

@@ -149,7 +149,7 @@ std::vector<NewBoxerBoxUI> BoxerInventoryUI::BookingBoxes(const std::string& row
         box.record = b->Record();
         box.followers = b->followers;
         box.rank = RankHandler::GetRankFromBoxer(*b);
-        box.pay = "$" + std::to_string(b->StartingPay);
+        box.pay = MoneyText(b->StartingPay);
         box.picture = b->ProfilePicture();
         box.row = Control(rowPrefix + "." + std::to_string(b->ID), ControlKind::ListRow,
                           FormatComposite("{0} \"{1}\" {2}", {b->FirstName, b->NickName, b->LastName}));

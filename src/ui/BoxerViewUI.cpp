@@ -7,6 +7,7 @@
 #include "economy/NegotiateHandler.h"
 #include "platform/Log.h"
 #include "ui/LanguageHandler.h"
+#include "ui/RankingsMenuUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -35,7 +36,7 @@ void BoxerViewUI::SetValues(const Boxer& boxer) {
     SetWeightDivision(boxer.Weight);
     record.text = boxer.Record();
     followers.text = std::to_string(boxer.followers);
-    pay.text = "$" + std::to_string(boxer.StartingPay);
+    pay.text = MoneyText(boxer.StartingPay);
 }
 
 void BoxerViewUI::Show() {
@@ -54,11 +55,11 @@ void BoxerViewUI::SetPersonId(int id, bool /*check*/) {
 
 void BoxerViewUI::SetWeightDivision(WeightDivision division) {
     switch (division) {
-        case WeightDivision::Cruiser: weight.text = "Cruiserweight"; return;
-        case WeightDivision::Light: weight.text = "Lightweight"; return;
-        case WeightDivision::Welter: weight.text = "Welterweight"; return;
-        case WeightDivision::Middle: weight.text = "Middleweight"; return;
-        case WeightDivision::Heavy: weight.text = "Heavyweight"; return;
+        case WeightDivision::Cruiser:
+        case WeightDivision::Light:
+        case WeightDivision::Welter:
+        case WeightDivision::Middle:
+        case WeightDivision::Heavy: weight.text = RankingsMenuUI::DivisionTitle(division); return;
     }
     weight.text.clear();
 }

@@ -8,6 +8,7 @@
 #include "core/GameData.h"
 #include "economy/NegotiateHandler.h"
 #include "platform/Log.h"
+#include "ui/EnumText.h"
 #include "ui/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
@@ -81,8 +82,8 @@ void CoachInfoViewUI::Fill() {
     bars.push_back(Bar("Ability", coach->Ability));
     bars.push_back(Bar("Communication", coach->Communication));
     bars.push_back(Bar("Discipline", coach->Discipline));
-    specialization.text = ToString(coach->Specilization);
-    style.text = ToString(coach->Style);
+    specialization.text = EnumText(coach->Specilization);
+    style.text = EnumText(coach->Style);
 }
 
 void CoachInfoViewUI::TalkToCoach() {

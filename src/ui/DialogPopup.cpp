@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "core/Format.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "ui/DialogBoxUI.h"
@@ -230,8 +231,8 @@ void DialogPopup::ShowLevel() {
     cash = l.price;
     followersCount = l.followers;
     statsCount = l.stats;
-    cashText.text = std::to_string(cash);
-    rewardText.text = fmt::format("Followers: +{} \n Stats (all): +{}", followersCount, statsCount);
+    cashText.text = box_.language().Number(cash);
+    rewardText.text = FormatComposite(box_.language().GetText("upgrade.reward"), {followersCount, statsCount});
     Preferences& prefs = box_.prefs();
     prefs.SetInt("requiredCash", cash);
     prefs.SetInt("RewardFollowers", followersCount);

@@ -6,8 +6,10 @@
 #include "core/Boxer.h"
 #include "core/DateTime.h"
 #include "core/Fight.h"
+#include "core/Format.h"
 #include "core/GameHandler.h"
 #include "ui/FightInfoViewUI.h"
+#include "ui/EnumText.h"
 #include "ui/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
@@ -135,10 +137,11 @@ void FightHistoryUI::SetupAllItems(std::optional<std::int32_t> boxerId) {
         r->row = Control(base, ControlKind::ListRow);
         r->opponentNick = Control(base + ".opponentNick", ControlKind::Text, other ? Quoted(other->NickName) : "");
         r->playerNick = Control(base + ".playerNick", ControlKind::Text, Quoted(player->NickName));
-        r->purse = Control(base + ".purse", ControlKind::Text, "$" + std::to_string(f.Purse()));
+        r->purse = Control(base + ".purse", ControlKind::Text, MoneyText(f.Purse()));
         const TimeSpan since = now - f.TimeToHappen();
-        r->time = Control(base + ".time", ControlKind::Text, FightDaysText(since) + FightHoursText(since) + "ago");
-        r->result = Control(base + ".result", ControlKind::Text, ToString(f.Result));
+        r->time = Control(base + ".time", ControlKind::Text,
+                          FormatComposite(Text("fightHistory.ago"), {FightDaysText(since), FightHoursText(since)}));
+        r->result = Control(base + ".result", ControlKind::Text, EnumText(f.Result));
         rows.push_back(std::move(r));
     }
 }

@@ -1,7 +1,10 @@
 // The fight-info screen and its list of upcoming fights, with the span texts the fight lists share.
 #include "ui/FightInfoViewUI.h"
 
+#include <fmt/format.h>
+
 #include "core/Fight.h"
+#include "core/Format.h"
 #include "core/GameHandler.h"
 #include "core/TimeController.h"
 #include "platform/Preferences.h"
@@ -25,7 +28,6 @@ bool TutorialRunning() {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string Counted(int n, const char* unit) { return std::to_string(n) + " " + unit + (n == 1 ? "" : "s"); }
 
 void CloseDialog() {
     if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
@@ -33,20 +35,19 @@ void CloseDialog() {
 
 }  // namespace
 
-std::string FightDaysText(TimeSpan span) { return span.Days() >= 1 ? Counted(span.Days(), "day") + ", " : ""; }
+std::string FightDaysText(TimeSpan span) {
+    return span.Days() >= 1 ? CountedText("time.days", span.Days(), "day") + ", " : "";
+}
 
 std::string FightHoursText(TimeSpan span) {
-    if (span.Hours() >= 1) return Counted(span.Hours(), "hour") + " ";
-    if (span.Minutes() >= 1) return Counted(span.Minutes(), "minute") + " ";
-    return "less than a minute ";
+    if (span.Hours() >= 1) return CountedText("injury.time.hours", span.Hours(), "hour") + " ";
+    if (span.Minutes() >= 1) return CountedText("injury.time.minutes", span.Minutes(), "minute") + " ";
+    return LessThanAMinute();
 }
 
 std::string PastEventResultText(FightResult result) {
-    switch (result) {
-        case FightResult::WinKO: return "Win KO";
-        case FightResult::LoseKO: return "Lose KO";
-        default: return ToString(result);
-    }
+    const char* english = result == FightResult::WinKO ? "Win KO" : result == FightResult::LoseKO ? "Lose KO" : ToString(result);
+    return TextOr(fmt::format("result.{}", ToString(result)), english);
 }
 
 // ---- upcoming fights ----
@@ -98,8 +99,8 @@ void FightListUI::CreateFightList(std::vector<Fight>& fights) {
         // A fight under a day away leaves the day part empty, as the history does.
         const TimeSpan left = f.TimeToHappen() - now;
         r->info = Control(base + ".info", ControlKind::Text,
-                          "vs " + Quoted(other->NickName) + "\nPurse - $" + std::to_string(f.Purse()) + "\n" +
-                              FightDaysText(left) + FightHoursText(left) + "away");
+                          FormatComposite(Localised("fightInfo.fight"), {other->NickName, NumberText(f.Purse()),
+                                                                         FightDaysText(left), FightHoursText(left)}));
         r->add = Control(base + ".add", ControlKind::Button, Localised("button.addfight"));
         r->add.AddListener([] {
             if (UIHandler* ui = UIHandler::Instance()) ui->OpenBookFightMenu(false, "", -1);

@@ -11,6 +11,7 @@
 #include "fight/FightRandom.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
+#include "ui/EnumText.h"
 #include "ui/LanguageHandler.h"
 #include "ui/SoundHandler.h"
 #include "ui/UIHandler.h"
@@ -28,7 +29,7 @@ std::string Localised(const std::string& key) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string Dashed(const char* name) {
+std::string Dashed(const std::string& name) {
     std::string s = name;
     for (char& c : s)
         if (c == '_') c = '-';
@@ -167,7 +168,8 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
     });
     fightOverPlayerStat.onHidden = [this] { FunctionForShowUpgradePOPup(); };
 
-    _fightStartText = FightHandler::OpeningLines()[static_cast<std::size_t>(FightRandom().Range(0, 5))];
+    openingLine_ = static_cast<std::size_t>(FightRandom().Range(0, 5));
+    _fightStartText = FightHandler::OpeningLines()[openingLine_];
     commentary_.text = _fightStartText;
 }
 
@@ -199,6 +201,11 @@ void FightSequenceUI::Show() {
     UI::Show();
     auto_.text = Localised("button.fight");
     gamePlanButton_.text = Localised("button.gameplan");
+    // The waiting line is read again: the language may have changed since it was picked.
+    if (commentary_.text == _fightStartText) {
+        _fightStartText = FightHandler::OpeningLines()[openingLine_];
+        commentary_.text = _fightStartText;
+    }
     playerHit.clear();
     punchType.clear();
     // Each fight's radio opens with the opening line; the bubble still holds the last line of the one before.
@@ -265,7 +272,7 @@ void FightSequenceUI::SetupTaleOfTheTape() {
     auto fill = [](TapeSide& t, const Boxer& b) {
         t.picture.value = b.ProfilePicture().id;
         t.nickname.text = Quoted(b.NickName);
-        t.style.text = Dashed(ToString(b.Style));
+        t.style.text = Dashed(EnumText(b.Style));
         t.record.text = b.Record();
         t.power.text = Whole(b.PowerWithEquipment());
         t.speed.text = Whole(b.SpeedWithEquipment());
@@ -286,7 +293,7 @@ void FightSequenceUI::SetupGamePlan() {
     if (!engine || !P) return;
     thisFight = *engine->CurFight();
     const auto styles = P->AlternativeStyles();
-    for (std::size_t i = 0; i < gamePlans_.size(); ++i) gamePlans_[i].text = Dashed(ToString(styles[i]));
+    for (std::size_t i = 0; i < gamePlans_.size(); ++i) gamePlans_[i].text = Dashed(EnumText(styles[i]));
     engine->SetFightStyle(0);
     RefreshGamePlanButtons();
 }

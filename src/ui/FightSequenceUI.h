@@ -57,6 +57,7 @@ class FightSequenceUI : public UI {
     std::optional<Fight> thisFight;
     bool CanTap = true;
     std::string _fightStartText;
+    std::size_t openingLine_ = 0;  // which of the opening lines _fightStartText is
     FightOverPlayerStatUI fightOverPlayerStat;
 
     // The five authored pairs and the one in use.

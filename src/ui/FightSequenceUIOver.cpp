@@ -118,7 +118,7 @@ void FightSequenceUI::SetupFightOverScreen() {
     const auto d = static_cast<std::int32_t>(static_cast<float>(P->followers) - fight->StartFollowers());
     over("fight.over.followers").text = FollowersText(P->followers, d);
     over("fight.over.money").text =
-        FormatComposite("+ ${0}", {IsWin(result) ? fight->Purse() : fight->LosingPurse()});
+        FormatComposite(Localised("fight.over.money"), {NumberText(IsWin(result) ? fight->Purse() : fight->LosingPurse())});
     // Said here, or the boxer would only vanish from the booking list. A booked boxer is never injured
     // before its fight, so an injury now is this fight's.
     over("fight.over.injury").text = P->IsInjured() ? BoxerInfoViewUI::InjuryLine(*P) : std::string();
@@ -142,7 +142,7 @@ void FightSequenceUI::AskUpgrade() {
             const int required = SerializationHandler::Prefs().GetInt("requiredCash", 0);
             if (game->PlayerData().Cash() < required) {
                 u->ShowQuestionDialogNoKey(
-                    "Need more Cash",
+                    Localised("upgrade.needcash"),
                     [] {
                         CloseDialog();
                         if (UIHandler* v = UIHandler::Instance())
@@ -151,7 +151,7 @@ void FightSequenceUI::AskUpgrade() {
                     CloseDialog);
             } else {
                 u->ShowQuestionDialogNoKey(
-                    "Confirm Purchase",
+                    Localised("upgrade.confirm"),
                     [this] {
                         CloseDialog();
                         ApplyUpgrade();
@@ -176,7 +176,7 @@ void FightSequenceUI::ApplyUpgrade() {
     P = PlayerBoxer();
     if (!P) return;
     if (UIHandler* ui = UIHandler::Instance())
-        ui->ShowDialogNoKey(FormatComposite("{0} {1} \n Followers : {2} \n Overall Stats : {3}",
+        ui->ShowDialogNoKey(FormatComposite(Localised("upgrade.done"),
                                             {P->FirstName, P->LastName, P->followers, P->AllStats()}),
                             CloseDialog);
 }

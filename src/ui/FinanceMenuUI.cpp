@@ -14,7 +14,7 @@ namespace ringcraft {
 namespace {
 
 // "${0}" with the absolute value; widened so the lowest int32 has an absolute value too.
-std::string Dollars(std::int32_t value) { return fmt::format("${}", std::llabs(static_cast<long long>(value))); }
+std::string Dollars(std::int32_t value) { return MoneyText(std::llabs(static_cast<long long>(value))); }
 
 std::string Text(const std::string& key) {
     LanguageHandler* lang = LanguageHandler::Instance();
@@ -157,7 +157,7 @@ Control* FinanceMenuUI::RibbonText() {
 
 void FinanceMenuUI::SetupRibbon(std::int32_t profit) {
     ribbon.value = profit > 0 ? goodColor : badColor;
-    RibbonText()->text = fmt::format("{0} ${1}", profit > 0 ? "+" : "-", std::llabs(static_cast<long long>(profit)));
+    RibbonText()->text = fmt::format("{0} {1}", profit > 0 ? "+" : "-", Dollars(profit));
 }
 
 void FinanceMenuUI::ApplyFilter(int filter) {

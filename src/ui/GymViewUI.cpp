@@ -142,7 +142,7 @@ void GymViewUI::RebuildSponsors() {
         item.picture.value = sponsor.ProfilePicture.id;
         item.name = Control(prefix + ".name", ControlKind::Text, sponsor.Name);
         item.payout = Control(prefix + ".payout", ControlKind::Text,
-                              FormatComposite("Fight payout:\n{0} wods", {sponsor.fightPayout}));
+                              FormatComposite(Text("gym.payout"), {NumberText(sponsor.fightPayout)}));
         sponsorItems.push_back(std::move(item));
     }
     if (sponsorItems.size() >= 2) sponsorItems[1].firstChildRotation = 180.0f;

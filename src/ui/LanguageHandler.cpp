@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/Format.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/TextResources.h"
@@ -159,6 +160,81 @@ const char* LanguageHandler::PluralForm(const std::string& language, long long n
     // French and Portuguese count zero with one ("0 heure", "0 hora").
     if (language == "fr" || language == "pt") return a <= 1 ? "one" : "other";
     return a == 1 ? "one" : "other";
+}
+
+std::string LanguageHandler::Number(const std::string& language, long long n) {
+    const unsigned long long u = static_cast<unsigned long long>(n);
+    const std::string digits = std::to_string(n < 0 ? 0ull - u : u);
+    // English keeps the plain digits the screens have always shown. Spanish and Russian leave four-digit
+    // numbers whole ("5000"); German, French and Portuguese group from four digits on.
+    const char* separator = nullptr;
+    std::size_t from = 4;
+    if (language == "de" || language == "pt") separator = ".";
+    else if (language == "es") separator = ".", from = 5;
+    else if (language == "fr") separator = "\xC2\xA0";  // no-break space: a number never breaks over lines
+    else if (language == "ru") separator = "\xC2\xA0", from = 5;
+    std::string out = n < 0 ? "-" : "";
+    if (!separator || digits.size() < from) return out + digits;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string LanguageHandler::Number(long long n) const { return Number(loaded_, n); }
+
+std::string LanguageHandler::Money(long long n) const {
+    const std::string number = Number(n);
+    const std::string* format = m_Texts().Find("format.money");
+    if (!format) return "$" + number;
+    std::string out = *format;
+    ReplaceAll(out, "{0}", number);
+    return out;
+}
+
+std::string TextOr(const std::string& key, const std::string& english) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : english;
+}
+
+// "less than a minute " and its translations.
+std::string LessThanAMinute() {
+    return FormatComposite(TextOr("var.lessthena", "less than a {0} "), {TextOr("injury.time.lessthan", "minute")});
+}
+
+std::string MoneyText(long long n) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->Money(n) : "$" + std::to_string(n);
+}
+
+std::string NumberText(long long n) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->Number(n) : std::to_string(n);
+}
+
+std::string DateFormat(const std::string& key, const std::string& fallback) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang && lang->HasText(key) ? lang->GetText(key) : fallback;
+}
+
+std::string PercentText(double v) {
+    std::string number = FormatComposite("{0:0.0}", {v});
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    if (!lang) return number + "%";
+    if (lang->LoadedLanguage() != "en") ReplaceAll(number, ".", ",");
+    const std::string* format = lang->m_Texts().Find("format.percent");
+    std::string out = format ? *format : "{0}%";
+    ReplaceAll(out, "{0}", number);
+    return out;
+}
+
+std::string CountedText(const std::string& family, long long n, const char* englishUnit) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    if (!lang) return std::to_string(n) + " " + englishUnit + (n == 1 ? "" : "s");
+    std::string out = lang->GetPluralText(family, n);
+    ReplaceAll(out, "{0}", std::to_string(n));
+    return out;
 }
 
 std::string LanguageHandler::GetPluralText(const std::string& key, long long n) const {

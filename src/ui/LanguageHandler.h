@@ -40,6 +40,12 @@ class LanguageHandler {
     std::string GetPluralText(const std::string& key, long long n) const;
     // The plural form a language uses for `n`: "one", "few", "many" or "other".
     static const char* PluralForm(const std::string& language, long long n);
+    // A whole number as the loaded language writes it: English as the digits alone, the others with their
+    // thousands separator ("12.500", "12 500").
+    std::string Number(long long n) const;
+    static std::string Number(const std::string& language, long long n);
+    // An amount of money, the number placed in the language's "format.money" ("${0}", "{0} $").
+    std::string Money(long long n) const;
     // The language whose file is loaded ("en" after a fall-back).
     const std::string& LoadedLanguage() const { return loaded_; }
     const OrderedMap<std::string, std::string>& m_Texts() const { return stringStringStore.dictionary; }
@@ -53,5 +59,20 @@ class LanguageHandler {
     const ITextResources& resources_;
     std::string loaded_ = "en";
 };
+
+// The key's text, or `english` when there is no table (rules used on their own).
+std::string TextOr(const std::string& key, const std::string& english);
+// "less than a minute " in the loaded language (English without a table).
+std::string LessThanAMinute();
+// Money and whole numbers as the loaded language writes them; "$" and the plain digits without a table.
+std::string MoneyText(long long n);
+std::string NumberText(long long n);
+// The date or time pattern ("dd/MM/yyyy") the loaded language writes under `key`, else `fallback`.
+std::string DateFormat(const std::string& key, const std::string& fallback);
+// A percentage with one decimal ("12.5%"), with the decimal comma and the spacing of the loaded language.
+std::string PercentText(double v);
+// A counted text of the family ("injury.time.hours") in the form the loaded language uses for n, filled in;
+// "<n> <unit>s" (or "<n> <unit>" for one) without a table.
+std::string CountedText(const std::string& family, long long n, const char* englishUnit);
 
 }  // namespace ringcraft

@@ -1,6 +1,9 @@
 // The loading overlays and the percent text.
 #include "ui/LoadingUI.h"
 
+#include "core/Format.h"
+#include "ui/LanguageHandler.h"
+
 namespace ringcraft {
 
 LoadingUI::LoadingUI()
@@ -21,6 +24,10 @@ std::vector<Control*> LoadingUI::Controls() {
     return {&FullScreenLoadingScreen, &LoadingText, &NetworkLoadingScreen};
 }
 
-void LoadingUI::LoadingStatus(int percent) { LoadingText.text = "Loading: " + std::to_string(percent) + "%"; }
+void LoadingUI::LoadingStatus(int percent) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    LoadingText.text = lang && lang->HasText("loading.status") ? FormatComposite(lang->GetText("loading.status"), {percent})
+                                                                : "Loading: " + std::to_string(percent) + "%";
+}
 
 }  // namespace ringcraft

@@ -22,7 +22,11 @@ std::string Text(const char* key) {
 }
 
 std::string Line(const char* key, const char* separator, std::int64_t amount) {
-    return Text(key) + separator + std::to_string(amount);
+    return Text(key) + separator + NumberText(amount);
+}
+
+std::string MoneyLine(const char* key, const char* separator, std::int64_t amount) {
+    return Text(key) + separator + MoneyText(amount);
 }
 
 }  // namespace
@@ -89,11 +93,11 @@ void MainEventFullReviwInfoUI::SetupReviewPage(std::vector<UpcomingEvents>& past
 void MainEventFullReviwInfoUI::Fill(UpcomingEvents& event, const EventReviewFigures& f) {
     nameText.text = event.upEventsName();
 
-    expenseText.text = Line("text.salaries", ": $", static_cast<std::int64_t>(f.expense) - f.venueCosts) + "\n" +
-                       Line("text.utility", ": $", f.venueCosts) + "\n" + Line("text.total", ": $", f.expense);
-    incomeText.text = Line("text.ticketsales", ":\t$", f.ticketIncome) + "\n" +
-                      Line("text.fightpurse", ":\t$", static_cast<std::int64_t>(f.income) - f.ticketIncome) +
-                      "\n" + Line("text.total", ": $", f.income);
+    expenseText.text = MoneyLine("text.salaries", ": ", static_cast<std::int64_t>(f.expense) - f.venueCosts) + "\n" +
+                       MoneyLine("text.utility", ": ", f.venueCosts) + "\n" + MoneyLine("text.total", ": ", f.expense);
+    incomeText.text = MoneyLine("text.ticketsales", ":\t", f.ticketIncome) + "\n" +
+                      MoneyLine("text.fightpurse", ":\t", static_cast<std::int64_t>(f.income) - f.ticketIncome) +
+                      "\n" + MoneyLine("text.total", ": ", f.income);
     venueText.text = Line("text.standardticketsold", "\t", f.general) + "\n" +
                      Line("text.viptickedsold", "\t", f.vip) + "\n" +
                      Line("text.totaltickedsold", "\t", static_cast<std::int64_t>(f.general) + f.vip);

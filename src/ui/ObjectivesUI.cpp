@@ -102,7 +102,7 @@ void ObjectivesUI::Refresh() {
         item.row = Control(prefix, ControlKind::ListRow, Text(objective->Name));
         item.name = Control(prefix + ".name", ControlKind::Text, Text(objective->Name));
         item.description = Control(prefix + ".description", ControlKind::Text, Text(objective->Description));
-        item.reward = Control(prefix + ".reward", ControlKind::Text, FormatComposite("${0}", {objective->Reward}));
+        item.reward = Control(prefix + ".reward", ControlKind::Text, MoneyText(objective->Reward));
         item.progress = Control(prefix + ".progress", ControlKind::FillBar, FormatComposite("{0}/{1}", {count, goal}));
         item.progress.value = goal > 0 ? static_cast<float>(count) / static_cast<float>(goal) : (unlocked ? 1.0f : 0.0f);
         item.progress.visible = progress.has_value();

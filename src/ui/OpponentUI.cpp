@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include "rankings/RankHandler.h"
 #include "ui/BookFightMenuUI.h"
+#include "ui/EnumText.h"
 #include "ui/LanguageHandler.h"
 
 namespace ringcraft {
@@ -15,7 +16,7 @@ namespace ringcraft {
 namespace {
 
 std::string StyleName(BoxingStyle s) {
-    std::string name = ToString(s);
+    std::string name = EnumText(s);
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
 }
@@ -38,7 +39,7 @@ void OpponentUI::Setup(const Boxer& oppo, const Boxer& playerBoxer, bool isMainE
     picture = Control(prefix + ".picture", ControlKind::Image);
     picture.value = oppo.ProfilePicture().id;
     if (oppo.Buyable) picture.textColor = "grey";
-    stat = Control(prefix + ".stat", ControlKind::Text, FormatComposite("Stat- {0}", {oppo.overallStat}));
+    stat = Control(prefix + ".stat", ControlKind::Text, FormatComposite(Text("opponent.stat"), {oppo.overallStat}));
     followers = Control(prefix + ".followers", ControlKind::Text, std::to_string(oppo.followers));
     lastName = Control(prefix + ".lastName", ControlKind::Text, oppo.LastName);
     bookButton = Control(prefix, ControlKind::Button, Text("button.book"));

@@ -167,7 +167,7 @@ void PackListUI::RefreshTexts() {
         PackImage& img = packImageList[static_cast<std::size_t>(i)];
         allPackButtons[static_cast<std::size_t>(i)].text = PackName(id);
         if (!m) continue;
-        img.price.text = FormatComposite("${0}", {m->Price(id)});
+        img.price.text = MoneyText(m->Price(id));
         img.stock.text = FormatComposite(Text("packs.stock"), {m->Stock(id)});
     }
     confirmOpen.text = Text("button.open");

@@ -18,6 +18,17 @@ std::string Text(const std::string& key) {
     return lang ? lang->GetText(key) : key;
 }
 
+// The tier as the booking desk names it.
+std::string TierText(BoxingLevel level) {
+    switch (level) {
+        case BoxingLevel::World: return Text("text.world");
+        case BoxingLevel::Continental: return Text("text.continental");
+        case BoxingLevel::National: return Text("text.national");
+        case BoxingLevel::Domestic: return Text("text.domestic");
+    }
+    return ToString(level);
+}
+
 constexpr std::array kDivisions = {WeightDivision::Cruiser, WeightDivision::Light, WeightDivision::Welter,
                                    WeightDivision::Middle, WeightDivision::Heavy};
 constexpr std::array kTiers = {BoxingLevel::World, BoxingLevel::Continental, BoxingLevel::National,
@@ -42,7 +53,7 @@ RankingsMenuUI::RankingsMenuUI()
     }
     for (BoxingLevel t : kTiers) {
         const std::string name = ToString(t);
-        Control& c = tierButtons.emplace_back("rankings.tier." + name, ControlKind::Button, name);
+        Control& c = tierButtons.emplace_back("rankings.tier." + name, ControlKind::Button, TierText(t));
         c.AddListener([this, name] { ChooseLevelForBoxer(name); });
     }
     backButton.AddListener([this] {
@@ -95,6 +106,9 @@ std::vector<Control*> RankingsMenuUI::Controls() {
 void RankingsMenuUI::Show() {
     UI::Show();
     backButton.text = Text("button.back");
+    // Labelled at every showing: the language may have changed since the last one.
+    for (std::size_t i = 0; i < divisionButtons.size(); ++i) divisionButtons[i].text = DivisionTitle(kDivisions[i]);
+    for (std::size_t i = 0; i < tierButtons.size(); ++i) tierButtons[i].text = TierText(kTiers[i]);
     SetPane(Pane::ChooseDivision);
 }
 
@@ -160,11 +174,11 @@ void RankingsMenuUI::ShowChooseDivisionScreen() {
 
 std::string RankingsMenuUI::DivisionTitle(WeightDivision division) {
     switch (division) {
-        case WeightDivision::Cruiser: return "Cruiserweight";
-        case WeightDivision::Light: return "Lightweight";
-        case WeightDivision::Welter: return "Welterweight";
-        case WeightDivision::Middle: return "Middleweight";
-        case WeightDivision::Heavy: return "Heavyweight";
+        case WeightDivision::Cruiser: return Text("division.Cruiser");
+        case WeightDivision::Light: return Text("division.Light");
+        case WeightDivision::Welter: return Text("division.Welter");
+        case WeightDivision::Middle: return Text("division.Middle");
+        case WeightDivision::Heavy: return Text("division.Heavy");
     }
     return "";
 }
@@ -177,7 +191,7 @@ void RankingsMenuUI::SetupRankList(WeightDivision division, BoxingLevel tier) {
         const Boxer* boxer = RankHandler::GetBoxerFromRank(division, r, tier);
         // A boxer whose tier changed since the table was computed does not belong here.
         if (!boxer || boxer->LevelOfBoxer != tier) continue;
-        CreateRankBox(*boxer, r == 1 ? "Champ" : std::to_string(r), r);
+        CreateRankBox(*boxer, r == 1 ? Text("rankings.champ") : std::to_string(r), r);
     }
 }
 

@@ -1,6 +1,8 @@
 // The staff lists' entries (pay order, current member first) and the engagement of a picked member.
 #include "ui/StaffListUI.h"
 
+#include "ui/EnumText.h"
+
 #include <algorithm>
 #include <string>
 
@@ -108,7 +110,7 @@ Json StaffListUI::Values(PersonType type, std::int32_t id) {
                 v["Ability"] = FloatToJson(c->Ability);
                 v["Communication"] = FloatToJson(c->Communication);
                 v["Discipline"] = FloatToJson(c->Discipline);
-                v["Specilization"] = ToString(c->Specilization);
+                v["Specilization"] = EnumText(c->Specilization);
             }
             break;
         case PersonType::PHYSIO:

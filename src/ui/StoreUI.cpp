@@ -5,6 +5,7 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
+#include "ui/EnumText.h"
 #include "ui/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
@@ -69,8 +70,8 @@ void StoreUI::Refresh() {
         item.picture.value = equipment.InventoryPicture.id;
         item.name = Control(prefix + ".name", ControlKind::Text, equipment.Name);
         item.reward = Control(prefix + ".reward", ControlKind::Text,
-                              FormatComposite("{0} +{1}", {ToString(equipment.Reward), equipment.Improvement}));
-        item.price = Control(prefix + ".price", ControlKind::Text, FormatComposite("${0}", {equipment.Costs}));
+                              FormatComposite("{0} +{1}", {EnumText(equipment.Reward), equipment.Improvement}));
+        item.price = Control(prefix + ".price", ControlKind::Text, MoneyText(equipment.Costs));
         createdBuyEquipment.push_back(std::move(item));
     }
     // Listeners last: the list no longer moves, and each captures its own item by value.
@@ -90,7 +91,8 @@ void StoreUI::BuyItem(const Equipment& item) {
     const std::int32_t id = item.ID;
     const std::int32_t price = item.Costs;
     ui->ShowQuestionDialogNoKey(
-        FormatComposite("Purchase {0}?", {item.Name}),
+        FormatComposite(LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText("store.purchase") : "Purchase {0}?",
+                        {item.Name}),
         [id, price] {
             CloseDialog();
             // The cash may have gone while the question was open (another purchase answered first).

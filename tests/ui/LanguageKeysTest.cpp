@@ -78,6 +78,13 @@ TEST_F(LanguageFilesTest, EveryLanguageHasEveryEnglishKeyWithTheSamePlaceholders
                 ADD_FAILURE() << "missing " << key;
                 continue;
             }
+            if (key.rfind("gym.missingfights.", 0) == 0) {
+                // The count English leaves out for one fight comes as {2} (see EXTRA_ARGS in the key tool).
+                std::set<int> allowed = Placeholders(englishText);
+                allowed.insert(2);
+                for (int i : Placeholders(*text)) EXPECT_TRUE(allowed.count(i)) << key << ": " << *text;
+                continue;
+            }
             EXPECT_EQ(Placeholders(*text), Placeholders(englishText)) << key << ": " << *text;
         }
     }

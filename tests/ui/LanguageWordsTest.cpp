@@ -8,11 +8,13 @@
 
 #include "core/DateTime.h"
 #include "core/Enums.h"
+#include "economy/Gym.h"
 #include "fight/FightHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/TextResources.h"
 #include "ui/BoxerInfoViewUI.h"
+#include "ui/EnumText.h"
 #include "ui/LanguageHandler.h"
 
 namespace ringcraft::testing {
@@ -134,6 +136,73 @@ TEST_F(LanguageWordsTest, EnglishKeepsTheGamesOwnNamesForPunchesTiersAndDivision
                                   WeightDivision::Middle, WeightDivision::Heavy})
         EXPECT_EQ(language->GetText(std::string("title.weight.") + ToString(weight)),
                   upper(ToString(weight)));
+    EXPECT_TRUE(errorLines.empty()) << errorLines.front();
+}
+
+TEST_F(LanguageWordsTest, NumbersAndMoneyReadAsEachLanguageWritesThem) {
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    const std::string nbsp = "\xC2\xA0";
+    struct Case {
+        const char* language;
+        long long n;
+        std::string number, money;
+    };
+    const Case cases[] = {
+        // English keeps the plain digits it has always shown.
+        {"en", 12500, "12500", "$12500"},
+        {"en", -300, "-300", "$-300"},
+        {"de", 1500, "1.500", "1.500 $"},
+        {"de", 999, "999", "999 $"},
+        {"fr", 1500, "1" + nbsp + "500", "1" + nbsp + "500 $"},
+        {"ru", 5000, "5000", "5000 $"},  // four digits stay whole in Russian and Spanish
+        {"ru", 150000, "150" + nbsp + "000", "150" + nbsp + "000 $"},
+        {"es", 25000, "25.000", "25.000 $"},
+        {"pt", 1234567, "1.234.567", "$ 1.234.567"},
+    };
+    for (const Case& c : cases) {
+        Load(content, c.language);
+        EXPECT_EQ(NumberText(c.n), c.number) << c.language;
+        EXPECT_EQ(MoneyText(c.n), c.money) << c.language;
+    }
+    Load(content, "fr");
+    EXPECT_EQ(PercentText(12.5), "12,5 %");
+    Load(content, "en");
+    EXPECT_EQ(PercentText(12.5), "12.5%");
+}
+
+TEST_F(LanguageWordsTest, TheGymCountsMissingFightsInEachLanguagesPluralForm) {
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    struct Case {
+        const char* language;
+        int missing;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"ru", 1, "ещё 1 бой,"},   {"ru", 3, "ещё 3 боя,"},   {"ru", 5, "ещё 5 боёв,"},
+        {"ru", 21, "ещё 21 бой,"}, {"ru", 12, "ещё 12 боёв,"}, {"fr", 1, "encore 1 combat avant"},
+        {"fr", 2, "encore 2 combats avant"},
+        {"en", 1, "another 1 fight before"}, {"en", 3, "another 3 fights before"},
+    };
+    for (const Case& c : cases) {
+        Load(content, c.language);
+        EXPECT_NE(GymRoomHandler::MissingFightsMessage(c.missing).find(c.part), std::string::npos)
+            << c.language << " " << c.missing << ": " << GymRoomHandler::MissingFightsMessage(c.missing);
+    }
+    EXPECT_TRUE(errorLines.empty()) << errorLines.front();
+}
+
+TEST_F(LanguageWordsTest, EnglishShowsEachEnumerationByItsOwnName) {
+    // The names became keys; English must read them exactly as the values are named.
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    Load(content, "en");
+    for (int v = 0; v <= static_cast<int>(BoxingStyle::Textbook); ++v)
+        EXPECT_EQ(EnumText(static_cast<BoxingStyle>(v)), ToString(static_cast<BoxingStyle>(v)));
+    for (int v = 0; v <= static_cast<int>(BoxerBio::None); ++v)
+        EXPECT_EQ(EnumText(static_cast<BoxerBio>(v)), ToString(static_cast<BoxerBio>(v)));
+    for (int v = 0; v <= static_cast<int>(StatImprovement::InjuryTime); ++v)
+        EXPECT_EQ(EnumText(static_cast<StatImprovement>(v)), ToString(static_cast<StatImprovement>(v)));
+    for (int v = 0; v <= static_cast<int>(FightResult::Waiting); ++v)
+        EXPECT_EQ(EnumText(static_cast<FightResult>(v)), ToString(static_cast<FightResult>(v)));
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
 }
 

@@ -29,7 +29,8 @@ class UiFixture : public ::testing::Test {
         Logger::SetCurrent(&logger);
         text.Put("Languages/lang_en",
                  "message.hello,Hello there\nbutton.continue,Continue\nbutton.watchad,Watch ad\n"
-                 "button.buy,Buy\ntext.watch,Watch to add\ntext.addevent,Buy to add\n");
+                 "button.buy,Buy\ntext.watch,Watch to add\ntext.addevent,Buy to add\n"
+                 "upgrade.reward,Followers: +{0} /n Stats (all): +{1}\n");
         language = std::make_unique<LanguageHandler>(prefs, text);
         language->LocalizedFunction();
         ui = std::make_unique<UIHandler>(scheduler, prefs, *language, sound, logger);
