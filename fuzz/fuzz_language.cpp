@@ -1,7 +1,7 @@
 // The language file reader on arbitrary bytes.
 #include "FuzzGame.h"
 #include "core/Game.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 using namespace ringcraft;
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "app/SynthClips.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 

@@ -14,7 +14,7 @@
 #include "app/Fonts.h"
 #include "app/Pictures.h"
 #include "ui/Control.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

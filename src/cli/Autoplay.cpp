@@ -19,7 +19,7 @@
 #include "fight/FightHandler.h"
 #include "platform/FileStore.h"
 #include "rankings/RankHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -29,9 +29,9 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/MainEventFullReviwInfoUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 #include "ui/UnderCardEventInfoViewUI.h"
 

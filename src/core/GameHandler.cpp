@@ -11,8 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Scheduler.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 #include "ui/LanguageHandler.h"
 #include "ui/Control.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

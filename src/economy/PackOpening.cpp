@@ -16,7 +16,7 @@
 #include "platform/Random.h"
 #include "ui/BoxerCardScaleEffect.h"
 #include "ui/PackListUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -17,9 +17,9 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "ui/BoxerCardScaleEffect.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/PackListUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

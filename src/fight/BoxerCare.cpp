@@ -15,7 +15,7 @@
 #include "fight/FightRandom.h"
 #include "objectives/ObjectiveHandler.h"
 #include "platform/Random.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 

@@ -14,8 +14,8 @@
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
 #include "ui/FightSequenceUI.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 

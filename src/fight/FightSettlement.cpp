@@ -17,8 +17,8 @@
 #include "rankings/RankHandler.h"
 #include "ui/AdHandler.h"
 #include "ui/FightSequenceUI.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -9,8 +9,8 @@
 #include "economy/BankHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 #if __has_include("ui/TutorialHandler.h")

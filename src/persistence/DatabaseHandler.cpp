@@ -21,7 +21,7 @@
 #include "persistence/SerializationHandler.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/UIHandler.h"
 

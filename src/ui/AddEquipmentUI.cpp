@@ -10,7 +10,7 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "platform/Log.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -12,7 +12,7 @@
 #include "persistence/FireBaseHandler.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/UIHandler.h"
 

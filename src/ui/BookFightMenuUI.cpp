@@ -18,9 +18,9 @@
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/MainEventNamePopupUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/BoxerInventoryUI.h"
 #include "ui/UIHandler.h"
 

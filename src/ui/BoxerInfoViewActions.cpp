@@ -8,7 +8,7 @@
 #include "persistence/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "ui/BoxerInfoViewUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

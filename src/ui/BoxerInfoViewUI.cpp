@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "rankings/RankHandler.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

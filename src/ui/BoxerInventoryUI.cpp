@@ -8,7 +8,7 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "rankings/RankHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -6,7 +6,7 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -8,7 +8,7 @@
 #include "core/GameHandler.h"
 #include "economy/NegotiateHandler.h"
 #include "ui/BoxerViewUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/StaffListUI.h"
 #include "ui/StaffViewUI.h"
 #include "ui/UIHandler.h"

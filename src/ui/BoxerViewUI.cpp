@@ -6,7 +6,7 @@
 #include "core/GameData.h"
 #include "economy/NegotiateHandler.h"
 #include "platform/Log.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/RankingsMenuUI.h"
 #include "ui/UIHandler.h"
 

@@ -9,7 +9,7 @@
 #include "economy/NegotiateHandler.h"
 #include "platform/Log.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

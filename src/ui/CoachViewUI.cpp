@@ -2,7 +2,7 @@
 #include "ui/CoachViewUI.h"
 
 #include "core/Format.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

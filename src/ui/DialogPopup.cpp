@@ -12,8 +12,8 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "ui/DialogBoxUI.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 

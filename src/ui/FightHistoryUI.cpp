@@ -10,7 +10,7 @@
 #include "core/GameHandler.h"
 #include "ui/FightInfoViewUI.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

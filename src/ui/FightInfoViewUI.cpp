@@ -8,7 +8,7 @@
 #include "core/GameHandler.h"
 #include "core/TimeController.h"
 #include "platform/Preferences.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/MainEventListUI.h"
 #include "ui/UIHandler.h"
 

@@ -12,8 +12,8 @@
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -15,7 +15,7 @@
 #include "rankings/RankHandler.h"
 #include "ui/BoxerInfoViewUI.h"
 #include "ui/FightSequenceUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "economy/BankHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -6,7 +6,7 @@
 #include "core/Format.h"
 #include "core/GameHandler.h"
 #include "economy/Gym.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -2,7 +2,7 @@
 #include "ui/HouseAdUI.h"
 
 #include "core/Format.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -6,7 +6,7 @@
 #include "core/Boxer.h"
 #include "core/GameHandler.h"
 #include "events/UpcomingEvents.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -9,7 +9,7 @@
 #include "core/TimeController.h"
 #include "events/EventRules.h"
 #include "events/UpcomingEvents.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -2,7 +2,7 @@
 #include "ui/MainEventNamePopupUI.h"
 
 #include "ui/BookFightMenuUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -1,7 +1,7 @@
 // The main-menu button and the registered cash counter.
 #include "ui/MainMenuButtonUI.h"
 
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

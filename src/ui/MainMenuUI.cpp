@@ -5,7 +5,7 @@
 
 #include "core/Game.h"
 #include "platform/Preferences.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

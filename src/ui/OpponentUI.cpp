@@ -9,7 +9,7 @@
 #include "rankings/RankHandler.h"
 #include "ui/BookFightMenuUI.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

@@ -10,7 +10,7 @@
 #include "persistence/SerializationHandler.h"
 #include "platform/Preferences.h"
 #include "ui/BoxerCardScaleEffect.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -7,7 +7,7 @@
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "core/Promoter.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -6,7 +6,7 @@
 #include "core/Boxer.h"
 #include "core/Format.h"
 #include "rankings/RankHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

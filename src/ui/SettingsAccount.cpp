@@ -10,7 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "ui/BankScreenUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/SettingsUI.h"
 #include "ui/TutorialIndicatorUI.h"

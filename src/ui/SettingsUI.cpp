@@ -7,8 +7,8 @@
 #include "persistence/FireBaseHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -5,7 +5,7 @@
 #include "core/GameHandler.h"
 #include "economy/UnloackCardList.h"
 #include "ui/BoxerListUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

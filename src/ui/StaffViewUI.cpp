@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/StaffListUI.h"
 
 namespace ringcraft {

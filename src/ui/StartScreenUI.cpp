@@ -5,7 +5,7 @@
 
 #include "core/GameHandler.h"
 #include "ui/CashBoxUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/UIHandler.h"
 

@@ -6,7 +6,7 @@
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

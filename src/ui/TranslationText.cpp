@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Format.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

@@ -15,7 +15,7 @@
 #include "platform/Preferences.h"
 #include "ui/BookFightMenuUI.h"
 #include "ui/FightInfoViewUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/MainMenuUI.h"
 #include "ui/TutorialIndicatorUI.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

@@ -4,7 +4,7 @@
 #include "core/GameHandler.h"
 #include "events/EventRules.h"
 #include "events/UpcomingEvents.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

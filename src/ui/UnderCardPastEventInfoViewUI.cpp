@@ -7,7 +7,7 @@
 #include "core/GameHandler.h"
 #include "events/UpcomingEvents.h"
 #include "ui/FightInfoViewUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -9,7 +9,7 @@
 
 #include "app/SdlAudio.h"
 #include "app/SynthClips.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/PictureArt.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -23,7 +23,7 @@
 #include "core/GameHandler.h"
 #include "persistence/FireBaseHandler.h"
 #include "support/TestGame.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft::cloud::test {
 namespace {

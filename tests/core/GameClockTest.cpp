@@ -17,9 +17,9 @@
 #include "fight/FightHandler.h"
 #include "objectives/ObjectiveHandler.h"
 #include "rankings/RankHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/MainEventFullReviwInfoUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 #include "ui/UnderCardEventInfoViewUI.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/DateTime.h"
 #include "core/PlayerFixture.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {

@@ -9,7 +9,7 @@
 #include "core/PlayerFixture.h"
 #include "core/TimeController.h"
 #include "ui/AdHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

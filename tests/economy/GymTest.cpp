@@ -11,8 +11,8 @@
 #include "economy/Gym.h"
 #include "support/TestGame.h"
 #include "ui/GymViewUI.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -11,7 +11,7 @@
 #include "economy/NegotiateHandler.h"
 #include "economy/UnloackCardList.h"
 #include "support/TestGame.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -9,7 +9,7 @@
 #include "economy/UnloackCardList.h"
 #include "objectives/ObjectiveHandler.h"
 #include "ui/BoxerCardScaleEffect.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/PackListUI.h"
 #include "ui/UIHandler.h"
 

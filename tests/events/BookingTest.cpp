@@ -7,7 +7,7 @@
 #include "economy/UnloackCardList.h"
 #include "events/Booking.h"
 #include "events/BookingFixture.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft::testing {
 namespace {

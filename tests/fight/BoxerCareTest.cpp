@@ -6,7 +6,7 @@
 #include "fight/OutcomeFixture.h"
 #include "objectives/ObjectiveHandler.h"
 #include "platform/Random.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include "fight/FightFixture.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {

@@ -3,7 +3,7 @@
 
 #include "core/PlayerFixture.h"
 #include "objectives/ObjectiveHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {

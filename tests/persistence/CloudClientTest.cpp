@@ -17,7 +17,7 @@
 #include "persistence/CloudApi.h"
 #include "persistence/DatabaseHandler.h"
 #include "persistence/SerializationHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/SettingsUI.h"
 #include "ui/UIHandler.h"

@@ -12,7 +12,7 @@
 #include "core/Game.h"
 #include "support/TestGame.h"
 #include "platform/Preferences.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadNextScene.h"
 #include "ui/StartScreenUI.h"
 

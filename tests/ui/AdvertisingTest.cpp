@@ -9,7 +9,7 @@
 #include "platform/Internet.h"
 #include "ui/AdHandler.h"
 #include "ui/HouseAdUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

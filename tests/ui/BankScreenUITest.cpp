@@ -8,7 +8,7 @@
 #include "persistence/CloudRecords.h"
 #include "platform/Share.h"
 #include "ui/BankScreenUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/UIHandler.h"
 #include "../persistence/CloudTestSupport.h"

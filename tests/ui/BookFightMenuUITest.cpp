@@ -11,9 +11,9 @@
 #include "events/BookingFixture.h"
 #include "platform/Preferences.h"
 #include "ui/BookFightMenuUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/MainEventNamePopupUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {

@@ -18,7 +18,7 @@
 #include "ui/AddEquipmentUI.h"
 #include "ui/BoxerInfoViewUI.h"
 #include "ui/BoxerSkillBoxUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

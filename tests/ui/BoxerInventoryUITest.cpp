@@ -9,7 +9,7 @@
 #include "ui/BookFightMenuUI.h"
 #include "ui/BoxerInventoryUI.h"
 #include "ui/CoachInfoViewUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {

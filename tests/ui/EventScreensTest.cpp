@@ -4,7 +4,7 @@
 
 #include "core/PlayerFixture.h"
 #include "events/EventRules.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/MainEventListUI.h"
 #include "ui/UIHandler.h"
 #include "ui/UnderCardEventInfoViewUI.h"

@@ -4,7 +4,7 @@
 #include "core/PlayerFixture.h"
 #include "platform/Preferences.h"
 #include "ui/FightInfoViewUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/MainEventHistoryUI.h"
 #include "ui/MainEventListUI.h"
 #include "ui/UIHandler.h"

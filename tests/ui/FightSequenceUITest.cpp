@@ -8,8 +8,8 @@
 #include "core/Format.h"
 #include "fight/FightFixture.h"
 #include "rankings/RankHandler.h"
-#include "ui/LanguageHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/TextResources.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft::testing {
 namespace {

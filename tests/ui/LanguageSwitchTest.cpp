@@ -10,7 +10,7 @@
 #include "platform/Preferences.h"
 #include "rankings/RankHandler.h"
 #include "support/TestGame.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UI.h"
 #include "ui/UIHandler.h"
 

@@ -15,7 +15,7 @@
 #include "platform/TextResources.h"
 #include "ui/BoxerInfoViewUI.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft::testing {
 namespace {

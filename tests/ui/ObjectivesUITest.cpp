@@ -3,7 +3,7 @@
 
 #include "core/PlayerFixture.h"
 #include "objectives/ObjectiveHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/ObjectivesUI.h"
 #include "ui/UIHandler.h"
 

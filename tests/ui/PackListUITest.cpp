@@ -8,7 +8,7 @@
 #include "fight/FightHandler.h"
 #include "ui/BoxerCardScaleEffect.h"
 #include "ui/PackListUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {

@@ -10,7 +10,7 @@
 #include "economy/UnloackCardList.h"
 #include "support/TestGame.h"
 #include "ui/BoxerListUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/StaffScreenUI.h"
 #include "ui/UIHandler.h"
 

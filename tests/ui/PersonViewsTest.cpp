@@ -11,7 +11,7 @@
 #include "ui/BoxerViewUI.h"
 #include "ui/CoachInfoViewUI.h"
 #include "ui/CoachViewUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/StaffViewUI.h"
 #include "ui/UIHandler.h"
 

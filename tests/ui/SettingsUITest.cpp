@@ -10,10 +10,10 @@
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "support/TestGame.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/SettingsUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/TutorialIndicatorUI.h"
 #include "ui/UIHandler.h"
 

@@ -7,7 +7,7 @@
 
 #include "support/TestGame.h"
 #include "ui/MainMenuUI.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

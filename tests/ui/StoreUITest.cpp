@@ -10,7 +10,7 @@
 #include "objectives/ObjectiveHandler.h"
 #include "support/TestGame.h"
 #include "ui/AddEquipmentUI.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/StoreUI.h"
 #include "ui/UIHandler.h"
 

@@ -11,9 +11,9 @@
 #include "platform/Preferences.h"
 #include "platform/Scheduler.h"
 #include "platform/TextResources.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {

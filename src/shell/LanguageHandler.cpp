@@ -1,5 +1,5 @@
 // Loading the language files line by line and answering text keys.
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 #include <cstdint>
 

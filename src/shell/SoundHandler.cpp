@@ -1,5 +1,5 @@
 // The sound controller over the platform audio device, and the keyed player it plays through.
-#include "ui/SoundHandler.h"
+#include "shell/SoundHandler.h"
 
 #include <fmt/format.h>
 
