@@ -66,6 +66,7 @@
 #include "ui/RankingsMenuUI.h"
 #include "ui/BoxerListUI.h"
 #include "ui/StaffScreenUI.h"
+#include "shell/Shell.h"
 #include "ui/UIHandler.h"
 #include "ui/UnderCardEventInfoViewUI.h"
 #include "ui/LoadNextScene.h"
@@ -153,6 +154,9 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     language_->LocalizedFunction();
     loading_ = std::make_unique<LoadingHandler>();
     ui_ = std::make_unique<UIHandler>(*platform_.scheduler, *platform_.prefs, *language_, *sound_, *platform_.logger);
+    // The rules reach the screens only through the shell, attached before any rule part is built.
+    Shell::Attach(ui_.get());
+    ui_->requestReload = [this](std::function<void()> before) { RequestReload(std::move(before)); };
     ui_->MaxHomePageCount = scene_->MaxHomePageCount;
     ui_->MaxHomePageCountForAutoSave = scene_->MaxHomePageCountForAutoSave;
 
@@ -208,7 +212,11 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
 // after the ones it needs. Screens register with the UI handler in their constructors.
 void Game::BuildParts() {
     // -- controllers --
-    Keep(std::make_unique<FireBaseHandler>());
+    Keep(std::make_unique<FireBaseHandler>(&platform_, &scheduler()));
+    ui_->isSignedIn = [] { return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication; };
+    ui_->saveToCloud = [] {
+        if (auto* f = FireBaseHandler::Instance()) f->OnDatabaseSaveDataFunction();
+    };
     Keep(std::make_unique<RateusManagementScript>(*platform_.links, scene_->storePageUrl, scene_->supportEmail));
     Keep(std::make_unique<TutorialHandler>(prefs()));
     Keep(std::make_unique<PackSystemManager>(scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo()));
@@ -267,7 +275,7 @@ void Game::BuildParts() {
 // Hooks between parts that do not know each other.
 void Game::WireParts() {
     // Every button that exists now clicks; then the stored levels and the music.
-    sound_->AddClickToButtons(ui_->Screens());
+    ui_->AddClickToButtons();
     sound_->Start(prefs());
     if (TutorialHandler* t = TutorialHandler::Instance()) t->ConnectHooks();
     gameHandler_->hooks.objectiveEventCreated = [] { ObjectiveHandler::CreateEvent(); };
@@ -298,6 +306,7 @@ Game::~Game() {
     cards_.reset();
     GameData::Destroy();
     gameHandler_.reset();
+    Shell::Detach(ui_.get());
     ui_.reset();
     loading_.reset();
     language_.reset();

@@ -30,10 +30,8 @@
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
-#include "ui/MainEventFullReviwInfoUI.h"
 #include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
-#include "ui/UnderCardEventInfoViewUI.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -50,13 +48,9 @@ std::string Text(const std::string& key) {
     return language ? language->GetText(key) : key;
 }
 
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
+void CloseDialog() { Shell::Current().HideDialog(); }
 
-void GoToMainMenu() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->GoToMainMenu();
-}
+void GoToMainMenu() { Shell::Current().GoToMainMenu(); }
 
 void EndFight() {
     if (FightHandler* fights = FightHandler::Instance()) fights->CurrentlyFighting = false;
@@ -129,9 +123,8 @@ bool GameClock::FightCheck() {
     if (!(sorted.front().TimeToHappen() < DateTime::Now())) return true;
     const Fight due = sorted.front();
 
-    UIHandler* ui = UIHandler::Instance();
-    if (ui)
-        while (!ui->DialogBox.createdPopups.empty()) ui->HideDialog();
+    Shell& ui = Shell::Current();
+    ui.HideAllDialogs();
 
     // The event the due fight belongs to: its page opens, and its opening message goes out once.
     bool inEvent = false;
@@ -160,13 +153,11 @@ bool GameClock::FightCheck() {
             event.SetIsPopUpShow(true);
             eventsChanged = true;
             gameHandler_.checkPopupUp = true;
-            if (ui) {
-                GameHandler* gh = &gameHandler_;
-                ui->ShowDialogNoKey(FormatComposite(Text("var.aboutToHappen"), {eventName}), [gh] {
-                    gh->checkPopupUp = false;
-                    CloseDialog();
-                });
-            }
+            GameHandler* gh = &gameHandler_;
+            ui.ShowDialogNoKey(FormatComposite(Text("var.aboutToHappen"), {eventName}), [gh] {
+                gh->checkPopupUp = false;
+                CloseDialog();
+            });
         }
         if (event.UndercardsFight().empty()) break;
     }
@@ -191,21 +182,19 @@ bool GameClock::FightCheck() {
     if (inEvent) OpenEventScreen(eventName, eventId);
     else GoToMainMenu();
 
-    if (ui) {
-        ui->ShowDialogNoKey(text, [this, due, inEvent, eventName, eventId] {
-            gameHandler_.checkPopupUp = false;
-            if (FightHandler* fights = FightHandler::Instance()) {
-                // The record in the upcoming list itself: the engine only takes a fight that is still booked.
-                const Fight* booked = nullptr;
-                for (const Fight& f : gameHandler_.PlayerData().UpcomingFights())
-                    if (f == due) booked = &f;
-                fights->StartFight(booked, [this, due, inEvent, eventName, eventId] {
-                    FinishAction(due, inEvent, eventName, eventId);
-                });
-            }
-            CloseDialog();
-        });
-    }
+    ui.ShowDialogNoKey(text, [this, due, inEvent, eventName, eventId] {
+        gameHandler_.checkPopupUp = false;
+        if (FightHandler* fights = FightHandler::Instance()) {
+            // The record in the upcoming list itself: the engine only takes a fight that is still booked.
+            const Fight* booked = nullptr;
+            for (const Fight& f : gameHandler_.PlayerData().UpcomingFights())
+                if (f == due) booked = &f;
+            fights->StartFight(booked, [this, due, inEvent, eventName, eventId] {
+                FinishAction(due, inEvent, eventName, eventId);
+            });
+        }
+        CloseDialog();
+    });
     return false;
 }
 
@@ -236,12 +225,7 @@ std::string GameClock::Announcement(const Fight& due) {
 }
 
 void GameClock::OpenEventScreen(const std::string& eventName, std::int32_t mainEventId) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
-    ui->OpenUndercardEventInfoView(eventName, mainEventId);
-    if (ui->MainMenuButton) ui->MainMenuButton->Hide();
-    if (auto* page = dynamic_cast<UnderCardEventInfoViewUI*>(ui->UnderCardEventInfoView))
-        page->BackButton().interactable = false;
+    Shell::Current().OpenDueEventPage(eventName, mainEventId);
 }
 
 void GameClock::FinishAction(const Fight& due, bool inEvent, const std::string& eventName,
@@ -257,21 +241,20 @@ void GameClock::FinishAction(const Fight& due, bool inEvent, const std::string& 
     for (std::size_t i = past.size(); i-- > 0;)
         if (past[i].mainFight() == due) reviewed.emplace_back(past[i].upEventsName(), past[i].MainEventId());
 
-    UIHandler* ui = UIHandler::Instance();
-    auto* review = ui ? dynamic_cast<MainEventFullReviwInfoUI*>(ui->MainEventReview) : nullptr;
-    if (reviewed.empty() || !review) {
-        // Nothing to review: the fight ends here rather than holding the fight check for good.
+    auto endFight = [] {
         EndFight();
         GoToMainMenu();
+    };
+    // Nothing to review (or no review screen): the fight ends here rather than holding the fight check for good.
+    if (reviewed.empty()) {
+        endFight();
         return;
     }
-    for (const auto& [name, id] : reviewed) {
-        review->SetBackAction([] {
-            EndFight();
-            GoToMainMenu();
-        });
-        ui->OpenMainEventReview(name, id);
-    }
+    for (const auto& [name, id] : reviewed)
+        if (!Shell::Current().OpenMainEventReview(name, id, endFight)) {
+            endFight();
+            return;
+        }
 }
 
 // Day check ------------------------------------------------------------------------------------------------
@@ -313,14 +296,13 @@ void GameClock::dayCheck() {
     if (GameData* data = GameData::Instance())
         data->ResetObjectiveInGameData(gameHandler_.DefaultGameDataSo().DefaultGameData());
 
-    if (UIHandler* ui = UIHandler::Instance())
-        ui->ShowQuestionDialog(
-            "popup.objectives",
-            [] {
-                if (UIHandler* u = UIHandler::Instance()) u->OpenObjectivesScreen();
-                CloseDialog();
-            },
-            CloseDialog);
+    Shell::Current().ShowQuestionDialog(
+        "popup.objectives",
+        [] {
+            Shell::Current().OpenObjectivesScreen();
+            CloseDialog();
+        },
+        CloseDialog);
 }
 
 // Notification, sponsor, gym ---------------------------------------------------------------------------------
@@ -339,20 +321,18 @@ void GameClock::CreateNotification() {
 void GameClock::CancelNotification() { notifications_.Cancel(kReengagementId); }
 
 void GameClock::CheckNextSponsor() {
-    UIHandler* ui = UIHandler::Instance();
-    if (ui && ui->StaffScreenView) ui->StaffScreenView->Hide();
+    Shell& shell = Shell::Current();
+    shell.HideStaffScreen();
 
     ringcraft::PlayerData& player = gameHandler_.PlayerData();
     const std::int32_t level = player.SponsorLevel();
     std::vector<Sponsor> sponsors;
     if (GameData* data = GameData::Instance()) sponsors = data->AllSponsors();
-    if (ui) {
-        if (level >= 0 && static_cast<std::size_t>(level) < sponsors.size()) {
-            const Sponsor& next = sponsors[static_cast<std::size_t>(level)];
-            ui->ShowDialog("popup.newsponsor", CloseDialog, next.ProfilePicture, next.Name);
-        } else {
-            ui->ShowDialog("popup.reachedNewlevel", CloseDialog);
-        }
+    if (level >= 0 && static_cast<std::size_t>(level) < sponsors.size()) {
+        const Sponsor& next = sponsors[static_cast<std::size_t>(level)];
+        shell.ShowDialog("popup.newsponsor", CloseDialog, next.ProfilePicture, next.Name);
+    } else {
+        shell.ShowDialog("popup.reachedNewlevel", CloseDialog);
     }
     if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayAddPersion();
     player.SetSponsorLevel(level < std::numeric_limits<std::int32_t>::max() ? level + 1 : level);
@@ -360,16 +340,11 @@ void GameClock::CheckNextSponsor() {
 
 void GameClock::GymLoaded() {
     if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->Close();
-    UIHandler* ui = UIHandler::Instance();
+    Shell& shell = Shell::Current();
     // Showing the gym screen once builds it (its upgrade button is the gym's since the screen was made).
-    if (ui && ui->GymView) {
-        ui->GymView->Show();
-        ui->GymView->Hide();
-    }
-    if (ui) {
-        if (prefs_.GetInt(PrefKeys::TutorialStep, 0) < PrefKeys::MaxTutorialStep) ui->HideEverything();
-        else ui->GoToMainMenu();
-    }
+    shell.BuildGymScreen();
+    if (prefs_.GetInt(PrefKeys::TutorialStep, 0) < PrefKeys::MaxTutorialStep) shell.HideEverything();
+    else shell.GoToMainMenu();
     if (hooks.applyGameFont) hooks.applyGameFont();
 }
 

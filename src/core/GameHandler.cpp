@@ -13,7 +13,7 @@
 #include "platform/Scheduler.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -145,10 +145,7 @@ bool GameHandler::OwnsPRManager(const PRManager& r) const { return Contains(_pla
 bool GameHandler::CanAffordPay(std::int32_t pay) const { return BankHandler::CanAfford(pay); }
 
 void GameHandler::ShowCannotAfford() {
-    if (UIHandler* ui = UIHandler::Instance())
-        ui->ShowDialog("popup.cannotafford", [] {
-            if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-        });
+    Shell::Current().ShowDialog("popup.cannotafford", Shell::CloseDialog);
 }
 
 void GameHandler::PlayPersonAdded() {
@@ -354,19 +351,15 @@ void GameHandler::ReloadEquipment(std::int32_t id) {
 }
 
 void GameHandler::BuyEquipment(const Equipment& item) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
     const std::int32_t id = item.ID;
-    ui->ShowQuestionDialogNoKey(
+    Shell::Current().ShowQuestionDialogNoKey(
         LanguageHandler::Instance() ? FormatComposite(LanguageHandler::Instance()->GetText("store.purchase"), {item.Name})
                                     : "Purchase " + item.Name + "?",
         [this, id] {
-            if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+            Shell::CloseDialog();
             ReloadEquipment(id);
         },
-        [] {
-            if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-        });
+        Shell::CloseDialog);
 }
 
 void GameHandler::StartDelayed(double seconds, std::function<void()> action) {

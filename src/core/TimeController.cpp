@@ -13,8 +13,7 @@
 #include "economy/BankHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "ui/AdHandler.h"
-#include "ui/UIHandler.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -27,9 +26,7 @@ constexpr const char* kBuyCount = "BuyCount";
 
 std::uint64_t LocalNowTicks() { return static_cast<std::uint64_t>(DateTime::Now().Ticks()); }
 
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
+void CloseDialog() { Shell::Current().HideDialog(); }
 }  // namespace
 
 TimeController* TimeController::instance_TC() { return g_instance; }
@@ -39,12 +36,12 @@ TimeController::TimeController(Scheduler& scheduler, Preferences& prefs, std::in
     g_instance = this;
     Start();
     frameStep_ = scheduler_.AddFrameStep([this](double) { Update(); });
-    if (UIHandler* ui = UIHandler::Instance()) ui->DialogBox.TimeCountdownText = [this] { return countDownText; };
+    Shell::Current().SetTimeCountdownText([this] { return countDownText; });
 }
 
 TimeController::~TimeController() {
     scheduler_.RemoveFrameStep(frameStep_);
-    if (UIHandler* ui = UIHandler::Instance()) ui->DialogBox.TimeCountdownText = nullptr;
+    Shell::Current().SetTimeCountdownText(nullptr);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -137,27 +134,26 @@ std::int32_t TimeController::NextPrice() const {
 }
 
 void TimeController::AddEventCount() {
-    UIHandler* ui = UIHandler::Instance();
-    if (ui) ui->GoToMainMenu();
+    Shell& ui = Shell::Current();
+    ui.GoToMainMenu();
 
     if (prefs_.GetInt(kBuyCount, 0) <= 0) {
         // The advertisement layer grants the events once the video has been watched.
-        if (AdHandler* ads = AdHandler::Instance()) ads->ShowAd(0);
+        ui.ShowAd(0);
         return;
     }
     const std::int32_t price = NextPrice();
-    if (!ui) return;
     if (BankHandler::CanAfford(price)) {
         // Spending, booked as the cost of staging more fights today: an incoming kind would list it as income.
         BankHandler::Transaction(BankTransactionOutgoing::FightCosts, price);
         prefs_.SetInt(kRemainingEvents, 2);
         prefs_.SetInt(kBuyCount, prefs_.GetInt(kBuyCount, 0) + 1);
         prefs_.Flush();
-        ui->ShowDialog("text.eventAdded", CloseDialog);
+        ui.ShowDialog("text.eventAdded", CloseDialog);
     } else {
-        ui->ShowDialog("popup.cannotafford01", [] {
+        ui.ShowDialog("popup.cannotafford01", [] {
             CloseDialog();
-            if (UIHandler* u = UIHandler::Instance()) u->OpenBankScreen();
+            Shell::Current().OpenBankScreen();
         });
     }
 }

@@ -8,7 +8,7 @@
 #include "persistence/SerializationHandler.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
-#include "ui/CashBoxUI.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -91,7 +91,7 @@ void BankHandler::Transaction(BankTransactionIncoming kind, std::int32_t amount)
     std::int32_t cash = SaturatingAdd(p ? p->Cash() : 0, amount);
     if (p) p->SetCash(cash);
     SaveBank(bank);
-    CashBoxUI::UpdateMoneyAll(cash);
+    Shell::Current().CashChanged(cash);
     FilterTransaction(kind, amount);
 }
 
@@ -102,7 +102,7 @@ void BankHandler::Transaction(BankTransactionOutgoing kind, std::int32_t amount)
     std::int32_t cash = SaturatingSub(p ? p->Cash() : 0, amount);
     if (p) p->SetCash(cash);
     SaveBank(bank);
-    CashBoxUI::UpdateMoneyAll(cash);
+    Shell::Current().CashChanged(cash);
     FilterTransaction(kind, amount);
 }
 

@@ -6,10 +6,9 @@
 #include "core/SceneSettings.h"
 #include "economy/BankHandler.h"
 #include "platform/Log.h"
-#include "ui/LanguageHandler.h"
-#include "ui/Control.h"
+#include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -20,18 +19,14 @@ GymRoomHandler*& TheInstance() {
     return instance;
 }
 
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
+void CloseDialog() { Shell::Current().HideDialog(); }
 
 std::string GymText(const std::string& key) {
     const LanguageHandler* lang = LanguageHandler::Instance();
     return lang ? lang->GetText(key) : key;
 }
 
-void ShowMessage(const std::string& text) {
-    if (UIHandler* ui = UIHandler::Instance()) ui->ShowDialogNoKey(text, CloseDialog);
-}
+void ShowMessage(const std::string& text) { Shell::Current().ShowDialogNoKey(text, CloseDialog); }
 
 std::int32_t CurrentLevel() {
     GameHandler* gh = GameHandler::Instance();
@@ -81,13 +76,13 @@ int GymRoomHandler::LitRoomCount(std::int32_t gymLevel) {
     return n;
 }
 
-void GymRoomHandler::SetUpgradeButton(Control* button) {
-    upgradeButton_ = button;
+void GymRoomHandler::SetUpgradeButton(std::function<void()> hide) {
+    hideUpgradeButton_ = std::move(hide);
     RefreshUpgradeButton();
 }
 
 void GymRoomHandler::RefreshUpgradeButton() {
-    if (upgradeButton_ && CurrentLevel() >= kTopLevel) upgradeButton_->visible = false;
+    if (hideUpgradeButton_ && CurrentLevel() >= kTopLevel) hideUpgradeButton_();
 }
 
 std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
@@ -105,8 +100,7 @@ std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
 
 void GymRoomHandler::UpgradeGym() {
     GameHandler* gh = GameHandler::Instance();
-    UIHandler* ui = UIHandler::Instance();
-    if (!gh || !ui) return;
+    if (!gh) return;
     const std::int32_t level = gh->PlayerData().GymLevel();
     if (level >= kTopLevel) return;
     // A level outside the tables (a damaged save, short tables) has no price to ask.
@@ -127,7 +121,7 @@ void GymRoomHandler::UpgradeGym() {
         ShowMessage(GymText("gym.cannotafford"));
         return;
     }
-    ui->ShowQuestionDialogNoKey(
+    Shell::Current().ShowQuestionDialogNoKey(
         FormatComposite(GymText("gym.upgradefor"), {NumberText(price)}), [this, level, price] { ConfirmUpgrade(level, price); },
         CloseDialog);
 }

@@ -2,12 +2,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace ringcraft {
 
-class Control;
 struct SceneSettings;
 
 // The rooms of the gym, in the order the gym screen draws them; each level of the gym switches one more on.
@@ -54,7 +54,7 @@ public:
     bool IsOpen() const { return roomOpen_; }
 
     // The gym screen's upgrade button, hidden here once the top level is reached (null to forget it).
-    void SetUpgradeButton(Control* button);
+    void SetUpgradeButton(std::function<void()> hide);
     // Hides the button when the current level is the top one.
     void RefreshUpgradeButton();
 
@@ -65,7 +65,7 @@ private:
     // The yes button of the upgrade question asked at level `fromLevel` for `price`.
     void ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price);
 
-    Control* upgradeButton_ = nullptr;
+    std::function<void()> hideUpgradeButton_;
     bool roomOpen_ = false;
 };
 

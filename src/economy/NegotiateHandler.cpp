@@ -5,8 +5,7 @@
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "economy/UnloackCardList.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -20,9 +19,7 @@ NegotiateHandler*& TheInstance() {
 // The tutorial moves on to this screen after a signing, whatever its outcome.
 constexpr int kTutorialScreenAfterSigning = 8;
 
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
+void CloseDialog() { Shell::Current().HideDialog(); }
 
 }  // namespace
 
@@ -39,10 +36,7 @@ NegotiateHandler* NegotiateHandler::Instance() { return TheInstance(); }
 bool NegotiateHandler::IsTutorial() const { return hooks.isTutorial && hooks.isTutorial(); }
 
 void NegotiateHandler::TalkToBoxer(const Boxer& boxer, std::function<void()> /*runWhenFinished*/) {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->HideEverything();
-        if (ui->CashBox) ui->CashBox->Show();
-    }
+    Shell::Current().ShowOnlyCash();
     CurrentTalkingBoxer = boxer;
     HireBoxer();
 }
@@ -71,7 +65,7 @@ void NegotiateHandler::HireBoxer() {
             gh->AddMatchMaker(matchMaker);
             gh->AddPRManager(prManager);
         }
-        if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxerInfoView(CurrentTalkingBoxer.ID);
+        Shell::Current().OpenBoxerInfoView(CurrentTalkingBoxer.ID);
     }
     gh->AddBoxer(CurrentTalkingBoxer);
     if (tutorial && hooks.setNextTutorialScreen) hooks.setNextTutorialScreen(kTutorialScreenAfterSigning);
@@ -109,10 +103,10 @@ void NegotiateHandler::EngageStaff(std::int32_t startingPay, const std::function
     if (BankHandler::CanAfford(startingPay)) {
         CurrentlyTalking = false;
         makeCurrent();
-        if (UIHandler* ui = UIHandler::Instance()) ui->OpenStaffScreen();
+        Shell::Current().OpenStaffScreen();
         return;
     }
-    if (UIHandler* ui = UIHandler::Instance()) ui->ShowDialog("popup.cannotafford01", CloseDialog);
+    Shell::Current().ShowDialog("popup.cannotafford01", CloseDialog);
     CurrentlyTalking = false;
 }
 

@@ -14,10 +14,8 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
-#include "ui/BoxerCardScaleEffect.h"
-#include "ui/PackListUI.h"
+#include "shell/Shell.h"
 #include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
 
 namespace ringcraft {
 
@@ -28,21 +26,15 @@ constexpr double kRollSeconds = 1.9;
 constexpr float kStripeRate = 0.5f;     // fill lost per second
 constexpr float kStripeDone = 0.05f;
 constexpr double kRevealDoneDelay = 1.0;
-constexpr std::int32_t kCardStep = 70;  // height between two revealed cards
 
-bool IsTutorial() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui && ui->isTutorialRunning && ui->isTutorialRunning();
-}
+bool IsTutorial() { return Shell::Current().TutorialRunning(); }
 
 bool TutorialComplete() {
     return SerializationHandler::Attached() &&
            SerializationHandler::Prefs().GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
 }
 
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
+void CloseDialog() { Shell::Current().HideDialog(); }
 
 // The opening screen and button position of a pack identifier (the mystery pack for any other).
 int Position(std::int32_t id) { return id >= 1 && id <= 6 ? id - 1 : 6; }
@@ -113,15 +105,13 @@ void PackSystemManager::Unlock(const PackCard& card) {
 }
 
 void PackSystemManager::TellPoolEmpty() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->ShowDialog("popup.packempty", CloseDialog);
+    Shell::Current().ShowDialog("popup.packempty", CloseDialog);
 }
 
 // Buying ------------------------------------------------------------------------------------------------
 
 void PackSystemManager::BuyPack(std::int32_t id) {
-    orderInLayer = 6;
-    yPosForCard = 70;
-    ForgetRevealedCards();
+    if (revealScreen) revealScreen->ResetCards();
     if (IsTutorial())
         Confirmation(id);
     else if (packScreen)
@@ -156,7 +146,7 @@ void PackSystemManager::Confirmation(std::int32_t selectedPackID) {
     const bool affordable = BankHandler::CanAfford(price);
     // The button of an unaffordable pack is disabled, but the cash may have gone while the box was open.
     if (!affordable && !IsTutorial()) {
-        if (UIHandler* ui = UIHandler::Instance()) ui->ShowDialog("popup.cannotafford", CloseDialog);
+        Shell::Current().ShowDialog("popup.cannotafford", CloseDialog);
         return;
     }
     if (affordable && price > 0) BankHandler::Transaction(BankTransactionOutgoing::PackCost, price);
@@ -220,31 +210,12 @@ void PackSystemManager::Confirmation(std::int32_t selectedPackID) {
 
 void PackSystemManager::ShowOpening(std::int32_t id) {
     // The shop goes first: hiding it takes its reveal screen along.
-    if (packScreen) packScreen->Hide();
-    if (revealScreen) {
-        revealScreen->Show();
-        revealScreen->cardButton.interactable = false;
-        revealScreen->backButton.interactable = false;
-        for (int pos = 0; pos < kPackKinds; ++pos) {
-            FakePackScreenUiSetUp& s = revealScreen->openingScreens[static_cast<std::size_t>(pos)];
-            const bool show = pos == Position(id);
-            if (show && !s.shown) {
-                s.stripeFill = 1.0f;
-                s.rollRest = s.rollPosition;
-            } else if (!show && s.shown) {
-                s.rollPosition = s.rollRest;
-            }
-            s.shown = show;
-        }
-    }
+    if (packScreen) packScreen->HideShop();
+    if (revealScreen) revealScreen->ShowOpening(Position(id));
 }
 
 void PackSystemManager::HideOpenings() {
-    if (!revealScreen) return;
-    for (auto& s : revealScreen->openingScreens) {
-        if (s.shown) s.rollPosition = s.rollRest;
-        s.shown = false;
-    }
+    if (revealScreen) revealScreen->HideOpenings();
 }
 
 Routine PackSystemManager::OpenPackRoutine(std::int32_t id, std::vector<PackCard> drawn, bool tellObjectives,
@@ -255,7 +226,7 @@ Routine PackSystemManager::OpenPackRoutine(std::int32_t id, std::vector<PackCard
     rollRoutine_ = scheduler_.Start(MoveStripeRoll(id));
     co_await StartAnimationForPackStripe(id);
     for (const PackCard& card : drawn) {
-        RevealBoxerCards(card);
+        if (revealScreen) revealScreen->RevealCard(card);
         co_await WaitRealSeconds{kRevealGap};
     }
     if (tellObjectives) {
@@ -267,17 +238,16 @@ Routine PackSystemManager::OpenPackRoutine(std::int32_t id, std::vector<PackCard
 }
 
 Routine PackSystemManager::MoveStripeRoll(std::int32_t id) {
-    const std::size_t pos = static_cast<std::size_t>(Position(id));
+    const int pos = Position(id);
     co_await WaitRealSeconds{kOpeningDelay};
     if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayRipPackOpens();
     if (!revealScreen) co_return;
-    const float start = revealScreen->openingScreens[pos].rollPosition;
+    const float start = revealScreen->RollPosition(pos);
     const double t0 = scheduler_.RealTime();
     for (;;) {
         if (!revealScreen) co_return;
-        FakePackScreenUiSetUp& s = revealScreen->openingScreens[pos];
         const double t = std::min(1.0, (scheduler_.RealTime() - t0) / kRollSeconds);
-        s.rollPosition = start + (s.rollDestination - start) * static_cast<float>(t);
+        revealScreen->SetRollPosition(pos, start + (revealScreen->RollDestination(pos) - start) * static_cast<float>(t));
         if (t >= 1.0) break;
         co_await NextFrame{};
     }
@@ -285,12 +255,12 @@ Routine PackSystemManager::MoveStripeRoll(std::int32_t id) {
 }
 
 Routine PackSystemManager::StartAnimationForPackStripe(std::int32_t id) {
-    const std::size_t pos = static_cast<std::size_t>(Position(id));
+    const int pos = Position(id);
     co_await WaitRealSeconds{kOpeningDelay};
     const double t0 = scheduler_.RealTime();
     for (;;) {
         const float fill = std::max(0.0f, 1.0f - kStripeRate * static_cast<float>(scheduler_.RealTime() - t0));
-        if (revealScreen) revealScreen->openingScreens[pos].stripeFill = fill;
+        if (revealScreen) revealScreen->SetStripeFill(pos, fill);
         if (fill <= kStripeDone) {
             if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayCoinsPackOpened();
             break;
@@ -299,49 +269,15 @@ Routine PackSystemManager::StartAnimationForPackStripe(std::int32_t id) {
     }
 }
 
-void PackSystemManager::RevealBoxerCards(const PackCard& card) {
-    orderInLayer += 1;
-    auto view = std::make_unique<BoxerCardScaleEffect>(scheduler_, static_cast<int>(unlockedCardList.size()));
-    view->orderInLayer = orderInLayer;
-    view->targetY = static_cast<float>(yPosForCard);
-    view->SetCardDetails(card);
-    yPosForCard -= kCardStep;
-    view->Show();
-    unlockedCardList.push_back(std::move(view));
-}
-
 Routine PackSystemManager::AllCardRevealDone() {
     co_await WaitRealSeconds{kRevealDoneDelay};
-    if (revealScreen) {
-        revealScreen->backButton.interactable = true;
-        revealScreen->cardButton.interactable = true;
-    }
-    const std::size_t n = unlockedCardList.size();
-    yPosForCard = SetYPosition(n);
-    index = n >= 2 ? static_cast<std::int32_t>(n) - 2 : 0;
+    if (revealScreen) revealScreen->RevealDone();
 }
-
-void PackSystemManager::ForgetRevealedCards() { unlockedCardList.clear(); }
 
 // Reveal screen buttons --------------------------------------------------------------------------------
 
 void PackSystemManager::CardButtonClicked() {
-    const std::int32_t n = static_cast<std::int32_t>(unlockedCardList.size());
-    if (n == 0) return;
-    if (index < 0 || index >= n) index = n - 1;
-    const float base = static_cast<float>(SetYPosition(static_cast<std::size_t>(n)));
-    BoxerCardScaleEffect& front = *unlockedCardList[static_cast<std::size_t>(index)];
-    front.canvasOrder = 10;
-    front.y = front.targetY = base;
-    float height = base;
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (i == index) continue;
-        BoxerCardScaleEffect& card = *unlockedCardList[static_cast<std::size_t>(i)];
-        height += static_cast<float>(kCardStep);
-        card.y = card.targetY = height;
-        card.canvasOrder = 9;
-    }
-    index = index == 0 ? n - 1 : index - 1;
+    if (revealScreen) revealScreen->NextCard();
 }
 
 void PackSystemManager::CardUnlockBackButtonCLicked() {
@@ -351,16 +287,20 @@ void PackSystemManager::CardUnlockBackButtonCLicked() {
     openingRoutine_ = 0;
     HideOpenings();
     if (TutorialComplete()) {
-        if (revealScreen) revealScreen->Hide();
-        ForgetRevealedCards();
-        if (packScreen) packScreen->Show();
+        if (revealScreen) {
+            revealScreen->HideReveal();
+            revealScreen->ForgetCards();
+        }
+        if (packScreen) packScreen->ShowShop();
         return;
     }
-    UIHandler* ui = UIHandler::Instance();
-    if (ui) ui->HideEverything();
-    if (ui && ui->setTutorialStep) ui->setTutorialStep(5);
-    if (revealScreen) revealScreen->Hide();
-    ForgetRevealedCards();
+    Shell& shell = Shell::Current();
+    shell.HideEverything();
+    shell.SetTutorialStep(5);
+    if (revealScreen) {
+        revealScreen->HideReveal();
+        revealScreen->ForgetCards();
+    }
 }
 
 }  // namespace ringcraft

@@ -16,11 +16,6 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
-#include "ui/BoxerCardScaleEffect.h"
-#include "shell/LanguageHandler.h"
-#include "ui/PackListUI.h"
-#include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
 
 namespace ringcraft {
 
@@ -175,7 +170,6 @@ PackSystemManager::PackSystemManager(Scheduler& scheduler, const PackSettings& s
 PackSystemManager::~PackSystemManager() {
     if (openingRoutine_) scheduler_.Stop(openingRoutine_);
     if (rollRoutine_) scheduler_.Stop(rollRoutine_);
-    unlockedCardList.clear();
     if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetPackManagerStart({});
     if (GameHandler* gh = GameHandler::Instance(); gh && gh->packManager == this) gh->packManager = nullptr;
     if (TheManager() == this) TheManager() = nullptr;

@@ -13,9 +13,44 @@
 
 namespace ringcraft {
 
-class BoxerCardScaleEffect;
-class PackListUI;
-class PackRevealUI;
+// The pack shop as the pack rules see it (the shop screen implements it).
+class PackShopView {
+public:
+    virtual void PlaceConfirmation(std::int32_t id) = 0;
+    virtual void RemoveConfirmation() = 0;
+    // Button and picture of the pack at `position` (0..6) usable or not.
+    virtual void SetPackUsable(int position, bool usable) = 0;
+    virtual void ShowShop() = 0;
+    virtual void HideShop() = 0;
+
+protected:
+    ~PackShopView() = default;
+};
+
+// The reveal screen as the opening sequence drives it: one opening screen per pack (0..6) with its stripe and
+// roll, and the revealed cards.
+class PackRevealView {
+public:
+    // Shows the reveal screen with its buttons off and only the opening screen at `position`.
+    virtual void ShowOpening(int position) = 0;
+    virtual void HideOpenings() = 0;
+    virtual void HideReveal() = 0;
+    virtual float RollPosition(int position) const = 0;
+    virtual float RollDestination(int position) const = 0;
+    virtual void SetRollPosition(int position, float value) = 0;
+    virtual void SetStripeFill(int position, float fill) = 0;
+    // A new pack: no cards yet, the stack starts again.
+    virtual void ResetCards() = 0;
+    virtual void ForgetCards() = 0;
+    virtual void RevealCard(const PackCard& card) = 0;
+    // Every card is out: the buttons work and the stack is ready to be turned.
+    virtual void RevealDone() = 0;
+    // Brings the next card to the front.
+    virtual void NextCard() = 0;
+
+protected:
+    ~PackRevealView() = default;
+};
 
 // The pool of a pack that mixes kinds.
 struct Pack {
@@ -80,15 +115,9 @@ public:
 
     std::vector<PackCard> currentHybridList;  // the cards drawn for the staff or mystery pack being opened
     bool isEquipmentrevealed = false;
-    // The revealed cards of the pack being opened, in reveal order.
-    std::vector<std::unique_ptr<BoxerCardScaleEffect>> unlockedCardList;
-    std::int32_t orderInLayer = 0;
-    std::int32_t yPosForCard = 0;
-    std::int32_t index = 0;
-
     // The two pack screens, set by themselves while they exist.
-    PackListUI* packScreen = nullptr;
-    PackRevealUI* revealScreen = nullptr;
+    PackShopView* packScreen = nullptr;
+    PackRevealView* revealScreen = nullptr;
 
     // Bound to the seven pack buttons: asks first (outside the tutorial), then Confirmation.
     void BuyPack(std::int32_t id);
@@ -135,8 +164,6 @@ private:
     void TellPoolEmpty();
     void ShowOpening(std::int32_t id);
     void HideOpenings();
-    void RevealBoxerCards(const PackCard& card);
-    void ForgetRevealedCards();
     Routine OpenPackRoutine(std::int32_t id, std::vector<PackCard> drawn, bool tellObjectives, bool waitFrame);
     Routine MoveStripeRoll(std::int32_t id);
     Routine StartAnimationForPackStripe(std::int32_t id);

@@ -13,7 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
-#include "ui/FightSequenceUI.h"
+#include "shell/Shell.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
 
@@ -103,18 +103,14 @@ void FightHandler::StartFight(const Fight* fightToHappen, Action finishAction) {
 
     // Filled in before the screen opens: in the tutorial it goes straight to the radio, whose first line
     // already holds taps back.
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
-        screen->fightOverPlayerStat.CaptureBeforeFight(*player);
-        screen->SetGamePlanButtonActive(true);
-        screen->CanTap = true;
-    }
+    Shell::Current().FightPrepare(*player);
     OpenFightSequence();
     if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayCrowdBeforeSound();
 }
 
 void FightHandler::OnNextFightClick() {
-    FightSequenceUI* screen = FightSequenceUI::Instance();
-    if (screen && !screen->CanTap) return;
+    Shell& shell = Shell::Current();
+    if (!shell.FightCanTap()) return;
 
     if (fightTexts_.empty() && (!curFight_ || curFight_->Result != FightResult::Waiting) && !resultFound_) {
         const std::string line = OpeningLines()[static_cast<std::size_t>(FightRandom().Range(0, 5))];
@@ -125,9 +121,9 @@ void FightHandler::OnNextFightClick() {
                 action();
             }
             CurrentlyFighting = false;
-            if (screen) screen->ChangeText(line);
-        } else if (screen) {
-            screen->ShowFightOver();
+            shell.FightLine(line);
+        } else {
+            shell.FightOver();
         }
         return;
     }
@@ -139,7 +135,7 @@ void FightHandler::ShowLine() {
     if (fightTexts_.empty()) return;
     std::string line = std::move(fightTexts_.front());
     fightTexts_.pop_front();
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->ChangeText(line);
+    Shell::Current().FightLine(line);
 }
 
 Routine FightHandler::AutoRoutine() {
@@ -296,7 +292,7 @@ void FightHandler::SimulateRound() {
         ++loseStreak_;
         winStreak_ = 0;
     }
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->AddHit(playerWins, punch);
+    Shell::Current().FightHit(playerWins, punch);
     roundResults_.push_back(playerWins);
 
     if (roundResults_.size() >= 7) {

@@ -13,7 +13,6 @@
 
 namespace ringcraft {
 
-class FightSequenceUI;
 
 class FightHandler {
   public:

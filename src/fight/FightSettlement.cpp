@@ -15,11 +15,9 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
-#include "ui/AdHandler.h"
-#include "ui/FightSequenceUI.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -56,10 +54,7 @@ void FightHandler::SettleResult() {
         return;
     }
 
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
-        screen->SetGamePlanButtonActive(false);
-        screen->AddHit(std::nullopt, BoxerPunch::Uppercut);
-    }
+    Shell::Current().FightRoundsOver();
     if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("SingleBell", SoundClip::SingleBell);
 
     Random& random = FightRandom();
@@ -195,23 +190,19 @@ void FightHandler::FinishFight() {
         if (Preferences* prefs = Prefs()) prefs->SetInt("isFirstFight", 1);
         SetFightCount(FightCount() + 1);
         const std::int32_t count = FightCount();
-        if (UIHandler* ui = UIHandler::Instance()) {
-            auto close = [] {
-                if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+        auto showAd = [](std::int32_t reward) {
+            return [reward] {
+                Shell::CloseDialog();
+                Shell::Current().ShowAd(reward);
             };
-            auto showAd = [close](std::int32_t reward) {
-                return [close, reward] {
-                    close();
-                    if (AdHandler* ads = AdHandler::Instance()) ads->ShowAd(reward);
-                };
-            };
-            if (count < 2 || count % 3 != 0) {
-                const std::int32_t purse = curFight_->Purse();
-                ui->ShowQuestionDialog("text.doubleAds", showAd(purse == 0 ? 1000 : SaturatingMul(purse, 2)),
-                                       close);
-            } else {
-                ui->ShowQuestionDialog("popup.query02", showAd(1000), close);
-            }
+        };
+        Shell& shell = Shell::Current();
+        if (count < 2 || count % 3 != 0) {
+            const std::int32_t purse = curFight_->Purse();
+            shell.ShowQuestionDialog("text.doubleAds", showAd(purse == 0 ? 1000 : SaturatingMul(purse, 2)),
+                                     Shell::CloseDialog);
+        } else {
+            shell.ShowQuestionDialog("popup.query02", showAd(1000), Shell::CloseDialog);
         }
     } else {
         CurrentlyFighting = false;

@@ -11,12 +11,7 @@
 #include "platform/Log.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
-
-#if __has_include("ui/TutorialHandler.h")
-#include "ui/TutorialHandler.h"
-#define RINGCRAFT_HAS_TUTORIAL 1
-#endif
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -36,12 +31,7 @@ void Advance(std::int32_t T::*counter) {
     }
 }
 
-bool TutorialRunning() {
-#ifdef RINGCRAFT_HAS_TUTORIAL
-    if (TutorialHandler* t = TutorialHandler::Instance()) return t->IsTutorial;
-#endif
-    return false;
-}
+bool TutorialRunning() { return Shell::Current().TutorialRunning(); }
 
 std::string Text(const std::string& key) {
     LanguageHandler* lang = LanguageHandler::Instance();
@@ -81,24 +71,20 @@ void ObjectiveHandler::UnlockObjective(int id) {
     gh->PlayerData().SetUnlockedObjectives(list);
 
     const std::shared_ptr<Objective> objective = GetObjective(id);
-    if (UIHandler* ui = UIHandler::Instance(); ui && objective) {
+    if (objective) {
         const std::int32_t reward = objective->Reward;
         const std::string text =
             FormatComposite(Text("popup.objectiveunlocked"), {Text(objective->Name), reward});
         // The reward is paid when the player confirms.
-        ui->ShowDialogNoKey(text, [reward] {
-            if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+        Shell::Current().ShowDialogNoKey(text, [reward] {
+            Shell::CloseDialog();
             BankHandler::Transaction(BankTransactionIncoming::Objectives, reward);
         });
     }
     if (SoundHandler* sound = SoundHandler::Instance())
         sound->Play("ObjectiveComplete", SoundClip::ObjectiveComplete);
     if (TutorialRunning() && list.size() == 1) {
-        if (UIHandler* ui = UIHandler::Instance()) {
-            ui->ShowDialog("dialog.tutorial26", [] {
-                if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-            });
-        }
+        Shell::Current().ShowDialog("dialog.tutorial26", Shell::CloseDialog);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "core/DateTime.h"
 #include "core/Enums.h"
 #include "core/Format.h"
-#include "core/Game.h"
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "economy/AllUnlockedCards.h"
@@ -22,19 +21,14 @@
 #include "platform/FileStore.h"
 #include "platform/Log.h"
 #include "shell/LanguageHandler.h"
-#include "ui/LoadingHandler.h"
-#include "ui/UIHandler.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
 namespace {
 
-void StartLoading() {
-    if (auto* l = LoadingHandler::Instance()) l->StartNetworkLoading();
-}
-void EndLoading() {
-    if (auto* l = LoadingHandler::Instance()) l->EndNetworkLoading();
-}
+void StartLoading() { Shell::Current().StartNetworkLoading(); }
+void EndLoading() { Shell::Current().EndNetworkLoading(); }
 std::string Text(const std::string& key) {
     return LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText(key) : key;
 }
@@ -52,10 +46,7 @@ void ShowKeyDialog(const std::string& key) {
         });
 }
 void ShowClosingDialog(const std::string& text) {
-    if (auto* ui = UIHandler::Instance())
-        ui->ShowDialogNoKey(text, [] {
-            if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
-        });
+    Shell::Current().ShowDialogNoKey(text, Shell::CloseDialog);
 }
 
 }  // namespace
@@ -226,11 +217,7 @@ void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
             if (hasCards) SerializationHandler::SaveUnlockedCardsData(cards);
             if (!packs.is_null()) SerializationHandler::SavePackDataJson(packs);
         };
-        if (Game* game = Game::Current()) {
-            game->RequestReload(restore);
-        } else {
-            restore();
-        }
+        Shell::Current().RequestReload(restore);
         EndLoading();
     });
 }
@@ -293,7 +280,7 @@ void DatabaseHandler::StoreOwnCode(const std::string&, const std::string& code) 
 void DatabaseHandler::CodeStored(bool ok, const std::string& failure, const char* messageKey) {
     if (ok) {
         Log::Debug("Update Completed");
-        if (auto* ui = UIHandler::Instance()) ui->OpenBankScreen();
+        Shell::Current().OpenBankScreen();
     } else {
         Log::Debug("Update failed" + failure);
         ShowKeyDialog(messageKey);
@@ -318,10 +305,7 @@ void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
                          Log::Debug("1  " + owner);
                          Log::Debug("Referral Code Found");
                          if (auto* gh = GameHandler::Instance()) gh->PlayerData().SetHasBeenRefered(true);
-                         if (auto* ui = UIHandler::Instance())
-                             ui->ShowDialog("popup.reward01", [] {
-                                 if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
-                             });
+                         Shell::Current().ShowDialog("popup.reward01", Shell::CloseDialog);
                          BankHandler::Transaction(BankTransactionIncoming::Investments, kRedeemReward);
                          const Json count = Field(r.body, "currentRedemCount");
                          UpdateTheReferrerData(owner, CountFromJson(&count));

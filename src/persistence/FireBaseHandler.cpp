@@ -2,14 +2,13 @@
 // notices and hands the database work to its handler. Completions run from the frame loop.
 #include "persistence/FireBaseHandler.h"
 
-#include "core/Game.h"
 #include "core/GameHandler.h"
 #include "persistence/CloudApi.h"
 #include "persistence/DatabaseHandler.h"
 #include "persistence/LoginHandler.h"
 #include "platform/Log.h"
-#include "ui/LoadingHandler.h"
-#include "ui/UIHandler.h"
+#include "platform/Platform.h"
+#include "shell/Shell.h"
 
 namespace ringcraft {
 
@@ -20,9 +19,7 @@ namespace {
 
 FireBaseHandler* g_instance = nullptr;
 
-void StartLoading() {
-    if (auto* loading = LoadingHandler::Instance()) loading->StartNetworkLoading();
-}
+void StartLoading() { Shell::Current().StartNetworkLoading(); }
 
 // The scene's `cloudUrl`, or nothing.
 std::string SceneCloudUrl(const std::string& contentDir) {
@@ -35,16 +32,14 @@ std::string SceneCloudUrl(const std::string& contentDir) {
 
 }  // namespace
 
-FireBaseHandler::FireBaseHandler() {
+FireBaseHandler::FireBaseHandler(Platform* platform, Scheduler* scheduler) {
     if (!g_instance) g_instance = this;
-    Game* game = Game::Current();
     std::shared_ptr<IHttpClient> http;
     std::string url;
     std::string tokenPath;
-    if (game) {
-        Platform& platform = game->platform();
-        url = !platform.cloudUrl.empty() ? platform.cloudUrl : SceneCloudUrl(platform.contentDir);
-        http = platform.http;
+    if (platform) {
+        url = !platform->cloudUrl.empty() ? platform->cloudUrl : SceneCloudUrl(platform->contentDir);
+        http = platform->http;
         std::string why;
         if (!http && !url.empty() && !IsAcceptableServiceUrl(url, &why)) {
             // The scene's address is not checked where --cloud is: passwords never go out in clear.
@@ -53,17 +48,17 @@ FireBaseHandler::FireBaseHandler() {
         }
         if (!http && !url.empty()) {
             http = std::make_shared<CurlHttpClient>();
-            platform.http = http;  // kept by the platform: a reload goes on with the same worker
+            platform->http = http;  // kept by the platform: a reload goes on with the same worker
         }
-        tokenPath = platform.dataDir + "/CloudSession";
+        tokenPath = platform->dataDir + "/CloudSession";
     }
     const bool available = static_cast<bool>(http);
     if (!http) http = std::make_shared<OfflineHttpClient>();
     api_ = std::make_unique<CloudApi>(http, url, available ? tokenPath : std::string());
     loginHandler = std::make_unique<LoginHandler>(*this, *api_);
     databaseHandler = std::make_unique<DatabaseHandler>(*this, *api_);
-    if (game) {
-        scheduler_ = &game->scheduler();
+    if (scheduler) {
+        scheduler_ = scheduler;
         frameStep_ = scheduler_->AddFrameStep([this](double) { api_->Pump(); });
     }
 
@@ -76,12 +71,6 @@ FireBaseHandler::FireBaseHandler() {
         };
         gh->hooks.checkRedeemedReferrals = [] {
             if (auto* f = FireBaseHandler::Instance()) f->OnSomeomeRedemedCode();
-        };
-    }
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->isSignedIn = [] { return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication; };
-        ui->saveToCloud = [] {
-            if (auto* f = FireBaseHandler::Instance()) f->OnDatabaseSaveDataFunction();
         };
     }
 
@@ -107,10 +96,6 @@ FireBaseHandler::~FireBaseHandler() {
             gh->hooks.isSignedIn = {};
             gh->hooks.checkRedeemedReferrals = {};
         }
-    }
-    if (UIHandler* ui = UIHandler::Instance(); ui && g_instance == this) {
-        ui->isSignedIn = {};
-        ui->saveToCloud = {};
     }
     // The handlers go before the API they send through.
     loginHandler.reset();
@@ -151,12 +136,12 @@ void FireBaseHandler::SignOutFunction() {
 
 void FireBaseHandler::OnSucessFunction() {
     OnSuccess.Raise();
-    if (auto* loading = LoadingHandler::Instance()) loading->EndNetworkLoading();
+    Shell::Current().EndNetworkLoading();
 }
 
 void FireBaseHandler::OnFailFunction(const std::string& Errors) {
     OnFail.Raise(Errors);
-    if (auto* loading = LoadingHandler::Instance()) loading->EndNetworkLoading();
+    Shell::Current().EndNetworkLoading();
 }
 
 void FireBaseHandler::OnDatabaseSaveDataFunction() { databaseHandler->SaveValueToFireBase(UserID, UserEmail); }

@@ -19,7 +19,8 @@ class FireBaseHandler {
 public:
     // Takes the service address and transport from the current Game (the platform's, else the scene's
     // `cloudUrl`); with none every request fails as an unreachable service does.
-    FireBaseHandler();
+    // Without a platform the gateway stays offline; without a scheduler its replies are never collected.
+    FireBaseHandler(Platform* platform, Scheduler* scheduler);
     ~FireBaseHandler();
     FireBaseHandler(const FireBaseHandler&) = delete;
     FireBaseHandler& operator=(const FireBaseHandler&) = delete;

@@ -5,8 +5,6 @@
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "ui/Control.h"
-#include "ui/UI.h"
 
 namespace ringcraft {
 
@@ -129,17 +127,6 @@ SoundHandler* SoundHandler::Instance() { return g_instance; }
 void SoundHandler::Start(const Preferences& prefs) {
     ApplyStoredLevels(prefs);
     StartBackgroundMusic();
-}
-
-void SoundHandler::AddClickToButtons(const std::vector<UI*>& screens) {
-    for (UI* screen : screens) {
-        if (!screen || screen->Name() == "dialogBox") continue;
-        for (Control* c : screen->Controls())
-            if (c && c->kind == ControlKind::Button)
-                c->AddListener([] {
-                    if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
-                });
-    }
 }
 
 void SoundHandler::SetFloat(const std::string& parameter, float value) {

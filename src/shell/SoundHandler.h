@@ -14,7 +14,6 @@
 namespace ringcraft {
 
 class Preferences;
-class UI;
 
 // The authored clips and clip lists; a list clip stands for one clip drawn from that list.
 enum class SoundClip {
@@ -92,9 +91,6 @@ public:
 
     // The start of the game: the levels from the stored preferences, then the music.
     void Start(const Preferences& prefs);
-    // Every button these screens list now clicks when pressed (after the actions it already has). Dialog
-    // buttons click by themselves and are not touched here.
-    void AddClickToButtons(const std::vector<UI*>& screens);
 
     // "VolumeMaster", "VolumeMusic", "VolumeSFX"; an unknown parameter is ignored (reads 0).
     void SetFloat(const std::string& parameter, float value);

@@ -9,6 +9,7 @@
 
 #include "core/Picture.h"
 #include "platform/Scheduler.h"
+#include "shell/Shell.h"
 #include "ui/Control.h"
 
 namespace ringcraft {
@@ -62,7 +63,7 @@ class DialogLangUI {
     std::function<void(const std::string&)> onSelected_;
 };
 
-class DialogPopup {
+class DialogPopup : public ShownDialog {
   public:
     DialogPopup(DialogKind kind, DialogBoxUI& box);
     ~DialogPopup();

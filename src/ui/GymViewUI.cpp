@@ -54,7 +54,7 @@ GymViewUI::GymViewUI() {
     });
     sponsorsButton.AddListener([this] { ShowSecondScreen(); });
     backButton.AddListener([this] { ShowFirstScreen(); });
-    if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->SetUpgradeButton(&UpgradeGymButton);
+    if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->SetUpgradeButton([this] { UpgradeGymButton.visible = false; });
     if (UIHandler* ui = UIHandler::Instance()) {
         ui->RegisterScreen(this);
         ui->GymView = this;

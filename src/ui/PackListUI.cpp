@@ -40,8 +40,10 @@ std::string PackName(int id) { return Text("pack.name." + std::to_string(id)); }
 
 // Reveal screen ----------------------------------------------------------------------------------------
 
-PackRevealUI::PackRevealUI()
-    : cardButton("packs.next", ControlKind::Button), backButton("packs.reveal.back", ControlKind::Button) {
+PackRevealUI::PackRevealUI(Scheduler& scheduler)
+    : cardButton("packs.next", ControlKind::Button),
+      backButton("packs.reveal.back", ControlKind::Button),
+      scheduler_(scheduler) {
     for (std::size_t i = 0; i < openingScreens.size(); ++i) {
         const std::string prefix = "packs.opening." + std::to_string(i + 1);
         openingScreens[i].stripe = Control(prefix + ".stripe", ControlKind::FillBar);
@@ -82,17 +84,84 @@ std::vector<Control*> PackRevealUI::Controls() {
         out.push_back(&s.stripe);
         out.push_back(&s.roll);
     }
-    if (PackSystemManager* m = PackSystemManager::Instance())
-        for (auto& card : m->unlockedCardList)
-            for (Control* c : card->Controls()) out.push_back(c);
+    for (auto& card : unlockedCardList)
+        for (Control* c : card->Controls()) out.push_back(c);
     out.push_back(&cardButton);
     out.push_back(&backButton);
     return out;
 }
 
+void PackRevealUI::ShowOpening(int position) {
+    Show();
+    cardButton.interactable = false;
+    backButton.interactable = false;
+    for (int pos = 0; pos < static_cast<int>(openingScreens.size()); ++pos) {
+        FakePackScreenUiSetUp& s = openingScreens[Slot(pos)];
+        const bool show = pos == position;
+        if (show && !s.shown) {
+            s.stripeFill = 1.0f;
+            s.rollRest = s.rollPosition;
+        } else if (!show && s.shown) {
+            s.rollPosition = s.rollRest;
+        }
+        s.shown = show;
+    }
+}
+
+void PackRevealUI::HideOpenings() {
+    for (auto& s : openingScreens) {
+        if (s.shown) s.rollPosition = s.rollRest;
+        s.shown = false;
+    }
+}
+
+void PackRevealUI::ResetCards() {
+    orderInLayer = 6;
+    yPosForCard = 70;
+    ForgetCards();
+}
+
+void PackRevealUI::RevealCard(const PackCard& card) {
+    orderInLayer += 1;
+    auto view = std::make_unique<BoxerCardScaleEffect>(scheduler_, static_cast<int>(unlockedCardList.size()));
+    view->orderInLayer = orderInLayer;
+    view->targetY = static_cast<float>(yPosForCard);
+    view->SetCardDetails(card);
+    yPosForCard -= kCardStep;
+    view->Show();
+    unlockedCardList.push_back(std::move(view));
+}
+
+void PackRevealUI::RevealDone() {
+    backButton.interactable = true;
+    cardButton.interactable = true;
+    const std::size_t n = unlockedCardList.size();
+    yPosForCard = PackSystemManager::SetYPosition(n);
+    index = n >= 2 ? static_cast<std::int32_t>(n) - 2 : 0;
+}
+
+void PackRevealUI::NextCard() {
+    const std::int32_t n = static_cast<std::int32_t>(unlockedCardList.size());
+    if (n == 0) return;
+    if (index < 0 || index >= n) index = n - 1;
+    const float base = static_cast<float>(PackSystemManager::SetYPosition(static_cast<std::size_t>(n)));
+    BoxerCardScaleEffect& front = *unlockedCardList[static_cast<std::size_t>(index)];
+    front.canvasOrder = 10;
+    front.y = front.targetY = base;
+    float height = base;
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (i == index) continue;
+        BoxerCardScaleEffect& card = *unlockedCardList[static_cast<std::size_t>(i)];
+        height += static_cast<float>(kCardStep);
+        card.y = card.targetY = height;
+        card.canvasOrder = 9;
+    }
+    index = index == 0 ? n - 1 : index - 1;
+}
+
 // Pack shop --------------------------------------------------------------------------------------------
 
-PackListUI::PackListUI(Scheduler& scheduler) : scheduler_(scheduler) {
+PackListUI::PackListUI(Scheduler& scheduler) : reveal(scheduler), scheduler_(scheduler) {
     for (int i = 0; i < PackSystemManager::kPackKinds; ++i) {
         const std::string n = std::to_string(i + 1);
         const std::int32_t id = i + 1;

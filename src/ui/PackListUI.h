@@ -3,10 +3,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "economy/PackSystemManager.h"
 #include "platform/Scheduler.h"
+#include "ui/BoxerCardScaleEffect.h"
 #include "ui/UI.h"
 
 namespace ringcraft {
@@ -25,9 +28,11 @@ struct FakePackScreenUiSetUp {
 };
 
 // The screen of the cards just revealed from a pack.
-class PackRevealUI : public UI {
+class PackRevealUI : public UI, public PackRevealView {
 public:
-    PackRevealUI();
+    static constexpr std::int32_t kCardStep = 70;  // height between two revealed cards
+
+    explicit PackRevealUI(Scheduler& scheduler);
     ~PackRevealUI() override;
     PackRevealUI(const PackRevealUI&) = delete;
     PackRevealUI& operator=(const PackRevealUI&) = delete;
@@ -37,15 +42,38 @@ public:
     // Relabels the buttons in the current language.
     void Show() override;
 
+    // The opening sequence's side (see PackRevealView).
+    void ShowOpening(int position) override;
+    void HideOpenings() override;
+    void HideReveal() override { Hide(); }
+    float RollPosition(int position) const override { return openingScreens[Slot(position)].rollPosition; }
+    float RollDestination(int position) const override { return openingScreens[Slot(position)].rollDestination; }
+    void SetRollPosition(int position, float value) override { openingScreens[Slot(position)].rollPosition = value; }
+    void SetStripeFill(int position, float fill) override { openingScreens[Slot(position)].stripeFill = fill; }
+    void ResetCards() override;
+    void ForgetCards() override { unlockedCardList.clear(); }
+    void RevealCard(const PackCard& card) override;
+    void RevealDone() override;
+    void NextCard() override;
+
     std::array<FakePackScreenUiSetUp, 7> openingScreens;
     Control cardButton;  // packs.next: brings the next card to the front
     Control backButton;  // packs.reveal.back
 
+    // The revealed cards of the pack being opened, in reveal order.
+    std::vector<std::unique_ptr<BoxerCardScaleEffect>> unlockedCardList;
+    std::int32_t orderInLayer = 0;
+    std::int32_t yPosForCard = 0;
+    std::int32_t index = 0;
+
 private:
+    static std::size_t Slot(int position) { return static_cast<std::size_t>(position); }
     void Relabel();
+
+    Scheduler& scheduler_;
 };
 
-class PackListUI : public UI {
+class PackListUI : public UI, public PackShopView {
 public:
     static constexpr float kPackSpacing = 300.0f;  // horizontal distance between two packs
     static constexpr float kScaleStep = 0.0085f;
@@ -79,12 +107,14 @@ public:
     void GoToEquip();
 
     // The confirmation box for the pack `id`: packs.open opens it, packs.cancel removes the box.
-    void PlaceConfirmation(std::int32_t id);
-    void RemoveConfirmation();
+    void PlaceConfirmation(std::int32_t id) override;
+    void RemoveConfirmation() override;
     bool ConfirmationShown() const { return confirmOpen.visible; }
 
     // Button and picture of the pack at position `position` (0..6) usable or not.
-    void SetPackUsable(int position, bool usable);
+    void SetPackUsable(int position, bool usable) override;
+    void ShowShop() override { Show(); }
+    void HideShop() override { Hide(); }
     // One frame of the centre effect: the pack nearest the centre grows, the others shrink.
     void Tick(double dt);
     // The pack nearest the centre marker.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Picture.h"
+#include "shell/Shell.h"
 #include "ui/DialogBoxUI.h"
 #include "ui/LoadingUI.h"
 
@@ -20,12 +21,12 @@ class UI;
 
 using Action = std::function<void()>;
 
-class UIHandler {
+class UIHandler : public Shell {
   public:
     // `debugEnabler` false switches the whole debug log off here.
     UIHandler(Scheduler& scheduler, Preferences& prefs, LanguageHandler& language, SoundHandler& sound,
               Logger& logger, bool debugEnabler = true);
-    ~UIHandler();
+    ~UIHandler() override;
     UIHandler(const UIHandler&) = delete;
     UIHandler& operator=(const UIHandler&) = delete;
 
@@ -105,7 +106,7 @@ class UIHandler {
 
     // Screen navigation. Every open operation but OpenAddEquipmentMenu hides everything first; an open
     // operation whose screen is not set logs an error and changes nothing.
-    void GoToMainMenu();
+    void GoToMainMenu() override;
     void OpenStartScreen();
     void OpenSettingsMenu();
     // The person lists are refused while the tutorial runs.
@@ -114,22 +115,22 @@ class UIHandler {
     void OpenPhysioMenu();
     void OpenMatchMakerMenu();
     void OpenPRManagerMenu();
-    void OpenStaffScreen();
-    void OpenBoxerInfoView(int boxerID);
+    void OpenStaffScreen() override;
+    void OpenBoxerInfoView(int boxerID) override;
     void OpenCoachInfoView(int coachID);
     void OpenFightInfoView();
     void OpenBookFightMenu(bool isMainEvent, const std::string& eventName, int eventId);
     void OpenBookFightMenu(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName, int eventId);
     void OpenFightSequence();
     void OpenAddEquipmentMenu(const Boxer& boxer);
-    void OpenBankScreen();
+    void OpenBankScreen() override;
     void OpenStore();
     void OpenFightHistory();
     void OpenEventHistory();
     void OpenEventHistory(const Boxer& currentBoxer);
     void OpenFinanceMenu();
     void OpenRankingsMenu();
-    void OpenObjectivesScreen();
+    void OpenObjectivesScreen() override;
     void OpenPackScreen();
     void OpenPackScreenWithEquipment();
     void OpenBoxerLevelScreen();
@@ -142,9 +143,13 @@ class UIHandler {
     void OpenBoxerInventory();
     void OpenCoachInventory();
 
+    // Every button of the registered screens now clicks when pressed (after the actions it already has).
+    // Dialog buttons click by themselves and are not touched here.
+    void AddClickToButtons();
+
     // Hides every screen that exists, in a fixed order, then the menu button, the main menu and the
     // rankings' tier pane.
-    void HideEverything();
+    void HideEverything() override;
     // Drops the top history entry and reopens the one below it.
     void GoBack();
     void mainEventNamePopUpShow();
@@ -153,14 +158,14 @@ class UIHandler {
     // Each creates one dialog on top of the stack and returns it. "NoKey" shows the text as passed; the
     // others look it up as a text key. Buttons never close their dialog: actions that should call
     // HideDialog().
-    DialogPopup& ShowDialog(const std::string& textkey, Action action);
-    DialogPopup& ShowDialogNoKey(const std::string& textkey, Action action);
+    DialogPopup& ShowDialog(const std::string& textkey, Action action) override;
+    DialogPopup& ShowDialogNoKey(const std::string& textkey, Action action) override;
     DialogPopup& ShowDialog(const std::string& textkey, Action action, const Picture& profilPic,
-                            const std::string& name);
+                            const std::string& name) override;
     DialogPopup& ShowDialogNoKey(const std::string& textkey, Action action, const Picture& profilPic,
                                  const std::string& name);
-    DialogPopup& ShowQuestionDialog(const std::string& textkey, Action actionyes, Action actionno);
-    DialogPopup& ShowQuestionDialogNoKey(const std::string& textkey, Action actionyes, Action actionno);
+    DialogPopup& ShowQuestionDialog(const std::string& textkey, Action actionyes, Action actionno) override;
+    DialogPopup& ShowQuestionDialogNoKey(const std::string& textkey, Action actionyes, Action actionno) override;
     DialogPopup& ShowFireBoxerDialog(const std::string& textkey, Action actionyes, Action actionno);
     // Continue stores the e-mail field under "ForgotEmail" before its action.
     DialogPopup& ShowForgotPwdDialog(const std::string& textkey, Action actionyes, Action actionno);
@@ -171,7 +176,7 @@ class UIHandler {
     DialogPopup& ShowUpgradePopup(Action actionyes, Action actionno);
     DialogPopup& ShowRateudpopup(Action actionRate, Action ActionLater);
     DialogPopup& ShowLanguageDialog(Action action);
-    void HideDialog();
+    void HideDialog() override;
 
     // Screens register here so the automation driver and the renderer can find what is shown. A screen
     // unregisters itself before it goes.
@@ -180,7 +185,30 @@ class UIHandler {
     // The registered screens that are shown now, in registration order.
     std::vector<UI*> ShownScreens() const;
     const std::vector<UI*>& Screens() const { return screens_; }
-    bool TutorialRunning() const { return isTutorialRunning && isTutorialRunning(); }
+    bool TutorialRunning() const override { return isTutorialRunning && isTutorialRunning(); }
+
+    // What the rules ask of the screens (see Shell).
+    void HideAllDialogs() override;
+    void SetTimeCountdownText(std::function<std::string()> text) override;
+    void ShowOnlyCash() override;
+    void HideStaffScreen() override;
+    void OpenDueEventPage(const std::string& eventName, int eventId) override;
+    bool OpenMainEventReview(const std::string& eventName, int eventId, Action back) override;
+    void BuildGymScreen() override;
+    void SetTutorialStep(int step) override;
+    void FightPrepare(const Boxer& player) override;
+    bool FightCanTap() const override;
+    void FightLine(const std::string& line) override;
+    void FightHit(std::optional<bool> playerWins, BoxerPunch punch) override;
+    void FightRoundsOver() override;
+    void FightOver() override;
+    void CashChanged(std::int32_t cash) override;
+    void StartNetworkLoading() override;
+    void EndNetworkLoading() override;
+    void ShowAd(std::int32_t reward) override;
+    void RequestReload(Action before) override;
+    // How the composition root rebuilds the game; set by it.
+    std::function<void(Action)> requestReload;
 
   private:
     // Logs the missing screen and returns false when `screen` is null.

@@ -25,7 +25,8 @@ protected:
     }
     PackSystemManager& packs() { return *PackSystemManager::Instance(); }
     PackSystemData& authored() { return *PackSystemData::Instance(); }
-    PackListUI& shop() { return *packs().packScreen; }
+    PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->PackListView); }
+    PackRevealUI& reveal() { return shop().reveal; }
     DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
     std::string PackFile() { return SerializationHandler::PackDataLocation() + "PackData.json"; }
 
@@ -74,12 +75,12 @@ TEST_F(PackSystemTest, FiveCardBasicPoolGivesThreeThenTwoAndStocksAndCashFollow)
 
     const std::set<std::int32_t> left = Ids(packs().basicBoxerPackList);
     while (dialogs().Top()) UIHandler::Instance()->HideDialog();
-    ASSERT_EQ(packs().revealScreen->backButton.Press(), ControlResult::Done);
+    ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
     Buy(1);
     EXPECT_TRUE(packs().basicBoxerPackList.empty());
     EXPECT_EQ(packs().basicBoxerPackCount, stock - 2);
     EXPECT_EQ(pd().Boxers().size(), 5u);
-    EXPECT_EQ(packs().unlockedCardList.size(), 2u);
+    EXPECT_EQ(reveal().unlockedCardList.size(), 2u);
     std::set<std::int32_t> all = UnlockedBoxerIds();
     EXPECT_EQ(all, Ids(five));
     for (std::int32_t id : left) EXPECT_TRUE(all.count(id));
@@ -108,7 +109,7 @@ TEST_F(PackSystemTest, EquipmentStaysInItsPoolAndKeepsTheStock) {
     EXPECT_FALSE(ObjectiveHandler::IsUnlocked(4));
 
     // A mystery pack whose pool holds only equipment: the item stays and so does the stock.
-    ASSERT_EQ(packs().revealScreen->backButton.Press(), ControlResult::Done);
+    ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
     packs().mysteryPackList = Pack{};
     packs().mysteryPackList.equipmentsList = {item};
     const std::int32_t mysteryStock = packs().mysteryPackCount;
@@ -140,9 +141,9 @@ TEST_F(PackSystemTest, StaffDrawsLeaveThePoolAndAnExhaustedPoolEndsTheDraw) {
     EXPECT_EQ(UnloackCardList::Instance()->UnlockedCoachList().back().ID, coach->Coach.ID);
     EXPECT_EQ(packs().basicStaffPackCount, stock - 1);
     game().Advance(10);
-    ASSERT_EQ(packs().unlockedCardList.size(), 1u);
-    EXPECT_EQ(packs().unlockedCardList[0]->panel, "coach");
-    EXPECT_EQ(packs().unlockedCardList[0]->Text("title")->text, "Coach");
+    ASSERT_EQ(reveal().unlockedCardList.size(), 1u);
+    EXPECT_EQ(reveal().unlockedCardList[0]->panel, "coach");
+    EXPECT_EQ(reveal().unlockedCardList[0]->Text("title")->text, "Coach");
 }
 
 TEST_F(PackSystemTest, ShortCashChangesNothing) {
@@ -188,7 +189,7 @@ TEST_F(PackSystemTest, ButtonsFollowStockAndCash) {
     BankHandler::Transaction(BankTransactionOutgoing::FightCosts, 1000000);
     Buy(1);
     EXPECT_EQ(pd().Cash(), 0);
-    ASSERT_EQ(packs().revealScreen->backButton.Press(), ControlResult::Done);
+    ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
     ASSERT_TRUE(shop().IsShown());
     for (int pos = 0; pos < 7; ++pos)
         EXPECT_EQ(shop().allPackButtons[static_cast<std::size_t>(pos)].interactable, packs().Price(pos + 1) <= 0) << pos;
@@ -248,11 +249,11 @@ TEST_F(PackSystemTest, DuringTheTutorialThePackOpensAtOnceAndBackMovesTheTutoria
     EXPECT_TRUE(packs().Opening());
     EXPECT_EQ(pd().Cash(), 0);
     game().Advance(10);
-    ASSERT_EQ(packs().revealScreen->backButton.Press(), ControlResult::Done);
+    ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
     EXPECT_EQ(step, 5);
-    EXPECT_FALSE(packs().revealScreen->IsShown());
+    EXPECT_FALSE(reveal().IsShown());
     EXPECT_FALSE(shop().IsShown());
-    EXPECT_TRUE(packs().unlockedCardList.empty());
+    EXPECT_TRUE(reveal().unlockedCardList.empty());
 }
 
 }  // namespace

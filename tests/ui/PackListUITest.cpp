@@ -22,8 +22,8 @@ protected:
         SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
     }
     PackSystemManager& packs() { return *PackSystemManager::Instance(); }
-    PackListUI& shop() { return *packs().packScreen; }
-    PackRevealUI& reveal() { return *packs().revealScreen; }
+    PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->PackListView); }
+    PackRevealUI& reveal() { return shop().reveal; }
     int Calls(const std::string& name) {
         auto names = SoundHandler::Instance()->CallNames();
         return static_cast<int>(std::count(names.begin(), names.end(), name));
@@ -53,19 +53,19 @@ TEST_F(PackListUITest, OpeningRunsOnItsTimingsAndRevealsEachCardInTurn) {
     game().Advance(0.95);  // 1.5 s: one second into the stripe and the roll
     EXPECT_NEAR(screen.stripeFill, 0.5f, 0.03f);
     EXPECT_NEAR(screen.rollPosition, screen.rollDestination / 1.9f, 12.0f);
-    EXPECT_TRUE(packs().unlockedCardList.empty());
+    EXPECT_TRUE(reveal().unlockedCardList.empty());
 
     game().Advance(0.8);  // 2.3 s
     EXPECT_EQ(Calls("PlayCoinsPackOpened"), 0);
-    EXPECT_TRUE(packs().unlockedCardList.empty());
+    EXPECT_TRUE(reveal().unlockedCardList.empty());
     game().Advance(0.2);  // 2.5 s: the stripe is done, the first card is out
     EXPECT_EQ(Calls("PlayCoinsPackOpened"), 1);
     EXPECT_FLOAT_EQ(screen.rollPosition, screen.rollDestination);
-    EXPECT_EQ(packs().unlockedCardList.size(), 1u);
+    EXPECT_EQ(reveal().unlockedCardList.size(), 1u);
     game().Advance(1.5);  // 4.0 s
-    EXPECT_EQ(packs().unlockedCardList.size(), 2u);
+    EXPECT_EQ(reveal().unlockedCardList.size(), 2u);
     game().Advance(1.5);  // 5.5 s
-    ASSERT_EQ(packs().unlockedCardList.size(), 3u);
+    ASSERT_EQ(reveal().unlockedCardList.size(), 3u);
     EXPECT_FALSE(reveal().backButton.interactable);
     game().Advance(2.0);  // 7.5 s: 1.5 s after the last card, then 1 s more
     EXPECT_FALSE(reveal().backButton.interactable);
@@ -75,29 +75,29 @@ TEST_F(PackListUITest, OpeningRunsOnItsTimingsAndRevealsEachCardInTurn) {
 
     // Drawing order from 7 up and heights from 70 down; each card settled on its height.
     for (std::size_t i = 0; i < 3; ++i) {
-        const BoxerCardScaleEffect& card = *packs().unlockedCardList[i];
+        const BoxerCardScaleEffect& card = *reveal().unlockedCardList[i];
         EXPECT_EQ(card.orderInLayer, 7 + static_cast<int>(i));
         EXPECT_FLOAT_EQ(card.targetY, 70.0f - 70.0f * static_cast<float>(i));
         EXPECT_FLOAT_EQ(card.y, card.targetY);
         EXPECT_FLOAT_EQ(card.scale, BoxerCardScaleEffect::kSettleScale);
         EXPECT_EQ(card.panel, "boxer");
     }
-    EXPECT_EQ(packs().yPosForCard, -70);
-    EXPECT_EQ(packs().index, 1);
+    EXPECT_EQ(reveal().yPosForCard, -70);
+    EXPECT_EQ(reveal().index, 1);
 
     // Back: the opening screen goes, the roll returns to rest, the shop comes back.
     ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
     EXPECT_FALSE(screen.shown);
     EXPECT_FLOAT_EQ(screen.rollPosition, screen.rollRest);
     EXPECT_FALSE(reveal().IsShown());
-    EXPECT_TRUE(packs().unlockedCardList.empty());
+    EXPECT_TRUE(reveal().unlockedCardList.empty());
     EXPECT_TRUE(shop().IsShown());
 }
 
 TEST_F(PackListUITest, TheCardButtonCyclesTheFrontCard) {
     Open(1);
     game().Advance(10);
-    auto& cards = packs().unlockedCardList;
+    auto& cards = reveal().unlockedCardList;
     ASSERT_EQ(cards.size(), 3u);
 
     // index 1 to the front at -70 (order 10), the others 70 apart above it (order 9); then 0, then wrap to 2.
@@ -114,7 +114,7 @@ TEST_F(PackListUITest, TheCardButtonCyclesTheFrontCard) {
             EXPECT_EQ(cards[static_cast<std::size_t>(i)]->canvasOrder, 9);
             EXPECT_FLOAT_EQ(cards[static_cast<std::size_t>(i)]->y, s.others[k++]);
         }
-        EXPECT_EQ(packs().index, s.nextIndex);
+        EXPECT_EQ(reveal().index, s.nextIndex);
     }
 }
 
