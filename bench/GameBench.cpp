@@ -16,7 +16,7 @@
 #include "cli/Autoplay.h"
 #include "cli/CliDriver.h"
 #include "cli/Options.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cli/Options.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 

@@ -3,7 +3,7 @@
 
 #include "FuzzGame.h"
 #include "cli/CliDriver.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "persistence/Json.h"
 
 using namespace ringcraft;

@@ -1,6 +1,6 @@
 // The language file reader on arbitrary bytes.
 #include "FuzzGame.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "shell/LanguageHandler.h"
 
 using namespace ringcraft;

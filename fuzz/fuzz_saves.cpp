@@ -1,6 +1,6 @@
 // Every save file's loader on arbitrary bytes: it must load, or set the file aside, and never crash.
 #include "FuzzGame.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/PlayerData.h"
 #include "economy/BankData.h"

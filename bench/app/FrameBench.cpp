@@ -21,7 +21,7 @@
 
 #include "app/App.h"
 #include "cli/Options.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"

@@ -14,7 +14,7 @@
 #include "app/DrawSubmit.h"
 #include "app/Fonts.h"
 #include "app/Widgets.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/FileStore.h"
 #include "ui/UIHandler.h"
 

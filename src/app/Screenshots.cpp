@@ -11,7 +11,7 @@
 #include "app/App.h"
 #include "app/Widgets.h"
 #include "cli/Options.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"

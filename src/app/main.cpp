@@ -12,7 +12,7 @@
 #include "app/Screenshots.h"
 #include "app/SdlAudio.h"
 #include "cli/Options.h"
-#include "core/Game.h"
+#include "game/Game.h"
 
 using namespace ringcraft;
 

@@ -9,7 +9,7 @@
 
 #include "core/DateTime.h"
 #include "core/Enums.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"

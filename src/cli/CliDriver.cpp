@@ -7,7 +7,7 @@
 
 #include "cli/Options.h"
 #include "core/DateTime.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/AllUnlockedCards.h"

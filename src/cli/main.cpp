@@ -7,7 +7,7 @@
 #include "cli/Autoplay.h"
 #include "cli/CliDriver.h"
 #include "cli/Options.h"
-#include "core/Game.h"
+#include "game/Game.h"
 
 using namespace ringcraft;
 

@@ -1,7 +1,7 @@
 // The rewarded-advertisement controller: offers, failures and rewards.
 #include "ui/AdHandler.h"
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "economy/BankHandler.h"
 #include "platform/Internet.h"
 #include "platform/Log.h"

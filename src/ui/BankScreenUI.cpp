@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "core/Format.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameHandler.h"
 #include "fight/FightRandom.h"
 #include "persistence/CloudRecords.h"

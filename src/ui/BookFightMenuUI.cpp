@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/Format.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/Promoter.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "core/Format.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
 #include "ui/EnumText.h"

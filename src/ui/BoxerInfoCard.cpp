@@ -2,7 +2,7 @@
 #include "ui/BoxerInfoCard.h"
 
 #include "core/Format.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/SceneSettings.h"
 #include "ui/BoxerCardScaleEffect.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/Fight.h"
 #include "core/Format.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"

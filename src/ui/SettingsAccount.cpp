@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameHandler.h"
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"

@@ -17,7 +17,7 @@
 #include "app/App.h"
 #include "app/SdlAudio.h"
 #include "app/Widgets.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "support/TestGame.h"

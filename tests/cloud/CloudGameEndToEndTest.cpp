@@ -19,7 +19,7 @@
 #include "Crypto.h"
 #include "Store.h"
 #include "cli/CliDriver.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameHandler.h"
 #include "persistence/FireBaseHandler.h"
 #include "support/TestGame.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "persistence/FireBaseHandler.h"
 #include "platform/HttpClient.h"
 #include "support/TestGame.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/CliDriver.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "support/TestGame.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/Options.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/Platform.h"
 
 namespace ringcraft::testing {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Format.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "economy/BankHandler.h"
 #include "events/Booking.h"
 #include "events/BookingFixture.h"

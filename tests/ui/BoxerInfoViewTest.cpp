@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Format.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/PlayerFixture.h"

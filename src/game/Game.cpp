@@ -1,5 +1,5 @@
 // The composition root: builds the controllers in start-up order and takes them down in reverse.
-#include "core/Game.h"
+#include "game/Game.h"
 
 #include <algorithm>
 #include <cerrno>
