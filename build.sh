@@ -69,6 +69,10 @@ configure_and_build() {
     # shellcheck disable=SC2086
     cmake -S . -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-}
   fi
+  # The tests build the project's own code with warnings as errors.
+  if [ -n "${WERROR:-}" ]; then
+    cmake -S . -B "$BUILD_DIR" -DRINGCRAFT_WERROR="$WERROR" >/dev/null
+  fi
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 
@@ -135,7 +139,7 @@ case "$cmd" in
     ;;
   test)
     install_packages
-    configure_and_build
+    WERROR=ON configure_and_build
     # With PostgreSQL at hand the cloud tests also run against a throwaway cluster.
     if command -v initdb >/dev/null 2>&1 || compgen -G "/usr/lib/postgresql/*/bin/initdb" >/dev/null; then
       exec tools/with_postgres.sh bash -c 'cd "$1" && ctest --output-on-failure -j "$(nproc)"' _ "$BUILD_DIR"

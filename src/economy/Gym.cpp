@@ -147,7 +147,7 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
     // The gym screen switches the new room on at once, under the dialog.
     if (UIHandler* ui = UIHandler::Instance(); ui && ui->GymView) ui->GymView->SetGymLevel(fromLevel + 1);
     ShowMessage(GymText("gym.upgraded"));
-    if (fromLevel + 1 >= kTopLevel && upgradeButton_) upgradeButton_->visible = false;
+    if (fromLevel + 1 >= kTopLevel && hideUpgradeButton_) hideUpgradeButton_();
 }
 
 }  // namespace ringcraft

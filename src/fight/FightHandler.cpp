@@ -103,8 +103,9 @@ void FightHandler::StartFight(const Fight* fightToHappen, Action finishAction) {
 
     // Filled in before the screen opens: in the tutorial it goes straight to the radio, whose first line
     // already holds taps back.
-    Shell::Current().FightPrepare(*player);
-    OpenFightSequence();
+    Shell& shell = Shell::Current();
+    shell.FightPrepare(*player);
+    shell.OpenFightScreen();
     if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayCrowdBeforeSound();
 }
 

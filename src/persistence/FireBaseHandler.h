@@ -14,6 +14,7 @@ class DatabaseHandler;
 class LoginHandler;
 class CloudApi;
 class Scheduler;
+struct Platform;
 
 class FireBaseHandler {
 public:

@@ -67,6 +67,7 @@ public:
     virtual void SetTutorialStep(int step) = 0;
 
     // -- the fight screen (each does nothing without one) --
+    virtual void OpenFightScreen() = 0;
     // Before a fight opens: the player's figures before it, the game-plan button on, taps allowed.
     virtual void FightPrepare(const Boxer& player) = 0;
     // Whether a tap may move the fight on (true without a fight screen).

@@ -196,6 +196,7 @@ class UIHandler : public Shell {
     bool OpenMainEventReview(const std::string& eventName, int eventId, Action back) override;
     void BuildGymScreen() override;
     void SetTutorialStep(int step) override;
+    void OpenFightScreen() override;
     void FightPrepare(const Boxer& player) override;
     bool FightCanTap() const override;
     void FightLine(const std::string& line) override;

@@ -63,6 +63,9 @@ void UIHandler::SetTutorialStep(int step) {
     if (setTutorialStep) setTutorialStep(step);
 }
 
+// As the fight screen opens itself: through the navigation when it knows the screen.
+void UIHandler::OpenFightScreen() { ringcraft::OpenFightSequence(); }
+
 void UIHandler::FightPrepare(const Boxer& player) {
     if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
         screen->fightOverPlayerStat.CaptureBeforeFight(player);
