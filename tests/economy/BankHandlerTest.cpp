@@ -8,6 +8,9 @@
 #include "economy/BankHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
+#include "platform/FileStore.h"
+#include "platform/Preferences.h"
+#include "support/RecordingShell.h"
 #include "support/TestGame.h"
 #include "ui/CashBoxUI.h"
 
@@ -254,6 +257,37 @@ TEST_F(BankHandlerTest, SettingTheLedgerSavesItAndLogs) {
     auto j = SerializationHandler::ReadJson(LedgerFile());
     ASSERT_TRUE(j);
     EXPECT_EQ((*j)["_transactionDate"], (Json{"00/00/0000", "01-01-2027"}));
+}
+
+// The bank on its own, as every rule can be tested: an in-memory store and a recording shell, no Game. With
+// no player held the cash counts from nothing.
+TEST(BankHandlerBareTest, TransactionsSaveBothRecordsAndTellTheShellTheCash) {
+    testing::RecordingShell shell;
+    auto files = MakeMemoryFileStore();
+    Preferences prefs;
+    SerializationHandler::Attach(*files, prefs, "/bare");
+    BankHandler::ResetCache();
+
+    BankHandler::Transaction(I::PrizeMoney, 500);
+    BankHandler::Transaction(O::FightCosts, 20);
+
+    EXPECT_EQ(shell.cash, (std::vector<std::int32_t>{500, -20}));
+    EXPECT_EQ(BankHandler::BankData().Net(), 480);
+    const BankData* today = BankHandler::FilterBankData().Find(BankHandler::TodayKey());
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->Incoming(I::PrizeMoney), 500);
+    EXPECT_TRUE(files->FileExists(SerializationHandler::bankDataLocation() + "BankData.json"));
+    EXPECT_TRUE(files->FileExists(SerializationHandler::bankDataLocation() + "FilterBankData.json"));
+    BankHandler::ResetCache();
+    SerializationHandler::Detach();
+}
+
+// A rule that needs the shell before one is attached stops the program with a message, rather than
+// showing nothing (as an unconnected part once did).
+TEST(ShellDeathTest, ARuleWithoutAShellStopsLoudly) {
+    ASSERT_FALSE(Shell::Attached());
+    EXPECT_DEATH(BankHandler::Transaction(I::PrizeMoney, 1), "before one was attached");
+    BankHandler::ResetCache();
 }
 
 }  // namespace
