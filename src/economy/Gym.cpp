@@ -76,6 +76,8 @@ int GymRoomHandler::LitRoomCount(std::int32_t gymLevel) {
     return n;
 }
 
+void GymRoomHandler::SetLevelShown(std::function<void(std::int32_t)> show) { showGymLevel_ = std::move(show); }
+
 void GymRoomHandler::SetUpgradeButton(std::function<void()> hide) {
     hideUpgradeButton_ = std::move(hide);
     RefreshUpgradeButton();
@@ -145,7 +147,7 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
     BankHandler::Transaction(BankTransactionOutgoing::GymCosts, price);
     gh->PlayerData().SetGymLevel(fromLevel + 1);
     // The gym screen switches the new room on at once, under the dialog.
-    if (UIHandler* ui = UIHandler::Instance(); ui && ui->GymView) ui->GymView->SetGymLevel(fromLevel + 1);
+    if (showGymLevel_) showGymLevel_(fromLevel + 1);
     ShowMessage(GymText("gym.upgraded"));
     if (fromLevel + 1 >= kTopLevel && hideUpgradeButton_) hideUpgradeButton_();
 }

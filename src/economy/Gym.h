@@ -55,6 +55,8 @@ public:
 
     // The gym screen's upgrade button, hidden here once the top level is reached (null to forget it).
     void SetUpgradeButton(std::function<void()> hide);
+    // The gym screen's way to show a new level at once (null to forget it).
+    void SetLevelShown(std::function<void(std::int32_t)> show);
     // Hides the button when the current level is the top one.
     void RefreshUpgradeButton();
 
@@ -66,6 +68,7 @@ private:
     void ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price);
 
     std::function<void()> hideUpgradeButton_;
+    std::function<void(std::int32_t)> showGymLevel_;
     bool roomOpen_ = false;
 };
 

@@ -54,7 +54,10 @@ GymViewUI::GymViewUI() {
     });
     sponsorsButton.AddListener([this] { ShowSecondScreen(); });
     backButton.AddListener([this] { ShowFirstScreen(); });
-    if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->SetUpgradeButton([this] { UpgradeGymButton.visible = false; });
+    if (GymRoomHandler* gym = GymRoomHandler::Instance()) {
+        gym->SetUpgradeButton([this] { UpgradeGymButton.visible = false; });
+        gym->SetLevelShown([this](std::int32_t level) { SetGymLevel(level); });
+    }
     if (UIHandler* ui = UIHandler::Instance()) {
         ui->RegisterScreen(this);
         ui->GymView = this;
@@ -62,7 +65,10 @@ GymViewUI::GymViewUI() {
 }
 
 GymViewUI::~GymViewUI() {
-    if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->SetUpgradeButton(nullptr);
+    if (GymRoomHandler* gym = GymRoomHandler::Instance()) {
+        gym->SetUpgradeButton(nullptr);
+        gym->SetLevelShown(nullptr);
+    }
     if (UIHandler* ui = UIHandler::Instance()) {
         if (ui->GymView == this) ui->GymView = nullptr;
         ui->UnregisterScreen(this);
