@@ -57,7 +57,9 @@ TEST_F(FinanceMenuUITest, ABoughtExtraEventIsSpendingOnEveryView) {
 
     screen.Show();
     for (Control* filter : {&screen.dailyBtn, &screen.weeklyBtn, &screen.allBtn}) {
-        if (filter != &screen.dailyBtn) ASSERT_EQ(filter->Press(), ControlResult::Done);
+        if (filter != &screen.dailyBtn) {
+            ASSERT_EQ(filter->Press(), ControlResult::Done);
+        }
         SCOPED_TRACE(filter->id);
         EXPECT_EQ(Text("finance.incoming.Investments"), "$0");
         EXPECT_EQ(Text("finance.incoming.total"), "$20000");
