@@ -40,10 +40,7 @@ const char* FailureKey(const CloudResult& r) {
     return "popup.clouderror";
 }
 void ShowKeyDialog(const std::string& key) {
-    if (auto* ui = UIHandler::Instance())
-        ui->ShowDialog(key, [] {
-            if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
-        });
+    Shell::Current().ShowDialog(key, Shell::CloseDialog);
 }
 void ShowClosingDialog(const std::string& text) {
     Shell::Current().ShowDialogNoKey(text, Shell::CloseDialog);

@@ -5,7 +5,7 @@
 #include "persistence/CloudApi.h"
 #include "persistence/FireBaseHandler.h"
 #include "platform/Log.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 
