@@ -68,7 +68,7 @@ void BankHandler::AgreeWithCash(bool playerReadFromFile) {
     if (!playerReadFromFile) {
         Log::ErrorF("The player's cash is taken from the bank: {} (was {})", net, p->Cash());
         p->SetCash(net);
-        CashBoxUI::UpdateMoneyAll(net);
+        Shell::Current().CashChanged(net);
         return;
     }
     const std::int32_t diff = SaturatingSub(p->Cash(), net);

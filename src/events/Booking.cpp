@@ -12,7 +12,7 @@
 #include "core/GameHandler.h"
 #include "economy/UnloackCardList.h"
 #include "rankings/RankHandler.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

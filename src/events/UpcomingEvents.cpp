@@ -8,7 +8,7 @@
 #include "core/Format.h"
 #include "core/GameHandler.h"
 #include "platform/Notifications.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

@@ -6,7 +6,7 @@
 #include "platform/Internet.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UI.h"
 #include "ui/UIHandler.h"
 

@@ -10,7 +10,7 @@
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
 #include "ui/EnumText.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

@@ -1,7 +1,7 @@
 // Enumeration names through the language table.
 #include "ui/EnumText.h"
 
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

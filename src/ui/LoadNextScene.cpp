@@ -5,7 +5,7 @@
 
 #include "platform/Log.h"
 #include "core/Format.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -2,7 +2,7 @@
 #include "ui/LoadingUI.h"
 
 #include "core/Format.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 

@@ -3,9 +3,9 @@
 
 #include "cli/CliDriver.h"
 #include "cli/Options.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/FileStore.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 
 #include <cerrno>
 #include "support/TestGame.h"

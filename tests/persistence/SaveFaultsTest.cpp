@@ -11,7 +11,7 @@
 #include "core/PlayerFixture.h"
 #include "economy/UnloackCardList.h"
 #include "platform/FileStore.h"
-#include "ui/LanguageHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/TutorialHandler.h"
 #include "ui/UIHandler.h"
 
