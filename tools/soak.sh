@@ -59,9 +59,8 @@ if summary is None:
 if len(day_lines) < days - 1:
     faults.append(f"{len(day_lines)} day lines for {days} days")
 
-# Error lines: stderr and the game's own log files (the rotated one too). Two lines are logged at error level
-# by design and are not faults: every store of the player state, and the cloud being off (no --cloud).
-expected = ("[ERROR] Player Data Saved", "[ERROR] Could not resolve all cloud dependencies: ")
+# Error lines: stderr and the game's own log files (the rotated one too). What is normal (every store of the
+# player state, the cloud being off without --cloud) is logged below error level, so any error line is a fault.
 logs = [os.path.join(work, "stderr.txt")]
 logs += [os.path.join(data, f) for f in sorted(os.listdir(data)) if f.startswith("ringcraft.log")]
 errors = []
@@ -70,10 +69,8 @@ for path in logs:
         for n, line in enumerate(f, 1):
             if path.endswith("stderr.txt") and line.startswith("peakKiB="):
                 continue
-            if line.startswith(expected):
-                continue
             # stderr carries the log's lines; anything else there (a crash report, a sanitizer) is a fault too.
-            unexpected = path.endswith("stderr.txt") and not line.startswith("[DEBUG] ")
+            unexpected = path.endswith("stderr.txt") and not line.startswith(("[DEBUG] ", "[INFO] "))
             if "[ERROR]" in line or unexpected:
                 errors.append(f"{os.path.basename(path)}:{n}: {line.rstrip()}")
 for e in errors[:20]:
