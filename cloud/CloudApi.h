@@ -75,6 +75,8 @@ public:
     // The error body for a status the HTTP layer produced itself (413, 404, ...).
     static Json ErrorBody(int status);
     static Json ErrorBodyFor(const std::string& code);
+    // Password hashes and checks asked for since start: what a request cost in the expensive currency.
+    uint64_t PasswordWork() const { return passwords_.Asked(); }
 
 private:
     struct Caller {

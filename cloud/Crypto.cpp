@@ -356,6 +356,7 @@ bool PasswordHasher::VerifyHere(const std::string& stored, const std::string& pa
 }
 
 std::optional<std::string> PasswordHasher::Hash(const std::string& password, int rank) {
+    ++asked_;
     auto slot = slots_.Acquire(rank, std::chrono::steady_clock::now() + wait_);
     if (!slot) return std::nullopt;
     Held held{slots_, *slot};
@@ -370,6 +371,7 @@ std::optional<std::string> PasswordHasher::Hash(const std::string& password, int
 }
 
 Verdict PasswordHasher::Verify(const std::string& stored, const std::string& password, int rank) {
+    ++asked_;
     auto slot = slots_.Acquire(rank, std::chrono::steady_clock::now() + wait_);
     if (!slot) return Verdict::Busy;
     Held held{slots_, *slot};

@@ -1,6 +1,7 @@
 // Secrets of the service: random tokens and ids, keyed token hashes, argon2id password hashes behind a ranked
 // queue with a cap.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -97,6 +98,7 @@ public:
     std::optional<std::string> Hash(const std::string& password, int rank = 0);  // nothing when busy
     Verdict Verify(const std::string& stored, const std::string& password, int rank = 0);
     int Helpers() const;  // slots served by a running helper process
+    uint64_t Asked() const { return asked_; }  // hashes and checks asked for so far (each enters the queue)
 
 private:
     struct Helper {
@@ -114,6 +116,7 @@ private:
     std::chrono::milliseconds wait_;
     mutable std::mutex mutex_;
     std::vector<Helper> helpers_;
+    std::atomic<uint64_t> asked_{0};
 };
 
 }  // namespace ringcraft::cloud

@@ -166,8 +166,12 @@ TEST_P(CloudAccounts, ResetMailGoesToOutboxAndItsCodeWorksOnce) {
     auto confirm = [&](const std::string& c, const std::string& password) {
         return Call("POST", "/v1/password-resets/confirm", Json{{"code", c}, {"newPassword", password}});
     };
+    // A wrong code costs a lookup, never a password hash: the hashers' queue is not even entered.
+    const uint64_t work = PasswordWork();
     EXPECT_EQ(confirm("guess", "newpass1").body["error"], "invalid-reset-code");
+    EXPECT_EQ(PasswordWork(), work);
     ASSERT_EQ(confirm(code, "newpass1").status, 200);
+    EXPECT_EQ(PasswordWork(), work + 1);  // the right one hashes the new password
     EXPECT_EQ(Call("GET", "/v1/session", nullptr, p.token).status, 401);
     EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", p.email}, {"password", "newpass1"}}).status, 200);
     EXPECT_EQ(confirm(code, "third333").status, 400);  // once only
@@ -180,7 +184,11 @@ TEST_P(CloudAccounts, ResetMailGoesToOutboxAndItsCodeWorksOnce) {
     }
     ASSERT_FALSE(late.empty());
     Advance(3601);
+    const uint64_t beforeLate = PasswordWork();
     EXPECT_EQ(confirm(late, "late4444").status, 400);
+    EXPECT_EQ(PasswordWork(), beforeLate);
+    EXPECT_EQ(confirm(code, "used5555").status, 400);  // a used code neither
+    EXPECT_EQ(PasswordWork(), beforeLate);
     EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", p.email}, {"password", "newpass1"}}).status, 200);
 }
 

@@ -171,6 +171,7 @@ protected:
     }
 
     void Advance(int64_t seconds) { now_ += seconds; }
+    uint64_t PasswordWork() const { return api_->PasswordWork(); }
 
     CloudConfig config_;
     ServerOptions serverOptions_;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The cloud service behind nginx in one run, loopback only (a throwaway PostgreSQL, tools/cloud_cluster.sh):
+#   1. sign-ins and full saves by normal players while 10 000 idle and 200 slow connections are held open
+#      against the proxy, p50/p99 against 100 ms;
+#   2. the full-save rate (200 KB) of one instance and of two on the same PostgreSQL, and their ratio.
+#   bench/cloud/cluster_bench.sh [BUILD_DIR] [SECONDS]     (CLUSTER_BENCH_CLIENTS: savers in 2, default 32)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+seconds=${2:-15}
+bench=$build/bench/cloud/ringcraft_cluster_bench
+[ -x "$bench" ] || { echo "cluster_bench: $bench not built" >&2; exit 1; }
+export RINGCRAFT_CLOUD_BIN=$build/cloud/ringcraft-cloud
+if [ -z "${RINGCRAFT_TEST_PG:-}" ]; then
+  exec "$root/tools/with_postgres.sh" "$0" "$build" "$seconds"
+fi
+cluster=$root/tools/cloud_cluster.sh
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
+echo "machine: $(nproc) cores ($cpu), $(free -g | awk '/^Mem:/ {print $2}') GB; load $(cut -d' ' -f1-3 /proc/loadavg)"
+"$cluster" --instances 2 "$bench" hold --seconds "$seconds"
+
+# One instance before and after two, so that a change in the machine's load shows.
+rate() {
+  local out
+  out=$("$cluster" --instances "$1" "$bench" saves --seconds "$seconds" --clients "${CLUSTER_BENCH_CLIENTS:-32}" 2>&1) || true
+  printf '%s\n' "$out" | grep -v '^RATE' >&2
+  printf '%s\n' "$out" | awk '/^RATE/ {print $2}'
+}
+one_a=$(rate 1)
+two=$(rate 2)
+one_b=$(rate 1)
+awk -v a="$one_a" -v b="$one_b" -v t="$two" -v cores="$(nproc)" 'BEGIN {
+  one = (a + b) / 2
+  if (one <= 0 || t <= 0) { print "full saves: a run gave no rate (see above)"; exit 1 }
+  r = t / one
+  printf "full saves: one instance %.1f/s and %.1f/s, two instances %.1f/s: %.2fx (target >= 1.6x on >= 8 cores, %d here) %s\n",
+    a, b, t, r, cores, (r >= 1.6 ? "met" : "MISSED")
+}'
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
