@@ -43,7 +43,8 @@ PACKAGES=(
   postgresql
   libpq-dev
   nginx
-  # developer tools: the text-key check (a test runs it), the soak and peak-memory scripts
+  # developer tools: the text-key and layout checks (tests run them), the soak and peak-memory scripts
+  clang-format
   python3
   time
 )

@@ -5,21 +5,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <vector>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "cli/Autoplay.h"
 #include "cli/CliDriver.h"
 #include "cli/Options.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
+#include "game/Game.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
 
@@ -29,7 +29,8 @@ namespace {
 
 std::string MakeTempDir(const std::string& tag) {
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("ringcraft-bench-" + tag + "-" + std::to_string(rd()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("ringcraft-bench-" + tag + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     return dir.string();
 }
@@ -37,7 +38,8 @@ std::string MakeTempDir(const std::string& tag) {
 Platform BenchPlatform(const std::string& dataDir, bool memoryFiles) {
     PlatformOptions o;
     o.dataDir = dataDir;
-    o.contentDir = std::string(RINGCRAFT_CONTENT_DIR);  // assigning the literal trips a false -Wrestrict at -O3
+    o.contentDir =
+        std::string(RINGCRAFT_CONTENT_DIR);  // assigning the literal trips a false -Wrestrict at -O3
     o.seed = 7;
     o.manualClock = true;
     o.manualClockUtc = *ParseClockArgument("2027-01-04T10:00:00", 0);
@@ -60,7 +62,8 @@ class StartUpClock {
   public:
     explicit StartUpClock(const char* name) : name_(name), t0_(std::chrono::steady_clock::now()) {}
     ~StartUpClock() {
-        StartUps()[name_].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count());
+        StartUps()[name_].push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count());
     }
 
   private:
@@ -215,14 +218,15 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The verdict: the median start-up (construction and take-down of the game) against the target.
     bool met = true;
-    if (!StartUps().empty()) std::printf("\nstart-up, target %.0f ms (median of the timed starts):\n", kStartUpTargetMs);
+    if (!StartUps().empty())
+        std::printf("\nstart-up, target %.0f ms (median of the timed starts):\n", kStartUpTargetMs);
     for (auto& [name, times] : StartUps()) {
         std::sort(times.begin(), times.end());
         const double median = times[times.size() / 2];
         const bool ok = median < kStartUpTargetMs;
         met = met && ok;
-        std::printf("  %-48s %3zu starts  median %6.1f ms  max %6.1f ms  %s\n", name.c_str(), times.size(), median,
-                    times.back(), ok ? "met" : "MISSED");
+        std::printf("  %-48s %3zu starts  median %6.1f ms  max %6.1f ms  %s\n", name.c_str(), times.size(),
+                    median, times.back(), ok ? "met" : "MISSED");
     }
     return met ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Service load figures: full saves and fetches of a 200 KB player node by concurrent HTTP clients against the
-// store's own upsert rate, and sign-in latency while a storm of wrong passwords runs, on SQLite and PostgreSQL.
+// store's own upsert rate, and sign-in latency while a storm of wrong passwords runs, on SQLite and
+// PostgreSQL.
 #include <httplib.h>
 #include <sodium.h>
 
@@ -35,7 +36,9 @@ struct Settings {
     int threads = 64;
     bool sqlite = true, postgres = true;
     std::string phases = "store,saves,fetches,quiet,storm";
-    bool Has(const char* phase) const { return ("," + phases + ",").find("," + std::string(phase) + ",") != std::string::npos; }
+    bool Has(const char* phase) const {
+        return ("," + phases + ",").find("," + std::string(phase) + ",") != std::string::npos;
+    }
 };
 
 // A player node shaped like the game's: e-mail, a card collection, packs, the player state and the referral.
@@ -53,11 +56,18 @@ std::string MakePayload(size_t bytes, int variant) {
     user["cardData"] = Json::object();
     user["packData"] = Json::object({{"Packs", Json::array()}});
     for (int i = 0;; ++i) {
-        cards.push_back(Json::object({{"ID", i}, {"Kind", i % 3}, {"Level", i % 5}, {"Count", i % 7},
-                                      {"Unlocked", i % 2 == 0}, {"Name", "Card " + std::to_string(variant) + " number " + std::to_string(i)}}));
+        cards.push_back(
+            Json::object({{"ID", i},
+                          {"Kind", i % 3},
+                          {"Level", i % 5},
+                          {"Count", i % 7},
+                          {"Unlocked", i % 2 == 0},
+                          {"Name", "Card " + std::to_string(variant) + " number " + std::to_string(i)}}));
         if (i % 4 == 0) {
-            fights.push_back(Json::object({{"_boxerId", i}, {"_opponentId", i + 1},
-                                           {"_timeToHappen", 5250000000000000000LL + i}, {"IsMainEvent", i % 8 == 0},
+            fights.push_back(Json::object({{"_boxerId", i},
+                                           {"_opponentId", i + 1},
+                                           {"_timeToHappen", 5250000000000000000LL + i},
+                                           {"IsMainEvent", i % 8 == 0},
                                            {"Purse", 15000 + i}}));
         }
         if (i % 64 != 63) continue;
@@ -65,8 +75,10 @@ std::string MakePayload(size_t bytes, int variant) {
         player["_upcomingFights"] = fights;
         user["playerData"] = player;
         node["userData"] = user;
-        node["referral"] = Json::object({{"referralCode", "RCAB12"}, {"previousRedemCount", 0},
-                                         {"currentRedemCount", 0}, {"alreadyRedemed", false}});
+        node["referral"] = Json::object({{"referralCode", "RCAB12"},
+                                         {"previousRedemCount", 0},
+                                         {"currentRedemCount", 0},
+                                         {"alreadyRedemed", false}});
         if (node.dump().size() >= bytes) break;
     }
     return node.dump();
@@ -94,7 +106,8 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // Runs `work(thread)` in `n` threads until the deadline; each call is one timed operation (false: it failed).
 void RunFor(int n, double seconds, const std::function<std::function<bool()>(int)>& make, Samples& out,
             const std::atomic<bool>* stop = nullptr) {
-    auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<std::thread> threads;
     for (int t = 0; t < n; ++t) {
         threads.emplace_back([&, t] {
@@ -127,7 +140,10 @@ struct Account {
 };
 
 // A distinct caller address per use, as seen behind a proxy, so the per-address limit does not mix callers.
-std::string Address(int a) { return "10." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255); }
+std::string Address(int a) {
+    return "10." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) + "." +
+           std::to_string(a & 255);
+}
 
 std::vector<Account> Register(int port, const std::string& prefix, int count, std::atomic<int>& nextAddress) {
     std::vector<Account> accounts(count);
@@ -139,10 +155,12 @@ std::vector<Account> Register(int port, const std::string& prefix, int count, st
             for (int i; (i = next++) < count;) {
                 std::string email = prefix + std::to_string(i) + "@example.com";
                 httplib::Headers h{{"X-Forwarded-For", Address(nextAddress++)}};
-                auto r = c->Post("/v1/accounts", h, Json{{"email", email}, {"password", "right-password"}}.dump(),
-                                 "application/json");
+                auto r =
+                    c->Post("/v1/accounts", h, Json{{"email", email}, {"password", "right-password"}}.dump(),
+                            "application/json");
                 if (!r || r->status != 201) {
-                    std::fprintf(stderr, "registration failed: %d %s\n", r ? r->status : 0, r ? r->body.c_str() : "");
+                    std::fprintf(stderr, "registration failed: %d %s\n", r ? r->status : 0,
+                                 r ? r->body.c_str() : "");
                     std::exit(1);
                 }
                 Json j = Json::parse(r->body);
@@ -160,7 +178,7 @@ struct MixResult {
 };
 
 class Bench {
-public:
+  public:
     Bench(Settings s, std::string backend) : s_(s), backend_(std::move(backend)) {}
 
     void Run() {
@@ -177,46 +195,54 @@ public:
         for (int v = 0; v < kVariants; ++v) payloads_.push_back(MakePayload(s_.payloadBytes, v));
         const std::string& payload_ = payloads_[0];
         std::printf("\n== %s: %d clients, %.0f KB node, %.1f s a phase, %d hash slots, %d server threads\n",
-                    backend_.c_str(), s_.clients, payload_.size() / 1024.0, s_.seconds, s_.hashSlots, s_.threads);
+                    backend_.c_str(), s_.clients, payload_.size() / 1024.0, s_.seconds, s_.hashSlots,
+                    s_.threads);
 
         double upserts = s_.Has("store") ? StoreUpserts() : 0;
         StartService();
         double saves = s_.Has("saves") ? ServiceSaves() : 0;
         if (s_.Has("fetches")) ServiceFetches();
         if (upserts > 0 && saves > 0) {
-            std::printf("  ratio   service saves / store upserts = %.2f (target >= 0.50) %s\n", saves / upserts,
-                        saves / upserts >= 0.5 ? "met" : "MISSED");
+            std::printf("  ratio   service saves / store upserts = %.2f (target >= 0.50) %s\n",
+                        saves / upserts, saves / upserts >= 0.5 ? "met" : "MISSED");
         }
         MixResult quiet, storm;
         if (s_.Has("quiet")) Report("quiet", quiet = Mix(false));
         if (s_.Has("storm")) Report("storm", storm = Mix(true));
         if (quiet.saves > 0 && storm.saves > 0) {
             double held = storm.saves / quiet.saves;
-            std::printf("  storm   saves kept %.2f of the quiet rate, save p99 %.1f -> %.1f ms (target: not held up) %s\n",
-                        held, quiet.saveP99, storm.saveP99, held >= 0.8 ? "met" : "MISSED");
+            std::printf(
+                "  storm   saves kept %.2f of the quiet rate, save p99 %.1f -> %.1f ms (target: not held up) "
+                "%s\n",
+                held, quiet.saveP99, storm.saveP99, held >= 0.8 ? "met" : "MISSED");
         }
         if (storm.logins > 0) {
             // A good sign-in refused as busy is as much a miss as a slow one.
             bool met = storm.loginP99 <= 1000 && storm.loginFailures == 0;
-            std::printf("  storm   good sign-ins p50/p99 %.1f/%.1f ms (quiet %.1f/%.1f ms), failed %ld (target: p99 <= 1000 ms) %s\n",
-                        storm.loginP50, storm.loginP99, quiet.loginP50, quiet.loginP99, storm.loginFailures,
-                        met ? "met" : "MISSED");
+            std::printf(
+                "  storm   good sign-ins p50/p99 %.1f/%.1f ms (quiet %.1f/%.1f ms), failed %ld (target: p99 "
+                "<= 1000 ms) %s\n",
+                storm.loginP50, storm.loginP99, quiet.loginP50, quiet.loginP99, storm.loginFailures,
+                met ? "met" : "MISSED");
         }
         Stop();
     }
 
-private:
+  private:
     double StoreUpserts() {
         Samples samples;
-        RunFor(s_.clients, s_.seconds, [&](int t) {
-            std::string key = "users/store" + std::to_string(t);
-            auto n = std::make_shared<int>(t);
-            return std::function<bool()>([this, key, n] {
-                const std::string& payload = payloads_[(*n)++ % kVariants];
-                store_->Write([&](StoreTx& tx) { tx.WritePart(key, "userData", payload); });
-                return true;
-            });
-        }, samples);
+        RunFor(
+            s_.clients, s_.seconds,
+            [&](int t) {
+                std::string key = "users/store" + std::to_string(t);
+                auto n = std::make_shared<int>(t);
+                return std::function<bool()>([this, key, n] {
+                    const std::string& payload = payloads_[(*n)++ % kVariants];
+                    store_->Write([&](StoreTx& tx) { tx.WritePart(key, "userData", payload); });
+                    return true;
+                });
+            },
+            samples);
         double rate = samples.ms.size() / s_.seconds;
         std::printf("  store   upserts  %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms\n", rate,
                     rate * payloads_[0].size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99));
@@ -264,28 +290,34 @@ private:
 
     double ServiceSaves() {
         Samples samples;
-        RunFor(s_.clients, s_.seconds, [&](int t) { return SaveOp(t); }, samples);
+        RunFor(
+            s_.clients, s_.seconds, [&](int t) { return SaveOp(t); }, samples);
         double rate = samples.ms.size() / s_.seconds;
         std::printf("  service saves    %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms  failed %ld\n", rate,
-                    rate * payloads_[0].size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99), samples.failures);
+                    rate * payloads_[0].size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99),
+                    samples.failures);
         return rate;
     }
 
     void ServiceFetches() {
         Samples samples;
-        RunFor(s_.clients, s_.seconds, [&](int t) {
-            auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
-            const Account& a = savers_[t % savers_.size()];
-            std::string path = "/v1/db/users/" + a.uid;
-            httplib::Headers h{{"Authorization", "Bearer " + a.token}};
-            return std::function<bool()>([c, path, h] {
-                auto r = c->Get(path.c_str(), h);
-                return r && r->status == 200 && r->body.size() > 1000;
-            });
-        }, samples);
+        RunFor(
+            s_.clients, s_.seconds,
+            [&](int t) {
+                auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+                const Account& a = savers_[t % savers_.size()];
+                std::string path = "/v1/db/users/" + a.uid;
+                httplib::Headers h{{"Authorization", "Bearer " + a.token}};
+                return std::function<bool()>([c, path, h] {
+                    auto r = c->Get(path.c_str(), h);
+                    return r && r->status == 200 && r->body.size() > 1000;
+                });
+            },
+            samples);
         double rate = samples.ms.size() / s_.seconds;
         std::printf("  service fetches  %8.1f /s  %7.1f MB/s  p50 %6.1f ms  p99 %6.1f ms  failed %ld\n", rate,
-                    rate * payloads_[0].size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99), samples.failures);
+                    rate * payloads_[0].size() / 1e6, samples.Percentile(0.5), samples.Percentile(0.99),
+                    samples.failures);
     }
 
     // Full saves by every client and good sign-ins by a few, with or without a storm of wrong passwords from
@@ -295,37 +327,49 @@ private:
         std::atomic<bool> stop{false};
         std::atomic<long> wrong{0}, limited{0}, other{0};
         std::vector<std::thread> runners;
-        runners.emplace_back([&] { RunFor(s_.clients, s_.seconds, [&](int t) { return SaveOp(t); }, saves); });
         runners.emplace_back([&] {
-            RunFor(s_.loginClients, s_.seconds, [&](int t) {
-                auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
-                auto n = std::make_shared<int>(0);
-                return std::function<bool()>([this, c, n, t] {
-                    // Each good sign-in is another player: the next account of this client's share, from an
-                    // address of its own, so neither sign-in limit is what the figures measure.
-                    const Account& a = loginPool_[(t + s_.loginClients * ((*n)++ % kLoginsPerClient)) % loginPool_.size()];
-                    httplib::Headers h{{"X-Forwarded-For", Address(address_++)}};
-                    auto r = c->Post("/v1/sessions", h, Json{{"email", a.email}, {"password", "right-password"}}.dump(),
-                                     "application/json");
-                    return r && r->status == 200;
-                });
-            }, logins);
+            RunFor(
+                s_.clients, s_.seconds, [&](int t) { return SaveOp(t); }, saves);
+        });
+        runners.emplace_back([&] {
+            RunFor(
+                s_.loginClients, s_.seconds,
+                [&](int t) {
+                    auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+                    auto n = std::make_shared<int>(0);
+                    return std::function<bool()>([this, c, n, t] {
+                        // Each good sign-in is another player: the next account of this client's share, from
+                        // an address of its own, so neither sign-in limit is what the figures measure.
+                        const Account& a = loginPool_[(t + s_.loginClients * ((*n)++ % kLoginsPerClient)) %
+                                                      loginPool_.size()];
+                        httplib::Headers h{{"X-Forwarded-For", Address(address_++)}};
+                        auto r = c->Post("/v1/sessions", h,
+                                         Json{{"email", a.email}, {"password", "right-password"}}.dump(),
+                                         "application/json");
+                        return r && r->status == 200;
+                    });
+                },
+                logins);
         });
         if (storm) {
             runners.emplace_back([&] {
-                RunFor(s_.stormClients, 0, [&](int) {
-                    auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
-                    return std::function<bool()>([this, c, &wrong, &limited, &other] {
-                        int n = address_++;
-                        const Account& a = targets_[n % targets_.size()];
-                        httplib::Headers h{{"X-Forwarded-For", Address(n)}};
-                        auto r = c->Post("/v1/sessions", h, Json{{"email", a.email}, {"password", "guess"}}.dump(),
-                                         "application/json");
-                        int status = r ? r->status : 0;
-                        (status == 401 ? wrong : status == 429 ? limited : other)++;
-                        return true;
-                    });
-                }, storms, &stop);
+                RunFor(
+                    s_.stormClients, 0,
+                    [&](int) {
+                        auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+                        return std::function<bool()>([this, c, &wrong, &limited, &other] {
+                            int n = address_++;
+                            const Account& a = targets_[n % targets_.size()];
+                            httplib::Headers h{{"X-Forwarded-For", Address(n)}};
+                            auto r = c->Post("/v1/sessions", h,
+                                             Json{{"email", a.email}, {"password", "guess"}}.dump(),
+                                             "application/json");
+                            int status = r ? r->status : 0;
+                            (status == 401 ? wrong : status == 429 ? limited : other)++;
+                            return true;
+                        });
+                    },
+                    storms, &stop);
             });
         }
         runners[0].join();
@@ -348,12 +392,15 @@ private:
     }
 
     void Report(const char* name, const MixResult& m) {
-        std::printf("  %-7s saves %8.1f /s  p50 %6.1f ms  p99 %6.1f ms  failed %ld | sign-ins %ld  p50 %6.1f ms  p99 %6.1f ms"
-                    "  failed %ld",
-                    name, m.saves, m.saveP50, m.saveP99, m.saveFailures, m.logins, m.loginP50, m.loginP99,
-                    m.loginFailures);
+        std::printf(
+            "  %-7s saves %8.1f /s  p50 %6.1f ms  p99 %6.1f ms  failed %ld | sign-ins %ld  p50 %6.1f ms  p99 "
+            "%6.1f ms"
+            "  failed %ld",
+            name, m.saves, m.saveP50, m.saveP99, m.saveFailures, m.logins, m.loginP50, m.loginP99,
+            m.loginFailures);
         if (m.stormWrong + m.stormLimited + m.stormOther > 0) {
-            std::printf(" | storm: %ld wrong, %ld limited, %ld other", m.stormWrong, m.stormLimited, m.stormOther);
+            std::printf(" | storm: %ld wrong, %ld limited, %ld other", m.stormWrong, m.stormLimited,
+                        m.stormOther);
         }
         std::printf("\n");
     }
@@ -388,11 +435,12 @@ private:
 };
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: ringcraft_cloud_bench [--seconds S] [--clients N] [--payload-kb K] [--hash-slots N]\n"
-                 "                             [--threads N] [--storm-clients N] [--only sqlite|postgres]\n"
-                 "                             [--phases store,saves,fetches,quiet,storm]\n"
-                 "PostgreSQL runs when RINGCRAFT_TEST_PG holds a libpq URL (tools/with_postgres.sh sets it).\n");
+    std::fprintf(
+        stderr,
+        "usage: ringcraft_cloud_bench [--seconds S] [--clients N] [--payload-kb K] [--hash-slots N]\n"
+        "                             [--threads N] [--storm-clients N] [--only sqlite|postgres]\n"
+        "                             [--phases store,saves,fetches,quiet,storm]\n"
+        "PostgreSQL runs when RINGCRAFT_TEST_PG holds a libpq URL (tools/with_postgres.sh sets it).\n");
     return 2;
 }
 
@@ -404,17 +452,27 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
         std::string v = argv[++i];
-        if (arg == "--seconds") s.seconds = std::atof(v.c_str());
-        else if (arg == "--clients") s.clients = std::atoi(v.c_str());
-        else if (arg == "--payload-kb") s.payloadBytes = static_cast<size_t>(std::atoi(v.c_str())) * 1024;
-        else if (arg == "--hash-slots") s.hashSlots = std::atoi(v.c_str());
-        else if (arg == "--threads") s.threads = std::atoi(v.c_str());
-        else if (arg == "--storm-clients") s.stormClients = std::atoi(v.c_str());
-        else if (arg == "--phases") s.phases = v;
-        else if (arg == "--only") s.sqlite = v == "sqlite", s.postgres = v == "postgres";
-        else return Usage();
+        if (arg == "--seconds")
+            s.seconds = std::atof(v.c_str());
+        else if (arg == "--clients")
+            s.clients = std::atoi(v.c_str());
+        else if (arg == "--payload-kb")
+            s.payloadBytes = static_cast<size_t>(std::atoi(v.c_str())) * 1024;
+        else if (arg == "--hash-slots")
+            s.hashSlots = std::atoi(v.c_str());
+        else if (arg == "--threads")
+            s.threads = std::atoi(v.c_str());
+        else if (arg == "--storm-clients")
+            s.stormClients = std::atoi(v.c_str());
+        else if (arg == "--phases")
+            s.phases = v;
+        else if (arg == "--only")
+            s.sqlite = v == "sqlite", s.postgres = v == "postgres";
+        else
+            return Usage();
     }
-    if (s.seconds <= 0 || s.clients < 1 || s.payloadBytes < 1024 || s.hashSlots < 1 || s.threads < 2) return Usage();
+    if (s.seconds <= 0 || s.clients < 1 || s.payloadBytes < 1024 || s.hashSlots < 1 || s.threads < 2)
+        return Usage();
     TuneAllocator();  // as ringcraft-cloud's main does
     if (!InitCrypto()) return 1;
     if (s.sqlite) Bench(s, "sqlite").Run();

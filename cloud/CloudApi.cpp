@@ -1,13 +1,14 @@
-// The service's routing, error answers and account operations (sign-up, sign-in, sessions, passwords, resets).
+// The service's routing, error answers and account operations (sign-up, sign-in, sessions, passwords,
+// resets).
 #include "CloudApi.h"
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <ctime>
-
-#include <sodium.h>
 
 #include "JsonTree.h"
 
@@ -79,7 +80,8 @@ bool DomainChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 bool ValidEmail(const std::string& e) {
     if (e.size() > 254) return false;
     size_t at = e.find('@');
-    if (at == std::string::npos || at == 0 || at > 64 || e.find('@', at + 1) != std::string::npos) return false;
+    if (at == std::string::npos || at == 0 || at > 64 || e.find('@', at + 1) != std::string::npos)
+        return false;
     std::string local = e.substr(0, at), domain = e.substr(at + 1);
     if (!std::all_of(local.begin(), local.end(), LocalChar)) return false;
     if (domain.empty() || !std::all_of(domain.begin(), domain.end(), DomainChar)) return false;
@@ -129,16 +131,25 @@ void CheckNewPassword(const Json& body, const char* field, std::string* out) {
 
 Json CloudApi::ErrorBody(int status) {
     switch (status) {
-        case 413: return ErrorJson("too-large");
-        case 404: return ErrorJson("not-found");
+        case 413:
+            return ErrorJson("too-large");
+        case 404:
+            return ErrorJson("not-found");
         // The HTTP layer's own 400 is a broken request (its line or headers), never a JSON body.
-        case 400: return ErrorJson("bad-request");
-        case 411: return ErrorJson("length-required");
-        case 414: return ErrorJson("uri-too-long");
-        case 415: return ErrorJson("unsupported-media-type");
-        case 431: return ErrorJson("header-too-large");
-        case 503: return ErrorJson("unavailable");
-        default: return ErrorJson("internal");
+        case 400:
+            return ErrorJson("bad-request");
+        case 411:
+            return ErrorJson("length-required");
+        case 414:
+            return ErrorJson("uri-too-long");
+        case 415:
+            return ErrorJson("unsupported-media-type");
+        case 431:
+            return ErrorJson("header-too-large");
+        case 503:
+            return ErrorJson("unavailable");
+        default:
+            return ErrorJson("internal");
     }
 }
 
@@ -162,7 +173,9 @@ CloudApi::~CloudApi() {
     if (mailThread_.joinable()) mailThread_.join();
 }
 
-int64_t CloudApi::Now() const { return config_.now ? config_.now() : static_cast<int64_t>(std::time(nullptr)); }
+int64_t CloudApi::Now() const {
+    return config_.now ? config_.now() : static_cast<int64_t>(std::time(nullptr));
+}
 
 ApiReply CloudApi::Handle(const ApiRequest& req) {
     try {
@@ -208,10 +221,14 @@ ApiReply CloudApi::Route(const ApiRequest& req) {
 Json CloudApi::Body(const ApiRequest& req) const {
     Json body;
     switch (ParseBody(req.body, body)) {
-        case BodyError::None: break;
-        case BodyError::TooDeep: throw Fail(400, "too-deep");
-        case BodyError::NulCharacter: throw Fail(400, "invalid-argument");
-        case BodyError::Malformed: throw Fail(400, "malformed-json");
+        case BodyError::None:
+            break;
+        case BodyError::TooDeep:
+            throw Fail(400, "too-deep");
+        case BodyError::NulCharacter:
+            throw Fail(400, "invalid-argument");
+        case BodyError::Malformed:
+            throw Fail(400, "malformed-json");
     }
     return body;
 }
@@ -259,7 +276,8 @@ std::string CloudApi::HashPassword(const std::string& password) {
 bool CloudApi::Allow(StoreTx& tx, const RateRule& rule, const std::string& key, int64_t now) {
     if (rule.Off()) return true;
     const auto burst = static_cast<int64_t>(std::llround(rule.burst * 1000));
-    const auto perSecond = std::max<int64_t>(1, static_cast<int64_t>(std::llround(rule.perMinute * 1000 / 60)));
+    const auto perSecond =
+        std::max<int64_t>(1, static_cast<int64_t>(std::llround(rule.perMinute * 1000 / 60)));
     return tx.TakeToken(key, burst, perSecond, now);
 }
 
@@ -277,7 +295,9 @@ void CloudApi::Limit(const RateRule& rule, const std::string& key, int64_t now) 
 namespace {
 
 std::string AddressKey(const std::string& address) { return "addr:" + address; }
-std::string PairKey(const std::string& email, const std::string& address) { return "pair:" + email + "|" + address; }
+std::string PairKey(const std::string& email, const std::string& address) {
+    return "pair:" + email + "|" + address;
+}
 
 }  // namespace
 
@@ -304,7 +324,8 @@ int CloudApi::PasswordGate(const std::string& email, const std::string& address)
             return;
         }
         if (pair >= config_.slowDownAfter) {
-            int64_t gap = std::min<int64_t>(int64_t{1} << std::min<int64_t>(pair - config_.slowDownAfter, 20), 300);
+            int64_t gap =
+                std::min<int64_t>(int64_t{1} << std::min<int64_t>(pair - config_.slowDownAfter, 20), 300);
             if (now - pairLast < gap) {
                 wait = static_cast<int>(gap - (now - pairLast));
                 return;
@@ -342,7 +363,8 @@ void CloudApi::CheckPassword(const std::string& stored, const std::string& passw
                 tx.ClearFailures("mail:" + email);
             });
             return;
-        case Verdict::Busy: throw Fail(503, "unavailable");
+        case Verdict::Busy:
+            throw Fail(503, "unavailable");
         case Verdict::Mismatch:
             store_.Write([&](StoreTx& tx) {
                 tx.AddFailure(AddressKey(address), now, config_.failureWindowSeconds);
@@ -384,12 +406,14 @@ ApiReply CloudApi::SignIn(const ApiRequest& req) {
     std::string password = OptionalString(body, "password");
     int64_t now = Now();
     // The limits come before any lookup or hashing, so a storm costs the service next to nothing, and an
-    // unknown address counts as a failure of the asking address: listing accounts goes no faster than guessing.
+    // unknown address counts as a failure of the asking address: listing accounts goes no faster than
+    // guessing.
     int rank = PasswordGate(email, req.address);
     std::optional<Account> account;
     store_.Read([&](StoreTx& tx) { account = tx.AccountByEmail(email); });
     if (!account) {
-        store_.Write([&](StoreTx& tx) { tx.AddFailure(AddressKey(req.address), now, config_.failureWindowSeconds); });
+        store_.Write(
+            [&](StoreTx& tx) { tx.AddFailure(AddressKey(req.address), now, config_.failureWindowSeconds); });
         throw Fail(404, "user-not-found");
     }
     CheckPassword(account->passwordHash, password, email, req.address, rank);
@@ -430,7 +454,8 @@ ApiReply CloudApi::Reauth(const ApiRequest& req) {
     store_.Read([&](StoreTx& tx) { account = tx.AccountByUid(caller.session.uid); });
     if (!account) throw Fail(401, "invalid-token");
     CheckPassword(account->passwordHash, password, caller.email, req.address, rank);
-    store_.Write([&](StoreTx& tx) { tx.SetRecentUntil(caller.session.tokenHash, now + config_.recentSeconds); });
+    store_.Write(
+        [&](StoreTx& tx) { tx.SetRecentUntil(caller.session.tokenHash, now + config_.recentSeconds); });
     return ApiReply{200, Json::object()};
 }
 
@@ -495,11 +520,13 @@ void CloudApi::SendReset(const std::string& email, int64_t now) {
     store_.Read([&](StoreTx& tx) { account = tx.AccountByEmail(email); });
     if (!account) return;
     std::string code = RandomToken();
-    store_.Write([&](StoreTx& tx) { tx.InsertReset(tokens_.Hash(code), account->uid, now + config_.resetCodeSeconds); });
+    store_.Write([&](StoreTx& tx) {
+        tx.InsertReset(tokens_.Hash(code), account->uid, now + config_.resetCodeSeconds);
+    });
     std::string text =
         "Someone asked to reset the password of your Ringcraft account.\r\n\r\n"
-        "Your reset code: " + code +
-        "\r\n\r\nIt works once, within the hour. If you did not ask for this, ignore this mail.";
+        "Your reset code: " +
+        code + "\r\n\r\nIt works once, within the hour. If you did not ask for this, ignore this mail.";
     if (!mailer_.Send(account->email, "Reset your Ringcraft password", text) && config_.log) {
         config_.log("reset mail not sent for account " + account->uid);
     }
@@ -536,7 +563,8 @@ ApiReply CloudApi::ConfirmReset(const ApiRequest& req) {
     std::optional<std::pair<std::string, int64_t>> found;
     store_.Read([&](StoreTx& tx) { found = tx.PeekReset(codeHash); });
     if (!found || found->second <= now) {
-        store_.Write([&](StoreTx& tx) { tx.AddFailure(AddressKey(req.address), now, config_.failureWindowSeconds); });
+        store_.Write(
+            [&](StoreTx& tx) { tx.AddFailure(AddressKey(req.address), now, config_.failureWindowSeconds); });
         throw Fail(400, "invalid-reset-code");
     }
     std::string hash = HashPassword(password);

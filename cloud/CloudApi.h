@@ -4,11 +4,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
-#include <thread>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Crypto.h"
@@ -22,7 +22,7 @@ namespace ringcraft::cloud {
 struct CloudConfig {
     std::function<int64_t()> now;  // Unix seconds; the wall clock when empty
     std::string tokenKey;          // 32 bytes for the keyed token hashes; never built in
-    uint64_t argonOps = 2;                      // libsodium's INTERACTIVE limits
+    uint64_t argonOps = 2;         // libsodium's INTERACTIVE limits
     size_t argonMem = size_t{64} << 20;
     int maxConcurrentHashes = 4;
     std::chrono::milliseconds hashWait{10000};
@@ -34,12 +34,12 @@ struct CloudConfig {
     RateRule codeReads{30, 10};  // per account
     RateRule codeClaims{25, 5};
     RateRule redeemTries{10, 2};
-    int64_t failureWindowSeconds = 900;  // failures are forgotten after this without a new one
-    int suspectFailures = 3;             // an address with this many recent failures is a suspect
-    int slowDownAfter = 3;               // failures of one address on one account before the waits begin
-    int refuseAfter = 20;                // ... and before that address is refused for that account
+    int64_t failureWindowSeconds = 900;     // failures are forgotten after this without a new one
+    int suspectFailures = 3;                // an address with this many recent failures is a suspect
+    int slowDownAfter = 3;                  // failures of one address on one account before the waits begin
+    int refuseAfter = 20;                   // ... and before that address is refused for that account
     int64_t quotaBytes = int64_t{2} << 20;  // a player's tree, all of it (a real save is about 200 KB)
-    bool mailInBackground = false;       // reset mails sent by a thread of their own (the answer never waits)
+    bool mailInBackground = false;  // reset mails sent by a thread of their own (the answer never waits)
     int64_t sessionIdleSeconds = int64_t{90} * 24 * 3600;
     int64_t recentSeconds = 300;
     int64_t resetCodeSeconds = 3600;
@@ -51,12 +51,12 @@ struct ApiRequest {
     std::string path;           // decoded, without the query
     std::string authorization;  // the Authorization header
     std::string body;
-    std::string address;        // the caller's address for rate limits
+    std::string address;  // the caller's address for rate limits
 };
 
 struct ApiReply {
     int status = 200;
-    Json body;  // null: no body (204)
+    Json body;           // null: no body (204)
     int retryAfter = 0;  // seconds, for a 429
 };
 
@@ -68,7 +68,7 @@ struct ApiError {
 };
 
 class CloudApi {
-public:
+  public:
     CloudApi(CloudConfig config, Store& store, Mailer& mailer);
     ~CloudApi();
     ApiReply Handle(const ApiRequest& req);
@@ -78,7 +78,7 @@ public:
     // Password hashes and checks asked for since start: what a request cost in the expensive currency.
     uint64_t PasswordWork() const { return passwords_.Asked(); }
 
-private:
+  private:
     struct Caller {
         Session session;
         std::string email;
@@ -131,7 +131,7 @@ private:
 };
 
 // Checks shared by the account operations.
-std::string NormaliseEmail(const Json& body, const char* field = "email");  // throws ApiError
+std::string NormaliseEmail(const Json& body, const char* field = "email");     // throws ApiError
 void CheckNewPassword(const Json& body, const char* field, std::string* out);  // throws ApiError
 ApiError Fail(int status, const std::string& code);  // with the code's standard message
 

@@ -1,10 +1,9 @@
 // The HTTP face of the service: cpp-httplib (optionally with TLS) in front of CloudApi, with the request log.
 #include "CloudServer.h"
 
-#include <httplib.h>
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <httplib.h>
 #include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -14,9 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -73,7 +72,6 @@ void RaiseBacklog(int port) {
     closedir(dir);
 }
 
-
 using Clock = std::chrono::steady_clock;
 
 // What the HTTP layer learned about the request on this worker's connection, for the hooks that run later in
@@ -92,8 +90,9 @@ class GuardedStream;
 thread_local GuardedStream* t_stream = nullptr;
 
 class GuardedStream final : public httplib::Stream {
-public:
-    GuardedStream(int sock, SSL* ssl, size_t maxHeaderLine) : sock_(sock), ssl_(ssl), maxHeaderLine_(maxHeaderLine) {}
+  public:
+    GuardedStream(int sock, SSL* ssl, size_t maxHeaderLine)
+        : sock_(sock), ssl_(ssl), maxHeaderLine_(maxHeaderLine) {}
 
     void BeginRequest(Clock::time_point headerDeadline, Connection* c) {
         readDeadline_ = headerDeadline;
@@ -172,8 +171,10 @@ public:
                 n = SSL_write(ssl_, ptr + done, static_cast<int>(std::min<size_t>(size - done, 1 << 30)));
                 if (n <= 0) {
                     int e = SSL_get_error(ssl_, static_cast<int>(n));
-                    if (e == SSL_ERROR_WANT_READ) want = POLLIN;
-                    else if (e != SSL_ERROR_WANT_WRITE) return -1;
+                    if (e == SSL_ERROR_WANT_READ)
+                        want = POLLIN;
+                    else if (e != SSL_ERROR_WANT_WRITE)
+                        return -1;
                 }
             } else {
                 n = ::send(sock_, ptr + done, size - done, MSG_NOSIGNAL);
@@ -204,10 +205,11 @@ public:
         }
     }
 
-private:
+  private:
     bool Await(int events, Clock::time_point deadline) const {
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return false;
             pollfd p{sock_, static_cast<short>(events), 0};
             int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
@@ -227,8 +229,10 @@ private:
                 n = SSL_read(ssl_, buffer_, sizeof buffer_);
                 if (n <= 0) {
                     int e = SSL_get_error(ssl_, static_cast<int>(n));
-                    if (e == SSL_ERROR_WANT_WRITE) want = POLLOUT;
-                    else if (e != SSL_ERROR_WANT_READ) return false;
+                    if (e == SSL_ERROR_WANT_WRITE)
+                        want = POLLOUT;
+                    else if (e != SSL_ERROR_WANT_READ)
+                        return false;
                 }
             } else {
                 n = ::recv(sock_, buffer_, sizeof buffer_, 0);
@@ -274,7 +278,7 @@ private:
 // Workers with a bounded queue. A connection accepted while the queue is full is answered 503 right away on
 // the accepting thread (no read, no wait) and closed.
 class BoundedPool final : public httplib::TaskQueue {
-public:
+  public:
     BoundedPool(int threads, int queueLimit) : limit_(static_cast<size_t>(std::max(queueLimit, 1))) {
         for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
     }
@@ -302,7 +306,7 @@ public:
     // Connections wait for a worker: idle keep-alive connections should make room.
     bool Crowded() const { return waiting_.load(std::memory_order_relaxed) > 0; }
 
-private:
+  private:
     void Work() {
         for (;;) {
             std::function<void()> fn;
@@ -324,25 +328,26 @@ private:
     std::atomic<size_t> waiting_{0};
     bool stopping_ = false;
     std::vector<std::thread> threads_;
-
 };
 
 const char kBusyAnswer[] =
-    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nConnection: close\r\nRetry-After: 1\r\n"
-    "Content-Length: 73\r\n\r\n{\"error\":\"unavailable\",\"message\":\"The service is busy. Try again later.\"}";
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nConnection: close\r\nRetry-After: "
+    "1\r\n"
+    "Content-Length: 73\r\n\r\n{\"error\":\"unavailable\",\"message\":\"The service is busy. Try again "
+    "later.\"}";
 
 // httplib's server with its connection loop replaced: whole-request deadlines, idle connections that give
 // way, and a bounded queue (see BoundedPool).
 template <class Base>
 class GuardedServer final : public Base {
-public:
+  public:
     template <class... Args>
     GuardedServer(const ServerOptions& options, Args&&... args)
         : Base(std::forward<Args>(args)...), options_(options) {}
 
     BoundedPool* pool = nullptr;
 
-private:
+  private:
     bool process_and_close_socket(socket_t sock) override {
         SSL* ssl = nullptr;
         if constexpr (std::is_same_v<Base, httplib::SSLServer>) {
@@ -369,8 +374,8 @@ private:
         const auto idle = std::chrono::seconds(options_.keepAliveSeconds);
         for (int served = 0; ok && served < 1000; ++served) {
             auto stopped = [this] { return this->svr_sock_ == INVALID_SOCKET || !this->is_running(); };
-            // A connection that has served before and stays idle gives its worker back when others are waiting
-            // (after a moment: a client sending its next request right away must not find it closed).
+            // A connection that has served before and stays idle gives its worker back when others are
+            // waiting (after a moment: a client sending its next request right away must not find it closed).
             const auto since = Clock::now();
             bool waited = stream.WaitForRequest(
                 since + (served == 0 ? std::chrono::seconds(options_.headerSeconds) : idle), [&] {
@@ -388,8 +393,8 @@ private:
         t_connection = nullptr;
         t_stream = nullptr;
         if (conn.mustClose && !ssl) {
-            // A refused body may still be on its way: read and drop it for a moment (as web servers' lingering
-            // close does), so that the client reads the answer instead of a reset connection.
+            // A refused body may still be on its way: read and drop it for a moment (as web servers'
+            // lingering close does), so that the client reads the answer instead of a reset connection.
             ::shutdown(sock, SHUT_WR);
             const auto until = Clock::now() + std::chrono::seconds(2);
             char sink[16384];
@@ -415,7 +420,8 @@ private:
 };
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -496,7 +502,8 @@ CloudServer::CloudServer(CloudApi& api, ServerOptions options) : api_(api), opti
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         ApiRequest in;
-        if (req.body.size() > options_.maxBodyBytes) {  // the pre-routing check already holds this; kept cheap
+        if (req.body.size() >
+            options_.maxBodyBytes) {  // the pre-routing check already holds this; kept cheap
             Refuse(res, 413, "too-large");
             return;
         }
@@ -542,8 +549,9 @@ CloudServer::CloudServer(CloudApi& api, ServerOptions options) : api_(api), opti
     });
     if (options_.requestLog) {
         server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            options_.requestLog(Timestamp() + " " + req.remote_addr + " " + req.method + " " + Printable(req.path) +
-                                " " + std::to_string(res.status) + " " + std::to_string(res.body.size()));
+            options_.requestLog(Timestamp() + " " + req.remote_addr + " " + req.method + " " +
+                                Printable(req.path) + " " + std::to_string(res.status) + " " +
+                                std::to_string(res.body.size()));
         });
     }
 }
@@ -553,8 +561,9 @@ CloudServer::~CloudServer() { Stop(); }
 bool CloudServer::Valid() const { return server_->is_valid(); }
 
 int CloudServer::Bind() {
-    int port = options_.port == 0 ? server_->bind_to_any_port(options_.host)
-                                  : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    int port = options_.port == 0
+                   ? server_->bind_to_any_port(options_.host)
+                   : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
     if (port > 0) RaiseBacklog(port);
     return port;
 }

@@ -18,8 +18,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8787;  // 0 picks a free port
     std::string tlsCert, tlsKey;
-    int threads = 64;       // workers; each serves one connection at a time
-    int queueLimit = 256;   // accepted connections waiting for a worker; past it a new one gets 503 at once
+    int threads = 64;      // workers; each serves one connection at a time
+    int queueLimit = 256;  // accepted connections waiting for a worker; past it a new one gets 503 at once
     size_t maxBodyBytes = kMaxBodyBytes;
     // Whole-request deadlines, not per read: the request line and headers, then the body, then the answer.
     int headerSeconds = 10;
@@ -27,7 +27,8 @@ struct ServerOptions {
     int writeSeconds = 30;
     int keepAliveSeconds = 5;  // an idle connection is closed after this, or at once when others wait
     size_t maxHeaderLine = 8000;
-    bool trustForwardedFor = false;  // behind a load balancer: the caller's address is the last X-Forwarded-For
+    bool trustForwardedFor =
+        false;  // behind a load balancer: the caller's address is the last X-Forwarded-For
     std::function<void(const std::string&)> requestLog;  // one line per request; never bodies or headers
 };
 
@@ -37,7 +38,7 @@ struct ServerOptions {
 void TuneAllocator();
 
 class CloudServer {
-public:
+  public:
     CloudServer(CloudApi& api, ServerOptions options);
     ~CloudServer();
     bool Valid() const;  // false when the TLS certificate or key could not be loaded
@@ -46,7 +47,7 @@ public:
     void Stop();
     bool IsRunning() const;
 
-private:
+  private:
     CloudApi& api_;
     ServerOptions options_;
     std::unique_ptr<httplib::Server> server_;

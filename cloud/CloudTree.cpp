@@ -18,8 +18,8 @@ constexpr const char* kCount = "currentRedemCount";
 enum class Access { Read, Write };
 
 // Only two kinds of node exist: a player's own `users/{uid}` subtree, and single referral codes, which any
-// signed-in account may read and nobody writes directly. Everything else, `ReferralCodes` as a whole included,
-// is refused.
+// signed-in account may read and nobody writes directly. Everything else, `ReferralCodes` as a whole
+// included, is refused.
 void CheckAccess(const std::vector<std::string>& path, const std::string& uid, Access access) {
     if (path.size() >= 2 && path[0] == kUsers && path[1] == uid) return;
     if (path.size() >= 2 && path[0] == kCodes && access == Access::Read) return;
@@ -65,10 +65,14 @@ void KeepCount(Json& referral, std::optional<int64_t> kept) {
 
 void CheckBodyOrFail(const std::string& text, bool* isNull) {
     switch (CheckBody(text, isNull)) {
-        case BodyError::None: return;
-        case BodyError::TooDeep: throw Fail(400, "too-deep");
-        case BodyError::NulCharacter: throw Fail(400, "invalid-argument");
-        case BodyError::Malformed: throw Fail(400, "malformed-json");
+        case BodyError::None:
+            return;
+        case BodyError::TooDeep:
+            throw Fail(400, "too-deep");
+        case BodyError::NulCharacter:
+            throw Fail(400, "invalid-argument");
+        case BodyError::Malformed:
+            throw Fail(400, "malformed-json");
     }
 }
 
@@ -103,7 +107,8 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
     bool increment = false;
     const std::string suffix = ":increment";
     if (req.method == "POST") {
-        if (target.size() <= suffix.size() || target.compare(target.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        if (target.size() <= suffix.size() ||
+            target.compare(target.size() - suffix.size(), suffix.size(), suffix) != 0) {
             throw Fail(404, "not-found");
         }
         target.resize(target.size() - suffix.size());
@@ -118,8 +123,8 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
         Json doc;
         size_t from = 2;
         if ((*path)[0] == kCodes) {
-            // Reading a code tells whether it exists; its owner is shown to the owner alone (redeeming it is the
-            // only way for anyone else to learn it), and reads are limited per account.
+            // Reading a code tells whether it exists; its owner is shown to the owner alone (redeeming it is
+            // the only way for anyone else to learn it), and reads are limited per account.
             Limit(config_.codeReads, "code-read:" + uid, Now());
             std::optional<std::string> owner;
             store_.Read([&](StoreTx& tx) { owner = tx.CodeOwner((*path)[1]); });
@@ -155,7 +160,9 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
     if (req.method != "PUT" && req.method != "PATCH" && !increment) throw Fail(404, "not-found");
     CheckAccess(*path, uid, Access::Write);
     // The redemption count is the service's: only a redemption changes it.
-    auto isCount = [](const std::vector<std::string>& p) { return p.size() >= 4 && p[2] == kReferral && p[3] == kCount; };
+    auto isCount = [](const std::vector<std::string>& p) {
+        return p.size() >= 4 && p[2] == kReferral && p[3] == kCount;
+    };
     if (isCount(*path)) throw Fail(403, "permission-denied");
 
     if (req.method == "PUT" && path->size() == 2) {
@@ -165,7 +172,7 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
         CheckBodyOrFail(req.body, &isNull);
         auto members = SplitMembers(req.body);
         const bool split = !members.empty() && std::none_of(members.begin(), members.end(),
-                                                             [](const auto& m) { return m.first.empty(); });
+                                                            [](const auto& m) { return m.first.empty(); });
         if (static_cast<int64_t>(req.body.size()) > config_.quotaBytes) throw Fail(413, "quota-exceeded");
         store_.Write([&](StoreTx& tx) {
             tx.LockAccount(uid);
@@ -228,7 +235,8 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
     // Children's texts are made before the write, outside SQLite's single writer.
     std::vector<std::string> texts(changes.size());
     for (size_t i = 0; i < changes.size(); ++i) {
-        if (changes[i].path.size() == 3 && changes[i].path[2] != kReferral) texts[i] = changes[i].value.dump();
+        if (changes[i].path.size() == 3 && changes[i].path[2] != kReferral)
+            texts[i] = changes[i].value.dump();
     }
     int64_t result = 0;
     store_.Write([&](StoreTx& tx) {
@@ -281,7 +289,9 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
             const bool wholeChild = indexes.size() == 1 && changes[indexes[0]].path.size() == 3;
             if (wholeChild && !referral) {
                 const Change& c = changes[indexes[0]];
-                tx.WritePart(uid, part, c.value.is_null() ? std::nullopt : std::optional<std::string>(texts[indexes[0]]));
+                tx.WritePart(
+                    uid, part,
+                    c.value.is_null() ? std::nullopt : std::optional<std::string>(texts[indexes[0]]));
                 continue;
             }
             Json doc = LoadDoc(tx.ReadPart(uid, part));
@@ -293,7 +303,8 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
             }
             if (referral) KeepCount(doc, kept);
             // As in the tree: a child left empty by a removal goes with it.
-            const bool gone = doc.is_null() || (removed && (doc.is_object() || doc.is_array()) && doc.empty());
+            const bool gone =
+                doc.is_null() || (removed && (doc.is_object() || doc.is_array()) && doc.empty());
             tx.WritePart(uid, part, gone ? std::nullopt : std::optional<std::string>(doc.dump()));
         }
         CheckQuota(tx, uid);
@@ -365,7 +376,8 @@ ApiReply CloudApi::Redeem(const ApiRequest& req, const std::string& code) {
         int64_t current = CounterValue(FindAt(referral, path, 3));
         if (current >= std::numeric_limits<int32_t>::max()) throw Fail(400, "out-of-range");
         count = current + 1;
-        if (!referral.is_object()) referral = Json::object();  // a referral child that is not an object is replaced
+        if (!referral.is_object())
+            referral = Json::object();  // a referral child that is not an object is replaced
         referral[kCount] = count;
         tx.WritePart(owner, kReferral, referral.dump());
     });

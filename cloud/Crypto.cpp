@@ -10,11 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -40,13 +39,14 @@ std::string RandomId(size_t length) {
 
 std::optional<std::string> KeyFromHex(const std::string& hex) {
     std::string trimmed = hex;
-    trimmed.erase(std::remove_if(trimmed.begin(), trimmed.end(), [](unsigned char c) { return std::isspace(c); }),
-                  trimmed.end());
+    trimmed.erase(
+        std::remove_if(trimmed.begin(), trimmed.end(), [](unsigned char c) { return std::isspace(c); }),
+        trimmed.end());
     if (trimmed.size() != 64) return std::nullopt;
     std::string key(32, '\0');
     size_t len = 0;
-    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), trimmed.data(), trimmed.size(),
-                       nullptr, &len, nullptr) != 0 ||
+    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), trimmed.data(),
+                       trimmed.size(), nullptr, &len, nullptr) != 0 ||
         len != 32) {
         return std::nullopt;
     }
@@ -179,7 +179,8 @@ bool ReadFrame(int fd, char* tag, std::string* a, std::string* b) {
 }  // namespace
 
 FairSlots::FairSlots(int slots, int suspectCap)
-    : cap_(std::clamp(suspectCap, 1, std::max(slots, 1))), ranks_(static_cast<size_t>(std::max(slots, 1)), -1) {}
+    : cap_(std::clamp(suspectCap, 1, std::max(slots, 1))),
+      ranks_(static_cast<size_t>(std::max(slots, 1)), -1) {}
 
 int FairSlots::Waiting() const {
     std::lock_guard lock(mutex_);
@@ -201,7 +202,8 @@ void FairSlots::Dispatch() {
     while (!waiting_.empty()) {
         auto free = std::find(ranks_.begin(), ranks_.end(), -1);
         if (free == ranks_.end()) break;
-        // The map is ordered by rank: when its best waiter is a suspect over the cap, so is everyone behind it.
+        // The map is ordered by rank: when its best waiter is a suspect over the cap, so is everyone behind
+        // it.
         auto best = waiting_.begin();
         int rank = best->first.first;
         if (rank > 0 && suspectsIn_ >= cap_) break;
@@ -254,9 +256,9 @@ struct Held {
 
 }  // namespace
 
-// AddressSanitizer's allocator is not safe in a child forked from a process with other threads running: a lock
-// another thread held at the fork stays held in the child, whose first allocation then waits for ever. Builds
-// under the sanitizer therefore hash in-process (the same path a slot takes when its helper fails).
+// AddressSanitizer's allocator is not safe in a child forked from a process with other threads running: a
+// lock another thread held at the fork stays held in the child, whose first allocation then waits for ever.
+// Builds under the sanitizer therefore hash in-process (the same path a slot takes when its helper fails).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kForkHelpers = false;
 #elif defined(__has_feature)
@@ -273,7 +275,8 @@ PasswordHasher::PasswordHasher(uint64_t opsLimit, size_t memLimit, int maxConcur
                                std::chrono::milliseconds maxWait, int suspectCap)
     : ops_(opsLimit),
       mem_(memLimit),
-      slots_(SlotCount(maxConcurrent), suspectCap > 0 ? suspectCap : DefaultSuspectCap(SlotCount(maxConcurrent))),
+      slots_(SlotCount(maxConcurrent),
+             suspectCap > 0 ? suspectCap : DefaultSuspectCap(SlotCount(maxConcurrent))),
       wait_(maxWait) {
     const int count = SlotCount(maxConcurrent);
     const pid_t parent = ::getpid();
@@ -316,10 +319,12 @@ PasswordHasher::~PasswordHasher() {
 
 int PasswordHasher::Helpers() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(helpers_.begin(), helpers_.end(), [](const Helper& h) { return h.fd >= 0; }));
+    return static_cast<int>(
+        std::count_if(helpers_.begin(), helpers_.end(), [](const Helper& h) { return h.fd >= 0; }));
 }
 
-std::optional<std::string> PasswordHasher::Ask(size_t slot, char op, const std::string& a, const std::string& b) {
+std::optional<std::string> PasswordHasher::Ask(size_t slot, char op, const std::string& a,
+                                               const std::string& b) {
     Helper h;
     {
         std::lock_guard lock(mutex_);
@@ -345,7 +350,8 @@ std::optional<std::string> PasswordHasher::Ask(size_t slot, char op, const std::
 
 std::optional<std::string> PasswordHasher::HashHere(const std::string& password) const {
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, mem_, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, mem_,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
         return std::nullopt;
     }
     return std::string(out);

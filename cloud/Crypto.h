@@ -30,11 +30,11 @@ std::optional<std::string> KeyFromHex(const std::string& hex);
 
 // Keyed BLAKE2b of a token, as hex: what the store keeps instead of the token.
 class TokenHasher {
-public:
+  public:
     explicit TokenHasher(std::string key) : key_(std::move(key)) {}
     std::string Hash(const std::string& token) const;
 
-private:
+  private:
     std::string key_;
 };
 
@@ -43,7 +43,7 @@ private:
 // together hold at most `suspectCap` slots, so a storm of them always leaves the rest to clean callers, who
 // then wait only behind each other.
 class FairSlots {
-public:
+  public:
     using Deadline = std::chrono::steady_clock::time_point;
 
     FairSlots(int slots, int suspectCap);
@@ -56,11 +56,11 @@ public:
 
     int Slots() const { return static_cast<int>(ranks_.size()); }
     int SuspectCap() const { return cap_; }
-    int Waiting() const;    // callers queued for a slot
-    int InUse() const;      // slots held
-    int SuspectsIn() const; // slots held by callers of rank above 0
+    int Waiting() const;     // callers queued for a slot
+    int InUse() const;       // slots held
+    int SuspectsIn() const;  // slots held by callers of rank above 0
 
-private:
+  private:
     struct Waiter {
         int slot = -1;  // set when a slot is handed over
     };
@@ -89,7 +89,7 @@ enum class Verdict { Match, Mismatch, Busy };
 // process those calls would hold the address-space lock that every other request's allocations need. A slot
 // whose helper cannot start or dies hashes in-process instead.
 class PasswordHasher {
-public:
+  public:
     PasswordHasher(uint64_t opsLimit, size_t memLimit, int maxConcurrent, std::chrono::milliseconds maxWait,
                    int suspectCap = 0);  // 0: the default share
     ~PasswordHasher();
@@ -97,10 +97,10 @@ public:
     PasswordHasher& operator=(const PasswordHasher&) = delete;
     std::optional<std::string> Hash(const std::string& password, int rank = 0);  // nothing when busy
     Verdict Verify(const std::string& stored, const std::string& password, int rank = 0);
-    int Helpers() const;  // slots served by a running helper process
+    int Helpers() const;                       // slots served by a running helper process
     uint64_t Asked() const { return asked_; }  // hashes and checks asked for so far (each enters the queue)
 
-private:
+  private:
     struct Helper {
         int pid = -1;
         int fd = -1;

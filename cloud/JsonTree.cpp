@@ -41,7 +41,8 @@ bool IsEmptyContainer(const Json& j) { return j.is_null() || ((j.is_object() || 
 bool ValidSegment(std::string_view segment) {
     if (segment.empty() || segment.size() > kMaxSegmentLength) return false;
     for (char c : segment) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-';
         if (!ok) return false;
     }
     return true;
@@ -52,7 +53,8 @@ std::optional<std::vector<std::string>> SplitPath(std::string_view path) {
     size_t start = 0;
     for (;;) {
         size_t slash = path.find('/', start);
-        std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!ValidSegment(seg) || segments.size() == kMaxPathSegments) return std::nullopt;
         segments.emplace_back(seg);
         if (slash == std::string_view::npos) break;
@@ -66,7 +68,8 @@ BodyError ParseBody(const std::string& text, Json& out) {
     // The callback drops anything nested too deeply as it is read, so no deep tree is ever built.
     // `depth` counts the containers around the event: the 65th container opens at depth 64.
     Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
         if (opens && depth >= kMaxValueDepth) {
             tooDeep = true;
             return false;
@@ -134,7 +137,7 @@ struct BodyChecker {
 // anything unusual (a byte-order mark, \u0000, control characters, long or huge numbers, deep nesting), and
 // the full check then decides; so it never accepts what the parser would refuse.
 class QuickCheck {
-public:
+  public:
     explicit QuickCheck(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
     bool Accept(bool* isNull) {
@@ -145,7 +148,7 @@ public:
         return p_ == end_;
     }
 
-private:
+  private:
     void Space() {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
@@ -162,13 +165,20 @@ private:
     bool Value(int open) {
         if (p_ >= end_) return false;
         switch (*p_) {
-            case '{': return open < 60 && Object(open + 1);
-            case '[': return open < 60 && Array(open + 1);
-            case '"': return String();
-            case 't': return Word("true");
-            case 'f': return Word("false");
-            case 'n': return Word("null");
-            default: return Number();
+            case '{':
+                return open < 60 && Object(open + 1);
+            case '[':
+                return open < 60 && Array(open + 1);
+            case '"':
+                return String();
+            case 't':
+                return Word("true");
+            case 'f':
+                return Word("false");
+            case 'n':
+                return Word("null");
+            default:
+                return Number();
         }
     }
     bool Object(int open) {
@@ -206,10 +216,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             char c = *p_++;
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                return false;
         }
         *out = v;
         return true;
@@ -233,7 +247,8 @@ private:
                     if (!Hex4(&u) || u == 0 || (u >= 0xDC00 && u <= 0xDFFF)) return false;
                     if (u >= 0xD800 && u <= 0xDBFF) {
                         unsigned low = 0;
-                        if (!Eat('\\') || !Eat('u') || !Hex4(&low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        if (!Eat('\\') || !Eat('u') || !Hex4(&low) || low < 0xDC00 || low > 0xDFFF)
+                            return false;
                     }
                 } else if (!std::strchr("\"\\/bfnrt", e) || e == 0) {
                     return false;
@@ -246,10 +261,14 @@ private:
             if (c >= 0xC2 && c <= 0xDF && left >= 2 && Cont(u[1])) {
                 p_ += 2;
             } else if (c >= 0xE0 && c <= 0xEF && left >= 3 && Cont(u[2]) &&
-                       (c == 0xE0 ? u[1] >= 0xA0 && u[1] <= 0xBF : c == 0xED ? u[1] >= 0x80 && u[1] <= 0x9F : Cont(u[1]))) {
+                       (c == 0xE0   ? u[1] >= 0xA0 && u[1] <= 0xBF
+                        : c == 0xED ? u[1] >= 0x80 && u[1] <= 0x9F
+                                    : Cont(u[1]))) {
                 p_ += 3;
             } else if (c >= 0xF0 && c <= 0xF4 && left >= 4 && Cont(u[2]) && Cont(u[3]) &&
-                       (c == 0xF0 ? u[1] >= 0x90 && u[1] <= 0xBF : c == 0xF4 ? u[1] >= 0x80 && u[1] <= 0x8F : Cont(u[1]))) {
+                       (c == 0xF0   ? u[1] >= 0x90 && u[1] <= 0xBF
+                        : c == 0xF4 ? u[1] >= 0x80 && u[1] <= 0x8F
+                                    : Cont(u[1]))) {
                 p_ += 4;
             } else {
                 return false;
@@ -308,8 +327,10 @@ namespace {
 
 const char* SkipString(const char* p, const char* end) {
     for (++p; p < end; ++p) {
-        if (*p == '\\') ++p;
-        else if (*p == '"') return p + 1;
+        if (*p == '\\')
+            ++p;
+        else if (*p == '"')
+            return p + 1;
     }
     return end;
 }
@@ -362,12 +383,15 @@ std::vector<std::pair<std::string, std::string_view>> SplitMembers(std::string_v
         p = SkipSpace(p, end);
         const char* valueEnd = SkipValue(p, end);
         std::string_view value(p, static_cast<size_t>(valueEnd - p));
-        auto same = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
+        auto same =
+            std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
         if (same != members.end()) members.erase(same);  // the parser keeps the last of duplicate keys
         members.emplace_back(std::move(key), value);
         p = SkipSpace(valueEnd, end);
-        if (p < end && *p == ',') ++p;
-        else break;
+        if (p < end && *p == ',')
+            ++p;
+        else
+            break;
     }
     return members;
 }
@@ -417,8 +441,10 @@ bool SetAt(Json& doc, const std::vector<std::string>& path, size_t from, Json va
         return true;
     }
     if (!SetAt(*it, path, from + 1, std::move(value))) return false;
-    if (IsEmptyContainer(*it) && from + 1 < path.size()) doc.erase(seg);
-    else if (it->is_null()) doc.erase(seg);
+    if (IsEmptyContainer(*it) && from + 1 < path.size())
+        doc.erase(seg);
+    else if (it->is_null())
+        doc.erase(seg);
     return true;
 }
 

@@ -28,8 +28,8 @@ BodyError ParseBody(const std::string& text, Json& out);
 // *isNull tells whether the body is the literal null.
 BodyError CheckBody(const std::string& text, bool* isNull);
 
-// The members of a JSON object text that CheckBody accepted, in order, each key decoded with its value's text;
-// a later duplicate key replaces an earlier one as the parser does. Empty for anything but an object.
+// The members of a JSON object text that CheckBody accepted, in order, each key decoded with its value's
+// text; a later duplicate key replaces an earlier one as the parser does. Empty for anything but an object.
 std::vector<std::pair<std::string, std::string_view>> SplitMembers(std::string_view text);
 
 // The value at `path` below `doc` (a missing step or a null is nothing).

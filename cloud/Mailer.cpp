@@ -31,15 +31,16 @@ std::string Message(const std::string& from, const std::string& to, const std::s
     gmtime_r(&now, &tm);
     std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &tm);
     return "Date: " + std::string(date) + "\r\nFrom: " + OneLine(from) + "\r\nTo: " + OneLine(to) +
-           "\r\nSubject: " + OneLine(subject) + "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
-           body + "\r\n";
+           "\r\nSubject: " + OneLine(subject) +
+           "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body + "\r\n";
 }
 
 class OutboxMailer final : public Mailer {
-public:
+  public:
     OutboxMailer(std::string folder, std::string from) : folder_(std::move(folder)), from_(std::move(from)) {
         std::filesystem::create_directories(folder_);
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
     }
     bool Send(const std::string& to, const std::string& subject, const std::string& body) override {
         std::string name = std::to_string(std::time(nullptr)) + "-" + RandomId(12);
@@ -60,7 +61,7 @@ public:
         return !ec;
     }
 
-private:
+  private:
     std::string folder_, from_;
 };
 
@@ -78,7 +79,7 @@ size_t ReadChunk(char* buffer, size_t size, size_t count, void* user) {
 }
 
 class SmtpMailer final : public Mailer {
-public:
+  public:
     SmtpMailer(std::string url, std::string from) : url_(std::move(url)), from_(std::move(from)) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
     }
@@ -104,12 +105,12 @@ public:
         return rc == CURLE_OK;
     }
 
-private:
+  private:
     std::string url_, from_;
 };
 
 class NullMailer final : public Mailer {
-public:
+  public:
     bool Send(const std::string&, const std::string&, const std::string&) override { return false; }
 };
 

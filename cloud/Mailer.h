@@ -6,7 +6,7 @@
 namespace ringcraft::cloud {
 
 class Mailer {
-public:
+  public:
     virtual ~Mailer() = default;
     // False when the message could not be handed on; the caller logs that without the body.
     virtual bool Send(const std::string& to, const std::string& subject, const std::string& body) = 0;

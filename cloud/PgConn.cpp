@@ -30,11 +30,12 @@ std::string Number(const std::string& sql) {
 bool TransientState(const char* state) {
     if (!state) return false;
     // serialization_failure, deadlock_detected, and the connection-exception class.
-    return std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0 || std::strncmp(state, "08", 2) == 0;
+    return std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0 ||
+           std::strncmp(state, "08", 2) == 0;
 }
 
 class PgConn final : public SqlConn {
-public:
+  public:
     PgConn(const std::string& url, const std::string& schema) : schema_(schema) {
         conn_ = PQconnectdb(url.c_str());
         if (PQstatus(conn_) != CONNECTION_OK) {
@@ -105,7 +106,7 @@ public:
     }
     SqlDialect Dialect() const override { return SqlDialect::Postgres; }
 
-private:
+  private:
     void Setup() {
         PQclear(PQexec(conn_, "SET client_min_messages TO warning"));
         if (schema_.empty()) return;

@@ -15,7 +15,7 @@ using SqlValue = std::variant<std::monostate, int64_t, std::string>;
 
 struct SqlResult {
     std::vector<std::vector<std::optional<std::string>>> rows;  // every column as text, NULL as nothing
-    int64_t changed = 0;                                           // rows written by the statement
+    int64_t changed = 0;                                        // rows written by the statement
 };
 
 // A database failure. `transient` marks the ones worth running the whole transaction again for
@@ -29,7 +29,7 @@ enum class SqlDialect { Sqlite, Postgres };
 
 // One connection. Statements use `?` placeholders; each form translates them as its database needs.
 class SqlConn {
-public:
+  public:
     virtual ~SqlConn() = default;
     virtual SqlResult Exec(const std::string& sql, const std::vector<SqlValue>& params = {}) = 0;
     // Starts a transaction; `write` takes the write lock at once where the database needs that (SQLite).

@@ -1,4 +1,5 @@
-// The SQLite connection: WAL journal, synchronous=NORMAL, cached prepared statements, BEGIN IMMEDIATE for writers.
+// The SQLite connection: WAL journal, synchronous=NORMAL, cached prepared statements, BEGIN IMMEDIATE for
+// writers.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,7 +18,7 @@ bool IsBusy(int rc) {
 }
 
 class SqliteConn final : public SqlConn {
-public:
+  public:
     explicit SqliteConn(const std::string& path) {
         // SQLite gives its WAL and shared-memory files the database file's mode: make that owner-only first,
         // and fix files left readable by an earlier version.
@@ -102,7 +103,7 @@ public:
     }
     SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
 
-private:
+  private:
     void Raw(const char* sql) {
         char* err = nullptr;
         int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
@@ -118,7 +119,8 @@ private:
         if (it != statements_.end()) return it->second;
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
-        if (rc != SQLITE_OK) throw StoreError("sqlite prepare: " + std::string(sqlite3_errmsg(db_)), IsBusy(rc));
+        if (rc != SQLITE_OK)
+            throw StoreError("sqlite prepare: " + std::string(sqlite3_errmsg(db_)), IsBusy(rc));
         statements_.emplace(sql, stmt);
         return stmt;
     }

@@ -25,8 +25,10 @@ const char* kSqliteSchema[] = {
     "bytes INTEGER NOT NULL, PRIMARY KEY(uid, part))",
     "CREATE TABLE IF NOT EXISTS referral_codes(code TEXT PRIMARY KEY, uid TEXT NOT NULL UNIQUE, "
     "created_at INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS limits(bucket TEXT PRIMARY KEY, tokens INTEGER NOT NULL, at INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS failures(fkey TEXT PRIMARY KEY, n INTEGER NOT NULL, last_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS limits(bucket TEXT PRIMARY KEY, tokens INTEGER NOT NULL, at INTEGER NOT "
+    "NULL)",
+    "CREATE TABLE IF NOT EXISTS failures(fkey TEXT PRIMARY KEY, n INTEGER NOT NULL, last_at INTEGER NOT "
+    "NULL)",
 };
 
 const char* kPostgresSchema[] = {
@@ -59,15 +61,15 @@ Account RowToAccount(const std::vector<std::optional<std::string>>& r) {
 }  // namespace
 
 std::optional<Account> StoreTx::AccountByEmail(const std::string& email) {
-    auto r = conn_.Exec("SELECT uid, email, password_hash, display_name, created_at FROM accounts WHERE email = ?",
-                        {email});
+    auto r = conn_.Exec(
+        "SELECT uid, email, password_hash, display_name, created_at FROM accounts WHERE email = ?", {email});
     if (r.rows.empty()) return std::nullopt;
     return RowToAccount(r.rows[0]);
 }
 
 std::optional<Account> StoreTx::AccountByUid(const std::string& uid) {
-    auto r = conn_.Exec("SELECT uid, email, password_hash, display_name, created_at FROM accounts WHERE uid = ?",
-                        {uid});
+    auto r = conn_.Exec(
+        "SELECT uid, email, password_hash, display_name, created_at FROM accounts WHERE uid = ?", {uid});
     if (r.rows.empty()) return std::nullopt;
     return RowToAccount(r.rows[0]);
 }
@@ -89,13 +91,15 @@ void StoreTx::SetDisplayName(const std::string& uid, const std::string& name) {
 }
 
 void StoreTx::InsertSession(const Session& s) {
-    conn_.Exec("INSERT INTO sessions(token_hash, uid, created_at, last_used, recent_until) VALUES(?, ?, ?, ?, ?)",
-               {s.tokenHash, s.uid, s.createdAt, s.lastUsed, s.recentUntil});
+    conn_.Exec(
+        "INSERT INTO sessions(token_hash, uid, created_at, last_used, recent_until) VALUES(?, ?, ?, ?, ?)",
+        {s.tokenHash, s.uid, s.createdAt, s.lastUsed, s.recentUntil});
 }
 
 std::optional<Session> StoreTx::SessionByHash(const std::string& tokenHash) {
     auto r = conn_.Exec(
-        "SELECT token_hash, uid, created_at, last_used, recent_until FROM sessions WHERE token_hash = ?", {tokenHash});
+        "SELECT token_hash, uid, created_at, last_used, recent_until FROM sessions WHERE token_hash = ?",
+        {tokenHash});
     if (r.rows.empty()) return std::nullopt;
     const auto& row = r.rows[0];
     return Session{ToText(row[0]), ToText(row[1]), ToInt(row[2]), ToInt(row[3]), ToInt(row[4])};
@@ -113,7 +117,9 @@ void StoreTx::DeleteSession(const std::string& tokenHash) {
     conn_.Exec("DELETE FROM sessions WHERE token_hash = ?", {tokenHash});
 }
 
-void StoreTx::DeleteSessionsOf(const std::string& uid) { conn_.Exec("DELETE FROM sessions WHERE uid = ?", {uid}); }
+void StoreTx::DeleteSessionsOf(const std::string& uid) {
+    conn_.Exec("DELETE FROM sessions WHERE uid = ?", {uid});
+}
 
 void StoreTx::PurgeBefore(int64_t before, int64_t now) {
     conn_.Exec("DELETE FROM sessions WHERE last_used < ?", {before});
@@ -121,11 +127,13 @@ void StoreTx::PurgeBefore(int64_t before, int64_t now) {
 }
 
 void StoreTx::InsertReset(const std::string& codeHash, const std::string& uid, int64_t expiresAt) {
-    conn_.Exec("INSERT INTO password_resets(code_hash, uid, expires_at) VALUES(?, ?, ?)", {codeHash, uid, expiresAt});
+    conn_.Exec("INSERT INTO password_resets(code_hash, uid, expires_at) VALUES(?, ?, ?)",
+               {codeHash, uid, expiresAt});
 }
 
 std::optional<std::pair<std::string, int64_t>> StoreTx::TakeReset(const std::string& codeHash) {
-    auto r = conn_.Exec("DELETE FROM password_resets WHERE code_hash = ? RETURNING uid, expires_at", {codeHash});
+    auto r =
+        conn_.Exec("DELETE FROM password_resets WHERE code_hash = ? RETURNING uid, expires_at", {codeHash});
     if (r.rows.empty()) return std::nullopt;
     return std::make_pair(ToText(r.rows[0][0]), ToInt(r.rows[0][1]));
 }
@@ -150,20 +158,25 @@ std::optional<std::string> StoreTx::ReadPart(const std::string& uid, const std::
 void StoreTx::LockAccount(const std::string& uid) {
     // Every write to one player's tree holds the account's row, so the quota and the parts stay consistent
     // across instances; SQLite's IMMEDIATE transaction already holds the only write lock.
-    if (conn_.Dialect() == SqlDialect::Postgres) conn_.Exec("SELECT uid FROM accounts WHERE uid = ? FOR UPDATE", {uid});
+    if (conn_.Dialect() == SqlDialect::Postgres)
+        conn_.Exec("SELECT uid FROM accounts WHERE uid = ? FOR UPDATE", {uid});
 }
 
-void StoreTx::WritePart(const std::string& uid, const std::string& part, const std::optional<std::string>& json) {
+void StoreTx::WritePart(const std::string& uid, const std::string& part,
+                        const std::optional<std::string>& json) {
     if (!json) {
         conn_.Exec("DELETE FROM user_parts WHERE uid = ? AND part = ?", {uid, part});
         return;
     }
-    conn_.Exec("INSERT INTO user_parts(uid, part, value, bytes) VALUES(?, ?, ?, ?) ON CONFLICT(uid, part) DO UPDATE "
-               "SET value = excluded.value, bytes = excluded.bytes",
-               {uid, part, *json, static_cast<int64_t>(json->size())});
+    conn_.Exec(
+        "INSERT INTO user_parts(uid, part, value, bytes) VALUES(?, ?, ?, ?) ON CONFLICT(uid, part) DO UPDATE "
+        "SET value = excluded.value, bytes = excluded.bytes",
+        {uid, part, *json, static_cast<int64_t>(json->size())});
 }
 
-void StoreTx::DeleteParts(const std::string& uid) { conn_.Exec("DELETE FROM user_parts WHERE uid = ?", {uid}); }
+void StoreTx::DeleteParts(const std::string& uid) {
+    conn_.Exec("DELETE FROM user_parts WHERE uid = ?", {uid});
+}
 
 int64_t StoreTx::TotalBytes(const std::string& uid) {
     auto r = conn_.Exec("SELECT COALESCE(SUM(bytes), 0) FROM user_parts WHERE uid = ?", {uid});
@@ -200,8 +213,9 @@ std::optional<std::string> StoreTx::CodeOf(const std::string& uid) {
 }
 
 bool StoreTx::InsertCode(const std::string& code, const std::string& uid, int64_t at) {
-    auto r = conn_.Exec("INSERT INTO referral_codes(code, uid, created_at) VALUES(?, ?, ?) ON CONFLICT DO NOTHING",
-                        {code, uid, at});
+    auto r =
+        conn_.Exec("INSERT INTO referral_codes(code, uid, created_at) VALUES(?, ?, ?) ON CONFLICT DO NOTHING",
+                   {code, uid, at});
     return r.changed == 1;
 }
 
@@ -210,10 +224,12 @@ bool StoreTx::TakeToken(const std::string& bucket, int64_t burstMilli, int64_t p
     const bool pg = conn_.Dialect() == SqlDialect::Postgres;
     const std::string least = pg ? "LEAST" : "min";
     const std::string refill = least + "(?, limits.tokens + (? - limits.at) * ?)";
-    auto r = conn_.Exec("INSERT INTO limits(bucket, tokens, at) VALUES(?, ?, ?) ON CONFLICT(bucket) DO UPDATE SET "
-                        "tokens = " + refill + " - 1000, at = ? WHERE " + refill + " >= 1000",
-                        {bucket, burstMilli - 1000, now, burstMilli, now, perSecondMilli, now, burstMilli, now,
-                         perSecondMilli});
+    auto r = conn_.Exec(
+        "INSERT INTO limits(bucket, tokens, at) VALUES(?, ?, ?) ON CONFLICT(bucket) DO UPDATE SET "
+        "tokens = " +
+            refill + " - 1000, at = ? WHERE " + refill + " >= 1000",
+        {bucket, burstMilli - 1000, now, burstMilli, now, perSecondMilli, now, burstMilli, now,
+         perSecondMilli});
     return r.changed == 1;
 }
 
@@ -233,12 +249,15 @@ std::pair<int64_t, int64_t> StoreTx::LockFailures(const std::string& key) {
 }
 
 void StoreTx::AddFailure(const std::string& key, int64_t now, int64_t window) {
-    conn_.Exec("INSERT INTO failures(fkey, n, last_at) VALUES(?, 1, ?) ON CONFLICT(fkey) DO UPDATE SET "
-               "n = CASE WHEN ? - failures.last_at > ? THEN 1 ELSE failures.n + 1 END, last_at = ?",
-               {key, now, now, window, now});
+    conn_.Exec(
+        "INSERT INTO failures(fkey, n, last_at) VALUES(?, 1, ?) ON CONFLICT(fkey) DO UPDATE SET "
+        "n = CASE WHEN ? - failures.last_at > ? THEN 1 ELSE failures.n + 1 END, last_at = ?",
+        {key, now, now, window, now});
 }
 
-void StoreTx::ClearFailures(const std::string& key) { conn_.Exec("DELETE FROM failures WHERE fkey = ?", {key}); }
+void StoreTx::ClearFailures(const std::string& key) {
+    conn_.Exec("DELETE FROM failures WHERE fkey = ?", {key});
+}
 
 void StoreTx::PurgeLimits(int64_t now, int64_t failureWindow) {
     conn_.Exec("DELETE FROM failures WHERE last_at < ?", {now - failureWindow});
@@ -255,12 +274,14 @@ std::optional<std::pair<std::string, int64_t>> StoreTx::PeekReset(const std::str
 bool StoreTx::InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner,
                                int64_t at) {
     auto r = conn_.Exec(
-        "INSERT INTO redemptions(redeemer_uid, code, owner_uid, redeemed_at) VALUES(?, ?, ?, ?) ON CONFLICT DO NOTHING",
+        "INSERT INTO redemptions(redeemer_uid, code, owner_uid, redeemed_at) VALUES(?, ?, ?, ?) ON CONFLICT "
+        "DO NOTHING",
         {redeemer, code, owner, at});
     return r.changed == 1;
 }
 
-Store::Store(Opener open, size_t maxConnections) : open_(std::move(open)), max_(maxConnections ? maxConnections : 1) {
+Store::Store(Opener open, size_t maxConnections)
+    : open_(std::move(open)), max_(maxConnections ? maxConnections : 1) {
     auto first = open_();
     dialect_ = first->Dialect();
     CreateSchema(*first);
@@ -301,13 +322,15 @@ void Store::Checkpoints() {
     }
 }
 
-std::unique_ptr<Store> Store::Open(const std::string& database, size_t maxConnections, const std::string& schema) {
+std::unique_ptr<Store> Store::Open(const std::string& database, size_t maxConnections,
+                                   const std::string& schema) {
     if (database.rfind("sqlite:", 0) == 0) {
         std::string path = database.substr(7);
         return std::make_unique<Store>([path] { return OpenSqlite(path); }, maxConnections);
     }
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) {
-        return std::make_unique<Store>([database, schema] { return OpenPostgres(database, schema); }, maxConnections);
+        return std::make_unique<Store>([database, schema] { return OpenPostgres(database, schema); },
+                                       maxConnections);
     }
     throw StoreError("unknown database '" + database + "' (use sqlite:PATH or postgresql://...)", false);
 }
@@ -412,8 +435,10 @@ void Store::Run(bool write, const std::function<void(StoreTx&)>& work) {
         return std::move(writerConn_);
     };
     auto give = [&](std::unique_ptr<SqlConn> conn) {
-        if (sqliteWrite) writerConn_ = std::move(conn);
-        else Release(std::move(conn));
+        if (sqliteWrite)
+            writerConn_ = std::move(conn);
+        else
+            Release(std::move(conn));
     };
     for (int attempt = 1;; ++attempt) {
         auto conn = take();

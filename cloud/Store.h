@@ -1,4 +1,5 @@
-// The service's storage: accounts, sessions, reset codes, JSON nodes and redemptions over SQLite or PostgreSQL.
+// The service's storage: accounts, sessions, reset codes, JSON nodes and redemptions over SQLite or
+// PostgreSQL.
 #pragma once
 #include <condition_variable>
 #include <functional>
@@ -32,7 +33,7 @@ struct Session {
 // The typed operations of one transaction. A node is one document keyed "root/id" (e.g. "users/abc");
 // a stored NULL means the node is absent, so its row can be locked before it first exists.
 class StoreTx {
-public:
+  public:
     explicit StoreTx(SqlConn& conn) : conn_(conn) {}
 
     std::optional<Account> AccountByEmail(const std::string& email);
@@ -55,9 +56,9 @@ public:
     std::optional<std::pair<std::string, int64_t>> TakeReset(const std::string& codeHash);
     void DeleteResetsOf(const std::string& uid);
 
-    // A player's tree `users/{uid}` is kept as rows, one per child of the node (the game's userEmail, userData
-    // and referral), so that a write costs the child it changes; part "" holds a node that is not an object
-    // with children. Values are JSON texts; `bytes` of the rows count against the account's quota.
+    // A player's tree `users/{uid}` is kept as rows, one per child of the node (the game's userEmail,
+    // userData and referral), so that a write costs the child it changes; part "" holds a node that is not an
+    // object with children. Values are JSON texts; `bytes` of the rows count against the account's quota.
     std::vector<std::pair<std::string, std::string>> ReadParts(const std::string& uid);
     std::optional<std::string> ReadPart(const std::string& uid, const std::string& part);
     void LockAccount(const std::string& uid);  // held until the transaction ends
@@ -70,7 +71,8 @@ public:
     // Referral codes: one per account.
     std::optional<std::string> CodeOwner(const std::string& code);
     std::optional<std::string> CodeOf(const std::string& uid);
-    bool InsertCode(const std::string& code, const std::string& uid, int64_t at);  // false when either is taken
+    bool InsertCode(const std::string& code, const std::string& uid,
+                    int64_t at);  // false when either is taken
 
     // A token bucket in the database, so that every instance counts against the same limit: tokens in
     // thousandths; false when the bucket is empty.
@@ -86,21 +88,23 @@ public:
     std::optional<std::pair<std::string, int64_t>> PeekReset(const std::string& codeHash);
 
     // Records that `redeemer` has redeemed a code; false when that account already has, ever.
-    bool InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner, int64_t at);
+    bool InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner,
+                          int64_t at);
 
-private:
+  private:
     SqlConn& conn_;
 };
 
 // A small pool of connections; every piece of work runs in one transaction, retried on transient failures.
 class Store {
-public:
+  public:
     using Opener = std::function<std::unique_ptr<SqlConn>()>;
     Store(Opener open, size_t maxConnections);
     ~Store();
 
     // "sqlite:PATH" or "postgresql://..." / "postgres://..."; `schema` only for PostgreSQL.
-    static std::unique_ptr<Store> Open(const std::string& database, size_t maxConnections, const std::string& schema = "");
+    static std::unique_ptr<Store> Open(const std::string& database, size_t maxConnections,
+                                       const std::string& schema = "");
 
     void Read(const std::function<void(StoreTx&)>& work) { Run(false, work); }
     void Write(const std::function<void(StoreTx&)>& work) { Run(true, work); }
@@ -108,13 +112,12 @@ public:
     // Runs raw SQL outside the typed operations (schema clean-up in tests).
     void Raw(const std::string& sql);
 
-private:
+  private:
     void Run(bool write, const std::function<void(StoreTx&)>& work);
     std::unique_ptr<SqlConn> Acquire();
     void Release(std::unique_ptr<SqlConn> conn);
     void CreateSchema(SqlConn& conn);
     void Checkpoints();
-
 
     Opener open_;
     size_t max_;

@@ -1,4 +1,8 @@
 // ringcraft-cloud: accounts, cloud copies of saves and referral codes for the game, over HTTP(S).
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -7,10 +11,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "CloudApi.h"
 #include "CloudServer.h"
@@ -32,7 +32,8 @@ int Usage() {
                  "                       [--mail-from ADDRESS] [--token-key-file FILE] [--threads N]\n"
                  "                       [--db-connections N] [--hash-slots N] [--trust-forwarded-for]\n"
                  "The token key comes from RINGCRAFT_CLOUD_TOKEN_KEY (64 hex digits) or the key file\n"
-                 "(default ringcraft-cloud.key, created when missing). Every instance of one service needs the same key.\n");
+                 "(default ringcraft-cloud.key, created when missing). Every instance of one service needs "
+                 "the same key.\n");
     return 2;
 }
 
@@ -52,19 +53,32 @@ int main(int argc, char** argv) {
         };
         std::string number;
         bool ok = true;
-        if (arg == "--listen") ok = value(listen);
-        else if (arg == "--db") ok = value(db);
-        else if (arg == "--tls-cert") ok = value(cert);
-        else if (arg == "--tls-key") ok = value(key);
-        else if (arg == "--mail-outbox") ok = value(outbox);
-        else if (arg == "--smtp") ok = value(smtp);
-        else if (arg == "--mail-from") ok = value(from);
-        else if (arg == "--token-key-file") ok = value(keyFile);
-        else if (arg == "--threads" && (ok = value(number))) threads = std::atoi(number.c_str());
-        else if (arg == "--db-connections" && (ok = value(number))) connections = std::atoi(number.c_str());
-        else if (arg == "--hash-slots" && (ok = value(number))) slots = std::atoi(number.c_str());
-        else if (arg == "--trust-forwarded-for") trustForwarded = true;
-        else return Usage();
+        if (arg == "--listen")
+            ok = value(listen);
+        else if (arg == "--db")
+            ok = value(db);
+        else if (arg == "--tls-cert")
+            ok = value(cert);
+        else if (arg == "--tls-key")
+            ok = value(key);
+        else if (arg == "--mail-outbox")
+            ok = value(outbox);
+        else if (arg == "--smtp")
+            ok = value(smtp);
+        else if (arg == "--mail-from")
+            ok = value(from);
+        else if (arg == "--token-key-file")
+            ok = value(keyFile);
+        else if (arg == "--threads" && (ok = value(number)))
+            threads = std::atoi(number.c_str());
+        else if (arg == "--db-connections" && (ok = value(number)))
+            connections = std::atoi(number.c_str());
+        else if (arg == "--hash-slots" && (ok = value(number)))
+            slots = std::atoi(number.c_str());
+        else if (arg == "--trust-forwarded-for")
+            trustForwarded = true;
+        else
+            return Usage();
         if (!ok) return Usage();
     }
     if (cert.empty() != key.empty() || (!outbox.empty() && !smtp.empty()) || threads < 2 || connections < 1 ||
@@ -79,8 +93,8 @@ int main(int argc, char** argv) {
     auto [end, ec] = std::from_chars(digits, listen.c_str() + listen.size(), port);
     if (host.empty() || ec != std::errc() || *end != '\0' || port < 0 || port > 65535) return Usage();
 
-    // The database, its WAL, the outbox mails (live reset codes) and the key are for this user alone, and so is
-    // the log when stderr is a file.
+    // The database, its WAL, the outbox mails (live reset codes) and the key are for this user alone, and so
+    // is the log when stderr is a file.
     umask(077);
     struct stat err {};
     if (fstat(STDERR_FILENO, &err) == 0 && S_ISREG(err.st_mode)) fchmod(STDERR_FILENO, 0600);
@@ -122,8 +136,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<Mailer> mailer = !outbox.empty() ? MakeOutboxMailer(outbox, from)
-                                     : !smtp.empty()  ? MakeSmtpMailer(smtp, from)
-                                                      : MakeNullMailer();
+                                     : !smtp.empty() ? MakeSmtpMailer(smtp, from)
+                                                     : MakeNullMailer();
     CloudApi api(config, *store, *mailer);
 
     ServerOptions options;
@@ -148,7 +162,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    log("ringcraft-cloud listening on " + host + ":" + std::to_string(bound) + (cert.empty() ? " (http)" : " (https)"));
+    log("ringcraft-cloud listening on " + host + ":" + std::to_string(bound) +
+        (cert.empty() ? " (http)" : " (https)"));
     server.Run();
     g_server = nullptr;
     return 0;

@@ -1,14 +1,14 @@
 // Every save file's loader on arbitrary bytes: it must load, or set the file aside, and never crash.
 #include "FuzzGame.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/PlayerData.h"
 #include "economy/BankData.h"
-#include "rankings/RankData.h"
 #include "economy/UnloackCardList.h"
+#include "game/Game.h"
 #include "objectives/ObjectiveHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/FileStore.h"
+#include "rankings/RankData.h"
 
 using namespace ringcraft;
 

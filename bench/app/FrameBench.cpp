@@ -1,9 +1,9 @@
 // Frame time of the desktop renderer on its heaviest screens (a ranking table of 86 rows, the boxer
-// information view, the fight radio during a fight, the main menu and the gym), headless with SDL's software renderer, in a window as wide
-// as the canvas and in one twice as wide (the canvas drawn at twice the pixels).
-#include <benchmark/benchmark.h>
-
+// information view, the fight radio during a fight, the main menu and the gym), headless with SDL's software
+// renderer, in a window as wide as the canvas and in one twice as wide (the canvas drawn at twice the
+// pixels).
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -21,11 +21,11 @@
 
 #include "app/App.h"
 #include "cli/Options.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "economy/BankHandler.h"
+#include "game/Game.h"
 #include "rankings/RankHandler.h"
 #include "ui/Control.h"
 #include "ui/FightSequenceUI.h"
@@ -45,7 +45,8 @@ constexpr std::size_t kRankRows = 86;
 Platform BenchPlatform(const std::string& dataDir) {
     PlatformOptions o;
     o.dataDir = dataDir;
-    o.contentDir = std::string(RINGCRAFT_CONTENT_DIR);  // assigning the literal trips a false -Wrestrict at -O3
+    o.contentDir =
+        std::string(RINGCRAFT_CONTENT_DIR);  // assigning the literal trips a false -Wrestrict at -O3
     o.seed = 42;
     o.manualClock = true;
     o.manualClockUtc = *ParseClockArgument("2027-01-04T10:00:00", 0);
@@ -98,7 +99,8 @@ class Session {
         if (!app_->ok()) throw std::runtime_error(app_->error());
         SDL_SetWindowSize(app_->window(), width, width * 16 / 9);
         for (int i = 0; i < 4; ++i) app_->Frame(0);  // the font follows a new size a few frames later
-        if (app_->CanvasRect().w != width) throw std::runtime_error("the window did not take the size asked for");
+        if (app_->CanvasRect().w != width)
+            throw std::runtime_error("the window did not take the size asked for");
     }
     ~Session() {
         app_.reset();
@@ -121,7 +123,9 @@ class Session {
     }
     std::string First(const std::string& prefix) {
         for (Control* c : ReachableControls(ui()))
-            if (c->visible && c->id.rfind(prefix, 0) == 0 && c->id.find('.', prefix.size()) == std::string::npos) return c->id;
+            if (c->visible && c->id.rfind(prefix, 0) == 0 &&
+                c->id.find('.', prefix.size()) == std::string::npos)
+                return c->id;
         return {};
     }
     bool Shown(const std::string& name) {
@@ -163,13 +167,16 @@ void Measure(benchmark::State& state, Session& s, std::string name, const std::f
     for (double m : cpu) f.cpuMeanMs += m;
     f.cpuMeanMs /= std::max<std::size_t>(cpu.size(), 1);
     std::sort(cpu.begin(), cpu.end());
-    if (!cpu.empty()) f.cpuP99Ms = cpu[std::min(cpu.size() - 1, static_cast<std::size_t>(static_cast<double>(cpu.size()) * 0.99))];
+    if (!cpu.empty())
+        f.cpuP99Ms =
+            cpu[std::min(cpu.size() - 1, static_cast<std::size_t>(static_cast<double>(cpu.size()) * 0.99))];
     f.frames = static_cast<int>(ms.size());
     for (double m : ms) f.meanMs += m;
     f.meanMs /= std::max<std::size_t>(ms.size(), 1);
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
-        f.p99Ms = ms[std::min(ms.size() - 1, static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
+        f.p99Ms =
+            ms[std::min(ms.size() - 1, static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
         f.maxMs = ms.back();
     }
     if (offScreen) f.note = std::to_string(offScreen) + " frames after the screen had gone";
@@ -205,7 +212,8 @@ void BM_FrameRankings86(benchmark::State& state) {
     }
     std::size_t rows = 0;
     for (Control* c : ReachableControls(s.ui()))
-        if (c->visible && c->id.rfind("rankings.row.", 0) == 0 && c->id.find('.', 13) == std::string::npos) ++rows;
+        if (c->visible && c->id.rfind("rankings.row.", 0) == 0 && c->id.find('.', 13) == std::string::npos)
+            ++rows;
     if (rows != kRankRows) {
         state.SkipWithError(("the table has " + std::to_string(rows) + " rows, not 86").c_str());
         return;
@@ -213,7 +221,12 @@ void BM_FrameRankings86(benchmark::State& state) {
     Measure(state, s, "rankings (86 rows)", [&] { return s.Shown("rankings"); });
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FrameRankings86)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRankings86)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameBoxerInfo(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
@@ -229,7 +242,12 @@ void BM_FrameBoxerInfo(benchmark::State& state) {
     }
     Measure(state, s, "boxer information view", [&] { return s.Shown("boxerInfo"); });
 }
-BENCHMARK(BM_FrameBoxerInfo)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBoxerInfo)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The main menu's tiles with their pictograms, and the gym's floor plan at its busiest (every room lit).
 void BM_FrameMainMenu(benchmark::State& state) {
@@ -242,7 +260,12 @@ void BM_FrameMainMenu(benchmark::State& state) {
     }
     Measure(state, s, "main menu", [&] { return s.Shown("mainMenu"); });
 }
-BENCHMARK(BM_FrameMainMenu)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameMainMenu)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameGym(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
@@ -255,7 +278,12 @@ void BM_FrameGym(benchmark::State& state) {
     }
     Measure(state, s, "gym (every room lit)", [&] { return s.Shown("gymView"); });
 }
-BENCHMARK(BM_FrameGym)->Arg(540)->Arg(1080)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameGym)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameFightRadio(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
@@ -266,9 +294,11 @@ void BM_FrameFightRadio(benchmark::State& state) {
     }
     s.ui().OpenBookFightMenu(true, "-----", -1);
     s.Settle(0.5);
-    bool booked = s.Press("bookFight.boxer." + std::to_string(s.mine().front())) && s.Press("bookFight.tier.Domestic");
+    bool booked =
+        s.Press("bookFight.boxer." + std::to_string(s.mine().front())) && s.Press("bookFight.tier.Domestic");
     const std::string opponent = booked ? s.First("bookFight.opponent.") : std::string();
-    booked = booked && !opponent.empty() && s.Press(opponent) && s.Press("bookFight.offer") && s.Press("dialog.continue");
+    booked = booked && !opponent.empty() && s.Press(opponent) && s.Press("bookFight.offer") &&
+             s.Press("dialog.continue");
     if (booked) {
         Control* name = FindControlIn(ReachableControls(s.ui()), "eventName.input");
         booked = name && name->Type("Bench Night") == ControlResult::Done && s.Press("eventName.confirm");
@@ -281,11 +311,16 @@ void BM_FrameFightRadio(benchmark::State& state) {
     s.ui().GoToMainMenu();
     s.Settle(15 * 60);
     auto* fight = dynamic_cast<FightSequenceUI*>(s.ui().FightSequence);
-    auto radio = [&] { return fight && s.Shown("fightSequence") && fight->CurrentSubScreen() == FightSubScreen::FightRadio; };
+    auto radio = [&] {
+        return fight && s.Shown("fightSequence") && fight->CurrentSubScreen() == FightSubScreen::FightRadio;
+    };
     for (int guard = 0; guard < 40 && !radio(); ++guard) {
-        if (s.ui().DialogBox.Top()) s.Press("dialog.continue");
-        else if (s.Shown("fightSequence")) s.Press("fight.auto");
-        else s.Settle(3);
+        if (s.ui().DialogBox.Top())
+            s.Press("dialog.continue");
+        else if (s.Shown("fightSequence"))
+            s.Press("fight.auto");
+        else
+            s.Settle(3);
     }
     if (!radio()) {
         state.SkipWithError("the fight radio did not start");
@@ -293,7 +328,12 @@ void BM_FrameFightRadio(benchmark::State& state) {
     }
     Measure(state, s, "fight radio", radio);
 }
-BENCHMARK(BM_FrameFightRadio)->Arg(540)->Arg(1080)->Iterations(kRadioFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFightRadio)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kRadioFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -312,18 +352,22 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     SDL_Quit();
 
-    std::printf("\nframe time, %s video, %s renderer, budget %.1f ms a frame (mean and p99 both within it):\n",
-                std::getenv("SDL_VIDEODRIVER"), std::getenv("SDL_RENDER_DRIVER"), kBudgetMs);
+    std::printf(
+        "\nframe time, %s video, %s renderer, budget %.1f ms a frame (mean and p99 both within it):\n",
+        std::getenv("SDL_VIDEODRIVER"), std::getenv("SDL_RENDER_DRIVER"), kBudgetMs);
     bool all = !Results().empty();
     for (const auto& [name, f] : Results()) {
         const bool met = f.meanMs <= kBudgetMs && f.p99Ms <= kBudgetMs;
         all = all && met;
-        std::printf("  %-34s %4d frames  mean %6.2f ms  p99 %6.2f ms  max %6.2f ms  (processor mean %5.2f p99 %5.2f)  %s%s%s\n",
-                    name.c_str(), f.frames, f.meanMs, f.p99Ms, f.maxMs, f.cpuMeanMs, f.cpuP99Ms, met ? "met" : "MISSED",
-                    f.note.empty() ? "" : "  ", f.note.c_str());
+        std::printf(
+            "  %-34s %4d frames  mean %6.2f ms  p99 %6.2f ms  max %6.2f ms  (processor mean %5.2f p99 %5.2f) "
+            " %s%s%s\n",
+            name.c_str(), f.frames, f.meanMs, f.p99Ms, f.maxMs, f.cpuMeanMs, f.cpuP99Ms,
+            met ? "met" : "MISSED", f.note.empty() ? "" : "  ", f.note.c_str());
     }
     if (Results().empty()) std::printf("  no screen was measured: MISSED\n");
     rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0) std::printf("peak memory of the run: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024);
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        std::printf("peak memory of the run: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024);
     return all ? 0 : 1;
 }

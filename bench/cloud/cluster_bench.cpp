@@ -36,13 +36,13 @@ namespace {
 
 struct Settings {
     std::string mode;
-    double seconds = 15;       // a phase
-    int idle = 10000;          // hold: connections that send nothing
-    int slow = 200;            // hold: connections that send one header line every few seconds
-    int savers = 8;            // hold: players saving, each about twice a second
-    int signIns = 2;           // hold: players signing in, each about twice a second
-    int pauseMs = 500;         // hold: a normal player's pause between two requests
-    int clients = 32;          // saves: clients saving back to back
+    double seconds = 15;  // a phase
+    int idle = 10000;     // hold: connections that send nothing
+    int slow = 200;       // hold: connections that send one header line every few seconds
+    int savers = 8;       // hold: players saving, each about twice a second
+    int signIns = 2;      // hold: players signing in, each about twice a second
+    int pauseMs = 500;    // hold: a normal player's pause between two requests
+    int clients = 32;     // saves: clients saving back to back
     size_t payloadBytes = 200 * 1024;
     std::string host = "127.0.0.1";
     int port = 0;
@@ -78,14 +78,20 @@ std::string MakePayload(size_t bytes, int variant) {
     Json fights = Json::array();
     Json node;
     for (int i = 0;; ++i) {
-        cards.push_back(Json::object({{"ID", i}, {"Kind", i % 3}, {"Level", i % 5}, {"Count", i % 7},
-                                      {"Name", "Card " + std::to_string(variant) + " number " + std::to_string(i)}}));
-        if (i % 4 == 0) fights.push_back(Json::object({{"_boxerId", i}, {"_opponentId", i + 1}, {"Purse", 15000 + i}}));
+        cards.push_back(
+            Json::object({{"ID", i},
+                          {"Kind", i % 3},
+                          {"Level", i % 5},
+                          {"Count", i % 7},
+                          {"Name", "Card " + std::to_string(variant) + " number " + std::to_string(i)}}));
+        if (i % 4 == 0)
+            fights.push_back(Json::object({{"_boxerId", i}, {"_opponentId", i + 1}, {"Purse", 15000 + i}}));
         if (i % 64 != 63) continue;
-        node = Json::object({{"userEmail", "bench@example.com"},
-                             {"userData", Json::object({{"cardData", Json::object({{"AllUnlockedCards", cards}})},
-                                                        {"playerData", Json::object({{"_cash", 1250000 + variant},
-                                                                                     {"_upcomingFights", fights}})}})}});
+        node = Json::object(
+            {{"userEmail", "bench@example.com"},
+             {"userData", Json::object({{"cardData", Json::object({{"AllUnlockedCards", cards}})},
+                                        {"playerData", Json::object({{"_cash", 1250000 + variant},
+                                                                     {"_upcomingFights", fights}})}})}});
         if (node.dump().size() >= bytes) break;
     }
     return node.dump();
@@ -94,7 +100,8 @@ std::string MakePayload(size_t bytes, int variant) {
 // Each caller speaks from an address of its own: the loopback proxy takes it from X-Forwarded-For, so the
 // per-address limits see many players rather than one.
 std::string Address(int a) {
-    return "10." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255);
+    return "10." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) + "." +
+           std::to_string(a & 255);
 }
 
 std::unique_ptr<httplib::Client> NewClient(const Settings& s) {
@@ -124,10 +131,12 @@ std::vector<Account> Register(const Settings& s, const std::string& prefix, int 
             for (int i; !failed && (i = next++) < count;) {
                 std::string email = prefix + std::to_string(i) + "@example.com";
                 httplib::Headers h{{"X-Forwarded-For", Address(g_address++)}};
-                auto r = c->Post("/v1/accounts", h, Json{{"email", email}, {"password", "right-password"}}.dump(),
-                                 "application/json");
+                auto r =
+                    c->Post("/v1/accounts", h, Json{{"email", email}, {"password", "right-password"}}.dump(),
+                            "application/json");
                 if (!r || r->status != 201) {
-                    std::fprintf(stderr, "registration failed: %d %s\n", r ? r->status : 0, r ? r->body.c_str() : "");
+                    std::fprintf(stderr, "registration failed: %d %s\n", r ? r->status : 0,
+                                 r ? r->body.c_str() : "");
                     failed = true;
                     return;
                 }
@@ -160,8 +169,10 @@ struct Samples {
 };
 
 // `n` threads each running its operation until the phase ends, pausing `pauseMs` between two.
-void RunFor(int n, double seconds, int pauseMs, const std::function<std::function<bool()>(int)>& make, Samples& out) {
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+void RunFor(int n, double seconds, int pauseMs, const std::function<std::function<bool()>(int)>& make,
+            Samples& out) {
+    const auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<std::thread> threads;
     for (int t = 0; t < n; ++t) {
         threads.emplace_back([&, t] {
@@ -182,7 +193,8 @@ void RunFor(int n, double seconds, int pauseMs, const std::function<std::functio
     for (auto& th : threads) th.join();
 }
 
-std::function<bool()> SaveOp(const Settings& s, const Account& a, const std::vector<std::string>& payloads, int first) {
+std::function<bool()> SaveOp(const Settings& s, const Account& a, const std::vector<std::string>& payloads,
+                             int first) {
     auto c = std::shared_ptr<httplib::Client>(NewClient(s));
     std::string path = "/v1/db/users/" + a.uid;
     httplib::Headers h{{"Authorization", "Bearer " + a.token}, {"X-Forwarded-For", Address(g_address++)}};
@@ -196,7 +208,7 @@ std::function<bool()> SaveOp(const Settings& s, const Account& a, const std::vec
 // Idle and slow connections held open against the proxy from one thread: each one the proxy drops (its
 // header deadline) is opened again, so the count stays up for the whole phase.
 class Holder {
-public:
+  public:
     Holder(const Settings& s) : s_(s) {}
     ~Holder() { Stop(); }
 
@@ -209,7 +221,8 @@ public:
     }
     // Waits until every connection is up (or the time is over); false when they never were.
     bool WaitUp(double seconds) {
-        auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto end = Clock::now() +
+                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         while (Clock::now() < end) {
             if (Open() >= s_.idle + s_.slow) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -224,7 +237,7 @@ public:
     // The fewest connections open at once since the last call.
     int TakeLow() { return low_.exchange(1 << 30); }
 
-private:
+  private:
     struct Conn {
         int fd = -1;
         bool slow = false;
@@ -243,7 +256,8 @@ private:
             // Opened a thousand at a time so the proxy's listen queue never overflows.
             for (int k = 0; k < 1000 && opened < conns_.size(); ++k) Connect(opened++);
             int n = epoll_wait(ep_, events.data(), static_cast<int>(events.size()), 20);
-            for (int e = 0; e < n; ++e) Event(events[static_cast<size_t>(e)].data.u32, events[static_cast<size_t>(e)].events);
+            for (int e = 0; e < n; ++e)
+                Event(events[static_cast<size_t>(e)].data.u32, events[static_cast<size_t>(e)].events);
             auto now = Clock::now();
             for (size_t i = static_cast<size_t>(s_.idle); i < conns_.size(); ++i) {
                 Conn& c = conns_[i];
@@ -252,7 +266,8 @@ private:
             if (opened == conns_.size()) {
                 int open = openIdle_ + openSlow_;
                 int low = low_.load();
-                while (open < low && !low_.compare_exchange_weak(low, open)) {}
+                while (open < low && !low_.compare_exchange_weak(low, open)) {
+                }
             }
         }
         for (Conn& c : conns_) {
@@ -307,7 +322,8 @@ private:
         }
         if (what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
             char buf[4096];
-            while (::read(c.fd, buf, sizeof buf) > 0) {}  // a 408 or nothing: either way the proxy is done with it
+            while (::read(c.fd, buf, sizeof buf) > 0) {
+            }  // a 408 or nothing: either way the proxy is done with it
             Drop(i);
         }
     }
@@ -346,28 +362,33 @@ struct PhaseResult {
     long saveFailures = 0, signInFailures = 0;
 };
 
-PhaseResult NormalPlayers(const Settings& s, const std::vector<Account>& savers, const std::vector<Account>& players,
-                          const std::vector<std::string>& payloads) {
+PhaseResult NormalPlayers(const Settings& s, const std::vector<Account>& savers,
+                          const std::vector<Account>& players, const std::vector<std::string>& payloads) {
     Samples saves, signIns;
     std::thread saving([&] {
-        RunFor(s.savers, s.seconds, s.pauseMs, [&](int t) {
-            return SaveOp(s, savers[static_cast<size_t>(t) % savers.size()], payloads, t);
-        }, saves);
+        RunFor(
+            s.savers, s.seconds, s.pauseMs,
+            [&](int t) { return SaveOp(s, savers[static_cast<size_t>(t) % savers.size()], payloads, t); },
+            saves);
     });
     std::thread signing([&] {
-        RunFor(s.signIns, s.seconds, s.pauseMs, [&](int t) {
-            auto c = std::shared_ptr<httplib::Client>(NewClient(s));
-            auto n = std::make_shared<size_t>(static_cast<size_t>(t));
-            return std::function<bool()>([c, n, &players, &s] {
-                // Another player each time, from an address of his own, so no limit is what is measured.
-                const Account& a = players[*n % players.size()];
-                *n += static_cast<size_t>(s.signIns);
-                httplib::Headers h{{"X-Forwarded-For", Address(g_address++)}};
-                auto r = c->Post("/v1/sessions", h, Json{{"email", a.email}, {"password", "right-password"}}.dump(),
-                                 "application/json");
-                return r && r->status == 200;
-            });
-        }, signIns);
+        RunFor(
+            s.signIns, s.seconds, s.pauseMs,
+            [&](int t) {
+                auto c = std::shared_ptr<httplib::Client>(NewClient(s));
+                auto n = std::make_shared<size_t>(static_cast<size_t>(t));
+                return std::function<bool()>([c, n, &players, &s] {
+                    // Another player each time, from an address of his own, so no limit is what is measured.
+                    const Account& a = players[*n % players.size()];
+                    *n += static_cast<size_t>(s.signIns);
+                    httplib::Headers h{{"X-Forwarded-For", Address(g_address++)}};
+                    auto r = c->Post("/v1/sessions", h,
+                                     Json{{"email", a.email}, {"password", "right-password"}}.dump(),
+                                     "application/json");
+                    return r && r->status == 200;
+                });
+            },
+            signIns);
     });
     saving.join();
     signing.join();
@@ -384,10 +405,12 @@ PhaseResult NormalPlayers(const Settings& s, const std::vector<Account>& savers,
 }
 
 void Print(const char* name, const PhaseResult& p) {
-    std::printf("  %-6s sign-ins %5zu  p50 %6.1f ms  p99 %6.1f ms  failed %ld | full saves %5zu  p50 %6.1f ms  p99 %6.1f ms"
-                "  failed %ld\n",
-                name, p.signIns, p.signInP50, p.signInP99, p.signInFailures, p.saves, p.saveP50, p.saveP99,
-                p.saveFailures);
+    std::printf(
+        "  %-6s sign-ins %5zu  p50 %6.1f ms  p99 %6.1f ms  failed %ld | full saves %5zu  p50 %6.1f ms  p99 "
+        "%6.1f ms"
+        "  failed %ld\n",
+        name, p.signIns, p.signInP50, p.signInP99, p.signInFailures, p.saves, p.saveP50, p.saveP99,
+        p.saveFailures);
 }
 
 // What one password hash with the service's limits (argon2id, libsodium's interactive ones) costs on this
@@ -417,9 +440,10 @@ int Hold(const Settings& s, const std::vector<std::string>& payloads) {
     std::string tag = std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}() % 100000);
     auto savers = Register(s, "hsaver" + tag + "-", s.savers);
     auto players = Register(s, "hplayer" + tag + "-", 64);
-    std::printf("hold: %d players saving and %d signing in, each every %d ms; %.0f s a phase; load %s\n", s.savers,
-                s.signIns, s.pauseMs, s.seconds, LoadAverage().c_str());
-    std::printf("  one argon2id hash (the service's limits) takes %.1f ms here, median of 5\n", HashFloorMs());
+    std::printf("hold: %d players saving and %d signing in, each every %d ms; %.0f s a phase; load %s\n",
+                s.savers, s.signIns, s.pauseMs, s.seconds, LoadAverage().c_str());
+    std::printf("  one argon2id hash (the service's limits) takes %.1f ms here, median of 5\n",
+                HashFloorMs());
     PhaseResult quiet = NormalPlayers(s, savers, players, payloads);
     Print("quiet", quiet);
 
@@ -434,13 +458,15 @@ int Hold(const Settings& s, const std::vector<std::string>& payloads) {
     int low = holder.TakeLow();
     long reopened = holder.Reopened() - reopenedBefore;
     Print("held", held);
-    std::printf("  held   fewest open at once %d of %d; the proxy dropped %ld (header deadline), each opened again;"
-                " %ld connects failed; load %s\n",
-                low, s.idle + s.slow, reopened, holder.ConnectFailures(), LoadAverage().c_str());
+    std::printf(
+        "  held   fewest open at once %d of %d; the proxy dropped %ld (header deadline), each opened again;"
+        " %ld connects failed; load %s\n",
+        low, s.idle + s.slow, reopened, holder.ConnectFailures(), LoadAverage().c_str());
     holder.Stop();
-    bool met = held.signInP99 < 100 && held.saveP99 < 100 && held.signInFailures == 0 && held.saveFailures == 0 &&
-               low >= (s.idle + s.slow) * 9 / 10;
-    std::printf("  target p99 under 100 ms for sign-ins and saves with the connections held: %s\n", met ? "met" : "MISSED");
+    bool met = held.signInP99 < 100 && held.saveP99 < 100 && held.signInFailures == 0 &&
+               held.saveFailures == 0 && low >= (s.idle + s.slow) * 9 / 10;
+    std::printf("  target p99 under 100 ms for sign-ins and saves with the connections held: %s\n",
+                met ? "met" : "MISSED");
     return 0;
 }
 
@@ -449,23 +475,28 @@ int Saves(const Settings& s, const std::vector<std::string>& payloads) {
     auto savers = Register(s, "ssaver" + tag + "-", s.clients);
     std::string before = LoadAverage();
     Samples saves;
-    RunFor(s.clients, s.seconds, 0, [&](int t) { return SaveOp(s, savers[static_cast<size_t>(t)], payloads, t); }, saves);
+    RunFor(
+        s.clients, s.seconds, 0,
+        [&](int t) { return SaveOp(s, savers[static_cast<size_t>(t)], payloads, t); }, saves);
     double rate = static_cast<double>(saves.ms.size()) / s.seconds;
-    std::printf("saves: %d clients, %.0f KB node, %.0f s: %.1f full saves/s (%.1f MB/s)  p50 %.1f ms  p99 %.1f ms"
-                "  failed %ld; load %s -> %s\n",
-                s.clients, static_cast<double>(payloads[0].size()) / 1024.0, s.seconds, rate,
-                rate * static_cast<double>(payloads[0].size()) / 1e6, saves.Percentile(0.5), saves.Percentile(0.99),
-                saves.failures, before.c_str(), LoadAverage().c_str());
+    std::printf(
+        "saves: %d clients, %.0f KB node, %.0f s: %.1f full saves/s (%.1f MB/s)  p50 %.1f ms  p99 %.1f ms"
+        "  failed %ld; load %s -> %s\n",
+        s.clients, static_cast<double>(payloads[0].size()) / 1024.0, s.seconds, rate,
+        rate * static_cast<double>(payloads[0].size()) / 1e6, saves.Percentile(0.5), saves.Percentile(0.99),
+        saves.failures, before.c_str(), LoadAverage().c_str());
     std::printf("RATE %.1f\n", rate);
     return saves.failures == 0 ? 0 : 1;
 }
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: ringcraft_cluster_bench hold [--seconds S] [--idle N] [--slow N] [--savers N] [--sign-ins N]\n"
+                 "usage: ringcraft_cluster_bench hold [--seconds S] [--idle N] [--slow N] [--savers N] "
+                 "[--sign-ins N]\n"
                  "                                    [--pause-ms MS]\n"
                  "       ringcraft_cluster_bench saves [--seconds S] [--clients N] [--payload-kb K]\n"
-                 "RINGCRAFT_CLOUD_CLUSTER names the proxy (http://127.0.0.1:PORT); bench/cloud/cluster_bench.sh runs both.\n");
+                 "RINGCRAFT_CLOUD_CLUSTER names the proxy (http://127.0.0.1:PORT); "
+                 "bench/cloud/cluster_bench.sh runs both.\n");
     return 2;
 }
 
@@ -479,26 +510,38 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
         std::string v = argv[++i];
-        if (arg == "--seconds") s.seconds = std::atof(v.c_str());
-        else if (arg == "--idle") s.idle = std::atoi(v.c_str());
-        else if (arg == "--slow") s.slow = std::atoi(v.c_str());
-        else if (arg == "--savers") s.savers = std::atoi(v.c_str());
-        else if (arg == "--sign-ins") s.signIns = std::atoi(v.c_str());
-        else if (arg == "--pause-ms") s.pauseMs = std::atoi(v.c_str());
-        else if (arg == "--clients") s.clients = std::atoi(v.c_str());
-        else if (arg == "--payload-kb") s.payloadBytes = static_cast<size_t>(std::atoi(v.c_str())) * 1024;
-        else return Usage();
+        if (arg == "--seconds")
+            s.seconds = std::atof(v.c_str());
+        else if (arg == "--idle")
+            s.idle = std::atoi(v.c_str());
+        else if (arg == "--slow")
+            s.slow = std::atoi(v.c_str());
+        else if (arg == "--savers")
+            s.savers = std::atoi(v.c_str());
+        else if (arg == "--sign-ins")
+            s.signIns = std::atoi(v.c_str());
+        else if (arg == "--pause-ms")
+            s.pauseMs = std::atoi(v.c_str());
+        else if (arg == "--clients")
+            s.clients = std::atoi(v.c_str());
+        else if (arg == "--payload-kb")
+            s.payloadBytes = static_cast<size_t>(std::atoi(v.c_str())) * 1024;
+        else
+            return Usage();
     }
     const char* url = std::getenv("RINGCRAFT_CLOUD_CLUSTER");
     std::string u = url ? url : "";
     // Loopback only: the held connections are an attack on whatever they point at.
     if (u.rfind("http://127.0.0.1:", 0) != 0) {
-        std::fprintf(stderr, "RINGCRAFT_CLOUD_CLUSTER must be http://127.0.0.1:PORT (run through tools/cloud_cluster.sh)\n");
+        std::fprintf(
+            stderr,
+            "RINGCRAFT_CLOUD_CLUSTER must be http://127.0.0.1:PORT (run through tools/cloud_cluster.sh)\n");
         return 2;
     }
     s.port = std::atoi(u.c_str() + std::strlen("http://127.0.0.1:"));
-    if (s.port <= 0 || s.seconds <= 0 || s.seconds > 600 || s.idle < 0 || s.slow < 0 || s.idle + s.slow > 60000 ||
-        s.savers < 1 || s.signIns < 1 || s.clients < 1 || s.clients > 512 || s.payloadBytes < 1024) {
+    if (s.port <= 0 || s.seconds <= 0 || s.seconds > 600 || s.idle < 0 || s.slow < 0 ||
+        s.idle + s.slow > 60000 || s.savers < 1 || s.signIns < 1 || s.clients < 1 || s.clients > 512 ||
+        s.payloadBytes < 1024) {
         return Usage();
     }
     std::vector<std::string> payloads;

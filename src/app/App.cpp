@@ -36,7 +36,8 @@ constexpr int kSteadyFrames = 3;
 // copies it to the window as plain memory and blends onto it on its fast paths, where a canvas with alpha
 // takes its general per-pixel path for every picture and glyph.
 SDL_Texture* MakeCanvas(SDL_Renderer* renderer, int w, int h) {
-    if (SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h)) return t;
+    if (SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h))
+        return t;
     return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
 }
 
@@ -61,7 +62,8 @@ void ApplyStyle() {
 }  // namespace
 
 DesktopApp::DesktopApp(Game& game, AppOptions options) : game_(game), options_(std::move(options)) {
-    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) &&
+        SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return;
     }
@@ -80,13 +82,15 @@ DesktopApp::DesktopApp(Game& game, AppOptions options) : game_(game), options_(s
         }
         // A place remembered on a screen that is gone (or off its edge) is forgotten.
         SDL_Rect placed{windowState_.x, windowState_.y, windowState_.width, windowState_.height}, seen;
-        if (windowState_.x != -1 && (!SDL_IntersectRect(&placed, &usable, &seen) || windowState_.y < usable.y))
+        if (windowState_.x != -1 &&
+            (!SDL_IntersectRect(&placed, &usable, &seen) || windowState_.y < usable.y))
             windowState_.x = windowState_.y = -1;
     }
     const int x = windowState_.x == -1 ? SDL_WINDOWPOS_CENTERED : windowState_.x;
     const int y = windowState_.y == -1 ? SDL_WINDOWPOS_CENTERED : windowState_.y;
     window_ = SDL_CreateWindow("Ringcraft", x, y, windowState_.width, windowState_.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (windowState_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (windowState_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         error_ = std::string("window: ") + SDL_GetError();
         return;
@@ -193,7 +197,8 @@ void DesktopApp::MatchDensity() {
     fontDensity_ = density_;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game_.platform().contentDir : options_.contentDir, kFontPixels * fontDensity_);
+    LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game_.platform().contentDir : options_.contentDir,
+                 kFontPixels * fontDensity_);
     LoadIconFont(*io.Fonts, kIconPixels * fontDensity_);
     io.FontGlobalScale = 1.0f / fontDensity_;
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
@@ -228,9 +233,12 @@ bool DesktopApp::HandleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; continue;
+            case SDL_QUIT:
+                open = false;
+                continue;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == SDL_GetWindowID(window_)) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == SDL_GetWindowID(window_))
+                    open = false;
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE && !mouseDown_) mouseKnown_ = false;
                 break;
             case SDL_KEYDOWN:
@@ -255,8 +263,10 @@ bool DesktopApp::HandleEvents() {
                     mousePressSeen_ = mouseUpPending_ = false;
                 } else if (mouseDown_) {
                     // A click shorter than a frame is still seen pressed for one frame first.
-                    if (mousePressSeen_) mouseDown_ = false;
-                    else mouseUpPending_ = true;
+                    if (mousePressSeen_)
+                        mouseDown_ = false;
+                    else
+                        mouseUpPending_ = true;
                 }
                 continue;
             case SDL_FINGERDOWN:
@@ -264,23 +274,29 @@ bool DesktopApp::HandleEvents() {
             case SDL_FINGERUP: {
                 int ww = 1, wh = 1;
                 SDL_GetWindowSize(window_, &ww, &wh);
-                ImVec2 p = WindowToCanvas(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                ImVec2 p = WindowToCanvas(e.tfinger.x * static_cast<float>(ww),
+                                          e.tfinger.y * static_cast<float>(wh));
                 if (e.type == SDL_FINGERDOWN) {
                     touchDown_ = touchActive_ = true;
                     touchDragged_ = touchPressSeen_ = touchUpPending_ = false;
                     touchStart_ = touchPos_ = p;
                 } else if (e.type == SDL_FINGERMOTION && touchDown_) {
-                    if (std::fabs(p.y - touchStart_.y) > kDragThreshold || std::fabs(p.x - touchStart_.x) > kDragThreshold) touchDragged_ = true;
+                    if (std::fabs(p.y - touchStart_.y) > kDragThreshold ||
+                        std::fabs(p.x - touchStart_.x) > kDragThreshold)
+                        touchDragged_ = true;
                     if (touchDragged_) touchWheel_ += (p.y - touchPos_.y) / kPixelsPerWheelStep;
                     touchPos_ = p;
                 } else if (e.type == SDL_FINGERUP && touchDown_) {
                     // A tap shorter than a frame is still seen pressed for one frame first.
-                    if (touchPressSeen_) touchDown_ = false;
-                    else touchUpPending_ = true;
+                    if (touchPressSeen_)
+                        touchDown_ = false;
+                    else
+                        touchUpPending_ = true;
                 }
                 continue;
             }
-            default: break;
+            default:
+                break;
         }
         ImGui_ImplSDL2_ProcessEvent(&e);
     }
@@ -337,8 +353,10 @@ void DesktopApp::Draw() {
     }
     // Tab and Shift+Tab walk the focus like the arrows; Enter presses the focused button when no dialog
     // takes it.
-    if (io.KeysDown[SDL_SCANCODE_TAB]) io.NavInputs[io.KeyShift ? ImGuiNavInput_KeyUp_ : ImGuiNavInput_KeyDown_] = 1.0f;
-    if ((io.KeysDown[SDL_SCANCODE_RETURN] || io.KeysDown[SDL_SCANCODE_KP_ENTER]) && !game_.ui().DialogBox.Top())
+    if (io.KeysDown[SDL_SCANCODE_TAB])
+        io.NavInputs[io.KeyShift ? ImGuiNavInput_KeyUp_ : ImGuiNavInput_KeyDown_] = 1.0f;
+    if ((io.KeysDown[SDL_SCANCODE_RETURN] || io.KeysDown[SDL_SCANCODE_KP_ENTER]) &&
+        !game_.ui().DialogBox.Top())
         io.NavInputs[ImGuiNavInput_Activate] = 1.0f;
     if (beforeFrame) beforeFrame(io);
     ImGui::NewFrame();
@@ -360,9 +378,12 @@ void DesktopApp::Draw() {
         std::vector<Uint32> pixels(static_cast<std::size_t>(w * h));
         if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
             captureError_ = SDL_GetError();
-        } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
-            if (IMG_SavePNG(s, capturePath_.c_str()) == 0) captured_ = true;
-            else captureError_ = IMG_GetError();
+        } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                                       SDL_PIXELFORMAT_RGBA32)) {
+            if (IMG_SavePNG(s, capturePath_.c_str()) == 0)
+                captured_ = true;
+            else
+                captureError_ = IMG_GetError();
             SDL_FreeSurface(s);
         } else {
             captureError_ = SDL_GetError();

@@ -1,11 +1,12 @@
-// The desktop window: an SDL window with a 540×960 portrait canvas scaled to fit with letterboxing, Dear ImGui
-// over SDL_Renderer, mouse, touch and keyboard input, and a frame loop that steps the game in real time.
+// The desktop window: an SDL window with a 540×960 portrait canvas scaled to fit with letterboxing, Dear
+// ImGui over SDL_Renderer, mouse, touch and keyboard input, and a frame loop that steps the game in real
+// time.
 #pragma once
+#include <SDL.h>
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 #include "app/Pictures.h"
 #include "app/Renderer.h"
@@ -19,8 +20,8 @@ class Game;
 class UIHandler;
 
 struct AppOptions {
-    std::string dataDir;         // where the window's place is remembered; empty: not remembered
-    std::string contentDir;      // for the font's glyph ranges
+    std::string dataDir;     // where the window's place is remembered; empty: not remembered
+    std::string contentDir;  // for the font's glyph ranges
     bool rememberWindow = true;
 };
 
@@ -85,7 +86,8 @@ class DesktopApp {
     bool mouseKnown_ = false, mouseDown_ = false, mousePressSeen_ = false, mouseUpPending_ = false;
     ImVec2 mousePos_{0, 0};  // window coordinates
     // Touch: the finger drives the ImGui mouse; a drag scrolls and never clicks.
-    bool touchDown_ = false, touchActive_ = false, touchDragged_ = false, touchPressSeen_ = false, touchUpPending_ = false;
+    bool touchDown_ = false, touchActive_ = false, touchDragged_ = false, touchPressSeen_ = false,
+         touchUpPending_ = false;
     ImVec2 touchPos_{0, 0}, touchStart_{0, 0};
     float touchWheel_ = 0;
     WindowState windowState_;

@@ -29,10 +29,12 @@ void ArenaCache::Release() {
     back_ = crowd_ = nullptr;
 }
 
-SDL_Texture* ArenaCache::Bake(ImVec2 size, float density, bool blend, const std::function<void(ImDrawList*)>& paint) {
+SDL_Texture* ArenaCache::Bake(ImVec2 size, float density, bool blend,
+                              const std::function<void(ImDrawList*)>& paint) {
     const int pw = std::max(1, static_cast<int>(std::lround(size.x * density)));
     const int ph = std::max(1, static_cast<int>(std::lround(size.y * density)));
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 
@@ -142,9 +144,11 @@ void ArenaCache::Draw(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float 
             // Whole pixels, so each picture is copied one to one.
             const float hx = std::round((head.x - c.w * 0.5f) * density_) / density_;
             const float hy = std::round((head.y - c.headH * 0.5f) * density_) / density_;
-            dl->AddImage(crowd, ImVec2(hx, hy), ImVec2(hx + c.w, hy + c.headH), uv(c.x, 0), uv(c.x + c.w, c.headH), headColor);
+            dl->AddImage(crowd, ImVec2(hx, hy), ImVec2(hx + c.w, hy + c.headH), uv(c.x, 0),
+                         uv(c.x + c.w, c.headH), headColor);
             const float by = std::round((head.y + r * 0.6f - 1) * density_) / density_;
-            dl->AddImage(crowd, ImVec2(hx, by), ImVec2(hx + c.w, by + c.bodyH), uv(c.x, bodyY_), uv(c.x + c.w, bodyY_ + c.bodyH), bodyColor);
+            dl->AddImage(crowd, ImVec2(hx, by), ImVec2(hx + c.w, by + c.bodyH), uv(c.x, bodyY_),
+                         uv(c.x + c.w, bodyY_ + c.bodyH), bodyColor);
         },
         [&](ImVec2 p) { flashes.push_back(p); });
     // The flashes after the crowd, so the pictures stay in one batch.

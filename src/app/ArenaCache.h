@@ -10,9 +10,9 @@ struct SDL_Texture;
 
 namespace ringcraft {
 
-// The software rasteriser pays for every triangle's bounding box, and the arena is thousands of them: the parts
-// that never move are baked into a texture and drawn as one quad, and each crowd member becomes two tinted
-// quads. Without a renderer (or when a texture cannot be made) it draws the arena shape by shape.
+// The software rasteriser pays for every triangle's bounding box, and the arena is thousands of them: the
+// parts that never move are baked into a texture and drawn as one quad, and each crowd member becomes two
+// tinted quads. Without a renderer (or when a texture cannot be made) it draws the arena shape by shape.
 class ArenaCache {
   public:
     explicit ArenaCache(SDL_Renderer* renderer) : renderer_(renderer) {}

@@ -13,7 +13,8 @@
 
 namespace ringcraft {
 
-DesktopNotifications::DesktopNotifications(FileStore* files, std::string path) : files_(files), path_(std::move(path)) {
+DesktopNotifications::DesktopNotifications(FileStore* files, std::string path)
+    : files_(files), path_(std::move(path)) {
 #ifdef RINGCRAFT_HAVE_LIBNOTIFY
     // notify_init succeeds even without D-Bus; only asking the server tells whether one listens.
     if (notify_init("Ringcraft")) {
@@ -54,7 +55,8 @@ void DesktopNotifications::Load() {
     std::optional<Json> j = text ? ParseJson(*text, &error) : std::nullopt;
     // A damaged schedule only costs reminders: it is dropped, never fatal.
     if (!j || !j->is_array()) {
-        Log::ErrorF("notification schedule {} unreadable ({}); starting without one", path_, error.empty() ? "not a list" : error);
+        Log::ErrorF("notification schedule {} unreadable ({}); starting without one", path_,
+                    error.empty() ? "not a list" : error);
         return;
     }
     for (const Json& e : *j) {

@@ -7,7 +7,7 @@
 namespace ringcraft {
 
 class DesktopShare final : public IShare {
-public:
+  public:
     void ShareText(const std::string& text) override;
 };
 

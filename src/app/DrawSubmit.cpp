@@ -12,8 +12,8 @@ namespace ringcraft {
 namespace {
 
 // One run of a command's triangles, with only the vertices it uses, its indices rebased onto the first.
-void Submit(SDL_Renderer* renderer, SDL_Texture* texture, const ImDrawList* list, unsigned vtxOffset, const ImDrawIdx* idx,
-            unsigned count, std::vector<int>& indices) {
+void Submit(SDL_Renderer* renderer, SDL_Texture* texture, const ImDrawList* list, unsigned vtxOffset,
+            const ImDrawIdx* idx, unsigned count, std::vector<int>& indices) {
     if (count == 0) return;
     unsigned lo = ~0u, hi = 0;
     for (unsigned i = 0; i < count; ++i) {
@@ -24,17 +24,19 @@ void Submit(SDL_Renderer* renderer, SDL_Texture* texture, const ImDrawList* list
     indices.resize(count);
     for (unsigned i = 0; i < count; ++i) indices[i] = static_cast<int>(idx[i] - lo);
     const char* base = reinterpret_cast<const char*>(list->VtxBuffer.Data + vtxOffset + lo);
-    SDL_RenderGeometryRaw(renderer, texture, reinterpret_cast<const float*>(base + offsetof(ImDrawVert, pos)), sizeof(ImDrawVert),
-                          reinterpret_cast<const SDL_Color*>(base + offsetof(ImDrawVert, col)), sizeof(ImDrawVert),
-                          reinterpret_cast<const float*>(base + offsetof(ImDrawVert, uv)), sizeof(ImDrawVert),
-                          static_cast<int>(hi - lo + 1), indices.data(), static_cast<int>(count), sizeof(int));
+    SDL_RenderGeometryRaw(renderer, texture, reinterpret_cast<const float*>(base + offsetof(ImDrawVert, pos)),
+                          sizeof(ImDrawVert),
+                          reinterpret_cast<const SDL_Color*>(base + offsetof(ImDrawVert, col)),
+                          sizeof(ImDrawVert), reinterpret_cast<const float*>(base + offsetof(ImDrawVert, uv)),
+                          sizeof(ImDrawVert), static_cast<int>(hi - lo + 1), indices.data(),
+                          static_cast<int>(count), sizeof(int));
 }
 
 // Opaque shapes: their upright rectangles (two triangles a, b, c and a, c, d of one colour) as plain fills,
 // which the software renderer writes a row at a time (handed over as triangles it blends every pixel); the
 // rest as triangles, all in their order.
-void SubmitOpaque(SDL_Renderer* renderer, const ImDrawList* list, unsigned vtxOffset, const ImDrawIdx* idx, unsigned count,
-                  std::vector<int>& indices) {
+void SubmitOpaque(SDL_Renderer* renderer, const ImDrawList* list, unsigned vtxOffset, const ImDrawIdx* idx,
+                  unsigned count, std::vector<int>& indices) {
     const ImDrawVert* vb = list->VtxBuffer.Data + vtxOffset;
     const unsigned size = static_cast<unsigned>(list->VtxBuffer.Size) - vtxOffset;
     unsigned pending = 0;  // first index not handed over yet
@@ -45,15 +47,18 @@ void SubmitOpaque(SDL_Renderer* renderer, const ImDrawList* list, unsigned vtxOf
         if (idx[i + 3] != a || idx[i + 4] != c || std::max({a, b, c, d}) >= size) continue;
         const ImDrawVert &va = vb[a], &vb1 = vb[b], &vc = vb[c], &vd = vb[d];
         if (va.col != vb1.col || va.col != vc.col || va.col != vd.col) continue;
-        const bool upright = (va.pos.y == vb1.pos.y && vb1.pos.x == vc.pos.x && vc.pos.y == vd.pos.y && vd.pos.x == va.pos.x) ||
-                             (va.pos.x == vb1.pos.x && vb1.pos.y == vc.pos.y && vc.pos.x == vd.pos.x && vd.pos.y == va.pos.y);
+        const bool upright =
+            (va.pos.y == vb1.pos.y && vb1.pos.x == vc.pos.x && vc.pos.y == vd.pos.y &&
+             vd.pos.x == va.pos.x) ||
+            (va.pos.x == vb1.pos.x && vb1.pos.y == vc.pos.y && vc.pos.x == vd.pos.x && vd.pos.y == va.pos.y);
         if (!upright) continue;
         Submit(renderer, nullptr, list, vtxOffset, idx + pending, i - pending, indices);
         const float x0 = std::min(va.pos.x, vc.pos.x), x1 = std::max(va.pos.x, vc.pos.x);
         const float y0 = std::min(va.pos.y, vc.pos.y), y1 = std::max(va.pos.y, vc.pos.y);
         const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
         const ImU32 col = va.col;
-        SDL_SetRenderDrawColor(renderer, col & 0xFF, (col >> 8) & 0xFF, (col >> 16) & 0xFF, (col >> 24) & 0xFF);
+        SDL_SetRenderDrawColor(renderer, col & 0xFF, (col >> 8) & 0xFF, (col >> 16) & 0xFF,
+                               (col >> 24) & 0xFF);
         SDL_RenderFillRectF(renderer, &rect);
         i += 3;
         pending = i + 3;
@@ -69,8 +74,10 @@ void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
     float rsx = 1, rsy = 1;
     SDL_RenderGetScale(renderer, &rsx, &rsy);
     // A render scale set on the renderer scales the vertices already; otherwise the framebuffer scale does.
-    const ImVec2 scale(rsx == 1.0f ? data->FramebufferScale.x : 1.0f, rsy == 1.0f ? data->FramebufferScale.y : 1.0f);
-    const int fbW = static_cast<int>(data->DisplaySize.x * scale.x), fbH = static_cast<int>(data->DisplaySize.y * scale.y);
+    const ImVec2 scale(rsx == 1.0f ? data->FramebufferScale.x : 1.0f,
+                       rsy == 1.0f ? data->FramebufferScale.y : 1.0f);
+    const int fbW = static_cast<int>(data->DisplaySize.x * scale.x),
+              fbH = static_cast<int>(data->DisplaySize.y * scale.y);
     if (fbW <= 0 || fbH <= 0) return;
 
     const bool clipWas = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
@@ -104,10 +111,13 @@ void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
             if (cmd.ElemCount == 0) continue;
             const float x0 = std::max((cmd.ClipRect.x - data->DisplayPos.x) * scale.x, 0.0f);
             const float y0 = std::max((cmd.ClipRect.y - data->DisplayPos.y) * scale.y, 0.0f);
-            const float x1 = std::min((cmd.ClipRect.z - data->DisplayPos.x) * scale.x, static_cast<float>(fbW));
-            const float y1 = std::min((cmd.ClipRect.w - data->DisplayPos.y) * scale.y, static_cast<float>(fbH));
+            const float x1 =
+                std::min((cmd.ClipRect.z - data->DisplayPos.x) * scale.x, static_cast<float>(fbW));
+            const float y1 =
+                std::min((cmd.ClipRect.w - data->DisplayPos.y) * scale.y, static_cast<float>(fbH));
             if (x1 <= x0 || y1 <= y0) continue;
-            const SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+            const SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                static_cast<int>(y1 - y0)};
             SDL_RenderSetClipRect(renderer, &clip);
 
             SDL_Texture* texture = static_cast<SDL_Texture*>(cmd.GetTexID());
@@ -118,8 +128,8 @@ void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
             }
             // Shapes sample the atlas' white pixel only: drawn untextured they take the software renderer's
             // fill paths (several times faster than its textured triangles), and the opaque ones are not
-            // blended at all; glyphs keep the atlas. Runs stay in their order, so what overlaps still overlaps
-            // the same way.
+            // blended at all; glyphs keep the atlas. Runs stay in their order, so what overlaps still
+            // overlaps the same way.
             const ImDrawVert* vb = list->VtxBuffer.Data + cmd.VtxOffset;
             const int vtxLeft = list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset);
             enum Kind { Glyphs, Opaque, Blended };
@@ -138,9 +148,14 @@ void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
             for (unsigned t = 1; t <= triangles; ++t) {
                 const Kind k = t < triangles ? kind(t) : Glyphs;
                 if (t < triangles && k == run) continue;
-                if (run != Glyphs) SDL_SetRenderDrawBlendMode(renderer, run == Opaque ? SDL_BLENDMODE_NONE : atlasMode);
-                if (run == Opaque) SubmitOpaque(renderer, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3, indices);
-                else Submit(renderer, run == Glyphs ? texture : nullptr, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3, indices);
+                if (run != Glyphs)
+                    SDL_SetRenderDrawBlendMode(renderer, run == Opaque ? SDL_BLENDMODE_NONE : atlasMode);
+                if (run == Opaque)
+                    SubmitOpaque(renderer, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3,
+                                 indices);
+                else
+                    Submit(renderer, run == Glyphs ? texture : nullptr, list, cmd.VtxOffset,
+                           idx + runStart * 3, (t - runStart) * 3, indices);
                 if (run != Glyphs) SDL_SetRenderDrawBlendMode(renderer, drawMode);
                 runStart = t;
                 run = k;

@@ -32,24 +32,174 @@ ImU32 Fade(ImU32 c, float opacity) {
 }  // namespace
 
 const std::array<Pose, 15>& PoseTable() {
-    // head, chest, pelvis, front elbow, front glove, rear elbow, rear glove, front knee, front foot, rear knee,
-    // rear foot
+    // head, chest, pelvis, front elbow, front glove, rear elbow, rear glove, front knee, front foot, rear
+    // knee, rear foot
     static const std::array<Pose, 15> table{{
-        {{0.00f, 0.07f}, {0.00f, 0.21f}, {0.00f, 0.50f}, {0.14f, 0.26f}, {0.28f, 0.22f}, {0.10f, 0.30f}, {0.26f, 0.26f}, {0.06f, 0.74f}, {0.08f, 0.99f}, {-0.06f, 0.74f}, {-0.08f, 0.99f}},  // initialGreeting
-        {{0.02f, 0.08f}, {0.00f, 0.22f}, {-0.02f, 0.50f}, {0.12f, 0.32f}, {0.16f, 0.20f}, {0.04f, 0.34f}, {0.08f, 0.18f}, {0.10f, 0.72f}, {0.14f, 0.98f}, {-0.10f, 0.72f}, {-0.16f, 0.98f}},  // boxingStance
-        {{0.05f, 0.14f}, {0.02f, 0.27f}, {-0.03f, 0.53f}, {0.10f, 0.42f}, {0.12f, 0.32f}, {0.06f, 0.44f}, {0.09f, 0.30f}, {0.12f, 0.74f}, {0.14f, 0.98f}, {-0.10f, 0.74f}, {-0.16f, 0.98f}},  // coverDown
-        {{0.03f, 0.10f}, {0.01f, 0.24f}, {-0.02f, 0.51f}, {0.12f, 0.26f}, {0.10f, 0.10f}, {0.08f, 0.28f}, {0.06f, 0.11f}, {0.10f, 0.72f}, {0.14f, 0.98f}, {-0.10f, 0.72f}, {-0.16f, 0.98f}},  // coverUp
-        {{0.05f, 0.09f}, {0.03f, 0.22f}, {-0.02f, 0.50f}, {0.20f, 0.20f}, {0.36f, 0.18f}, {0.05f, 0.34f}, {0.09f, 0.18f}, {0.13f, 0.72f}, {0.18f, 0.98f}, {-0.10f, 0.72f}, {-0.16f, 0.98f}},  // jab
-        {{0.00f, 0.13f}, {0.01f, 0.25f}, {-0.02f, 0.51f}, {0.18f, 0.24f}, {0.34f, 0.22f}, {0.03f, 0.36f}, {0.05f, 0.22f}, {0.12f, 0.72f}, {0.17f, 0.98f}, {-0.10f, 0.72f}, {-0.16f, 0.98f}},  // jabToLeft
-        {{0.08f, 0.11f}, {0.04f, 0.23f}, {-0.01f, 0.50f}, {0.20f, 0.18f}, {0.35f, 0.14f}, {0.06f, 0.34f}, {0.10f, 0.19f}, {0.13f, 0.72f}, {0.18f, 0.98f}, {-0.10f, 0.72f}, {-0.16f, 0.98f}},  // jabToRight
-        {{-0.08f, 0.10f}, {-0.05f, 0.23f}, {-0.03f, 0.50f}, {0.04f, 0.32f}, {0.06f, 0.20f}, {-0.02f, 0.34f}, {0.00f, 0.20f}, {0.08f, 0.72f}, {0.14f, 0.98f}, {-0.12f, 0.72f}, {-0.18f, 0.98f}},  // leanBack
-        {{0.06f, 0.14f}, {0.03f, 0.26f}, {-0.02f, 0.52f}, {0.14f, 0.40f}, {0.26f, 0.38f}, {0.05f, 0.34f}, {0.09f, 0.20f}, {0.12f, 0.73f}, {0.16f, 0.98f}, {-0.10f, 0.73f}, {-0.16f, 0.98f}},  // leftHookToBody
-        {{0.06f, 0.14f}, {0.03f, 0.26f}, {-0.02f, 0.52f}, {0.12f, 0.32f}, {0.16f, 0.20f}, {0.16f, 0.42f}, {0.28f, 0.38f}, {0.12f, 0.73f}, {0.16f, 0.98f}, {-0.08f, 0.73f}, {-0.12f, 0.98f}},  // rightHookToBody
-        {{0.07f, 0.12f}, {0.05f, 0.24f}, {-0.01f, 0.51f}, {0.10f, 0.34f}, {0.12f, 0.24f}, {0.14f, 0.12f}, {0.30f, 0.16f}, {0.13f, 0.72f}, {0.18f, 0.98f}, {-0.07f, 0.72f}, {-0.11f, 0.97f}},  // overhand
-        {{0.06f, 0.09f}, {0.04f, 0.22f}, {-0.01f, 0.50f}, {0.10f, 0.34f}, {0.12f, 0.22f}, {0.20f, 0.21f}, {0.38f, 0.19f}, {0.13f, 0.72f}, {0.18f, 0.98f}, {-0.06f, 0.72f}, {-0.10f, 0.97f}},  // straight
-        {{0.05f, 0.12f}, {0.03f, 0.25f}, {-0.02f, 0.53f}, {0.12f, 0.34f}, {0.14f, 0.22f}, {0.14f, 0.38f}, {0.22f, 0.20f}, {0.12f, 0.74f}, {0.16f, 0.98f}, {-0.09f, 0.74f}, {-0.14f, 0.98f}},  // uppercut
-        {{0.00f, 0.08f}, {0.00f, 0.22f}, {0.00f, 0.50f}, {0.10f, 0.10f}, {0.14f, -0.04f}, {-0.10f, 0.10f}, {-0.14f, -0.04f}, {0.07f, 0.74f}, {0.10f, 0.99f}, {-0.07f, 0.74f}, {-0.10f, 0.99f}},  // victory
-        {{0.02f, 0.20f}, {-0.02f, 0.30f}, {-0.04f, 0.55f}, {0.04f, 0.44f}, {0.08f, 0.56f}, {-0.06f, 0.44f}, {-0.04f, 0.58f}, {0.08f, 0.78f}, {0.10f, 0.99f}, {-0.12f, 0.78f}, {-0.14f, 0.99f}},  // loose
+        {{0.00f, 0.07f},
+         {0.00f, 0.21f},
+         {0.00f, 0.50f},
+         {0.14f, 0.26f},
+         {0.28f, 0.22f},
+         {0.10f, 0.30f},
+         {0.26f, 0.26f},
+         {0.06f, 0.74f},
+         {0.08f, 0.99f},
+         {-0.06f, 0.74f},
+         {-0.08f, 0.99f}},  // initialGreeting
+        {{0.02f, 0.08f},
+         {0.00f, 0.22f},
+         {-0.02f, 0.50f},
+         {0.12f, 0.32f},
+         {0.16f, 0.20f},
+         {0.04f, 0.34f},
+         {0.08f, 0.18f},
+         {0.10f, 0.72f},
+         {0.14f, 0.98f},
+         {-0.10f, 0.72f},
+         {-0.16f, 0.98f}},  // boxingStance
+        {{0.05f, 0.14f},
+         {0.02f, 0.27f},
+         {-0.03f, 0.53f},
+         {0.10f, 0.42f},
+         {0.12f, 0.32f},
+         {0.06f, 0.44f},
+         {0.09f, 0.30f},
+         {0.12f, 0.74f},
+         {0.14f, 0.98f},
+         {-0.10f, 0.74f},
+         {-0.16f, 0.98f}},  // coverDown
+        {{0.03f, 0.10f},
+         {0.01f, 0.24f},
+         {-0.02f, 0.51f},
+         {0.12f, 0.26f},
+         {0.10f, 0.10f},
+         {0.08f, 0.28f},
+         {0.06f, 0.11f},
+         {0.10f, 0.72f},
+         {0.14f, 0.98f},
+         {-0.10f, 0.72f},
+         {-0.16f, 0.98f}},  // coverUp
+        {{0.05f, 0.09f},
+         {0.03f, 0.22f},
+         {-0.02f, 0.50f},
+         {0.20f, 0.20f},
+         {0.36f, 0.18f},
+         {0.05f, 0.34f},
+         {0.09f, 0.18f},
+         {0.13f, 0.72f},
+         {0.18f, 0.98f},
+         {-0.10f, 0.72f},
+         {-0.16f, 0.98f}},  // jab
+        {{0.00f, 0.13f},
+         {0.01f, 0.25f},
+         {-0.02f, 0.51f},
+         {0.18f, 0.24f},
+         {0.34f, 0.22f},
+         {0.03f, 0.36f},
+         {0.05f, 0.22f},
+         {0.12f, 0.72f},
+         {0.17f, 0.98f},
+         {-0.10f, 0.72f},
+         {-0.16f, 0.98f}},  // jabToLeft
+        {{0.08f, 0.11f},
+         {0.04f, 0.23f},
+         {-0.01f, 0.50f},
+         {0.20f, 0.18f},
+         {0.35f, 0.14f},
+         {0.06f, 0.34f},
+         {0.10f, 0.19f},
+         {0.13f, 0.72f},
+         {0.18f, 0.98f},
+         {-0.10f, 0.72f},
+         {-0.16f, 0.98f}},  // jabToRight
+        {{-0.08f, 0.10f},
+         {-0.05f, 0.23f},
+         {-0.03f, 0.50f},
+         {0.04f, 0.32f},
+         {0.06f, 0.20f},
+         {-0.02f, 0.34f},
+         {0.00f, 0.20f},
+         {0.08f, 0.72f},
+         {0.14f, 0.98f},
+         {-0.12f, 0.72f},
+         {-0.18f, 0.98f}},  // leanBack
+        {{0.06f, 0.14f},
+         {0.03f, 0.26f},
+         {-0.02f, 0.52f},
+         {0.14f, 0.40f},
+         {0.26f, 0.38f},
+         {0.05f, 0.34f},
+         {0.09f, 0.20f},
+         {0.12f, 0.73f},
+         {0.16f, 0.98f},
+         {-0.10f, 0.73f},
+         {-0.16f, 0.98f}},  // leftHookToBody
+        {{0.06f, 0.14f},
+         {0.03f, 0.26f},
+         {-0.02f, 0.52f},
+         {0.12f, 0.32f},
+         {0.16f, 0.20f},
+         {0.16f, 0.42f},
+         {0.28f, 0.38f},
+         {0.12f, 0.73f},
+         {0.16f, 0.98f},
+         {-0.08f, 0.73f},
+         {-0.12f, 0.98f}},  // rightHookToBody
+        {{0.07f, 0.12f},
+         {0.05f, 0.24f},
+         {-0.01f, 0.51f},
+         {0.10f, 0.34f},
+         {0.12f, 0.24f},
+         {0.14f, 0.12f},
+         {0.30f, 0.16f},
+         {0.13f, 0.72f},
+         {0.18f, 0.98f},
+         {-0.07f, 0.72f},
+         {-0.11f, 0.97f}},  // overhand
+        {{0.06f, 0.09f},
+         {0.04f, 0.22f},
+         {-0.01f, 0.50f},
+         {0.10f, 0.34f},
+         {0.12f, 0.22f},
+         {0.20f, 0.21f},
+         {0.38f, 0.19f},
+         {0.13f, 0.72f},
+         {0.18f, 0.98f},
+         {-0.06f, 0.72f},
+         {-0.10f, 0.97f}},  // straight
+        {{0.05f, 0.12f},
+         {0.03f, 0.25f},
+         {-0.02f, 0.53f},
+         {0.12f, 0.34f},
+         {0.14f, 0.22f},
+         {0.14f, 0.38f},
+         {0.22f, 0.20f},
+         {0.12f, 0.74f},
+         {0.16f, 0.98f},
+         {-0.09f, 0.74f},
+         {-0.14f, 0.98f}},  // uppercut
+        {{0.00f, 0.08f},
+         {0.00f, 0.22f},
+         {0.00f, 0.50f},
+         {0.10f, 0.10f},
+         {0.14f, -0.04f},
+         {-0.10f, 0.10f},
+         {-0.14f, -0.04f},
+         {0.07f, 0.74f},
+         {0.10f, 0.99f},
+         {-0.07f, 0.74f},
+         {-0.10f, 0.99f}},  // victory
+        {{0.02f, 0.20f},
+         {-0.02f, 0.30f},
+         {-0.04f, 0.55f},
+         {0.04f, 0.44f},
+         {0.08f, 0.56f},
+         {-0.06f, 0.44f},
+         {-0.04f, 0.58f},
+         {0.08f, 0.78f},
+         {0.10f, 0.99f},
+         {-0.12f, 0.78f},
+         {-0.14f, 0.99f}},  // loose
     }};
     return table;
 }
@@ -89,7 +239,8 @@ void DrawFigure(ImDrawList* dl, const Pose& pose, Build build, ImVec2 feet, floa
     // Torso as one convex quad: shoulders to hips.
     const float t = b.torso;
     ImVec2 sh(pose.chest.x, pose.chest.y), hp(pose.pelvis.x, pose.pelvis.y);
-    ImVec2 quad[4] = {at({sh.x - t, sh.y}), at({sh.x + t, sh.y}), at({hp.x + t * 0.75f, hp.y}), at({hp.x - t * 0.75f, hp.y})};
+    ImVec2 quad[4] = {at({sh.x - t, sh.y}), at({sh.x + t, sh.y}), at({hp.x + t * 0.75f, hp.y}),
+                      at({hp.x - t * 0.75f, hp.y})};
     if (mirrored) std::swap(quad[0], quad[1]), std::swap(quad[2], quad[3]);
     dl->AddConvexPolyFilled(quad, 4, body);
     dl->AddPolyline(quad, 4, rim, ImDrawFlags_Closed, 1.5f);
@@ -99,11 +250,13 @@ void DrawFigure(ImDrawList* dl, const Pose& pose, Build build, ImVec2 feet, floa
     if (mirrored) std::swap(trunks[0], trunks[1]), std::swap(trunks[2], trunks[3]);
     dl->AddConvexPolyFilled(trunks, 4, Fade(trunksColor, opacity));
     // Neck and head.
-    bone(pose.chest, {(pose.chest.x + pose.head.x) * 0.5f, (pose.chest.y + pose.head.y) * 0.5f + 0.02f}, limb);
+    bone(pose.chest, {(pose.chest.x + pose.head.x) * 0.5f, (pose.chest.y + pose.head.y) * 0.5f + 0.02f},
+         limb);
     ImVec2 head = at({pose.head.x, pose.head.y + 0.02f});
     dl->AddCircleFilled(head, 0.062f * height, rim);
     dl->AddCircleFilled(head, 0.062f * height - 1.0f, body);
-    if (build == Build::Women) dl->AddCircleFilled(at({pose.head.x - 0.07f, pose.head.y + 0.03f}), 0.03f * height, body);
+    if (build == Build::Women)
+        dl->AddCircleFilled(at({pose.head.x - 0.07f, pose.head.y + 0.03f}), 0.03f * height, body);
     // Front limbs over the torso.
     bone(pose.pelvis, pose.frontKnee, limb * 1.15f);
     bone(pose.frontKnee, pose.frontFoot, limb);
@@ -128,24 +281,29 @@ void DrawArenaBack(ImDrawList* dl, ImVec2 min, ImVec2 max) {
                                 IM_COL32(0x1A, 0x16, 0x22, 0xFF), IM_COL32(0x1A, 0x16, 0x22, 0xFF));
     // Spotlight cones from the roof.
     for (float x : {0.25f, 0.75f}) {
-        ImVec2 cone[3] = {ImVec2(min.x + w * x, min.y), ImVec2(min.x + w * 0.8f, min.y + h * 0.72f), ImVec2(min.x + w * 0.2f, min.y + h * 0.72f)};
+        ImVec2 cone[3] = {ImVec2(min.x + w * x, min.y), ImVec2(min.x + w * 0.8f, min.y + h * 0.72f),
+                          ImVec2(min.x + w * 0.2f, min.y + h * 0.72f)};
         dl->AddConvexPolyFilled(cone, 3, IM_COL32(0xFF, 0xF0, 0xC8, 0x12));
     }
     // The ring's apron and canvas.
     const float top = ArenaRingTop(min, max), bottom = max.y - h * 0.06f;
-    ImVec2 apron[4] = {ImVec2(min.x + w * 0.02f, bottom), ImVec2(min.x + w * 0.14f, top), ImVec2(min.x + w * 0.86f, top), ImVec2(min.x + w * 0.98f, bottom)};
+    ImVec2 apron[4] = {ImVec2(min.x + w * 0.02f, bottom), ImVec2(min.x + w * 0.14f, top),
+                       ImVec2(min.x + w * 0.86f, top), ImVec2(min.x + w * 0.98f, bottom)};
     dl->AddConvexPolyFilled(apron, 4, IM_COL32(0x2C, 0x4A, 0x8C, 0xFF));
-    ImVec2 canvas[4] = {ImVec2(min.x + w * 0.06f, bottom - h * 0.03f), ImVec2(min.x + w * 0.16f, top + h * 0.02f),
-                        ImVec2(min.x + w * 0.84f, top + h * 0.02f), ImVec2(min.x + w * 0.94f, bottom - h * 0.03f)};
+    ImVec2 canvas[4] = {
+        ImVec2(min.x + w * 0.06f, bottom - h * 0.03f), ImVec2(min.x + w * 0.16f, top + h * 0.02f),
+        ImVec2(min.x + w * 0.84f, top + h * 0.02f), ImVec2(min.x + w * 0.94f, bottom - h * 0.03f)};
     dl->AddConvexPolyFilled(canvas, 4, IM_COL32(0xD8, 0xD4, 0xC8, 0xFF));
-    dl->AddRectFilled(ImVec2(min.x + w * 0.02f, bottom), ImVec2(min.x + w * 0.98f, max.y), IM_COL32(0x1C, 0x2E, 0x58, 0xFF));
+    dl->AddRectFilled(ImVec2(min.x + w * 0.02f, bottom), ImVec2(min.x + w * 0.98f, max.y),
+                      IM_COL32(0x1C, 0x2E, 0x58, 0xFF));
 }
 
 float ArenaRingTop(ImVec2 min, ImVec2 max) { return min.y + (max.y - min.y) * 0.55f; }
 
 float CrowdRadius(int row) { return 5.0f + static_cast<float>(row) * 0.9f; }
 
-void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const CrowdMember& member, const CrowdFlash& flash) {
+void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const CrowdMember& member,
+                     const CrowdFlash& flash) {
     const float h = max.y - min.y;
     // Rows of heads, seeded so they stay put, bobbing with the excitement.
     std::uint32_t seed = 12345;
@@ -160,25 +318,31 @@ void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const
             float jitter = static_cast<float>(next() % 100) / 100.0f;
             float bob = excitement * 3.0f * std::sin(time * 9.0f + jitter * 6.28f);
             int shade = 0x22 + static_cast<int>(next() % 0x20) + row * 6;
-            member(row, ImVec2(x + jitter * r, y + bob), IM_COL32(shade, shade - 6, shade + 8, 0xFF), IM_COL32(shade - 8, shade - 12, shade, 0xFF));
+            member(row, ImVec2(x + jitter * r, y + bob), IM_COL32(shade, shade - 6, shade + 8, 0xFF),
+                   IM_COL32(shade - 8, shade - 12, shade, 0xFF));
             if (excitement > 0.5f && next() % 40 == 0) flash(ImVec2(x, y - r));  // camera flashes
         }
     }
 }
 
-void DrawCrowdHead(ImDrawList* dl, ImVec2 centre, float r, ImU32 color) { dl->AddCircleFilled(centre, r, color); }
+void DrawCrowdHead(ImDrawList* dl, ImVec2 centre, float r, ImU32 color) {
+    dl->AddCircleFilled(centre, r, color);
+}
 
 void DrawCrowdBody(ImDrawList* dl, ImVec2 headCentre, float r, ImU32 color) {
-    dl->AddRectFilled(ImVec2(headCentre.x - r, headCentre.y + r * 0.6f), ImVec2(headCentre.x + r, headCentre.y + r * 2.4f), color, r * 0.5f);
+    dl->AddRectFilled(ImVec2(headCentre.x - r, headCentre.y + r * 0.6f),
+                      ImVec2(headCentre.x + r, headCentre.y + r * 2.4f), color, r * 0.5f);
 }
 
 void DrawArenaFront(ImDrawList* dl, ImVec2 min, ImVec2 max) {
     const float w = max.x - min.x, h = max.y - min.y;
     const float top = ArenaRingTop(min, max);
     // Posts and three ropes.
-    const ImU32 ropes[3] = {IM_COL32(0xD8, 0x30, 0x30, 0xFF), IM_COL32(0xF0, 0xF0, 0xF0, 0xFF), IM_COL32(0x30, 0x50, 0xD0, 0xFF)};
+    const ImU32 ropes[3] = {IM_COL32(0xD8, 0x30, 0x30, 0xFF), IM_COL32(0xF0, 0xF0, 0xF0, 0xFF),
+                            IM_COL32(0x30, 0x50, 0xD0, 0xFF)};
     for (float px : {0.14f, 0.86f})
-        dl->AddRectFilled(ImVec2(min.x + w * px - 4, top - h * 0.3f), ImVec2(min.x + w * px + 4, top + h * 0.02f), IM_COL32(0xB0, 0xB0, 0xB8, 0xFF), 2);
+        dl->AddRectFilled(ImVec2(min.x + w * px - 4, top - h * 0.3f),
+                          ImVec2(min.x + w * px + 4, top + h * 0.02f), IM_COL32(0xB0, 0xB0, 0xB8, 0xFF), 2);
     for (int i = 0; i < 3; ++i) {
         float y = top - h * (0.08f + 0.08f * static_cast<float>(i));
         dl->AddLine(ImVec2(min.x + w * 0.14f, y), ImVec2(min.x + w * 0.86f, y), ropes[i], 3.0f);

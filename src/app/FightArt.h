@@ -13,7 +13,8 @@ class FighterSilhouette;
 
 // Where a body part is, in a box one unit tall (0 head top, 1 feet), facing right.
 struct Pose {
-    ImVec2 head, chest, pelvis, frontElbow, frontGlove, rearElbow, rearGlove, frontKnee, frontFoot, rearKnee, rearFoot;
+    ImVec2 head, chest, pelvis, frontElbow, frontGlove, rearElbow, rearGlove, frontKnee, frontFoot, rearKnee,
+        rearFoot;
 };
 // By SilhouettePosition.
 const std::array<Pose, 15>& PoseTable();
@@ -41,7 +42,8 @@ float CrowdRadius(int row);
 // Every member of the crowd as it stands at `time`: the row, the head's centre and the head and body colours.
 using CrowdMember = std::function<void(int row, ImVec2 head, ImU32 headColor, ImU32 bodyColor)>;
 using CrowdFlash = std::function<void(ImVec2 at)>;
-void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const CrowdMember& member, const CrowdFlash& flash);
+void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const CrowdMember& member,
+                     const CrowdFlash& flash);
 void DrawCrowdHead(ImDrawList* dl, ImVec2 centre, float r, ImU32 color);
 void DrawCrowdBody(ImDrawList* dl, ImVec2 headCentre, float r, ImU32 color);
 

@@ -35,12 +35,15 @@ void Strings(const Json& j, std::string& out) {
 std::string GameTextCorpus(const std::string& contentDir) {
     std::string corpus;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "languages", ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "languages", ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("lang_", 0) == 0 && entry.path().extension() == ".txt") corpus += ReadAll(entry.path());
+        if (name.rfind("lang_", 0) == 0 && entry.path().extension() == ".txt")
+            corpus += ReadAll(entry.path());
     }
     std::string error;
-    if (auto roster = ParseJson(ReadAll(std::filesystem::path(contentDir) / "roster.json"), &error)) Strings(*roster, corpus);
+    if (auto roster = ParseJson(ReadAll(std::filesystem::path(contentDir) / "roster.json"), &error))
+        Strings(*roster, corpus);
     return corpus;
 }
 
@@ -81,12 +84,43 @@ ImFont* LoadIconFont(ImFontAtlas& atlas, float pixels) {
         return IconFont() = nullptr;
     }
     // Only the pictograms the game draws: ImWchar is 16 bits here, and the whole block would be wasted atlas.
-    static const ImWchar ranges[] = {
-        icon::Fist, icon::Fist, icon::Users, icon::Users, icon::IdCard, icon::IdCard, icon::Calendar, icon::Calendar,
-        icon::History, icon::History, icon::Trophy, icon::Trophy, icon::Bullhorn, icon::Bullhorn,
-        icon::LineChart, icon::LineChart, icon::Bank, icon::Bank, icon::Cart, icon::Cart, icon::Gift, icon::Gift,
-        icon::Heartbeat, icon::Heartbeat, icon::Flag, icon::Flag, icon::Cog, icon::Cog, icon::Handshake,
-        icon::Handshake, icon::Lock, icon::Lock, icon::Star, icon::Star, icon::Bolt, icon::Bolt, 0};
+    static const ImWchar ranges[] = {icon::Fist,
+                                     icon::Fist,
+                                     icon::Users,
+                                     icon::Users,
+                                     icon::IdCard,
+                                     icon::IdCard,
+                                     icon::Calendar,
+                                     icon::Calendar,
+                                     icon::History,
+                                     icon::History,
+                                     icon::Trophy,
+                                     icon::Trophy,
+                                     icon::Bullhorn,
+                                     icon::Bullhorn,
+                                     icon::LineChart,
+                                     icon::LineChart,
+                                     icon::Bank,
+                                     icon::Bank,
+                                     icon::Cart,
+                                     icon::Cart,
+                                     icon::Gift,
+                                     icon::Gift,
+                                     icon::Heartbeat,
+                                     icon::Heartbeat,
+                                     icon::Flag,
+                                     icon::Flag,
+                                     icon::Cog,
+                                     icon::Cog,
+                                     icon::Handshake,
+                                     icon::Handshake,
+                                     icon::Lock,
+                                     icon::Lock,
+                                     icon::Star,
+                                     icon::Star,
+                                     icon::Bolt,
+                                     icon::Bolt,
+                                     0};
     ImFontConfig config;
     config.OversampleH = 1;
     config.OversampleV = 1;

@@ -33,8 +33,10 @@ std::uint32_t Next(std::uint32_t& s) {
     return s;
 }
 
-constexpr Rgba kSkins[] = {0xFBE1CBFF, 0xF6D3B3FF, 0xE8B58EFF, 0xD9A074FF, 0xC68C5FFF, 0xA86E45FF, 0x8D5A3BFF, 0x5C3A25FF};
-constexpr Rgba kHair[] = {0x1B1410FF, 0x2A1A10FF, 0x3B2417FF, 0x7A4A25FF, 0xC9A26BFF, 0xE0C080FF, 0xA0301CFF, 0x5A3A28FF};
+constexpr Rgba kSkins[] = {0xFBE1CBFF, 0xF6D3B3FF, 0xE8B58EFF, 0xD9A074FF,
+                           0xC68C5FFF, 0xA86E45FF, 0x8D5A3BFF, 0x5C3A25FF};
+constexpr Rgba kHair[] = {0x1B1410FF, 0x2A1A10FF, 0x3B2417FF, 0x7A4A25FF,
+                          0xC9A26BFF, 0xE0C080FF, 0xA0301CFF, 0x5A3A28FF};
 constexpr Rgba kIris[] = {0x4A2E1AFF, 0x2E1C10FF, 0x3F6FA8FF, 0x5A7A3AFF, 0x7A6A50FF};
 constexpr Rgba kGloves[] = {0xC8202BFF, 0x1F4FB8FF, 0x111111FF, 0xE8E8E8FF, 0xE0A21AFF, 0x2E8B3EFF};
 
@@ -85,7 +87,8 @@ std::vector<float> StarPoints(float cx, float cy, float ro, float ri, int points
 
 }  // namespace
 
-Canvas::Canvas(int width, int height, Rgba fill) : w(width), h(height), px(static_cast<std::size_t>(width * height), fill) {}
+Canvas::Canvas(int width, int height, Rgba fill)
+    : w(width), h(height), px(static_cast<std::size_t>(width * height), fill) {}
 
 void Canvas::Blend(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
@@ -113,22 +116,28 @@ void Canvas::FillRect(float x0, float y0, float x1, float y1, Rgba c) {
 
 void Canvas::FillRoundRect(float x0, float y0, float x1, float y1, float r, Rgba c) {
     for (int y = std::max(0, static_cast<int>(y0)); y < std::min(h, static_cast<int>(std::ceil(y1))); ++y)
-        for (int x = std::max(0, static_cast<int>(x0)); x < std::min(w, static_cast<int>(std::ceil(x1))); ++x) {
+        for (int x = std::max(0, static_cast<int>(x0)); x < std::min(w, static_cast<int>(std::ceil(x1)));
+             ++x) {
             float px_ = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             float dx = std::max({x0 + r - px_, 0.0f, px_ - (x1 - r)});
             float dy = std::max({y0 + r - py, 0.0f, py - (y1 - r)});
             float d = std::sqrt(dx * dx + dy * dy) - r;
-            if (d < 0.5f) Blend(x, y, d < -0.5f ? c : WithAlpha(c, static_cast<int>((c & 0xFF) * (0.5f - d))));
+            if (d < 0.5f)
+                Blend(x, y, d < -0.5f ? c : WithAlpha(c, static_cast<int>((c & 0xFF) * (0.5f - d))));
         }
 }
 
 void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Rgba c) {
     if (rx <= 0 || ry <= 0) return;
-    for (int y = std::max(0, static_cast<int>(cy - ry - 1)); y < std::min(h, static_cast<int>(cy + ry + 2)); ++y)
-        for (int x = std::max(0, static_cast<int>(cx - rx - 1)); x < std::min(w, static_cast<int>(cx + rx + 2)); ++x) {
-            float dx = (static_cast<float>(x) + 0.5f - cx) / rx, dy = (static_cast<float>(y) + 0.5f - cy) / ry;
+    for (int y = std::max(0, static_cast<int>(cy - ry - 1)); y < std::min(h, static_cast<int>(cy + ry + 2));
+         ++y)
+        for (int x = std::max(0, static_cast<int>(cx - rx - 1));
+             x < std::min(w, static_cast<int>(cx + rx + 2)); ++x) {
+            float dx = (static_cast<float>(x) + 0.5f - cx) / rx,
+                  dy = (static_cast<float>(y) + 0.5f - cy) / ry;
             float d = (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
-            if (d < 0.5f) Blend(x, y, d < -0.5f ? c : WithAlpha(c, static_cast<int>((c & 0xFF) * (0.5f - d))));
+            if (d < 0.5f)
+                Blend(x, y, d < -0.5f ? c : WithAlpha(c, static_cast<int>((c & 0xFF) * (0.5f - d))));
         }
 }
 
@@ -141,17 +150,20 @@ void Canvas::FillPolygon(const std::vector<float>& xy, Rgba c) {
         ymax = std::max(ymax, xy[2 * i + 1]);
     }
     std::vector<float> xs;
-    for (int y = std::max(0, static_cast<int>(ymin)); y < std::min(h, static_cast<int>(std::ceil(ymax))); ++y) {
+    for (int y = std::max(0, static_cast<int>(ymin)); y < std::min(h, static_cast<int>(std::ceil(ymax)));
+         ++y) {
         float sy = static_cast<float>(y) + 0.5f;
         xs.clear();
         for (std::size_t i = 0; i < n; ++i) {
             float ax = xy[2 * i], ay = xy[2 * i + 1];
             float bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
-            if ((ay <= sy && by > sy) || (by <= sy && ay > sy)) xs.push_back(ax + (sy - ay) / (by - ay) * (bx - ax));
+            if ((ay <= sy && by > sy) || (by <= sy && ay > sy))
+                xs.push_back(ax + (sy - ay) / (by - ay) * (bx - ax));
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t k = 0; k + 1 < xs.size(); k += 2)
-            for (int x = std::max(0, static_cast<int>(std::lround(xs[k]))); x < std::min(w, static_cast<int>(std::lround(xs[k + 1]))); ++x)
+            for (int x = std::max(0, static_cast<int>(std::lround(xs[k])));
+                 x < std::min(w, static_cast<int>(std::lround(xs[k + 1]))); ++x)
                 Blend(x, y, c);
     }
 }
@@ -175,10 +187,14 @@ std::uint32_t PictureSeed(const std::string& id) {
 
 Rgba CardLevelColor(int cardLevel) {
     switch (cardLevel) {
-        case 1: return 0xC0C6D0FF;  // silver
-        case 2: return 0xF2B233FF;  // gold
-        case 3: return 0x9B59D0FF;  // violet
-        default: return 0xB0703CFF;  // bronze
+        case 1:
+            return 0xC0C6D0FF;  // silver
+        case 2:
+            return 0xF2B233FF;  // gold
+        case 3:
+            return 0x9B59D0FF;  // violet
+        default:
+            return 0xB0703CFF;  // bronze
     }
 }
 
@@ -230,13 +246,17 @@ Canvas DrawPortrait(const PortraitLook& look, int size) {
     c.FillRoundRect(cx - s * build, s * 0.70f, cx + s * build, s * 1.1f, s * 0.12f, top);
     if (!look.boxer) {
         // A collar on the staff.
-        c.FillPolygon({cx - headW * 0.6f, s * 0.70f, cx, s * 0.80f, cx + headW * 0.6f, s * 0.70f, cx, s * 0.74f}, 0xF0F0F0FF);
+        c.FillPolygon(
+            {cx - headW * 0.6f, s * 0.70f, cx, s * 0.80f, cx + headW * 0.6f, s * 0.70f, cx, s * 0.74f},
+            0xF0F0F0FF);
     }
     const float neck = headW * (0.42f + 0.05f * static_cast<float>(bn));
     c.FillRect(cx - neck, cy + headH * 0.6f, cx + neck, s * 0.74f, Shade(skin, -0.12f));
     // Long hair falls behind the head.
     const bool longHair = look.female ? femaleStyle != 1 : hairStyle == 4;
-    if (longHair) c.FillRoundRect(cx - headW * 1.15f, cy - headH * 0.7f, cx + headW * 1.15f, cy + headH * (look.female && femaleStyle == 2 ? 0.5f : 1.05f), headW * 0.6f, hair);
+    if (longHair)
+        c.FillRoundRect(cx - headW * 1.15f, cy - headH * 0.7f, cx + headW * 1.15f,
+                        cy + headH * (look.female && femaleStyle == 2 ? 0.5f : 1.05f), headW * 0.6f, hair);
     // Ears, one thickened by years of punches on a veteran.
     const bool cauliflower = look.boxer && look.fights >= 30;
     for (float side : {-1.0f, 1.0f}) {
@@ -246,40 +266,65 @@ Canvas DrawPortrait(const PortraitLook& look, int size) {
     c.FillEllipse(cx, cy, headW, headH, skin);
     // Hair on top by style.
     const Rgba hairDark = Shade(hair, -0.15f);
-    auto cap = [&](float depth) { c.FillEllipse(cx, cy - headH * 0.62f, headW * 1.02f, headH * depth, hair); };
+    auto cap = [&](float depth) {
+        c.FillEllipse(cx, cy - headH * 0.62f, headW * 1.02f, headH * depth, hair);
+    };
     if (look.female) {
         switch (femaleStyle) {
-            case 1: cap(0.55f); c.FillRoundRect(cx - headW * 1.05f, cy - headH * 0.6f, cx + headW * 1.05f, cy + headH * 0.3f, headW * 0.4f, hair); break;  // a bob
-            case 3: cap(0.5f); c.FillCircle(cx, cy - headH * 1.12f, headW * 0.42f, hair); break;  // a bun
-            default: cap(0.5f); break;
+            case 1:
+                cap(0.55f);
+                c.FillRoundRect(cx - headW * 1.05f, cy - headH * 0.6f, cx + headW * 1.05f, cy + headH * 0.3f,
+                                headW * 0.4f, hair);
+                break;  // a bob
+            case 3:
+                cap(0.5f);
+                c.FillCircle(cx, cy - headH * 1.12f, headW * 0.42f, hair);
+                break;  // a bun
+            default:
+                cap(0.5f);
+                break;
         }
         // A fringe over the brow.
         c.FillEllipse(cx - headW * 0.3f, cy - headH * 0.55f, headW * 0.7f, headH * 0.22f, hair);
     } else {
         switch (hairStyle) {
-            case 0: c.FillEllipse(cx, cy - headH * 0.62f, headW * 0.98f, headH * 0.42f, WithAlpha(hair, 45)); break;  // shaved
-            case 2: c.FillRect(cx - headW * 0.95f, cy - headH * 1.15f, cx + headW * 0.95f, cy - headH * 0.55f, hair); break;  // flat top
-            case 3:  // curls
+            case 0:
+                c.FillEllipse(cx, cy - headH * 0.62f, headW * 0.98f, headH * 0.42f, WithAlpha(hair, 45));
+                break;  // shaved
+            case 2:
+                c.FillRect(cx - headW * 0.95f, cy - headH * 1.15f, cx + headW * 0.95f, cy - headH * 0.55f,
+                           hair);
+                break;  // flat top
+            case 3:     // curls
                 for (int i = 0; i < 7; ++i)
-                    c.FillCircle(cx - headW * 0.8f + headW * 0.27f * static_cast<float>(i), cy - headH * 0.8f, headW * 0.3f, hair);
+                    c.FillCircle(cx - headW * 0.8f + headW * 0.27f * static_cast<float>(i), cy - headH * 0.8f,
+                                 headW * 0.3f, hair);
                 break;
             case 5:  // a mohawk
                 c.FillEllipse(cx, cy - headH * 0.55f, headW * 0.98f, headH * 0.45f, WithAlpha(hair, 60));
-                c.FillRoundRect(cx - headW * 0.2f, cy - headH * 1.3f, cx + headW * 0.2f, cy - headH * 0.45f, headW * 0.15f, hair);
+                c.FillRoundRect(cx - headW * 0.2f, cy - headH * 1.3f, cx + headW * 0.2f, cy - headH * 0.45f,
+                                headW * 0.15f, hair);
                 break;
             case 6:  // a side parting
                 cap(0.5f);
-                Stroke(c, cx - headW * 0.35f, cy - headH * 1.05f, cx - headW * 0.2f, cy - headH * 0.62f, s * 0.012f, hairDark);
+                Stroke(c, cx - headW * 0.35f, cy - headH * 1.05f, cx - headW * 0.2f, cy - headH * 0.62f,
+                       s * 0.012f, hairDark);
                 break;
             case 7:  // cornrows
                 cap(0.48f);
                 for (int i = -2; i <= 2; ++i)
-                    Stroke(c, cx + headW * 0.22f * static_cast<float>(i), cy - headH * 1.05f, cx + headW * 0.28f * static_cast<float>(i), cy - headH * 0.5f, s * 0.01f, hairDark);
+                    Stroke(c, cx + headW * 0.22f * static_cast<float>(i), cy - headH * 1.05f,
+                           cx + headW * 0.28f * static_cast<float>(i), cy - headH * 0.5f, s * 0.01f,
+                           hairDark);
                 break;
             case 8:  // a horseshoe left round the sides
-                for (float side : {-1.0f, 1.0f}) c.FillEllipse(cx + side * headW * 0.88f, cy - headH * 0.25f, headW * 0.18f, headH * 0.35f, hair);
+                for (float side : {-1.0f, 1.0f})
+                    c.FillEllipse(cx + side * headW * 0.88f, cy - headH * 0.25f, headW * 0.18f, headH * 0.35f,
+                                  hair);
                 break;
-            default: cap(0.5f); break;  // short
+            default:
+                cap(0.5f);
+                break;  // short
         }
     }
     // Eyes with their colour, brows, nose and mouth.
@@ -291,11 +336,17 @@ Canvas DrawPortrait(const PortraitLook& look, int size) {
     }
     const Rgba brow = Shade(look.female ? hair : Mix(hair, 0x303030FF, 0.3f), -0.2f);
     const float browTilt = headW * 0.02f * static_cast<float>(static_cast<int>(Next(r) % 3) - 1);
-    c.FillPolygon({cx - headW * 0.62f, ey - headW * 0.2f + browTilt, cx - headW * 0.18f, ey - headW * 0.25f, cx - headW * 0.18f, ey - headW * 0.17f, cx - headW * 0.62f, ey - headW * 0.13f + browTilt}, brow);
-    c.FillPolygon({cx + headW * 0.18f, ey - headW * 0.25f, cx + headW * 0.62f, ey - headW * 0.2f + browTilt, cx + headW * 0.62f, ey - headW * 0.13f + browTilt, cx + headW * 0.18f, ey - headW * 0.17f}, brow);
+    c.FillPolygon({cx - headW * 0.62f, ey - headW * 0.2f + browTilt, cx - headW * 0.18f, ey - headW * 0.25f,
+                   cx - headW * 0.18f, ey - headW * 0.17f, cx - headW * 0.62f, ey - headW * 0.13f + browTilt},
+                  brow);
+    c.FillPolygon({cx + headW * 0.18f, ey - headW * 0.25f, cx + headW * 0.62f, ey - headW * 0.2f + browTilt,
+                   cx + headW * 0.62f, ey - headW * 0.13f + browTilt, cx + headW * 0.18f, ey - headW * 0.17f},
+                  brow);
     // The nose: set off to one side where it has been broken.
     const float noseShift = look.boxer && look.knockedOut >= 3 ? headW * 0.09f : 0.0f;
-    c.FillPolygon({cx, ey + headW * 0.05f, cx + noseShift - headW * 0.13f, cy + headH * 0.3f, cx + noseShift + headW * 0.13f, cy + headH * 0.3f}, shadow);
+    c.FillPolygon({cx, ey + headW * 0.05f, cx + noseShift - headW * 0.13f, cy + headH * 0.3f,
+                   cx + noseShift + headW * 0.13f, cy + headH * 0.3f},
+                  shadow);
     c.FillEllipse(cx + noseShift, cy + headH * 0.29f, headW * 0.16f, headW * 0.07f, Shade(skin, -0.25f));
     c.FillEllipse(cx, cy + headH * 0.48f, headW * 0.3f, headW * 0.07f, Shade(skin, -0.4f));
     // Years on the face: lines on the brow from forty, under the eyes from fifty.
@@ -307,24 +358,38 @@ Canvas DrawPortrait(const PortraitLook& look, int size) {
         }
         if (age >= 50)
             for (float side : {-1.0f, 1.0f})
-                Stroke(c, cx + side * headW * 0.28f, ey + headW * 0.14f, cx + side * headW * 0.52f, ey + headW * 0.12f, s * 0.007f, line);
+                Stroke(c, cx + side * headW * 0.28f, ey + headW * 0.14f, cx + side * headW * 0.52f,
+                       ey + headW * 0.12f, s * 0.007f, line);
     }
     if (!look.female && age >= 20) {
         const Rgba facial = WithAlpha(Mix(hair, 0x303030FF, 0.2f), 210);
         switch (beardStyle) {
-            case 1: c.FillEllipse(cx, cy + headH * 0.62f, headW * 0.6f, headH * 0.3f, facial); break;  // full beard
-            case 2: c.FillRoundRect(cx - headW * 0.35f, cy + headH * 0.36f, cx + headW * 0.35f, cy + headH * 0.44f, headW * 0.04f, facial); break;  // moustache
-            case 3: c.FillEllipse(cx, cy + headH * 0.72f, headW * 0.22f, headH * 0.16f, facial); break;  // goatee
-            case 4: c.FillEllipse(cx, cy + headH * 0.62f, headW * 0.7f, headH * 0.34f, WithAlpha(facial, 34)); break;  // stubble
-            default: break;
+            case 1:
+                c.FillEllipse(cx, cy + headH * 0.62f, headW * 0.6f, headH * 0.3f, facial);
+                break;  // full beard
+            case 2:
+                c.FillRoundRect(cx - headW * 0.35f, cy + headH * 0.36f, cx + headW * 0.35f,
+                                cy + headH * 0.44f, headW * 0.04f, facial);
+                break;  // moustache
+            case 3:
+                c.FillEllipse(cx, cy + headH * 0.72f, headW * 0.22f, headH * 0.16f, facial);
+                break;  // goatee
+            case 4:
+                c.FillEllipse(cx, cy + headH * 0.62f, headW * 0.7f, headH * 0.34f, WithAlpha(facial, 34));
+                break;  // stubble
+            default:
+                break;
         }
     }
     if (look.boxer && look.fights >= 20) {
         // A veteran's scar through a brow, a second one on the cheek past forty fights.
         const float side = leftScar ? -1.0f : 1.0f;
         const Rgba scar = Mix(skin, 0xF4D6CCFF, 0.55f);
-        Stroke(c, cx + side * headW * 0.28f, ey - headW * 0.36f, cx + side * headW * 0.52f, ey - headW * 0.04f, s * 0.012f, scar);
-        if (look.fights >= 40) Stroke(c, cx - side * headW * 0.55f, cy + headH * 0.12f, cx - side * headW * 0.35f, cy + headH * 0.3f, s * 0.01f, scar);
+        Stroke(c, cx + side * headW * 0.28f, ey - headW * 0.36f, cx + side * headW * 0.52f,
+               ey - headW * 0.04f, s * 0.012f, scar);
+        if (look.fights >= 40)
+            Stroke(c, cx - side * headW * 0.55f, cy + headH * 0.12f, cx - side * headW * 0.35f,
+                   cy + headH * 0.3f, s * 0.01f, scar);
     }
     if (look.boxer) {
         // Gloves up in front of the chest.
@@ -350,7 +415,9 @@ Canvas DrawCard(const PortraitLook& look, int w, int h) {
         for (int x = 0; x < side; ++x) c.Blend(ox + x, oy + y, p.px[static_cast<std::size_t>(y * side + x)]);
     // Level pips under the picture.
     for (int i = 0; i <= std::clamp(look.cardLevel, 0, 3); ++i)
-        c.FillPolygon(StarPoints(fw * (0.2f + 0.2f * static_cast<float>(i)), fh * 0.86f, fw * 0.07f, fw * 0.03f), frame);
+        c.FillPolygon(
+            StarPoints(fw * (0.2f + 0.2f * static_cast<float>(i)), fh * 0.86f, fw * 0.07f, fw * 0.03f),
+            frame);
     return c;
 }
 
@@ -395,7 +462,8 @@ Canvas DrawEquipmentIcon(int slot, std::uint32_t seed, int size) {
         default:  // sponge
             c.FillRoundRect(s * 0.2f, s * 0.3f, s * 0.8f, s * 0.72f, s * 0.12f, 0xF2D04BFF);
             for (int i = 0; i < 9; ++i)
-                c.FillCircle(s * (0.3f + 0.1f * static_cast<float>(Next(r) % 5)), s * (0.38f + 0.08f * static_cast<float>(Next(r) % 4)), s * 0.03f, 0xC9A62EFF);
+                c.FillCircle(s * (0.3f + 0.1f * static_cast<float>(Next(r) % 5)),
+                             s * (0.38f + 0.08f * static_cast<float>(Next(r) % 4)), s * 0.03f, 0xC9A62EFF);
             break;
     }
     return c;
@@ -408,12 +476,24 @@ Canvas DrawSponsorLogo(std::uint32_t seed, int size) {
     const Rgba a = kNations[Next(r) % 10].a, b = kGloves[Next(r) % 6];
     c.FillRoundRect(0, 0, s, s, s * 0.2f, 0xF4F4F4FF);
     switch (Next(r) % 4) {
-        case 0: c.FillCircle(s * 0.5f, s * 0.5f, s * 0.34f, a); c.FillCircle(s * 0.5f, s * 0.5f, s * 0.18f, b); break;
-        case 1: c.FillPolygon(StarPoints(s * 0.5f, s * 0.52f, s * 0.38f, s * 0.16f), a); break;
-        case 2: c.FillPolygon({s * 0.5f, s * 0.12f, s * 0.88f, s * 0.5f, s * 0.5f, s * 0.88f, s * 0.12f, s * 0.5f}, a);
-                c.FillRect(s * 0.3f, s * 0.46f, s * 0.7f, s * 0.54f, b); break;
-        default: c.FillPolygon({s * 0.2f, s * 0.2f, s * 0.8f, s * 0.2f, s * 0.8f, s * 0.55f, s * 0.5f, s * 0.85f, s * 0.2f, s * 0.55f}, a);
-                 c.FillCircle(s * 0.5f, s * 0.45f, s * 0.12f, b); break;
+        case 0:
+            c.FillCircle(s * 0.5f, s * 0.5f, s * 0.34f, a);
+            c.FillCircle(s * 0.5f, s * 0.5f, s * 0.18f, b);
+            break;
+        case 1:
+            c.FillPolygon(StarPoints(s * 0.5f, s * 0.52f, s * 0.38f, s * 0.16f), a);
+            break;
+        case 2:
+            c.FillPolygon(
+                {s * 0.5f, s * 0.12f, s * 0.88f, s * 0.5f, s * 0.5f, s * 0.88f, s * 0.12f, s * 0.5f}, a);
+            c.FillRect(s * 0.3f, s * 0.46f, s * 0.7f, s * 0.54f, b);
+            break;
+        default:
+            c.FillPolygon({s * 0.2f, s * 0.2f, s * 0.8f, s * 0.2f, s * 0.8f, s * 0.55f, s * 0.5f, s * 0.85f,
+                           s * 0.2f, s * 0.55f},
+                          a);
+            c.FillCircle(s * 0.5f, s * 0.45f, s * 0.12f, b);
+            break;
     }
     return c;
 }
@@ -421,34 +501,47 @@ Canvas DrawSponsorLogo(std::uint32_t seed, int size) {
 Canvas DrawPackArt(int pack, bool grey, int w, int h) {
     Canvas c(w, h);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    constexpr Rgba kPack[] = {0xB0703CFF, 0xC0C6D0FF, 0xF2B233FF, 0x3A7BD5FF, 0x3FA66BFF, 0x2E8B8BFF, 0x9B59D0FF};
+    constexpr Rgba kPack[] = {0xB0703CFF, 0xC0C6D0FF, 0xF2B233FF, 0x3A7BD5FF,
+                              0x3FA66BFF, 0x2E8B8BFF, 0x9B59D0FF};
     Rgba base = kPack[static_cast<std::size_t>(std::clamp(pack, 1, 7) - 1)];
     if (grey) {
-        int l = static_cast<int>(((base >> 24) & 0xFF) * 0.3 + ((base >> 16) & 0xFF) * 0.59 + ((base >> 8) & 0xFF) * 0.11);
-        base = (static_cast<Rgba>(l) << 24) | (static_cast<Rgba>(l) << 16) | (static_cast<Rgba>(l) << 8) | 0xFF;
+        int l = static_cast<int>(((base >> 24) & 0xFF) * 0.3 + ((base >> 16) & 0xFF) * 0.59 +
+                                 ((base >> 8) & 0xFF) * 0.11);
+        base =
+            (static_cast<Rgba>(l) << 24) | (static_cast<Rgba>(l) << 16) | (static_cast<Rgba>(l) << 8) | 0xFF;
     }
     c.FillRoundRect(0, 0, fw, fh, fw * 0.1f, Shade(base, -0.3f));
     c.FillRoundRect(fw * 0.04f, fh * 0.03f, fw * 0.96f, fh * 0.97f, fw * 0.08f, base);
     // The foil's crimped top and the tear stripe.
     for (int i = 0; i < 10; ++i)
-        c.FillPolygon({fw * 0.1f * static_cast<float>(i), fh * 0.1f, fw * (0.1f * static_cast<float>(i) + 0.05f), fh * 0.05f,
-                       fw * 0.1f * static_cast<float>(i + 1), fh * 0.1f},
-                      Shade(base, 0.3f));
+        c.FillPolygon(
+            {fw * 0.1f * static_cast<float>(i), fh * 0.1f, fw * (0.1f * static_cast<float>(i) + 0.05f),
+             fh * 0.05f, fw * 0.1f * static_cast<float>(i + 1), fh * 0.1f},
+            Shade(base, 0.3f));
     c.FillRect(0, fh * 0.14f, fw, fh * 0.19f, Shade(base, -0.2f));
-    // The emblem: a glove for boxers, a shoe for equipment, a clipboard for staff, a question mark's dot for mystery.
+    // The emblem: a glove for boxers, a shoe for equipment, a clipboard for staff, a question mark's dot for
+    // mystery.
     const float cx = fw * 0.5f, cy = fh * 0.55f;
     c.FillCircle(cx, cy, fw * 0.3f, Shade(base, -0.25f));
     if (pack <= 3) {
         c.FillEllipse(cx, cy - fh * 0.02f, fw * 0.16f, fw * 0.18f, 0xC8202BFF);
         c.FillRoundRect(cx - fw * 0.12f, cy + fw * 0.12f, cx + fw * 0.12f, cy + fw * 0.2f, 3, 0xEEEEEEFF);
-        for (int i = 0; i < pack; ++i) c.FillPolygon(StarPoints(cx + fw * 0.12f * static_cast<float>(i - (pack - 1) * 0.5f), fh * 0.85f, fw * 0.06f, fw * 0.025f), 0xFFFFFFFF);
+        for (int i = 0; i < pack; ++i)
+            c.FillPolygon(StarPoints(cx + fw * 0.12f * static_cast<float>(i - (pack - 1) * 0.5f), fh * 0.85f,
+                                     fw * 0.06f, fw * 0.025f),
+                          0xFFFFFFFF);
     } else if (pack == 4) {
         c.FillRoundRect(cx - fw * 0.1f, cy - fw * 0.16f, cx + fw * 0.04f, cy + fw * 0.1f, 4, 0x1F4FB8FF);
         c.FillRoundRect(cx - fw * 0.1f, cy + fw * 0.02f, cx + fw * 0.18f, cy + fw * 0.12f, 4, 0x1F4FB8FF);
     } else if (pack <= 6) {
         c.FillRoundRect(cx - fw * 0.13f, cy - fw * 0.17f, cx + fw * 0.13f, cy + fw * 0.17f, 4, 0xF4F4F4FF);
-        for (int i = 0; i < 3; ++i) c.FillRect(cx - fw * 0.08f, cy - fw * (0.08f - 0.07f * static_cast<float>(i)), cx + fw * 0.08f, cy - fw * (0.06f - 0.07f * static_cast<float>(i)), 0x555555FF);
-        for (int i = 4; i < pack; ++i) c.FillPolygon(StarPoints(cx + fw * 0.12f * static_cast<float>(i - 4.5f), fh * 0.85f, fw * 0.06f, fw * 0.025f), 0xFFFFFFFF);
+        for (int i = 0; i < 3; ++i)
+            c.FillRect(cx - fw * 0.08f, cy - fw * (0.08f - 0.07f * static_cast<float>(i)), cx + fw * 0.08f,
+                       cy - fw * (0.06f - 0.07f * static_cast<float>(i)), 0x555555FF);
+        for (int i = 4; i < pack; ++i)
+            c.FillPolygon(StarPoints(cx + fw * 0.12f * static_cast<float>(i - 4.5f), fh * 0.85f, fw * 0.06f,
+                                     fw * 0.025f),
+                          0xFFFFFFFF);
     } else {
         c.FillPolygon(StarPoints(cx, cy, fw * 0.2f, fw * 0.08f, 7), 0xFFFFFFFF);
     }
@@ -461,7 +554,9 @@ Canvas DrawNationalityFlag(int nationality, int w, int h) {
     const Tricolour& t = Nation(nationality);
     switch (nationality) {
         case 0:  // stripes and a canton
-            for (int i = 0; i < 7; ++i) c.FillRect(0, fh * static_cast<float>(2 * i) / 13, fw, fh * static_cast<float>(2 * i + 1) / 13, t.a);
+            for (int i = 0; i < 7; ++i)
+                c.FillRect(0, fh * static_cast<float>(2 * i) / 13, fw,
+                           fh * static_cast<float>(2 * i + 1) / 13, t.a);
             c.FillRect(0, 0, fw * 0.42f, fh * 7 / 13, t.c);
             break;
         case 1:  // crosses on blue
@@ -490,7 +585,9 @@ Canvas DrawNationalityFlag(int nationality, int w, int h) {
             c.FillRect(fw * 0.75f, 0, fw, fh, t.a);
             c.FillPolygon(StarPoints(fw * 0.5f, fh * 0.5f, fh * 0.3f, fh * 0.15f, 7), t.a);
             break;
-        default: Tricolor(c, t, 0, 0, fw, fh); break;
+        default:
+            Tricolor(c, t, 0, 0, fw, fh);
+            break;
     }
     return c;
 }
@@ -556,7 +653,9 @@ Canvas DrawPointingHand(int size) {
         c.FillRoundRect(s * 0.4f - g, s * 0.05f - g, s * 0.56f + g, s * 0.6f, s * 0.08f, col);
         c.FillRoundRect(s * 0.26f - g, s * 0.42f - g, s * 0.8f + g, s * 0.92f + g, s * 0.14f, col);
     }
-    for (int i = 0; i < 3; ++i) c.FillRect(s * (0.57f + 0.075f * static_cast<float>(i)), s * 0.45f, s * (0.58f + 0.075f * static_cast<float>(i)), s * 0.62f, edge);
+    for (int i = 0; i < 3; ++i)
+        c.FillRect(s * (0.57f + 0.075f * static_cast<float>(i)), s * 0.45f,
+                   s * (0.58f + 0.075f * static_cast<float>(i)), s * 0.62f, edge);
     return c;
 }
 

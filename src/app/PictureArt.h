@@ -30,12 +30,12 @@ struct PortraitLook {
     std::uint32_t seed = 0;
     int nationality = 0;  // Nationality enum value
     bool female = false;
-    bool boxer = true;    // gloves up
-    int build = 2;        // 0 light .. 4 heavy
-    int cardLevel = 0;    // CardLevel enum value
-    int age = 0;          // years; 0 unknown (a look from the seed)
-    int fights = 0;       // fights behind a boxer: veterans carry scars
-    int knockedOut = 0;   // losses by knockout: a nose that has been broken
+    bool boxer = true;   // gloves up
+    int build = 2;       // 0 light .. 4 heavy
+    int cardLevel = 0;   // CardLevel enum value
+    int age = 0;         // years; 0 unknown (a look from the seed)
+    int fights = 0;      // fights behind a boxer: veterans carry scars
+    int knockedOut = 0;  // losses by knockout: a nose that has been broken
 };
 
 Canvas DrawPortrait(const PortraitLook& look, int size);

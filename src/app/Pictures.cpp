@@ -76,7 +76,8 @@ float PictureCache::Aspect(const std::string& id) {
 }
 
 SDL_Texture* PictureCache::Upload(const Canvas& canvas) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, canvas.w, canvas.h);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, canvas.w, canvas.h);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, canvas.px.data(), canvas.w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -105,7 +106,8 @@ SDL_Texture* PictureCache::Get(const std::string& id) {
                 card.FillRoundRect(7, 8, 137, 192, 9, 0x1A1C26FF);
                 Canvas icon = DrawEquipmentIcon(slot, look, 112);
                 for (int y = 0; y < 112; ++y)
-                    for (int x = 0; x < 112; ++x) card.Blend(16 + x, 30 + y, icon.px[static_cast<std::size_t>(y * 112 + x)]);
+                    for (int x = 0; x < 112; ++x)
+                        card.Blend(16 + x, 30 + y, icon.px[static_cast<std::size_t>(y * 112 + x)]);
                 t = Upload(card);
             }
         } else if (kind == "sponsor.logo") {

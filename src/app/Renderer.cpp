@@ -62,7 +62,8 @@ std::string ImageFor(const Control& c) {
     if (c.id.rfind("packs.pack.", 0) == 0) {
         std::string n = c.id.substr(11);
         bool grey = c.value.is_object() && c.value.value("material", "") == "grey";
-        if (!n.empty() && std::all_of(n.begin(), n.end(), ::isdigit)) return (grey ? "pack.grey:" : "pack:") + n;
+        if (!n.empty() && std::all_of(n.begin(), n.end(), ::isdigit))
+            return (grey ? "pack.grey:" : "pack:") + n;
     }
     return {};
 }
@@ -72,8 +73,10 @@ bool IsBareFigure(const std::string& t) {
     if (t.empty() || t.size() > 12) return false;
     bool digit = false;
     for (char ch : t) {
-        if (std::isdigit(static_cast<unsigned char>(ch))) digit = true;
-        else if (ch != '-' && ch != '+' && ch != '%' && ch != '.' && ch != ',') return false;
+        if (std::isdigit(static_cast<unsigned char>(ch)))
+            digit = true;
+        else if (ch != '-' && ch != '+' && ch != '%' && ch != '.' && ch != ',')
+            return false;
     }
     return digit;
 }
@@ -100,7 +103,8 @@ std::string GroupKey(const std::string& id) {
     std::size_t a = id.find('.');
     if (a == std::string::npos) return id;
     std::size_t b = id.find('.', a + 1);
-    if (b == std::string::npos || b + 1 >= id.size() || !std::isdigit(static_cast<unsigned char>(id[b + 1]))) return id;
+    if (b == std::string::npos || b + 1 >= id.size() || !std::isdigit(static_cast<unsigned char>(id[b + 1])))
+        return id;
     std::size_t c = id.find('.', b + 1);
     return c == std::string::npos ? id : id.substr(0, c);
 }
@@ -178,10 +182,12 @@ void ScreenRenderer::ControlWidget(Control& c) {
                 ImVec2 p = ImGui::GetCursorScreenPos();
                 ImDrawList* dl = ImGui::GetWindowDrawList();
                 FittedText(dl, p, ImVec2(p.x + width * 0.6f, p.y + 28), FieldName(c.id), palette::TextDim);
-                FittedText(dl, ImVec2(p.x + width * 0.6f, p.y), ImVec2(p.x + width, p.y + 28), c.text, ControlTextColor(c, palette::Text));
+                FittedText(dl, ImVec2(p.x + width * 0.6f, p.y), ImVec2(p.x + width, p.y + 28), c.text,
+                           ControlTextColor(c, palette::Text));
                 ImGui::Dummy(ImVec2(width, 28));
             } else {
-                RichText(c.text, ControlTextColor(c, palette::Text), width, IsTitle(c.id) ? 1.4f : 1.0f, PlainText(c));
+                RichText(c.text, ControlTextColor(c, palette::Text), width, IsTitle(c.id) ? 1.4f : 1.0f,
+                         PlainText(c));
             }
             break;
         case ControlKind::Button:
@@ -203,15 +209,19 @@ void ScreenRenderer::ControlWidget(Control& c) {
             const float h = IsHand(c.id) ? 56.0f : 96.0f;
             const float w = h * PictureCache::Aspect(pic);
             ImVec2 p = ImGui::GetCursorScreenPos();
-            ImU32 tint = ControlTextColor(c, IM_COL32_WHITE) == palette::TextDim ? IM_COL32(0x80, 0x80, 0x80, 0xFF) : IM_COL32_WHITE;
+            ImU32 tint = ControlTextColor(c, IM_COL32_WHITE) == palette::TextDim
+                             ? IM_COL32(0x80, 0x80, 0x80, 0xFF)
+                             : IM_COL32_WHITE;
             PictureBox(pictures_, pic, p, ImVec2(p.x + w, p.y + h), tint);
             ImGui::Dummy(ImVec2(w, h));
             if (!c.text.empty()) RichText(c.text, palette::TextDim, width);
             break;
         }
         case ControlKind::Slider:
-            if (!c.text.empty() && c.text.find('%') == std::string::npos) RichText(c.text, palette::TextDim, width);
-            if (float v = 0; SliderFor(c, width, &v)) Queue(ControlAction{ControlAction::Kind::Set, c.id, v, {}});
+            if (!c.text.empty() && c.text.find('%') == std::string::npos)
+                RichText(c.text, palette::TextDim, width);
+            if (float v = 0; SliderFor(c, width, &v))
+                Queue(ControlAction{ControlAction::Kind::Set, c.id, v, {}});
             break;
         case ControlKind::FillBar: {
             if (IsBareFigure(c.text)) {
@@ -220,18 +230,23 @@ void ScreenRenderer::ControlWidget(Control& c) {
             }
             if (!c.text.empty()) RichText(c.text, palette::TextDim, width);
             ImVec2 p = ImGui::GetCursorScreenPos();
-            FillBar(ImVec2(p.x, p.y + 4), ImVec2(p.x + width, p.y + 18), FloatValue(c.value), palette::Accent);
+            FillBar(ImVec2(p.x, p.y + 4), ImVec2(p.x + width, p.y + 18), FloatValue(c.value),
+                    palette::Accent);
             ImGui::Dummy(ImVec2(width, 22));
             break;
         }
         case ControlKind::Input: {
             // A field says what goes in it, above it, not only as a prompt that vanishes when typing starts.
             RichText(InputLabel(c.id), palette::TextDim, width, 0.9f);
-            if (std::string typed; InputFor(c, width, &typed)) Queue({ControlAction::Kind::Type, c.id, 0, typed});
+            if (std::string typed; InputFor(c, width, &typed))
+                Queue({ControlAction::Kind::Type, c.id, 0, typed});
             break;
         }
-        case ControlKind::ListRow: Group(ControlGroup{c.id, {&c}}); break;
-        case ControlKind::List: break;
+        case ControlKind::ListRow:
+            Group(ControlGroup{c.id, {&c}});
+            break;
+        case ControlKind::List:
+            break;
     }
 }
 
@@ -248,13 +263,21 @@ void ScreenRenderer::Group(const ControlGroup& g) {
             continue;
         }
         switch (c->kind) {
-            case ControlKind::Text: if (!c->text.empty()) texts.push_back(c); break;
-            case ControlKind::Image:
-                if (picture.empty() && !IsHand(c->id)) picture = ImageFor(*c);
-                else images.push_back(c);
+            case ControlKind::Text:
+                if (!c->text.empty()) texts.push_back(c);
                 break;
-            case ControlKind::FillBar: bars.push_back(c); break;
-            default: buttons.push_back(c); break;
+            case ControlKind::Image:
+                if (picture.empty() && !IsHand(c->id))
+                    picture = ImageFor(*c);
+                else
+                    images.push_back(c);
+                break;
+            case ControlKind::FillBar:
+                bars.push_back(c);
+                break;
+            default:
+                buttons.push_back(c);
+                break;
         }
     }
     if (main && !main->visible) return;
@@ -297,13 +320,17 @@ void ScreenRenderer::Group(const ControlGroup& g) {
     const float textW = std::max(40.0f, start.x + width - kPad - textX);
     ImGui::SetCursorScreenPos(ImVec2(textX, start.y + kPad));
     ImGui::BeginGroup();
-    if (main && !main->text.empty()) RichText(main->text, ControlTextColor(*main, enabled || !clickable ? palette::Text : palette::TextDim), textW, 1.1f, PlainText(*main));
+    if (main && !main->text.empty())
+        RichText(main->text,
+                 ControlTextColor(*main, enabled || !clickable ? palette::Text : palette::TextDim), textW,
+                 1.1f, PlainText(*main));
     if (main && main->value.is_object()) {
         // The entry's figures ("record", "followers", ...) as one dim line.
         std::string line;
         for (auto it = main->value.begin(); it != main->value.end(); ++it) {
-            if (it.key() == "picture" || it.key() == "outline" || it.key() == "dir" || it.key() == "material" ||
-                it.key() == "scale" || it.key() == "color" || it.key() == "order" || it.key() == "y")
+            if (it.key() == "picture" || it.key() == "outline" || it.key() == "dir" ||
+                it.key() == "material" || it.key() == "scale" || it.key() == "color" || it.key() == "order" ||
+                it.key() == "y")
                 continue;
             std::string v = it->is_string() ? it->get<std::string>() : it->dump();
             if (!line.empty()) line += "   ";
@@ -312,7 +339,9 @@ void ScreenRenderer::Group(const ControlGroup& g) {
         if (!line.empty()) RichText(line, palette::TextDim, textW);
     }
     for (std::size_t i = 0; i < texts.size(); ++i)
-        RichText(texts[i]->text, ControlTextColor(*texts[i], i == 0 && !main ? palette::Text : palette::TextDim), textW, 1.0f, PlainText(*texts[i]));
+        RichText(texts[i]->text,
+                 ControlTextColor(*texts[i], i == 0 && !main ? palette::Text : palette::TextDim), textW, 1.0f,
+                 PlainText(*texts[i]));
     for (Control* b : bars) {
         ImVec2 p = ImGui::GetCursorScreenPos();
         FillBar(ImVec2(p.x, p.y + 4), ImVec2(p.x + textW, p.y + 14), FloatValue(b->value), palette::Accent);
@@ -342,8 +371,10 @@ void ScreenRenderer::Group(const ControlGroup& g) {
     ImU32 bg = highlight ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel;
     if (hovered) bg = palette::PanelHigh;
     RoundFill(dl, start, ImVec2(start.x + width, start.y + height), bg, 8.0f);
-    if (highlight || focused) dl->AddRect(start, ImVec2(start.x + width, start.y + height), palette::Accent, 8.0f, 0, 2.0f);
-    if (clickable && !enabled) RoundFill(dl, start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 8.0f);
+    if (highlight || focused)
+        dl->AddRect(start, ImVec2(start.x + width, start.y + height), palette::Accent, 8.0f, 0, 2.0f);
+    if (clickable && !enabled)
+        RoundFill(dl, start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 8.0f);
     dl->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + height + 8));
     ImGui::Dummy(ImVec2(0, 0));
@@ -360,10 +391,13 @@ void ScreenRenderer::Generic(const std::vector<Control*>& controls) {
         if (g.members.size() == 1 && ShortButton(*g.members[0])) {
             // A run of short buttons goes three to a line.
             std::size_t end = i;
-            while (end < groups.size() && groups[end].members.size() == 1 && ShortButton(*groups[end].members[0])) ++end;
+            while (end < groups.size() && groups[end].members.size() == 1 &&
+                   ShortButton(*groups[end].members[0]))
+                ++end;
             for (std::size_t k = i; k < end; k += 3) {
                 const std::size_t n = std::min<std::size_t>(3, end - k);
-                const float w = (ImGui::GetContentRegionAvail().x - 8.0f * static_cast<float>(n - 1)) / static_cast<float>(n);
+                const float w = (ImGui::GetContentRegionAvail().x - 8.0f * static_cast<float>(n - 1)) /
+                                static_cast<float>(n);
                 for (std::size_t j = 0; j < n; ++j) {
                     if (j) ImGui::SameLine(0, 8);
                     Button(*groups[k + j].members[0], ImVec2(w, kTouchTarget));
@@ -398,7 +432,8 @@ void ScreenRenderer::TopBar(UIHandler& ui) {
             RoundFill(dl, a, b, palette::Background, 20.0f);
             dl->AddRect(a, b, palette::Accent, 20.0f, 0, 2.0f);
             dl->AddCircleFilled(ImVec2(a.x + 22, (a.y + b.y) / 2), 11, palette::Accent);
-            dl->AddText(ImVec2(a.x + 17, (a.y + b.y) / 2 - ImGui::GetFontSize() / 2), palette::AccentText, "$");
+            dl->AddText(ImVec2(a.x + 17, (a.y + b.y) / 2 - ImGui::GetFontSize() / 2), palette::AccentText,
+                        "$");
             FittedText(dl, ImVec2(a.x + 38, a.y), ImVec2(b.x - 10, b.y), c->text, palette::Text);
         }
 }
@@ -406,14 +441,22 @@ void ScreenRenderer::TopBar(UIHandler& ui) {
 void ScreenRenderer::Screen(UI& screen, float time) {
     const std::string name = screen.Name();
     ImGui::PushID(name.c_str());
-    if (name == "mainMenu") MainMenu(screen);
-    else if (name == "startScreen") StartScreen(screen, time);
-    else if (name == "fightSequence" && FightSequenceUI::Instance() == &screen) Fight(static_cast<FightSequenceUI&>(screen), time);
-    else if (name == "rankings") Rankings(screen);
-    else if (name == "bookFightMenu") Booking(screen);
-    else if (name == "packList") PackList(screen);
-    else if (name == "packReveal") PackReveal(screen);
-    else if (!DrawDedicatedScreen(*this, screen)) Generic(screen.Controls());
+    if (name == "mainMenu")
+        MainMenu(screen);
+    else if (name == "startScreen")
+        StartScreen(screen, time);
+    else if (name == "fightSequence" && FightSequenceUI::Instance() == &screen)
+        Fight(static_cast<FightSequenceUI&>(screen), time);
+    else if (name == "rankings")
+        Rankings(screen);
+    else if (name == "bookFightMenu")
+        Booking(screen);
+    else if (name == "packList")
+        PackList(screen);
+    else if (name == "packReveal")
+        PackReveal(screen);
+    else if (!DrawDedicatedScreen(*this, screen))
+        Generic(screen.Controls());
     ImGui::PopID();
 }
 
@@ -439,15 +482,20 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
     ImGui::PushStyleColor(ImGuiCol_WindowBg, palette::Background);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     // The canvas is cleared to the background colour already: a window-wide quad would only repaint it.
-    ImGui::Begin("##screens", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoBackground);
+    ImGui::Begin("##screens", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar();
     TopBar(ui);
     ImGui::SetCursorScreenPos(ImVec2(0, kTopBarHeight + 2));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPad * 1.5f, kPad));
-    ImGui::BeginChild("##content", ImVec2(kCanvasWidth, kCanvasHeight - kTopBarHeight - 2), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+    ImGui::BeginChild("##content", ImVec2(kCanvasWidth, kCanvasHeight - kTopBarHeight - 2), false,
+                      ImGuiWindowFlags_AlwaysUseWindowPadding);
     std::vector<UI*> overlays;
     int drawn = 0;
-    auto bar = [&](UI* s) { return s == ui.CashBox || s == ui.MainMenuButton || s == &ui.DialogBox || s->Name() == "dialogBox"; };
+    auto bar = [&](UI* s) {
+        return s == ui.CashBox || s == ui.MainMenuButton || s == &ui.DialogBox || s->Name() == "dialogBox";
+    };
     // The inventories are overlays over the screen that opened them, and screens of their own when opened
     // from the menus.
     bool underneath = false;
@@ -470,13 +518,16 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
         ImGui::Dummy(ImVec2(0, 260));
         RichText("<color=#F2B233FF>RINGCRAFT</color>", palette::Text, kCanvasWidth - 36, 2.2f);
         ImGui::Dummy(ImVec2(0, 40));
-        if (ui.MainMenu && GameButton("title.play", UiText("desktop.play", "Play"), ImVec2(0, 64), true, true)) Queue(PressAction("__mainMenu"));
+        if (ui.MainMenu &&
+            GameButton("title.play", UiText("desktop.play", "Play"), ImVec2(0, 64), true, true))
+            Queue(PressAction("__mainMenu"));
     }
     ImGui::EndChild();
     ImGui::PopStyleVar();
     // Without its background the window drops its frame too: the same thin line, drawn by hand.
     if (const float border = ImGui::GetStyle().WindowBorderSize; border > 0)
-        ImGui::GetWindowDrawList()->AddRect(ImVec2(0, 0), ImVec2(kCanvasWidth, kCanvasHeight), ImGui::GetColorU32(ImGuiCol_Border), 0, 0, border);
+        ImGui::GetWindowDrawList()->AddRect(ImVec2(0, 0), ImVec2(kCanvasWidth, kCanvasHeight),
+                                            ImGui::GetColorU32(ImGuiCol_Border), 0, 0, border);
     ImGui::End();
     ImGui::PopStyleColor();
     for (UI* s : overlays) Overlay(*s, time);
@@ -499,9 +550,15 @@ void ScreenRenderer::RunActions(UIHandler& ui) {
         Control* c = FindControlIn(ReachableControls(ui), a.id);
         if (!c) continue;
         switch (a.kind) {
-            case ControlAction::Kind::Press: c->Press(); break;
-            case ControlAction::Kind::Set: c->Set(a.value); break;
-            case ControlAction::Kind::Type: c->Type(a.text); break;
+            case ControlAction::Kind::Press:
+                c->Press();
+                break;
+            case ControlAction::Kind::Set:
+                c->Set(a.value);
+                break;
+            case ControlAction::Kind::Type:
+                c->Type(a.text);
+                break;
         }
     }
 }

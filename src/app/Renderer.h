@@ -5,10 +5,10 @@
 #include <imgui.h>
 
 #include <memory>
-
-#include "app/GymArt.h"
 #include <string>
 #include <vector>
+
+#include "app/GymArt.h"
 
 namespace ringcraft {
 
@@ -32,7 +32,9 @@ struct ControlAction {
     float value = 0;
     std::string text;
 };
-inline ControlAction PressAction(std::string id) { return {ControlAction::Kind::Press, std::move(id), 0, {}}; }
+inline ControlAction PressAction(std::string id) {
+    return {ControlAction::Kind::Press, std::move(id), 0, {}};
+}
 
 // Consecutive controls that belong to one list entry ("store.item.3", "store.item.3.name", ...).
 struct ControlGroup {

@@ -50,7 +50,8 @@ float Number(const std::string& text) {
 
 // Two sides compared stat by stat: "<left><stat>" against "<right><stat>"; draws the pairs and returns the
 // controls that have no partner.
-std::vector<Control*> CompareSides(const std::vector<Control*>& controls, const std::string& left, const std::string& right) {
+std::vector<Control*> CompareSides(const std::vector<Control*>& controls, const std::string& left,
+                                   const std::string& right) {
     std::vector<Control*> rest = controls;
     auto l = Take(rest, left);
     auto r = Take(rest, right);
@@ -74,8 +75,10 @@ std::vector<Control*> CompareSides(const std::vector<Control*>& controls, const 
         FittedText(dl, ImVec2(mid - 60, p.y), ImVec2(mid + 60, p.y + 26), FieldLabel(stat), palette::TextDim);
         if (numeric) {
             const float top = std::max({a, b, 100.0f});
-            FillBar(ImVec2(p.x, p.y + 28), ImVec2(p.x + half, p.y + 38), a / top, a >= b ? palette::Good : palette::Bad);
-            FillBar(ImVec2(mid + 60, p.y + 28), ImVec2(mid + 60 + half, p.y + 38), b / top, b >= a ? palette::Good : palette::Bad);
+            FillBar(ImVec2(p.x, p.y + 28), ImVec2(p.x + half, p.y + 38), a / top,
+                    a >= b ? palette::Good : palette::Bad);
+            FillBar(ImVec2(mid + 60, p.y + 28), ImVec2(mid + 60 + half, p.y + 38), b / top,
+                    b >= a ? palette::Good : palette::Bad);
         }
         FittedText(dl, ImVec2(p.x, p.y), ImVec2(p.x + half, p.y + 26), c->text, palette::Text);
         FittedText(dl, ImVec2(mid + 60, p.y), ImVec2(mid + 60 + half, p.y + 26), o->text, palette::Text);
@@ -86,7 +89,8 @@ std::vector<Control*> CompareSides(const std::vector<Control*>& controls, const 
 }
 
 // The two sides' controls out of `rest`, for CompareSides.
-std::vector<Control*> TakeSides(std::vector<Control*>& rest, const std::string& left, const std::string& right) {
+std::vector<Control*> TakeSides(std::vector<Control*>& rest, const std::string& left,
+                                const std::string& right) {
     auto sides = Take(rest, left);
     auto r = Take(rest, right);
     sides.insert(sides.end(), r.begin(), r.end());
@@ -98,8 +102,10 @@ void SidePictures(PictureCache& pictures, std::vector<Control*>& rest) {
     std::vector<std::string> pics;
     std::vector<Control*> kept;
     for (Control* c : rest) {
-        if (c->kind == ControlKind::Image && !PictureOf(*c).empty() && pics.size() < 2) pics.push_back(PictureOf(*c));
-        else kept.push_back(c);
+        if (c->kind == ControlKind::Image && !PictureOf(*c).empty() && pics.size() < 2)
+            pics.push_back(PictureOf(*c));
+        else
+            kept.push_back(c);
     }
     if (pics.empty()) return;
     rest = std::move(kept);
@@ -107,11 +113,13 @@ void SidePictures(PictureCache& pictures, std::vector<Control*>& rest) {
     ImVec2 p = ImGui::GetCursorScreenPos();
     const float s = 120;
     for (std::size_t i = 0; i < pics.size(); ++i) {
-        float x = pics.size() == 1 ? p.x + (width - s) / 2 : (i == 0 ? p.x + width * 0.25f - s / 2 : p.x + width * 0.75f - s / 2);
+        float x = pics.size() == 1 ? p.x + (width - s) / 2
+                                   : (i == 0 ? p.x + width * 0.25f - s / 2 : p.x + width * 0.75f - s / 2);
         PictureBox(pictures, pics[i], ImVec2(x, p.y), ImVec2(x + s, p.y + s));
     }
     if (pics.size() == 2)
-        FittedText(ImGui::GetWindowDrawList(), ImVec2(p.x + width / 2 - 30, p.y), ImVec2(p.x + width / 2 + 30, p.y + s), UiText("desktop.vs", "vs"), palette::Accent, 1.3f);
+        FittedText(ImGui::GetWindowDrawList(), ImVec2(p.x + width / 2 - 30, p.y),
+                   ImVec2(p.x + width / 2 + 30, p.y + s), UiText("desktop.vs", "vs"), palette::Accent, 1.3f);
     ImGui::Dummy(ImVec2(width, s + 8));
 }
 
@@ -129,13 +137,20 @@ struct MenuMark {
 constexpr ImU32 kPeople = IM_COL32(0x3A, 0x6E, 0xD8, 0xFF), kNights = IM_COL32(0xD0, 0x3A, 0x3A, 0xFF),
                 kMoney = IM_COL32(0x3E, 0xA8, 0x5A, 0xFF), kHouse = IM_COL32(0xC8, 0x8A, 0x1E, 0xFF);
 constexpr MenuMark kMenuMarks[] = {
-    {"mainMenu.boxers", icon::Fist, kPeople},        {"mainMenu.stable", icon::IdCard, kPeople},
-    {"mainMenu.staff", icon::Users, kPeople},        {"mainMenu.fights", icon::Calendar, kNights},
-    {"mainMenu.events", icon::History, kNights},     {"mainMenu.rankings", icon::Trophy, kNights},
-    {"mainMenu.promoters", icon::Bullhorn, kNights}, {"mainMenu.finances", icon::LineChart, kMoney},
-    {"mainMenu.bank", icon::Bank, kMoney},           {"mainMenu.store", icon::Cart, kMoney},
-    {"mainMenu.packs", icon::Gift, kMoney},          {"mainMenu.gym", icon::Heartbeat, kHouse},
-    {"mainMenu.objectives", icon::Flag, kHouse},     {"mainMenu.settings", icon::Cog, kHouse},
+    {"mainMenu.boxers", icon::Fist, kPeople},
+    {"mainMenu.stable", icon::IdCard, kPeople},
+    {"mainMenu.staff", icon::Users, kPeople},
+    {"mainMenu.fights", icon::Calendar, kNights},
+    {"mainMenu.events", icon::History, kNights},
+    {"mainMenu.rankings", icon::Trophy, kNights},
+    {"mainMenu.promoters", icon::Bullhorn, kNights},
+    {"mainMenu.finances", icon::LineChart, kMoney},
+    {"mainMenu.bank", icon::Bank, kMoney},
+    {"mainMenu.store", icon::Cart, kMoney},
+    {"mainMenu.packs", icon::Gift, kMoney},
+    {"mainMenu.gym", icon::Heartbeat, kHouse},
+    {"mainMenu.objectives", icon::Flag, kHouse},
+    {"mainMenu.settings", icon::Cog, kHouse},
     {"mainMenu.book", icon::Handshake, palette::AccentText},
 };
 
@@ -155,7 +170,8 @@ void MenuGlyph(ImDrawList* dl, unsigned glyph, ImVec2 centre, float size, ImU32 
     char text[5] = {};
     ImTextCharToUtf8(text, glyph);
     const ImVec2 ext = icons->CalcTextSizeA(size, FLT_MAX, 0, text);
-    dl->AddText(icons, size, ImVec2(std::round(centre.x - ext.x * 0.5f), std::round(centre.y - ext.y * 0.5f)), colour, text);
+    dl->AddText(icons, size, ImVec2(std::round(centre.x - ext.x * 0.5f), std::round(centre.y - ext.y * 0.5f)),
+                colour, text);
 }
 
 }  // namespace
@@ -170,7 +186,8 @@ void ScreenRenderer::MainMenu(UI& screen) {
         ImVec2 p = ImGui::GetCursorScreenPos();
         Button(*c, ImVec2(0, 72), true);
         if (const MenuMark* m = MarkOf(c->id))
-            MenuGlyph(dl, m->glyph, ImVec2(p.x + 40, p.y + 36), 32, c->interactable ? m->hue : palette::TextDim);
+            MenuGlyph(dl, m->glyph, ImVec2(p.x + 40, p.y + 36), 32,
+                      c->interactable ? m->hue : palette::TextDim);
     }
     ImGui::Dummy(ImVec2(0, 8));
     // The rest of the menu as two columns of tiles, each with its pictogram in a badge of its part's colour.
@@ -190,7 +207,8 @@ void ScreenRenderer::MainMenu(UI& screen) {
         dl->AddCircle(badge, 25, IM_COL32(0, 0, 0, 0x50), 32, 2);
         MenuGlyph(dl, m ? m->glyph : 0, badge, 26, c.interactable ? IM_COL32_WHITE : palette::TextDim);
         // A thin stripe of the same colour along the tile's foot ties the parts together.
-        RoundFill(dl, ImVec2(p.x + 10, p.y + h - 5), ImVec2(p.x + w - 10, p.y + h - 2), (hue & ~IM_COL32_A_MASK) | IM_COL32(0, 0, 0, 0x90), 1);
+        RoundFill(dl, ImVec2(p.x + 10, p.y + h - 5), ImVec2(p.x + w - 10, p.y + h - 2),
+                  (hue & ~IM_COL32_A_MASK) | IM_COL32(0, 0, 0, 0x90), 1);
         const std::string label = c.text.empty() ? FieldLabel(c.id) : c.text;
         FittedText(dl, ImVec2(p.x + 70, p.y + 6), ImVec2(p.x + w - 8, p.y + h - 8), label,
                    ControlTextColor(c, c.interactable ? palette::Text : palette::TextDim), 1.05f);
@@ -214,7 +232,8 @@ void ScreenRenderer::StartScreen(UI& screen, float time) {
     DrawFigure(dl, poses[0], Build::Middle, ImVec2(a.x + width * 0.62f, b.y - 520 * 0.1f), 230, true,
                IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), IM_COL32(0xF0, 0xF0, 0xF0, 0xFF), 1.0f);
     RoundFill(dl, ImVec2(a.x, a.y + 30), ImVec2(b.x, a.y + 130), IM_COL32(0, 0, 0, 0x90));
-    FittedText(dl, ImVec2(a.x, a.y + 30), ImVec2(b.x, a.y + 130), "<color=#F2B233FF>RINGCRAFT</color>", palette::Text, 2.6f);
+    FittedText(dl, ImVec2(a.x, a.y + 30), ImVec2(b.x, a.y + 130), "<color=#F2B233FF>RINGCRAFT</color>",
+               palette::Text, 2.6f);
     dl->PopClipRect();
     ImGui::Dummy(ImVec2(width, 530));
     std::vector<Control*> start;
@@ -234,8 +253,8 @@ void ScreenRenderer::Fight(FightSequenceUI& fs, float time) {
     Take(rest, "fight.silhouette.");
     auto commentary = Take(rest, "fight.commentary");
     const FightSubScreen sub = fs.CurrentSubScreen();
-    // The ring and the bubble belong to the radio; the fight-over screen replaces them rather than sitting under
-    // the last line of the commentary.
+    // The ring and the bubble belong to the radio; the fight-over screen replaces them rather than sitting
+    // under the last line of the commentary.
     if (sub == FightSubScreen::FightRadio || sub == FightSubScreen::None) {
         const float width = ImGui::GetContentRegionAvail().x;
         ImVec2 a = ImGui::GetCursorScreenPos(), b(a.x + width, a.y + 400);
@@ -254,9 +273,11 @@ void ScreenRenderer::Fight(FightSequenceUI& fs, float time) {
         if (fs.BubbleShown() && !fs.BubbleText().empty()) {
             ImVec2 ba(a.x + 16, a.y + 14), bb(b.x - 16, a.y + 120);
             RoundFill(dl, ba, bb, IM_COL32(0xF4, 0xF4, 0xF4, 0xF0), 16);
-            ImVec2 tail[3] = {ImVec2(a.x + width * 0.45f, bb.y), ImVec2(a.x + width * 0.55f, bb.y), ImVec2(a.x + width * 0.5f, bb.y + 18)};
+            ImVec2 tail[3] = {ImVec2(a.x + width * 0.45f, bb.y), ImVec2(a.x + width * 0.55f, bb.y),
+                              ImVec2(a.x + width * 0.5f, bb.y + 18)};
             dl->AddConvexPolyFilled(tail, 3, IM_COL32(0xF4, 0xF4, 0xF4, 0xF0));
-            FittedText(dl, ImVec2(ba.x + 12, ba.y + 6), ImVec2(bb.x - 12, bb.y - 6), fs.BubbleText(), IM_COL32(0x14, 0x14, 0x1C, 0xFF));
+            FittedText(dl, ImVec2(ba.x + 12, ba.y + 6), ImVec2(bb.x - 12, bb.y - 6), fs.BubbleText(),
+                       IM_COL32(0x14, 0x14, 0x1C, 0xFF));
         }
         dl->PopClipRect();
         ImGui::Dummy(ImVec2(width, 408));
@@ -306,10 +327,14 @@ void ScreenRenderer::Rankings(UI& screen) {
         const std::string rank = text(".rank");
         const bool champ = !rank.empty() && !std::isdigit(static_cast<unsigned char>(rank[0]));
         dl->AddCircleFilled(ImVec2(p.x + 32, p.y + 32), 24, champ ? palette::Accent : palette::PanelHigh);
-        FittedText(dl, ImVec2(p.x + 10, p.y + 10), ImVec2(p.x + 54, p.y + 54), rank, champ ? palette::AccentText : palette::Text, 0.9f);
-        if (f.count(".picture")) PictureBox(pictures_, PictureOf(*f[".picture"]), ImVec2(p.x + 64, p.y + 6), ImVec2(p.x + 116, p.y + 58));
+        FittedText(dl, ImVec2(p.x + 10, p.y + 10), ImVec2(p.x + 54, p.y + 54), rank,
+                   champ ? palette::AccentText : palette::Text, 0.9f);
+        if (f.count(".picture"))
+            PictureBox(pictures_, PictureOf(*f[".picture"]), ImVec2(p.x + 64, p.y + 6),
+                       ImVec2(p.x + 116, p.y + 58));
         FittedText(dl, ImVec2(p.x + 124, p.y + 4), ImVec2(q.x - 110, q.y - 4), text(".name"), palette::Text);
-        FittedText(dl, ImVec2(q.x - 106, p.y + 4), ImVec2(q.x - 8, q.y - 4), text(".record"), palette::TextDim);
+        FittedText(dl, ImVec2(q.x - 106, p.y + 4), ImVec2(q.x - 8, q.y - 4), text(".record"),
+                   palette::TextDim);
         ImGui::Dummy(ImVec2(width, 70));
     }
     Generic(back);
@@ -361,14 +386,16 @@ void ScreenRenderer::PackList(UI& screen) {
         ImVec2 p = ImGui::GetCursorScreenPos();
         RoundFill(dl, p, ImVec2(p.x + width, p.y + 230), palette::Panel, 10);
         bool grey = f.count("") && f[""]->value.is_object() && f[""]->value.value("material", "") == "grey";
-        PictureBox(pictures_, (grey ? "pack.grey:" : "pack:") + std::to_string(n), ImVec2(p.x + 14, p.y + 14), ImVec2(p.x + 14 + 136, p.y + 214));
+        PictureBox(pictures_, (grey ? "pack.grey:" : "pack:") + std::to_string(n), ImVec2(p.x + 14, p.y + 14),
+                   ImVec2(p.x + 14 + 136, p.y + 214));
         ImGui::SetCursorScreenPos(ImVec2(p.x + 166, p.y + 16));
         ImGui::BeginGroup();
         // The pack's name (its stripe), then its price large and what is left in stock.
         for (const std::string k : {".stripe", "", ".price", ".stock"}) {
             if (!f.count(k) || f[k]->text.empty()) continue;
             const bool lead = k == ".stripe" || k.empty();
-            RichText(f[k]->text, lead ? palette::Text : palette::TextDim, width - 180, k == ".price" ? 1.3f : 1.0f);
+            RichText(f[k]->text, lead ? palette::Text : palette::TextDim, width - 180,
+                     k == ".price" ? 1.3f : 1.0f);
         }
         ImGui::Dummy(ImVec2(0, 8));
         ImGui::PushItemWidth(width - 180);
@@ -393,9 +420,11 @@ void ScreenRenderer::PackReveal(UI& screen) {
             int n = std::atoi(c->id.c_str() + 14);
             ImVec2 p = ImGui::GetCursorScreenPos();
             ImVec2 a(p.x + (width - 204) / 2, p.y);
-            PictureBox(pictures_, "pack:" + std::to_string(std::clamp(n, 1, 7)), a, ImVec2(a.x + 204, a.y + 300));
+            PictureBox(pictures_, "pack:" + std::to_string(std::clamp(n, 1, 7)), a,
+                       ImVec2(a.x + 204, a.y + 300));
             float left = c->value.is_number() ? c->value.get<float>() : 0;
-            FillBar(ImVec2(a.x, a.y + 40), ImVec2(a.x + 204 * std::clamp(left, 0.0f, 1.0f) + 1, a.y + 52), 1.0f, IM_COL32(0xF4, 0xF4, 0xF4, 0xFF));
+            FillBar(ImVec2(a.x, a.y + 40), ImVec2(a.x + 204 * std::clamp(left, 0.0f, 1.0f) + 1, a.y + 52),
+                    1.0f, IM_COL32(0xF4, 0xF4, 0xF4, 0xFF));
             ImGui::Dummy(ImVec2(width, 310));
         }
     }
@@ -421,14 +450,17 @@ void ScreenRenderer::PackReveal(UI& screen) {
         Control* main = nullptr;
         std::vector<Control*> texts;
         for (Control* c : cards[key]) {
-            if (c->id == key) main = c;
-            else texts.push_back(c);
+            if (c->id == key)
+                main = c;
+            else
+                texts.push_back(c);
         }
         ImVec2 p = ImGui::GetCursorScreenPos();
         const float cw = 260, ch = 360;
         ImVec2 a(p.x + (width - cw) / 2, p.y);
         ImU32 frame = palette::Accent;
-        if (main && main->value.is_object() && main->value.contains("color") && main->value["color"].is_string())
+        if (main && main->value.is_object() && main->value.contains("color") &&
+            main->value["color"].is_string())
             if (auto col = ParseColorValue(main->value["color"].get<std::string>())) frame = ToImColor(*col);
         RoundFill(dl, ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
         if (main) PictureBox(pictures_, PictureOf(*main), a, ImVec2(a.x + cw, a.y + ch));
@@ -436,12 +468,15 @@ void ScreenRenderer::PackReveal(UI& screen) {
         // The card's fields under it; a bare figure gets its field's name beside it.
         for (Control* t : texts) {
             if (!t->visible || t->text.empty()) continue;
-            const bool bare = std::all_of(t->text.begin(), t->text.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '+'; });
+            const bool bare = std::all_of(t->text.begin(), t->text.end(), [](char ch) {
+                return std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '+';
+            });
             const std::string field = bare ? FieldLabel(t->id) : std::string();
             if (bare && !field.empty()) {
                 ImVec2 p2 = ImGui::GetCursorScreenPos();
                 FittedText(dl, p2, ImVec2(p2.x + width * 0.5f, p2.y + 28), field, palette::TextDim);
-                FittedText(dl, ImVec2(p2.x + width * 0.5f, p2.y), ImVec2(p2.x + width, p2.y + 28), t->text, palette::Text);
+                FittedText(dl, ImVec2(p2.x + width * 0.5f, p2.y), ImVec2(p2.x + width, p2.y + 28), t->text,
+                           palette::Text);
                 ImGui::Dummy(ImVec2(width, 30));
             } else {
                 RichText(t->text, ControlTextColor(*t, palette::Text), width);
@@ -453,7 +488,9 @@ void ScreenRenderer::PackReveal(UI& screen) {
         float x = p.x;
         for (const auto& key : order) {
             for (Control* c : cards[key])
-                if (c->id == key) PictureBox(pictures_, PictureOf(*c), ImVec2(x, p.y), ImVec2(x + 50, p.y + 70), key == front ? IM_COL32_WHITE : IM_COL32(0x90, 0x90, 0x90, 0xFF));
+                if (c->id == key)
+                    PictureBox(pictures_, PictureOf(*c), ImVec2(x, p.y), ImVec2(x + 50, p.y + 70),
+                               key == front ? IM_COL32_WHITE : IM_COL32(0x90, 0x90, 0x90, 0xFF));
             x += 58;
         }
         ImGui::Dummy(ImVec2(width, 78));

@@ -25,8 +25,9 @@ std::string PictureIn(const Entry& e, const std::string& field) {
 // A fight as a card: both corners' pictures and names facing each other, the middle lines between them,
 // the card's buttons under it. The whole card presses the entry's own control.
 void VersusCard(ScreenRenderer& r, const Entry& e, const std::string& leftPic, const std::string& leftName,
-                const std::string& rightPic, const std::string& rightName, const std::vector<std::string>& middle,
-                const std::vector<Control*>& buttons, float picSize = 84) {
+                const std::string& rightPic, const std::string& rightName,
+                const std::vector<std::string>& middle, const std::vector<Control*>& buttons,
+                float picSize = 84) {
     Control* main = e.Get("");
     if (main && !main->visible) return;
     const bool clickable = main && (main->kind == ControlKind::Button || main->kind == ControlKind::ListRow);
@@ -38,10 +39,16 @@ void VersusCard(ScreenRenderer& r, const Entry& e, const std::string& leftPic, c
     dl->ChannelsSetCurrent(1);
     const float side = picSize + 2 * kPad;
     const std::string lp = PictureIn(e, leftPic), rp = PictureIn(e, rightPic);
-    if (!lp.empty()) PictureBox(r.pictures(), lp, ImVec2(s.x + kPad, s.y + kPad), ImVec2(s.x + kPad + picSize, s.y + kPad + picSize));
-    if (!rp.empty()) PictureBox(r.pictures(), rp, ImVec2(s.x + width - kPad - picSize, s.y + kPad), ImVec2(s.x + width - kPad, s.y + kPad + picSize));
-    FittedText(dl, ImVec2(s.x + 4, s.y + kPad + picSize + 2), ImVec2(s.x + side - 4, s.y + kPad + picSize + 30), e.Text(leftName), palette::Text, 0.85f);
-    FittedText(dl, ImVec2(s.x + width - side + 4, s.y + kPad + picSize + 2), ImVec2(s.x + width - 4, s.y + kPad + picSize + 30), e.Text(rightName), palette::Text, 0.85f);
+    if (!lp.empty())
+        PictureBox(r.pictures(), lp, ImVec2(s.x + kPad, s.y + kPad),
+                   ImVec2(s.x + kPad + picSize, s.y + kPad + picSize));
+    if (!rp.empty())
+        PictureBox(r.pictures(), rp, ImVec2(s.x + width - kPad - picSize, s.y + kPad),
+                   ImVec2(s.x + width - kPad, s.y + kPad + picSize));
+    FittedText(dl, ImVec2(s.x + 4, s.y + kPad + picSize + 2),
+               ImVec2(s.x + side - 4, s.y + kPad + picSize + 30), e.Text(leftName), palette::Text, 0.85f);
+    FittedText(dl, ImVec2(s.x + width - side + 4, s.y + kPad + picSize + 2),
+               ImVec2(s.x + width - 4, s.y + kPad + picSize + 30), e.Text(rightName), palette::Text, 0.85f);
     // The middle column: "vs" and the fight's lines.
     ImGui::SetCursorScreenPos(ImVec2(s.x + side, s.y + kPad));
     ImGui::BeginGroup();
@@ -56,8 +63,11 @@ void VersusCard(ScreenRenderer& r, const Entry& e, const std::string& leftPic, c
         if (!c || !c->visible || c->text.empty()) continue;
         ImVec2 p = ImGui::GetCursorScreenPos();
         // Centred lines: each a fitted box as tall as its wrapped text.
-        const float h = std::min(4.0f, 1.0f + static_cast<float>(std::count(c->text.begin(), c->text.end(), '\n'))) * ImGui::GetFontSize() * 1.25f;
-        FittedText(dl, p, ImVec2(p.x + midW, p.y + h), c->text, ControlTextColor(*c, palette::TextDim), 0.95f);
+        const float h =
+            std::min(4.0f, 1.0f + static_cast<float>(std::count(c->text.begin(), c->text.end(), '\n'))) *
+            ImGui::GetFontSize() * 1.25f;
+        FittedText(dl, p, ImVec2(p.x + midW, p.y + h), c->text, ControlTextColor(*c, palette::TextDim),
+                   0.95f);
         ImGui::Dummy(ImVec2(midW, h));
     }
     ImGui::EndGroup();
@@ -67,7 +77,8 @@ void VersusCard(ScreenRenderer& r, const Entry& e, const std::string& leftPic, c
         if (b && b->visible) shown.push_back(b);
     if (!shown.empty()) {
         ImGui::SetCursorScreenPos(ImVec2(s.x + kPad, bottom + 4));
-        const float bw = (width - 2 * kPad - 8.0f * static_cast<float>(shown.size() - 1)) / static_cast<float>(shown.size());
+        const float bw = (width - 2 * kPad - 8.0f * static_cast<float>(shown.size() - 1)) /
+                         static_cast<float>(shown.size());
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (i) ImGui::SameLine(0, 8);
             r.Button(*shown[i], ImVec2(bw, kTouchTarget), i == 0);
@@ -88,8 +99,10 @@ void VersusCard(ScreenRenderer& r, const Entry& e, const std::string& leftPic, c
     const bool hovered = enabled && ImGui::IsItemHovered();
     RoundFill(dl, s, ImVec2(s.x + width, s.y + height), hovered ? palette::PanelHigh : palette::Panel, 10);
     // The two corners' colours along the card's edges.
-    RoundFill(dl, s, ImVec2(s.x + 5, s.y + height), IM_COL32(0xC8, 0x20, 0x2B, 0xFF), 10, ImDrawFlags_RoundCornersLeft);
-    RoundFill(dl, ImVec2(s.x + width - 5, s.y), ImVec2(s.x + width, s.y + height), IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), 10, ImDrawFlags_RoundCornersRight);
+    RoundFill(dl, s, ImVec2(s.x + 5, s.y + height), IM_COL32(0xC8, 0x20, 0x2B, 0xFF), 10,
+              ImDrawFlags_RoundCornersLeft);
+    RoundFill(dl, ImVec2(s.x + width - 5, s.y), ImVec2(s.x + width, s.y + height),
+              IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), 10, ImDrawFlags_RoundCornersRight);
     dl->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(s.x, s.y + height + 8));
     ImGui::Dummy(ImVec2(0, 0));
@@ -114,13 +127,20 @@ void EventHeader(ScreenRenderer& r, std::vector<Control*>& rest, const std::stri
     const float s = 150;
     ImVec2 p = ImGui::GetCursorScreenPos();
     const float lx = p.x + width * 0.25f - s / 2, rx = p.x + width * 0.75f - s / 2;
-    RoundFill(dl, ImVec2(lx - 6, p.y - 6), ImVec2(lx + s + 6, p.y + s + 6), IM_COL32(0xC8, 0x20, 0x2B, 0xFF), 12);
-    RoundFill(dl, ImVec2(rx - 6, p.y - 6), ImVec2(rx + s + 6, p.y + s + 6), IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), 12);
+    RoundFill(dl, ImVec2(lx - 6, p.y - 6), ImVec2(lx + s + 6, p.y + s + 6), IM_COL32(0xC8, 0x20, 0x2B, 0xFF),
+              12);
+    RoundFill(dl, ImVec2(rx - 6, p.y - 6), ImVec2(rx + s + 6, p.y + s + 6), IM_COL32(0x1F, 0x4F, 0xB8, 0xFF),
+              12);
     if (!pp.empty()) PictureBox(r.pictures(), PictureOf(*pp[0]), ImVec2(lx, p.y), ImVec2(lx + s, p.y + s));
     if (!op.empty()) PictureBox(r.pictures(), PictureOf(*op[0]), ImVec2(rx, p.y), ImVec2(rx + s, p.y + s));
-    FittedText(dl, ImVec2(p.x + width / 2 - 30, p.y), ImVec2(p.x + width / 2 + 30, p.y + s), UiText("desktop.vs", "vs"), palette::Accent, 1.5f);
-    if (!pn.empty()) FittedText(dl, ImVec2(p.x, p.y + s + 8), ImVec2(p.x + width / 2 - 4, p.y + s + 40), pn[0]->text, palette::Text, 1.05f);
-    if (!on.empty()) FittedText(dl, ImVec2(p.x + width / 2 + 4, p.y + s + 8), ImVec2(p.x + width, p.y + s + 40), on[0]->text, palette::Text, 1.05f);
+    FittedText(dl, ImVec2(p.x + width / 2 - 30, p.y), ImVec2(p.x + width / 2 + 30, p.y + s),
+               UiText("desktop.vs", "vs"), palette::Accent, 1.5f);
+    if (!pn.empty())
+        FittedText(dl, ImVec2(p.x, p.y + s + 8), ImVec2(p.x + width / 2 - 4, p.y + s + 40), pn[0]->text,
+                   palette::Text, 1.05f);
+    if (!on.empty())
+        FittedText(dl, ImVec2(p.x + width / 2 + 4, p.y + s + 8), ImVec2(p.x + width, p.y + s + 40),
+                   on[0]->text, palette::Text, 1.05f);
     ImGui::Dummy(ImVec2(width, s + 48));
 }
 
@@ -154,19 +174,25 @@ void DrawEventList(ScreenRenderer& r, UI& screen) {
     if (!countdown.empty() || !remaining.empty()) {
         ImVec2 p = ImGui::GetCursorScreenPos();
         RoundFill(dl, p, ImVec2(p.x + width, p.y + 52), palette::PanelHigh, 10);
-        if (!countdown.empty()) FittedText(dl, ImVec2(p.x + 10, p.y), ImVec2(p.x + width / 2, p.y + 52), countdown[0]->text, palette::Accent, 1.1f);
-        if (!remaining.empty()) FittedText(dl, ImVec2(p.x + width / 2, p.y), ImVec2(p.x + width - 10, p.y + 52), remaining[0]->text, palette::Text);
+        if (!countdown.empty())
+            FittedText(dl, ImVec2(p.x + 10, p.y), ImVec2(p.x + width / 2, p.y + 52), countdown[0]->text,
+                       palette::Accent, 1.1f);
+        if (!remaining.empty())
+            FittedText(dl, ImVec2(p.x + width / 2, p.y), ImVec2(p.x + width - 10, p.y + 52),
+                       remaining[0]->text, palette::Text);
         ImGui::Dummy(ImVec2(width, 60));
     }
     // The skip confirmation comes first, where the player looks.
     auto confirm = Take(rest, "events.confirm.");
     if (!confirm.empty()) {
-        for (Control* c : TakeExact(confirm, "events.confirm.text")) RichText(c->text, palette::Text, width, 1.1f);
+        for (Control* c : TakeExact(confirm, "events.confirm.text"))
+            RichText(c->text, palette::Text, width, 1.1f);
         Footer(r, confirm);
         ImGui::Dummy(ImVec2(0, 8));
     }
     for (const auto& e : TakeEntries(rest, "events.row."))
-        VersusCard(r, e, "playerCard", "playerNick", "opponentCard", "opponentNick", {"time", "date"}, Buttons(e, {"skip"}));
+        VersusCard(r, e, "playerCard", "playerNick", "opponentCard", "opponentNick", {"time", "date"},
+                   Buttons(e, {"skip"}));
     r.Generic(rest);
 }
 
@@ -178,14 +204,17 @@ void DrawEventPage(ScreenRenderer& r, UI& screen, const std::string& prefix) {
     for (Control* c : TakeExact(rest, prefix + ".result")) {
         ImVec2 p = ImGui::GetCursorScreenPos();
         const bool won = c->text.rfind("Win", 0) == 0;
-        RoundFill(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, p.y + 50), won ? palette::Good : palette::Bad, 10);
-        FittedText(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, p.y + 50), c->text, palette::Text, 1.3f);
+        RoundFill(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, p.y + 50),
+                  won ? palette::Good : palette::Bad, 10);
+        FittedText(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, p.y + 50), c->text, palette::Text,
+                   1.3f);
         ImGui::Dummy(ImVec2(width, 56));
     }
     WideButtons(r, TakeExact(rest, prefix + ".addUndercard"), true, 60);
     WideButtons(r, TakeExact(rest, prefix + ".review"), true, 56);
     for (const auto& e : TakeEntries(rest, prefix + ".row."))
-        VersusCard(r, e, "playerPicture", "playerNick", "opponentPicture", "opponentNick", {"result"}, {}, 64);
+        VersusCard(r, e, "playerPicture", "playerNick", "opponentPicture", "opponentNick", {"result"}, {},
+                   64);
     r.Generic(rest);
     Footer(r, back);
 }
@@ -194,7 +223,8 @@ void DrawUndercards(ScreenRenderer& r, UI& screen) {
     auto rest = Visible(screen);
     const std::string prefix = screen.Name() + ".row.";
     for (const auto& e : TakeEntries(rest, prefix))
-        VersusCard(r, e, "playerPicture", "playerNick", "opponentPicture", "opponentNick", {"result"}, {}, 64);
+        VersusCard(r, e, "playerPicture", "playerNick", "opponentPicture", "opponentNick", {"result"}, {},
+                   64);
     r.Generic(rest);
 }
 
@@ -203,7 +233,8 @@ void DrawEventHistory(ScreenRenderer& r, UI& screen) {
     auto back = TakeExact(rest, "eventHistory.back");
     for (Control* c : TakeExact(rest, "eventHistory.title")) ScreenTitle(c->text);
     for (const auto& e : TakeEntries(rest, "eventHistory.row."))
-        VersusCard(r, e, "playerPicture", "", "opponentPicture", "", {"name", "date"}, Buttons(e, {"review"}), 72);
+        VersusCard(r, e, "playerPicture", "", "opponentPicture", "", {"name", "date"}, Buttons(e, {"review"}),
+                   72);
     r.Generic(rest);
     Footer(r, back);
 }
@@ -220,8 +251,10 @@ void DrawFightHistory(ScreenRenderer& r, UI& screen) {
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const std::string label = chips[i]->text.empty() ? FieldLabel(chips[i]->id) : chips[i]->text;
         const float w = std::clamp(ImGui::CalcTextSize(label.c_str()).x + 36, 96.0f, width);
-        if (i && x + w <= width) ImGui::SameLine(0, 8);
-        else x = 0;
+        if (i && x + w <= width)
+            ImGui::SameLine(0, 8);
+        else
+            x = 0;
         if (GameButton(chips[i]->id.c_str(), label, ImVec2(w, kTouchTarget), chips[i]->interactable, false))
             r.Queue(PressAction(chips[i]->id));
         x += w + 8;
@@ -248,7 +281,8 @@ void DrawReview(ScreenRenderer& r, UI& screen) {
         ImVec2 p = ImGui::GetCursorScreenPos(), centre(p.x + width / 2, p.y + 70);
         dl->AddCircleFilled(centre, 64, palette::PanelHigh, 48);
         dl->AddCircle(centre, 64, palette::Accent, 48, 5);
-        FittedText(dl, ImVec2(centre.x - 54, centre.y - 44), ImVec2(centre.x + 54, centre.y + 44), c->text, palette::Accent, 2.2f);
+        FittedText(dl, ImVec2(centre.x - 54, centre.y - 44), ImVec2(centre.x + 54, centre.y + 44), c->text,
+                   palette::Accent, 2.2f);
         ImGui::Dummy(ImVec2(width, 150));
     }
     auto ledgerLine = [&](const char* id, ImU32 color) {

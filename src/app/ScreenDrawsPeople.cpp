@@ -3,8 +3,8 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <map>
 #include <cctype>
+#include <map>
 #include <utility>
 
 #include "app/Pictures.h"
@@ -28,7 +28,8 @@ void ValueBars(const Control& c) {
         if (!it->is_number()) continue;
         const float v = it->get<float>();
         const float fraction = v <= 1.0f ? v : v / 100.0f;
-        StatBar(FieldLabel(it.key()), std::to_string(static_cast<int>(v <= 1.0f ? v * 100 : v)), fraction, palette::Accent);
+        StatBar(FieldLabel(it.key()), std::to_string(static_cast<int>(v <= 1.0f ? v * 100 : v)), fraction,
+                palette::Accent);
     }
 }
 
@@ -41,12 +42,15 @@ void PortraitTile(ScreenRenderer& r, Control& c, float w, float h, const std::st
     const float roleH = role.empty() ? 0.0f : 30.0f;
     const float s = h - 60 - roleH;
     if (!role.empty())
-        FittedText(dl, ImVec2(p.x + 8, p.y + h - 46 - roleH), ImVec2(p.x + w - 8, p.y + h - 46), role, palette::Accent, 0.9f);
+        FittedText(dl, ImVec2(p.x + 8, p.y + h - 46 - roleH), ImVec2(p.x + w - 8, p.y + h - 46), role,
+                   palette::Accent, 0.9f);
     if (!pic.empty()) {
         const float pw = std::min(w - 16, s * PictureCache::Aspect(pic));
-        PictureBox(r.pictures(), pic, ImVec2(p.x + (w - pw) / 2, p.y + 10), ImVec2(p.x + (w + pw) / 2, p.y + 10 + s));
+        PictureBox(r.pictures(), pic, ImVec2(p.x + (w - pw) / 2, p.y + 10),
+                   ImVec2(p.x + (w + pw) / 2, p.y + 10 + s));
     }
-    FittedText(dl, ImVec2(p.x + 8, p.y + h - 46), ImVec2(p.x + w - 8, p.y + h - 6), c.text, c.interactable ? palette::Text : palette::TextDim, 1.05f);
+    FittedText(dl, ImVec2(p.x + 8, p.y + h - 46), ImVec2(p.x + w - 8, p.y + h - 6), c.text,
+               c.interactable ? palette::Text : palette::TextDim, 1.05f);
 }
 
 // An equipment box: the piece's picture with its name under it, or a plus when empty.
@@ -62,8 +66,10 @@ void EquipmentBox(ScreenRenderer& r, Control& b, float w) {
         dl->AddLine(ImVec2(c.x, c.y - 14), ImVec2(c.x, c.y + 14), palette::TextDim, 4);
         return;
     }
-    if (std::string pic = PictureOf(b); !pic.empty()) PictureBox(r.pictures(), pic, ImVec2(p.x + 10, p.y + 6), ImVec2(p.x + w - 10, p.y + w - 14));
-    FittedText(dl, ImVec2(p.x + 4, p.y + w - 12), ImVec2(p.x + w - 4, p.y + h - 2), b.text, palette::Text, 0.75f);
+    if (std::string pic = PictureOf(b); !pic.empty())
+        PictureBox(r.pictures(), pic, ImVec2(p.x + 10, p.y + 6), ImVec2(p.x + w - 10, p.y + w - 14));
+    FittedText(dl, ImVec2(p.x + 4, p.y + w - 12), ImVec2(p.x + w - 4, p.y + h - 2), b.text, palette::Text,
+               0.75f);
 }
 
 }  // namespace
@@ -118,10 +124,11 @@ void DrawStaffScreen(ScreenRenderer& r, UI& screen) {
     for (Control* c : TakeExact(rest, "staff.title")) ScreenTitle(c->text);
     // The four members of staff as portrait tiles, two a row, each under its role's name.
     std::vector<std::pair<Control*, std::string>> tiles;
-    for (const auto& [k, role] : {std::pair{"staff.coach", UiText("desktop.role.coach", "Coach")},
-                                  std::pair{"staff.physio", UiText("desktop.role.physio", "Physio")},
-                                  std::pair{"staff.matchMaker", UiText("desktop.role.matchMaker", "Matchmaker")},
-                                  std::pair{"staff.prManager", UiText("desktop.role.prManager", "PR manager")}})
+    for (const auto& [k, role] :
+         {std::pair{"staff.coach", UiText("desktop.role.coach", "Coach")},
+          std::pair{"staff.physio", UiText("desktop.role.physio", "Physio")},
+          std::pair{"staff.matchMaker", UiText("desktop.role.matchMaker", "Matchmaker")},
+          std::pair{"staff.prManager", UiText("desktop.role.prManager", "PR manager")}})
         for (Control* c : TakeExact(rest, k)) tiles.emplace_back(c, role);
     const float w = (ImGui::GetContentRegionAvail().x - 10) / 2;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -149,19 +156,25 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
         if (!followers.empty()) {
             // The count alone says nothing: its name goes in front.
             std::string t = followers[0]->text;
-            if (!t.empty() && std::all_of(t.begin(), t.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == ',' || ch == '.'; }))
+            if (!t.empty() && std::all_of(t.begin(), t.end(), [](char ch) {
+                    return std::isdigit(static_cast<unsigned char>(ch)) || ch == ',' || ch == '.';
+                }))
                 t = FieldLabel(followers[0]->id) + " " + t;
             FittedText(dl, p, ImVec2(p.x + width / 2 - 4, p.y + 28), t, palette::TextDim);
         }
-        if (!style.empty()) FittedText(dl, ImVec2(p.x + width / 2 + 4, p.y), ImVec2(p.x + width, p.y + 28), style[0]->text, palette::TextDim);
+        if (!style.empty())
+            FittedText(dl, ImVec2(p.x + width / 2 + 4, p.y), ImVec2(p.x + width, p.y + 28), style[0]->text,
+                       palette::TextDim);
         if (!followers.empty() || !style.empty()) ImGui::Dummy(ImVec2(width, 32));
     }
     // The pages as a tab strip: back, the three pages, next.
     {
         std::vector<Control*> strip;
-        for (const char* k : {"boxerInfo.page.back", "boxerInfo.page.0", "boxerInfo.page.1", "boxerInfo.page.2", "boxerInfo.page.next"})
+        for (const char* k : {"boxerInfo.page.back", "boxerInfo.page.0", "boxerInfo.page.1",
+                              "boxerInfo.page.2", "boxerInfo.page.next"})
             for (Control* c : TakeExact(rest, k)) strip.push_back(c);
-        const bool ends = strip.size() >= 3 && LastPart(strip.front()->id) == "back" && LastPart(strip.back()->id) == "next";
+        const bool ends = strip.size() >= 3 && LastPart(strip.front()->id) == "back" &&
+                          LastPart(strip.back()->id) == "next";
         TabStrip(r, strip, ends);
     }
     // Page 0: the card, framed in its level's colour, with its figures in a grid under the picture.
@@ -171,27 +184,36 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
         std::vector<Control*> figures;
         std::string name, nick;
         for (Control* c : card) {
-            if (c->id == "boxerInfo.card.picture") picture = c;
-            else if (c->id == "boxerInfo.card.name") name = c->text;
-            else if (c->id == "boxerInfo.card.nickname") nick = c->text;
-            else figures.push_back(c);
+            if (c->id == "boxerInfo.card.picture")
+                picture = c;
+            else if (c->id == "boxerInfo.card.name")
+                name = c->text;
+            else if (c->id == "boxerInfo.card.nickname")
+                nick = c->text;
+            else
+                figures.push_back(c);
         }
         const float cw = 300, ch = 380;
         ImVec2 p = ImGui::GetCursorScreenPos(), a(p.x + (width - cw) / 2, p.y + 6);
         ImU32 frame = palette::Accent;
-        if (picture && picture->value.is_object() && picture->value.contains("color") && picture->value["color"].is_string())
-            if (auto col = ParseColorValue(picture->value["color"].get<std::string>())) frame = ToImColor(*col);
+        if (picture && picture->value.is_object() && picture->value.contains("color") &&
+            picture->value["color"].is_string())
+            if (auto col = ParseColorValue(picture->value["color"].get<std::string>()))
+                frame = ToImColor(*col);
         RoundFill(dl, ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
         if (picture) {
             // The card art keeps its shape inside the frame.
             const std::string pic = PictureOf(*picture);
             const float ph = ch - 80, pw = std::min(cw - 10, ph * PictureCache::Aspect(pic));
             RoundFill(dl, a, ImVec2(a.x + cw, a.y + ch - 70), palette::Panel, 8);
-            PictureBox(r.pictures(), pic, ImVec2(a.x + (cw - pw) / 2, a.y + 5), ImVec2(a.x + (cw + pw) / 2, a.y + 5 + ph));
+            PictureBox(r.pictures(), pic, ImVec2(a.x + (cw - pw) / 2, a.y + 5),
+                       ImVec2(a.x + (cw + pw) / 2, a.y + 5 + ph));
         }
         RoundFill(dl, ImVec2(a.x, a.y + ch - 70), ImVec2(a.x + cw, a.y + ch), IM_COL32(0, 0, 0, 0xC0), 8);
-        FittedText(dl, ImVec2(a.x + 8, a.y + ch - 68), ImVec2(a.x + cw - 8, a.y + ch - 36), name, palette::Text, 1.1f);
-        FittedText(dl, ImVec2(a.x + 8, a.y + ch - 36), ImVec2(a.x + cw - 8, a.y + ch - 4), nick, palette::Accent);
+        FittedText(dl, ImVec2(a.x + 8, a.y + ch - 68), ImVec2(a.x + cw - 8, a.y + ch - 36), name,
+                   palette::Text, 1.1f);
+        FittedText(dl, ImVec2(a.x + 8, a.y + ch - 36), ImVec2(a.x + cw - 8, a.y + ch - 4), nick,
+                   palette::Accent);
         ImGui::Dummy(ImVec2(width, ch + 18));
         // The total closes the grid on a line of its own.
         Control* total = nullptr;
@@ -206,25 +228,28 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
             if (i % 3) ImGui::SameLine(0, 8);
             ImVec2 q = ImGui::GetCursorScreenPos();
             RoundFill(dl, q, ImVec2(q.x + fw, q.y + 64), palette::Panel, 8);
-            FittedText(dl, ImVec2(q.x, q.y + 4), ImVec2(q.x + fw, q.y + 26), FieldLabel(figures[i]->id), palette::TextDim, 0.85f);
-            FittedText(dl, ImVec2(q.x, q.y + 26), ImVec2(q.x + fw, q.y + 60), figures[i]->text, palette::Text, 1.3f);
+            FittedText(dl, ImVec2(q.x, q.y + 4), ImVec2(q.x + fw, q.y + 26), FieldLabel(figures[i]->id),
+                       palette::TextDim, 0.85f);
+            FittedText(dl, ImVec2(q.x, q.y + 26), ImVec2(q.x + fw, q.y + 60), figures[i]->text, palette::Text,
+                       1.3f);
             ImGui::Dummy(ImVec2(fw, 64));
         }
         if (total) {
             ImVec2 q = ImGui::GetCursorScreenPos();
             RoundFill(dl, q, ImVec2(q.x + width, q.y + 52), palette::PanelHigh, 8);
             dl->AddRect(q, ImVec2(q.x + width, q.y + 52), palette::Accent, 8, 0, 2);
-            FittedText(dl, ImVec2(q.x + kPad, q.y), ImVec2(q.x + width / 2, q.y + 52), FieldLabel(total->id), palette::TextDim);
-            FittedText(dl, ImVec2(q.x + width / 2, q.y), ImVec2(q.x + width - kPad, q.y + 52), total->text, palette::Accent, 1.4f);
+            FittedText(dl, ImVec2(q.x + kPad, q.y), ImVec2(q.x + width / 2, q.y + 52), FieldLabel(total->id),
+                       palette::TextDim);
+            FittedText(dl, ImVec2(q.x + width / 2, q.y), ImVec2(q.x + width - kPad, q.y + 52), total->text,
+                       palette::Accent, 1.4f);
             ImGui::Dummy(ImVec2(width, 56));
         }
     }
     // Page 1: the tabs, the pay, then the statistics or the information.
-    {
-        TabStrip(r, Take(rest, "boxerInfo.tab."));
-    }
+    { TabStrip(r, Take(rest, "boxerInfo.tab.")); }
     // What the boxer costs a fight: money, in the accent, neither good nor bad news.
-    for (Control* c : TakeExact(rest, "boxerInfo.pay.title")) RichText(c->text, palette::Accent, width, 1.25f);
+    for (Control* c : TakeExact(rest, "boxerInfo.pay.title"))
+        RichText(c->text, palette::Accent, width, 1.25f);
     for (Control* c : TakeExact(rest, "boxerInfo.pay.text")) RichText(c->text, palette::TextDim, width);
     for (Control* c : Take(rest, "boxerInfo.stat.")) {
         // The value and, in a lighter shade, what the equipment adds to it.
@@ -234,8 +259,10 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
             v = c->value.value("value", 0.0f);
             eq = c->value.value("equipment", 0.0f);
         }
-        const auto [a, b] = StatBar(FieldLabel(c->id), c->text, std::max(v, eq), IM_COL32(0xF2, 0xD2, 0x8A, 0xFF));
-        if (v > 0) FillBar(a, ImVec2(a.x + (b.x - a.x) * std::clamp(v, 0.0f, 1.0f), b.y), 1.0f, palette::Accent);
+        const auto [a, b] =
+            StatBar(FieldLabel(c->id), c->text, std::max(v, eq), IM_COL32(0xF2, 0xD2, 0x8A, 0xFF));
+        if (v > 0)
+            FillBar(a, ImVec2(a.x + (b.x - a.x) * std::clamp(v, 0.0f, 1.0f), b.y), 1.0f, palette::Accent);
     }
     // The information lines ("Age - 22") as a two-column table: the label dim, the value bright.
     for (Control* c : Take(rest, "boxerInfo.info.")) {
@@ -272,7 +299,9 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
             ImGui::SetCursorScreenPos(ImVec2(p.x, std::max(ImGui::GetItemRectMax().y, p.y + 90) + 6));
             ImGui::Dummy(ImVec2(0, 0));
         }
-        for (Control* c : Take(rest, "boxerInfo.fight.stat.")) StatBar(FieldLabel(c->id), c->text, ValueNumber(*c) > 1 ? ValueNumber(*c) / 100 : ValueNumber(*c), palette::Bad);
+        for (Control* c : Take(rest, "boxerInfo.fight.stat."))
+            StatBar(FieldLabel(c->id), c->text, ValueNumber(*c) > 1 ? ValueNumber(*c) / 100 : ValueNumber(*c),
+                    palette::Bad);
     }
     for (Control* c : TakeExact(rest, "boxerInfo.injury")) RichText(c->text, palette::Bad, width, 1.1f);
     WideButtons(r, TakeExact(rest, "boxerInfo.addFight"), true, 60);
@@ -312,7 +341,8 @@ void DrawPersonView(ScreenRenderer& r, UI& screen) {
         }
     for (Control* c : pictures) {
         ImVec2 p = ImGui::GetCursorScreenPos();
-        PictureBox(r.pictures(), PictureOf(*c), ImVec2(p.x + (width - 160) / 2, p.y), ImVec2(p.x + (width + 160) / 2, p.y + 160));
+        PictureBox(r.pictures(), PictureOf(*c), ImVec2(p.x + (width - 160) / 2, p.y),
+                   ImVec2(p.x + (width + 160) / 2, p.y + 160));
         ImGui::Dummy(ImVec2(width, 168));
     }
     std::vector<Control*> bars;
@@ -328,7 +358,8 @@ void DrawPersonView(ScreenRenderer& r, UI& screen) {
     {
         std::vector<Control*> facts;
         for (auto it = rest.begin(); it != rest.end();)
-            if ((*it)->kind == ControlKind::Text && !(*it)->text.empty() && (*it)->text.size() <= 24 && (*it)->text.find('\n') == std::string::npos) {
+            if ((*it)->kind == ControlKind::Text && !(*it)->text.empty() && (*it)->text.size() <= 24 &&
+                (*it)->text.find('\n') == std::string::npos) {
                 facts.push_back(*it);
                 it = rest.erase(it);
             } else {
@@ -338,11 +369,14 @@ void DrawPersonView(ScreenRenderer& r, UI& screen) {
         float x = 0;
         for (std::size_t i = 0; i < facts.size(); ++i) {
             const float w = std::min(width, ImGui::CalcTextSize(facts[i]->text.c_str()).x + 32);
-            if (i && x + w <= width) ImGui::SameLine(0, 8);
-            else x = 0;
+            if (i && x + w <= width)
+                ImGui::SameLine(0, 8);
+            else
+                x = 0;
             ImVec2 p = ImGui::GetCursorScreenPos();
             RoundFill(dl, p, ImVec2(p.x + w, p.y + 36), palette::PanelHigh, 18);
-            FittedText(dl, p, ImVec2(p.x + w, p.y + 36), facts[i]->text, ControlTextColor(*facts[i], palette::Text));
+            FittedText(dl, p, ImVec2(p.x + w, p.y + 36), facts[i]->text,
+                       ControlTextColor(*facts[i], palette::Text));
             ImGui::Dummy(ImVec2(w, 36));
             x += w + 8;
         }
@@ -377,7 +411,8 @@ void DrawInventory(ScreenRenderer& r, UI& screen) {
     for (Control* c : title) ScreenTitle(c->text);
     // Without a title of its own, the name of the button that opens it says what this is.
     if (title.empty())
-        ScreenTitle(screen.Name() == "coachInventory" ? UiText("staff.coaches", "My coaches") : UiText("mainMenu.stable", "My stable"));
+        ScreenTitle(screen.Name() == "coachInventory" ? UiText("staff.coaches", "My coaches")
+                                                      : UiText("mainMenu.stable", "My stable"));
     // The people to pick from as portrait tiles, three a row.
     std::vector<Control*> boxes = Take(rest, prefix + "box.");
     // An injured boxer's note goes on its tile, above the name.

@@ -15,7 +15,8 @@ namespace layout {
 
 namespace {
 bool AllDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !s.empty() && std::all_of(s.begin(), s.end(),
+                                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 bool PlainText(const Control& c) {
     return c.value.is_object() && c.value.contains("plainText") && c.value["plainText"] == true;
@@ -97,7 +98,8 @@ void ScreenTitle(const std::string& text) {
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     FittedText(dl, ImVec2(p.x, p.y), ImVec2(p.x + width, p.y + 44), text, palette::Text, 1.45f);
-    RoundFill(dl, ImVec2(p.x + width / 2 - 40, p.y + 48), ImVec2(p.x + width / 2 + 40, p.y + 51), palette::Accent, 1.5f);
+    RoundFill(dl, ImVec2(p.x + width / 2 - 40, p.y + 48), ImVec2(p.x + width / 2 + 40, p.y + 51),
+              palette::Accent, 1.5f);
     ImGui::Dummy(ImVec2(width, 58));
 }
 
@@ -131,7 +133,8 @@ float ValueNumber(const Control& c, float fallback) {
     return fallback;
 }
 
-std::pair<ImVec2, ImVec2> StatBar(const std::string& label, const std::string& valueText, float fraction, ImU32 color) {
+std::pair<ImVec2, ImVec2> StatBar(const std::string& label, const std::string& valueText, float fraction,
+                                  ImU32 color) {
     const float width = ImGui::GetContentRegionAvail().x;
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -142,12 +145,14 @@ std::pair<ImVec2, ImVec2> StatBar(const std::string& label, const std::string& v
     FittedText(dl, p, ImVec2(p.x + labelW, p.y + h), label, palette::TextDim);
     const ImVec2 barMin(p.x + labelW + 8, mid - 5), barMax(p.x + width - valueW - 8, mid + 5);
     FillBar(barMin, barMax, fraction, color);
-    FittedText(dl, ImVec2(p.x + width - valueW, mid - 14), ImVec2(p.x + width, mid + 14), valueText, palette::Text);
+    FittedText(dl, ImVec2(p.x + width - valueW, mid - 14), ImVec2(p.x + width, mid + 14), valueText,
+               palette::Text);
     ImGui::Dummy(ImVec2(width, h + 2));
     return {barMin, barMax};
 }
 
-void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, const std::vector<Control*>& extra) {
+void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields,
+               const std::vector<Control*>& extra) {
     Control* main = e.Get("");
     if (main && !main->visible) return;
     const bool clickable = main && (main->kind == ControlKind::Button || main->kind == ControlKind::ListRow);
@@ -160,7 +165,8 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, cons
     if (Control* pc = e.Get(fields.picture); pc && pc->visible) pic = PictureOf(*pc);
     if (pic.empty() && main) pic = PictureOf(*main);
     std::string pic2;
-    if (Control* pc = fields.picture2.empty() ? nullptr : e.Get(fields.picture2); pc && pc->visible) pic2 = PictureOf(*pc);
+    if (Control* pc = fields.picture2.empty() ? nullptr : e.Get(fields.picture2); pc && pc->visible)
+        pic2 = PictureOf(*pc);
     bool highlight = (e.Get("highlight") && e.Get("highlight")->visible) ||
                      (main && main->value.is_object() && main->value.value("outline", false));
 
@@ -174,17 +180,24 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, cons
     dl->ChannelsSetCurrent(1);
     const float picS = pic.empty() ? 0.0f : fields.pictureSize;
     const float pic2S = pic2.empty() ? 0.0f : fields.pictureSize * 0.8f;
-    if (!pic.empty()) PictureBox(r.pictures(), pic, ImVec2(start.x + kPad, start.y + kPad), ImVec2(start.x + kPad + picS * PictureCache::Aspect(pic), start.y + kPad + picS));
+    if (!pic.empty())
+        PictureBox(r.pictures(), pic, ImVec2(start.x + kPad, start.y + kPad),
+                   ImVec2(start.x + kPad + picS * PictureCache::Aspect(pic), start.y + kPad + picS));
     const float textX = start.x + kPad + (picS > 0 ? picS * PictureCache::Aspect(pic) + kPad : 0);
     const std::string figure = fields.figure.empty() ? std::string() : e.Text(fields.figure);
-    const float figureW = figure.empty() ? 0.0f : std::clamp(ImGui::CalcTextSize(figure.c_str()).x * 1.2f + 12, 64.0f, width * 0.34f);
-    const float right = start.x + width - kPad - (pic2S > 0 ? pic2S + kPad : 0) - (figureW > 0 ? figureW + 6 : 0);
+    const float figureW =
+        figure.empty() ? 0.0f
+                       : std::clamp(ImGui::CalcTextSize(figure.c_str()).x * 1.2f + 12, 64.0f, width * 0.34f);
+    const float right =
+        start.x + width - kPad - (pic2S > 0 ? pic2S + kPad : 0) - (figureW > 0 ? figureW + 6 : 0);
     const float textW = std::max(60.0f, right - textX);
     ImGui::SetCursorScreenPos(ImVec2(textX, start.y + kPad));
     ImGui::BeginGroup();
     Control* titleControl = fields.title.empty() ? main : e.Get(fields.title);
     if (titleControl && titleControl->visible && !titleControl->text.empty())
-        RichText(titleControl->text, ControlTextColor(*titleControl, enabled || !clickable ? palette::Text : palette::TextDim), textW, 1.1f, PlainText(*titleControl));
+        RichText(titleControl->text,
+                 ControlTextColor(*titleControl, enabled || !clickable ? palette::Text : palette::TextDim),
+                 textW, 1.1f, PlainText(*titleControl));
     for (const auto& f : fields.lines) {
         Control* c = e.Get(f);
         if (!c || !c->visible) continue;
@@ -205,15 +218,18 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, cons
         r.Button(*b, ImVec2(w, kTouchTarget), i == 0);
     }
     ImGui::EndGroup();
-    const float bottom = std::max({ImGui::GetItemRectMax().y, start.y + kPad + picS, start.y + kPad + pic2S}) + kPad;
+    const float bottom =
+        std::max({ImGui::GetItemRectMax().y, start.y + kPad + picS, start.y + kPad + pic2S}) + kPad;
     const float height = std::max(bottom - start.y, kTouchTarget + 8);
     if (figureW > 0) {
         const float fx = start.x + width - kPad - (pic2S > 0 ? pic2S + kPad : 0) - figureW;
-        FittedText(dl, ImVec2(fx, start.y + 4), ImVec2(fx + figureW, start.y + height - 4), figure, fields.figureIsGood ? palette::Good : palette::Accent, 1.15f);
+        FittedText(dl, ImVec2(fx, start.y + 4), ImVec2(fx + figureW, start.y + height - 4), figure,
+                   fields.figureIsGood ? palette::Good : palette::Accent, 1.15f);
     }
     if (!pic2.empty()) {
         const float px = start.x + width - kPad - pic2S;
-        PictureBox(r.pictures(), pic2, ImVec2(px, start.y + (height - pic2S) / 2), ImVec2(px + pic2S, start.y + (height + pic2S) / 2));
+        PictureBox(r.pictures(), pic2, ImVec2(px, start.y + (height - pic2S) / 2),
+                   ImVec2(px + pic2S, start.y + (height + pic2S) / 2));
     }
     dl->ChannelsSetCurrent(0);
     ImGui::SetCursorScreenPos(start);
@@ -230,8 +246,10 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, cons
     ImU32 bg = highlight ? IM_COL32(0x3A, 0x33, 0x1C, 0xFF) : palette::Panel;
     if (hovered) bg = palette::PanelHigh;
     RoundFill(dl, start, ImVec2(start.x + width, start.y + height), bg, 10.0f);
-    if (highlight) dl->AddRect(start, ImVec2(start.x + width, start.y + height), palette::Accent, 10.0f, 0, 2.0f);
-    if (clickable && !enabled) RoundFill(dl, start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 10.0f);
+    if (highlight)
+        dl->AddRect(start, ImVec2(start.x + width, start.y + height), palette::Accent, 10.0f, 0, 2.0f);
+    if (clickable && !enabled)
+        RoundFill(dl, start, ImVec2(start.x + width, start.y + height), IM_COL32(0, 0, 0, 0x50), 10.0f);
     dl->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + height + 8));
     ImGui::Dummy(ImVec2(0, 0));
@@ -244,7 +262,8 @@ void Footer(ScreenRenderer& r, const std::vector<Control*>& buttons) {
         if (c && c->visible && c->kind == ControlKind::Button) shown.push_back(c);
     if (shown.empty()) return;
     ImGui::Dummy(ImVec2(0, 6));
-    const float w = (ImGui::GetContentRegionAvail().x - 8.0f * static_cast<float>(shown.size() - 1)) / static_cast<float>(shown.size());
+    const float w = (ImGui::GetContentRegionAvail().x - 8.0f * static_cast<float>(shown.size() - 1)) /
+                    static_cast<float>(shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (i) ImGui::SameLine(0, 8);
         r.Button(*shown[i], ImVec2(w, 56));
@@ -266,7 +285,8 @@ void TabStrip(ScreenRenderer& r, const std::vector<Control*>& tabs, bool plainEn
         }
         ImVec2 p = ImGui::GetCursorScreenPos();
         RoundFill(dl, p, ImVec2(p.x + w, p.y + kTouchTarget), palette::Accent, 10);
-        FittedText(dl, ImVec2(p.x + 6, p.y), ImVec2(p.x + w - 6, p.y + kTouchTarget), t.text.empty() ? FieldLabel(t.id) : t.text, palette::AccentText);
+        FittedText(dl, ImVec2(p.x + 6, p.y), ImVec2(p.x + w - 6, p.y + kTouchTarget),
+                   t.text.empty() ? FieldLabel(t.id) : t.text, palette::AccentText);
         ImGui::Dummy(ImVec2(w, kTouchTarget));
     }
     ImGui::Dummy(ImVec2(0, 4));
@@ -275,8 +295,10 @@ void TabStrip(ScreenRenderer& r, const std::vector<Control*>& tabs, bool plainEn
 void WideButtons(ScreenRenderer& r, const std::vector<Control*>& buttons, bool accent, float height) {
     for (Control* c : buttons)
         if (c && c->visible) {
-            if (c->kind == ControlKind::Button) r.Button(*c, ImVec2(0, height), accent);
-            else r.ControlWidget(*c);
+            if (c->kind == ControlKind::Button)
+                r.Button(*c, ImVec2(0, height), accent);
+            else
+                r.ControlWidget(*c);
         }
 }
 
@@ -284,36 +306,57 @@ void WideButtons(ScreenRenderer& r, const std::vector<Control*>& buttons, bool a
 
 bool DrawDedicatedScreen(ScreenRenderer& r, UI& screen) {
     const std::string n = screen.Name();
-    if (n == "boxers" || n == "coaches" || n == "physios" || n == "matchMakers" || n == "prManagers") DrawPersonList(r, screen, n);
-    else if (n == "staff") DrawStaffScreen(r, screen);
-    else if (n == "boxerInfo") DrawBoxerInfo(r, screen);
-    else if (n == "boxerView" || n == "coachInfo" || n == "coachView" || n == "physioView" || n == "matchMakerView" ||
-             n == "prManagerView")
+    if (n == "boxers" || n == "coaches" || n == "physios" || n == "matchMakers" || n == "prManagers")
+        DrawPersonList(r, screen, n);
+    else if (n == "staff")
+        DrawStaffScreen(r, screen);
+    else if (n == "boxerInfo")
+        DrawBoxerInfo(r, screen);
+    else if (n == "boxerView" || n == "coachInfo" || n == "coachView" || n == "physioView" ||
+             n == "matchMakerView" || n == "prManagerView")
         DrawPersonView(r, screen);
-    else if (n == "boxerInventory" || n == "coachInventory") DrawInventory(r, screen);
-    else if (n == "fightInfo" || n == "fights") DrawFightInfo(r, screen);
+    else if (n == "boxerInventory" || n == "coachInventory")
+        DrawInventory(r, screen);
+    else if (n == "fightInfo" || n == "fights")
+        DrawFightInfo(r, screen);
     else if (n == "events") {
         // Inside the fight-info screen the list is drawn by that screen, under its title and button.
         UIHandler* ui = UIHandler::Instance();
         if (!(ui && ui->FightInfoView && ui->FightInfoView->IsShown())) DrawEventList(r, screen);
-    }
-    else if (n == "eventInfo") DrawEventPage(r, screen, "eventInfo");
-    else if (n == "pastEvent") DrawEventPage(r, screen, "pastEvent");
-    else if (n == "undercards" || n == "pastUndercards") DrawUndercards(r, screen);
-    else if (n == "eventHistory") DrawEventHistory(r, screen);
-    else if (n == "fightHistory") DrawFightHistory(r, screen);
-    else if (n == "mainEventReview") DrawReview(r, screen);
-    else if (n == "store") DrawStore(r, screen);
-    else if (n == "addEquipment") DrawAddEquipment(r, screen);
-    else if (n == "gymView") DrawGym(r, screen);
-    else if (n == "objectives") DrawObjectives(r, screen);
-    else if (n == "promoters") DrawPromoters(r, screen);
-    else if (n == "boxerLevel") DrawBoxerLevel(r, screen);
-    else if (n == "bank") DrawBank(r, screen);
-    else if (n == "financeMenu") DrawFinances(r, screen);
-    else if (n == "houseAd") DrawHouseAd(r, screen);
-    else if (n == "settings") DrawSettings(r, screen);
-    else return false;
+    } else if (n == "eventInfo")
+        DrawEventPage(r, screen, "eventInfo");
+    else if (n == "pastEvent")
+        DrawEventPage(r, screen, "pastEvent");
+    else if (n == "undercards" || n == "pastUndercards")
+        DrawUndercards(r, screen);
+    else if (n == "eventHistory")
+        DrawEventHistory(r, screen);
+    else if (n == "fightHistory")
+        DrawFightHistory(r, screen);
+    else if (n == "mainEventReview")
+        DrawReview(r, screen);
+    else if (n == "store")
+        DrawStore(r, screen);
+    else if (n == "addEquipment")
+        DrawAddEquipment(r, screen);
+    else if (n == "gymView")
+        DrawGym(r, screen);
+    else if (n == "objectives")
+        DrawObjectives(r, screen);
+    else if (n == "promoters")
+        DrawPromoters(r, screen);
+    else if (n == "boxerLevel")
+        DrawBoxerLevel(r, screen);
+    else if (n == "bank")
+        DrawBank(r, screen);
+    else if (n == "financeMenu")
+        DrawFinances(r, screen);
+    else if (n == "houseAd")
+        DrawHouseAd(r, screen);
+    else if (n == "settings")
+        DrawSettings(r, screen);
+    else
+        return false;
     return true;
 }
 

@@ -45,22 +45,24 @@ void SectionLabel(const std::string& text);
 
 // How an entry card is filled.
 struct CardFields {
-    std::string title;                   // field of the headline ("" the entry's own text)
-    std::vector<std::string> lines;      // fields shown dim under it, in order
-    std::string figure;                  // field shown large on the right (a price, a purse, a result)
-    std::string picture = "picture";     // field holding the portrait; the entry's own value when missing
-    std::string picture2;                // a second portrait on the right (an opponent)
-    std::vector<std::string> buttons;    // fields that are buttons of their own, under the texts
+    std::string title;                 // field of the headline ("" the entry's own text)
+    std::vector<std::string> lines;    // fields shown dim under it, in order
+    std::string figure;                // field shown large on the right (a price, a purse, a result)
+    std::string picture = "picture";   // field holding the portrait; the entry's own value when missing
+    std::string picture2;              // a second portrait on the right (an opponent)
+    std::vector<std::string> buttons;  // fields that are buttons of their own, under the texts
     float pictureSize = 76.0f;
-    bool figureIsGood = true;            // the figure in green, else in the accent
+    bool figureIsGood = true;  // the figure in green, else in the accent
 };
 // One card; the whole card presses the entry's own control when it is a button or a list row. Extra
 // buttons (`extra`, from other entries such as "objectives.claim.<id>") go with the card's own buttons.
-void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields, const std::vector<Control*>& extra = {});
+void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields,
+               const std::vector<Control*>& extra = {});
 // Wrapped text in a panel as tall as the text; `border` 0 draws none.
 void TextPanel(const std::string& text, ImU32 color, ImU32 background, ImU32 border = 0, float scale = 1.0f);
 // A labelled bar 0..1 with its value's text on the right; returns where the bar went.
-std::pair<ImVec2, ImVec2> StatBar(const std::string& label, const std::string& valueText, float fraction, ImU32 color);
+std::pair<ImVec2, ImVec2> StatBar(const std::string& label, const std::string& valueText, float fraction,
+                                  ImU32 color);
 // The number a control's value holds ("fill", "value" or the value itself), else `fallback`.
 float ValueNumber(const Control& c, float fallback = 0);
 // The back and close buttons in a row across the bottom of the content.
@@ -69,7 +71,8 @@ void Footer(ScreenRenderer& r, const std::vector<Control*>& buttons);
 // With `plainEnds` the first and last are ordinary buttons (back and next around page tabs).
 void TabStrip(ScreenRenderer& r, const std::vector<Control*>& tabs, bool plainEnds = false);
 // Wide buttons, one per line.
-void WideButtons(ScreenRenderer& r, const std::vector<Control*>& buttons, bool accent = false, float height = 56.0f);
+void WideButtons(ScreenRenderer& r, const std::vector<Control*>& buttons, bool accent = false,
+                 float height = 56.0f);
 
 }  // namespace layout
 

@@ -11,12 +11,12 @@
 #include "app/App.h"
 #include "app/Widgets.h"
 #include "cli/Options.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "economy/BankHandler.h"
 #include "economy/Gym.h"
+#include "game/Game.h"
 #include "ui/AdHandler.h"
 #include "ui/BoxerViewUI.h"
 #include "ui/DialogBoxUI.h"
@@ -29,7 +29,8 @@ namespace ringcraft {
 
 namespace {
 
-Platform TourPlatform(const std::string& dataDir, const std::string& contentDir, std::uint64_t seed, Ticks now) {
+Platform TourPlatform(const std::string& dataDir, const std::string& contentDir, std::uint64_t seed,
+                      Ticks now) {
     PlatformOptions o;
     o.dataDir = dataDir;
     o.contentDir = contentDir;
@@ -85,7 +86,9 @@ class Tour {
     // The first visible control whose id is `prefix` plus one more part.
     std::string First(const std::string& prefix) {
         for (Control* c : ReachableControls(ui()))
-            if (c->visible && c->id.rfind(prefix, 0) == 0 && c->id.find('.', prefix.size()) == std::string::npos) return c->id;
+            if (c->visible && c->id.rfind(prefix, 0) == 0 &&
+                c->id.find('.', prefix.size()) == std::string::npos)
+                return c->id;
         report_.errors.push_back("nothing starts with " + prefix);
         return {};
     }
@@ -97,7 +100,9 @@ class Tour {
     void Fail(const std::string& what) { report_.errors.push_back(what); }
     bool Took(const std::string& name) const {
         for (const auto& s : report_.shots)
-            if (s.file.size() > name.size() + 4 && s.file.compare(s.file.size() - name.size() - 4, name.size(), name) == 0) return true;
+            if (s.file.size() > name.size() + 4 &&
+                s.file.compare(s.file.size() - name.size() - 4, name.size(), name) == 0)
+                return true;
         return false;
     }
     void Shot(const std::string& name) {
@@ -106,12 +111,14 @@ class Tour {
         Glyphs().Reset();
         ScreenshotShot shot;
         shot.file = fmt::format("{}/{:02}-{}.png", out_, report_.shots.size() + 1, name);
-        if (!app_.CaptureNextFrame(shot.file)) report_.errors.push_back("cannot write " + shot.file + ": " + app_.LastCaptureError());
+        if (!app_.CaptureNextFrame(shot.file))
+            report_.errors.push_back("cannot write " + shot.file + ": " + app_.LastCaptureError());
         shot.glyphMisses = Glyphs().misses;
         shot.overflows = app_.renderer().Record().overflows;
         shot.smallTargets = app_.renderer().Record().smallTargets;
         for (const auto& id : app_.renderer().Record().unlabelled)
-            if (std::find(shot.unlabelled.begin(), shot.unlabelled.end(), id) == shot.unlabelled.end()) shot.unlabelled.push_back(id);
+            if (std::find(shot.unlabelled.begin(), shot.unlabelled.end(), id) == shot.unlabelled.end())
+                shot.unlabelled.push_back(id);
         shot.texts = app_.renderer().Record().texts;
         report_.missingGlyphs.insert(Glyphs().missing.begin(), Glyphs().missing.end());
         for (UI* s : ui().ShownScreens()) shot.screens.push_back(s->Name());
@@ -142,7 +149,8 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
             if (!t.PressIfThere(std::string("settings.") + sub)) continue;
             t.Shot(std::string("settings-") + sub);
             for (Control* c : ReachableControls(ui))
-                if (c->visible && c->id.rfind("settings.", 0) == 0 && c->id.size() > 5 && c->id.compare(c->id.size() - 5, 5, ".back") == 0 && c->id != "settings.back") {
+                if (c->visible && c->id.rfind("settings.", 0) == 0 && c->id.size() > 5 &&
+                    c->id.compare(c->id.size() - 5, 5, ".back") == 0 && c->id != "settings.back") {
                     t.Press(c->id);
                     break;
                 }
@@ -192,8 +200,10 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     if (ui.CoachInfoView) {
         // The player's own coach when there is one, else the first authored one.
         std::int32_t coach = -1;
-        if (!player.OwnedCoaches().empty()) coach = player.OwnedCoaches().front();
-        else if (!GameData::Instance()->coaches.Empty()) coach = GameData::Instance()->coaches.begin()->first;
+        if (!player.OwnedCoaches().empty())
+            coach = player.OwnedCoaches().front();
+        else if (!GameData::Instance()->coaches.Empty())
+            coach = GameData::Instance()->coaches.begin()->first;
         if (coach >= 0) {
             ui.OpenCoachInfoView(coach);
             t.Shot("coachInfo");
@@ -238,7 +248,8 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     }
     ui.OpenCoachesMenu();
     t.Shot("coaches");
-    if (std::string row = t.First("coaches.row."); !row.empty() && t.PressIfThere(row)) t.Shot("coaches-info");
+    if (std::string row = t.First("coaches.row."); !row.empty() && t.PressIfThere(row))
+        t.Shot("coaches-info");
     // Each staff list, then the view beside it for its first member.
     const struct {
         void (UIHandler::*open)();
@@ -250,7 +261,8 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     for (const auto& list : staffLists) {
         (ui.*list.open)();
         t.Shot(list.name);
-        if (std::string row = t.First(std::string(list.name) + ".row."); !row.empty() && t.PressIfThere(row) && t.Shown(list.view))
+        if (std::string row = t.First(std::string(list.name) + ".row.");
+            !row.empty() && t.PressIfThere(row) && t.Shown(list.view))
             t.Shot(std::string(list.name) + "-info");
     }
     ui.OpenStaffScreen();
@@ -434,7 +446,8 @@ ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOp
                 report.errors.push_back(app.error());
             } else {
                 // The canvas one pixel a unit, whatever the screen the window would open on.
-                SDL_SetWindowSize(app.window(), static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+                SDL_SetWindowSize(app.window(), static_cast<int>(kCanvasWidth),
+                                  static_cast<int>(kCanvasHeight));
                 for (int i = 0; i < 4; ++i) app.Frame(0);
                 Tour tour(game, app, outDir, report);
                 Play(tour, game, mine);

@@ -12,7 +12,7 @@ struct ScreenshotOptions {
     std::string contentDir;  // empty: FindContentDir()
     std::string dataDir;     // empty: a fresh temporary folder, removed afterwards; else it must be empty
     std::uint64_t seed = 42;
-    std::string language;    // a language code ("ru"); empty: the game's default
+    std::string language;  // a language code ("ru"); empty: the game's default
 };
 
 struct ScreenshotShot {

@@ -58,7 +58,8 @@ Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
     pcm.resize(mono.size() * 2);
     for (std::size_t i = 0; i < mono.size(); ++i)
         pcm[2 * i] = pcm[2 * i + 1] = static_cast<std::int16_t>(std::clamp(mono[i], -1.0f, 1.0f) * 32000.0f);
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm.data()), static_cast<Uint32>(pcm.size() * 2));
+    Mix_Chunk* chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm.data()), static_cast<Uint32>(pcm.size() * 2));
     if (chunk) chunks_[clip] = chunk;
     return chunk;
 }
@@ -72,7 +73,8 @@ IAudioDevice::Channel SdlAudioDevice::CreateChannel() {
 }
 
 void SdlAudioDevice::ApplyVolume(const ChannelState& c) const {
-    float gain = DecibelsToGain(GroupLevel(c.group) + (c.group == MixerGroup::Master ? 0.0f : GroupLevel(MixerGroup::Master)));
+    float gain = DecibelsToGain(GroupLevel(c.group) +
+                                (c.group == MixerGroup::Master ? 0.0f : GroupLevel(MixerGroup::Master)));
     Mix_Volume(c.mix, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
 }
 

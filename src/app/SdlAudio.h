@@ -14,8 +14,8 @@ namespace ringcraft {
 
 class SdlAudioDevice final : public IAudioDevice {
   public:
-    // Opens the mixer; when no device answers it falls back to SDL's dummy driver (silent) and says so once in
-    // the log. Null only when even that fails.
+    // Opens the mixer; when no device answers it falls back to SDL's dummy driver (silent) and says so once
+    // in the log. Null only when even that fails.
     static std::unique_ptr<SdlAudioDevice> Open();
     ~SdlAudioDevice() override;
 

@@ -19,7 +19,9 @@ struct Noise {
     }
 };
 
-std::vector<float> Silence(float seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * kSynthRate), 0.0f); }
+std::vector<float> Silence(float seconds) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * kSynthRate), 0.0f);
+}
 
 float T(std::size_t i) { return static_cast<float>(i) / kSynthRate; }
 
@@ -31,7 +33,9 @@ void Bell(std::vector<float>& out, float at, float freq, float gain) {
     for (std::size_t i = start; i < out.size(); ++i) {
         float t = T(i - start);
         float v = 0;
-        for (int k = 0; k < 4; ++k) v += amps[k] * std::sin(kTau * freq * partials[k] * t) * std::exp(-t * (2.0f + 1.5f * static_cast<float>(k)));
+        for (int k = 0; k < 4; ++k)
+            v += amps[k] * std::sin(kTau * freq * partials[k] * t) *
+                 std::exp(-t * (2.0f + 1.5f * static_cast<float>(k)));
         out[i] += gain * v;
     }
 }
@@ -70,7 +74,8 @@ void Crowd(std::vector<float>& out, float gain, float cheer, std::uint32_t seed)
         a += 0.08f * (n() - a);
         b += 0.02f * (a - b);
         float swell = 0.7f + 0.3f * std::sin(kTau * 0.4f * t + static_cast<float>(seed % 7));
-        float voices = cheer * 0.15f * std::sin(kTau * (320.0f + 40.0f * std::sin(kTau * 3.0f * t)) * t) * (0.5f + 0.5f * std::sin(kTau * 1.3f * t));
+        float voices = cheer * 0.15f * std::sin(kTau * (320.0f + 40.0f * std::sin(kTau * 3.0f * t)) * t) *
+                       (0.5f + 0.5f * std::sin(kTau * 1.3f * t));
         // Fade the ends so a loop joins without a click.
         float edge = std::min({1.0f, t * 10.0f, (static_cast<float>(out.size()) / kSynthRate - t) * 10.0f});
         out[i] += gain * edge * (swell * (a * 0.6f + b * 2.5f) + voices);
@@ -89,7 +94,10 @@ std::vector<float> Music() {
     const float beat = 0.6f;
     std::vector<float> out = Silence(beat * 32);
     const float bass[] = {55.0f, 55.0f, 65.41f, 49.0f, 55.0f, 73.42f, 65.41f, 49.0f};
-    const float chords[][3] = {{220.0f, 261.63f, 329.63f}, {196.0f, 246.94f, 293.66f}, {174.61f, 220.0f, 261.63f}, {164.81f, 207.65f, 246.94f}};
+    const float chords[][3] = {{220.0f, 261.63f, 329.63f},
+                               {196.0f, 246.94f, 293.66f},
+                               {174.61f, 220.0f, 261.63f},
+                               {164.81f, 207.65f, 246.94f}};
     for (int bar = 0; bar < 8; ++bar) {
         for (int b = 0; b < 4; ++b) {
             float at = beat * static_cast<float>(bar * 4 + b);
@@ -97,7 +105,8 @@ std::vector<float> Music() {
             Tone(out, at + beat * 0.5f, 0.05f, 7000.0f, 0.04f, 80.0f);
             Tone(out, at, beat * 0.9f, bass[bar], 0.35f, 3.0f);
         }
-        for (float f : chords[bar % 4]) Tone(out, beat * static_cast<float>(bar * 4), beat * 4, f, 0.06f, 0.6f);
+        for (float f : chords[bar % 4])
+            Tone(out, beat * static_cast<float>(bar * 4), beat * 4, f, 0.06f, 0.6f);
     }
     Normalise(out, 0.6f);
     return out;
@@ -134,7 +143,9 @@ std::vector<float> SynthesiseClip(const std::string& clipName) {
     } else if (base == "BoneBreak") {
         out = Silence(0.35f);
         Noise n{seed};
-        for (int k = 0; k < 6; ++k) Thump(out, 0.03f * static_cast<float>(k) + 0.01f * (n() + 1), 900.0f + 300.0f * n(), 1.5f, 0.04f, seed + static_cast<std::uint32_t>(k));
+        for (int k = 0; k < 6; ++k)
+            Thump(out, 0.03f * static_cast<float>(k) + 0.01f * (n() + 1), 900.0f + 300.0f * n(), 1.5f, 0.04f,
+                  seed + static_cast<std::uint32_t>(k));
     } else if (base == "CrowdBeforeSound" || base == "CrowdDuringSounds" || base == "CrowdAfterSounds") {
         out = Silence(3.0f);
         float cheer = base == "CrowdAfterSounds" ? 1.0f : base == "CrowdDuringSounds" ? 0.5f : 0.1f;
@@ -149,7 +160,8 @@ std::vector<float> SynthesiseClip(const std::string& clipName) {
     } else if (base == "coinsPackOpened") {
         out = Silence(0.9f);
         Noise n{seed};
-        for (int k = 0; k < 7; ++k) Tone(out, 0.1f * static_cast<float>(k), 0.3f, 2000.0f + 400.0f * n(), 0.35f, 14.0f);
+        for (int k = 0; k < 7; ++k)
+            Tone(out, 0.1f * static_cast<float>(k), 0.3f, 2000.0f + 400.0f * n(), 0.35f, 14.0f);
     } else if (base == "ripPackOpens") {
         out = Silence(0.45f);
         Noise n{seed};

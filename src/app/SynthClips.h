@@ -1,5 +1,5 @@
-// The game's sounds synthesised at start: bells, punches, hits, crowd, clicks, coins, rip, chime, purchase and
-// the music loop, as mono float samples.
+// The game's sounds synthesised at start: bells, punches, hits, crowd, clicks, coins, rip, chime, purchase
+// and the music loop, as mono float samples.
 #pragma once
 #include <string>
 #include <vector>

@@ -13,8 +13,8 @@
 
 #include "app/Fonts.h"
 #include "app/Pictures.h"
-#include "ui/Control.h"
 #include "shell/LanguageHandler.h"
+#include "ui/Control.h"
 
 namespace ringcraft {
 
@@ -52,7 +52,9 @@ bool SignedFigure(const std::string& run, std::string* figure) {
     const char next = run[a + 1];
     if (!std::isdigit(static_cast<unsigned char>(next)) && next != '$') return false;
     for (std::size_t i = a + 1; i <= b; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(run[i])) && std::string_view("$.,%").find(run[i]) == std::string_view::npos) return false;
+        if (!std::isdigit(static_cast<unsigned char>(run[i])) &&
+            std::string_view("$.,%").find(run[i]) == std::string_view::npos)
+            return false;
     *figure = run.substr(a, b - a + 1);
     return true;
 }
@@ -114,7 +116,9 @@ ImVec2 Layout(ImDrawList* dl, ImVec2 origin, const std::vector<Word>& words, flo
         if (dl) {
             if (ws.x > wrap && x == 0) {
                 // A word longer than the line breaks by characters.
-                font->RenderText(dl, size, ImVec2(origin.x, origin.y + y), w.color, ImVec4(origin.x, origin.y + y, origin.x + wrap, origin.y + y + lineH * 8), w.text.c_str(), nullptr, wrap, false);
+                font->RenderText(dl, size, ImVec2(origin.x, origin.y + y), w.color,
+                                 ImVec4(origin.x, origin.y + y, origin.x + wrap, origin.y + y + lineH * 8),
+                                 w.text.c_str(), nullptr, wrap, false);
                 ImVec2 wrapped = font->CalcTextSizeA(size, FLT_MAX, wrap, w.text.c_str());
                 y += wrapped.y - lineH;
                 x = std::min(wrap, ws.x);
@@ -154,7 +158,8 @@ void CornerFan(ImDrawList* dl, ImVec2 centre, float r, float a0, ImU32 color, in
     }
     const int stride = aa ? 2 : 1;
     for (int i = 0; i < segments; ++i) {
-        const ImDrawIdx in0 = static_cast<ImDrawIdx>(base + 1 + i * stride), in1 = static_cast<ImDrawIdx>(in0 + stride);
+        const ImDrawIdx in0 = static_cast<ImDrawIdx>(base + 1 + i * stride),
+                        in1 = static_cast<ImDrawIdx>(in0 + stride);
         dl->PrimWriteIdx(base);
         dl->PrimWriteIdx(in0);
         dl->PrimWriteIdx(in1);
@@ -171,8 +176,8 @@ void CornerFan(ImDrawList* dl, ImVec2 centre, float r, float a0, ImU32 color, in
 
 }  // namespace
 
-void RoundFill(ImDrawList* dl, const ImVec2& a, const ImVec2& b, ImU32 color, float rounding, ImDrawFlags flags,
-               ImTextureID texture) {
+void RoundFill(ImDrawList* dl, const ImVec2& a, const ImVec2& b, ImU32 color, float rounding,
+               ImDrawFlags flags, ImTextureID texture) {
     if ((color & IM_COL32_A_MASK) == 0 || b.x <= a.x || b.y <= a.y) return;
     if ((flags & ImDrawFlags_RoundCornersMask_) == 0) flags |= ImDrawFlags_RoundCornersAll;
     if (flags & ImDrawFlags_RoundCornersNone) rounding = 0;
@@ -180,11 +185,14 @@ void RoundFill(ImDrawList* dl, const ImVec2& a, const ImVec2& b, ImU32 color, fl
     // truncated, and pieces that met at a fraction would leave a seam between them.
     const float scale = ImGui::GetIO().FontGlobalScale;
     const float d = scale > 0 ? 1.0f / scale : 1.0f;
-    const float ax = std::round(a.x * d), ay = std::round(a.y * d), bx = std::round(b.x * d), by = std::round(b.y * d);
+    const float ax = std::round(a.x * d), ay = std::round(a.y * d), bx = std::round(b.x * d),
+                by = std::round(b.y * d);
     const float r = std::floor(std::min(rounding * d, std::min(bx - ax, by - ay) * 0.5f));
     if (r < 1.0f) {
-        if (texture) dl->AddImage(texture, a, b, ImVec2(0, 0), ImVec2(1, 1), color);
-        else dl->AddRectFilled(a, b, color);
+        if (texture)
+            dl->AddImage(texture, a, b, ImVec2(0, 0), ImVec2(1, 1), color);
+        else
+            dl->AddRectFilled(a, b, color);
         return;
     }
     if (texture) dl->PushTextureID(texture);
@@ -192,7 +200,9 @@ void RoundFill(ImDrawList* dl, const ImVec2& a, const ImVec2& b, ImU32 color, fl
     const float w = bx - ax, h = by - ay;
     // In pixels. The fringe reaches half a pixel past the edge; SDL refuses texture coordinates outside 0..1.
     auto uv = [&](ImVec2 p) {
-        return texture ? ImVec2(std::clamp((p.x * d - ax) / w, 0.0f, 1.0f), std::clamp((p.y * d - ay) / h, 0.0f, 1.0f)) : white;
+        return texture ? ImVec2(std::clamp((p.x * d - ax) / w, 0.0f, 1.0f),
+                                std::clamp((p.y * d - ay) / h, 0.0f, 1.0f))
+                       : white;
     };
     // A rectangle between pixel lines, nudged inside each pixel so truncation lands on the line.
     auto rect = [&](float x0, float y0, float x1, float y1) {
@@ -228,15 +238,19 @@ void RoundFill(ImDrawList* dl, const ImVec2& a, const ImVec2& b, ImU32 color, fl
 
 ImU32 ToneColor(Tone tone, ImU32 plain) {
     switch (tone) {
-        case Tone::Good: return palette::Good;
-        case Tone::Bad: return palette::Bad;
-        case Tone::Plain: break;
+        case Tone::Good:
+            return palette::Good;
+        case Tone::Bad:
+            return palette::Bad;
+        case Tone::Plain:
+            break;
     }
     return plain;
 }
 
 Tone ToneOf(Rgba c) {
-    const int r = static_cast<int>((c >> 24) & 0xFF), g = static_cast<int>((c >> 16) & 0xFF), b = static_cast<int>((c >> 8) & 0xFF);
+    const int r = static_cast<int>((c >> 24) & 0xFF), g = static_cast<int>((c >> 16) & 0xFF),
+              b = static_cast<int>((c >> 8) & 0xFF);
     if (g >= 0x60 && g > r + 0x30 && g > b + 0x20) return Tone::Good;
     if (r >= 0xB0 && g < 0x70 && b < 0x70) return Tone::Bad;
     return Tone::Plain;
@@ -281,7 +295,8 @@ std::string InputLabel(const std::string& id) {
 std::string FieldLabel(const std::string& id) {
     std::string f = id.substr(id.rfind('.') + 1);
     std::string fallback = f;
-    if (!fallback.empty()) fallback[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fallback[0])));
+    if (!fallback.empty())
+        fallback[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fallback[0])));
     // Keys start lower case whatever the id does ("coachInfo.bar.Knowledge").
     if (!f.empty()) f[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(f[0])));
     const LanguageHandler* lang = LanguageHandler::Instance();
@@ -360,15 +375,18 @@ void FittedText(ImDrawList* dl, const ImVec2& min, const ImVec2& max, const std:
         used = Layout(nullptr, min, words, size, width);
     }
     if (used.y > height + 0.5f || used.x > width + 0.5f)
-        Drawn().overflows.push_back(fmt::format("\"{}\" in {:.0f}x{:.0f}", StripColorTags(text), width, height));
+        Drawn().overflows.push_back(
+            fmt::format("\"{}\" in {:.0f}x{:.0f}", StripColorTags(text), width, height));
     used.x = std::min(used.x, width);
-    ImVec2 origin(min.x + std::max(0.0f, (width - used.x) * 0.5f), min.y + std::max(0.0f, (height - used.y) * 0.5f));
+    ImVec2 origin(min.x + std::max(0.0f, (width - used.x) * 0.5f),
+                  min.y + std::max(0.0f, (height - used.y) * 0.5f));
     dl->PushClipRect(min, max, true);
     Layout(dl, origin, words, size, width);
     dl->PopClipRect();
 }
 
-bool GameButton(const char* id, const std::string& label, ImVec2 size, bool enabled, bool accent, ImU32 labelColor) {
+bool GameButton(const char* id, const std::string& label, ImVec2 size, bool enabled, bool accent,
+                ImU32 labelColor) {
     size.y = std::max(size.y, kTouchTarget);
     if (size.x <= 0) size.x = ImGui::GetContentRegionAvail().x;
     ImGui::BeginDisabled(!enabled);
@@ -379,11 +397,17 @@ bool GameButton(const char* id, const std::string& label, ImVec2 size, bool enab
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImU32 bg = !enabled ? palette::Disabled : accent ? palette::Accent : palette::PanelHigh;
-    if (held) bg = accent ? IM_COL32(0xD0, 0x96, 0x20, 0xFF) : IM_COL32(0x38, 0x40, 0x58, 0xFF);
-    else if (hovered) bg = accent ? IM_COL32(0xFF, 0xC4, 0x50, 0xFF) : IM_COL32(0x34, 0x3B, 0x52, 0xFF);
+    if (held)
+        bg = accent ? IM_COL32(0xD0, 0x96, 0x20, 0xFF) : IM_COL32(0x38, 0x40, 0x58, 0xFF);
+    else if (hovered)
+        bg = accent ? IM_COL32(0xFF, 0xC4, 0x50, 0xFF) : IM_COL32(0x34, 0x3B, 0x52, 0xFF);
     RoundFill(dl, a, b, bg, 10.0f);
-    if (ImGui::IsItemFocused() && ImGui::GetIO().NavVisible) dl->AddRect(a, b, palette::Accent, 10.0f, 0, 2.0f);
-    ImU32 fg = labelColor ? labelColor : !enabled ? palette::TextDim : accent ? palette::AccentText : palette::Text;
+    if (ImGui::IsItemFocused() && ImGui::GetIO().NavVisible)
+        dl->AddRect(a, b, palette::Accent, 10.0f, 0, 2.0f);
+    ImU32 fg = labelColor ? labelColor
+               : !enabled ? palette::TextDim
+               : accent   ? palette::AccentText
+                          : palette::Text;
     FittedText(dl, ImVec2(a.x + 8, a.y + 2), ImVec2(b.x - 8, b.y - 2), label, fg);
     return clicked && enabled;
 }
@@ -401,11 +425,13 @@ void ValueBar(const std::string& label, float value, float maxValue, ImU32 color
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const float labelW = width * 0.38f;
     FittedText(dl, p, ImVec2(p.x + labelW, p.y + 24), label, palette::TextDim);
-    FillBar(ImVec2(p.x + labelW + 6, p.y + 7), ImVec2(p.x + width, p.y + 17), maxValue > 0 ? value / maxValue : 0, color);
+    FillBar(ImVec2(p.x + labelW + 6, p.y + 7), ImVec2(p.x + width, p.y + 17),
+            maxValue > 0 ? value / maxValue : 0, color);
     ImGui::Dummy(ImVec2(width, 26));
 }
 
-void PictureBox(PictureCache& pictures, const std::string& pictureId, const ImVec2& min, const ImVec2& max, ImU32 tint) {
+void PictureBox(PictureCache& pictures, const std::string& pictureId, const ImVec2& min, const ImVec2& max,
+                ImU32 tint) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     if (SDL_Texture* t = pictures.Get(pictureId)) {
         RoundFill(dl, min, max, tint, 6.0f, 0, reinterpret_cast<ImTextureID>(t));
@@ -437,7 +463,8 @@ bool InputFor(const Control& c, float width, std::string* text) {
     ImGui::SetNextItemWidth(width);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 14));
     ImGui::BeginDisabled(!c.interactable);
-    const bool changed = ImGui::InputText(("##" + c.id).c_str(), buf, sizeof buf, secret ? ImGuiInputTextFlags_Password : 0);
+    const bool changed =
+        ImGui::InputText(("##" + c.id).c_str(), buf, sizeof buf, secret ? ImGuiInputTextFlags_Password : 0);
     ImGui::EndDisabled();
     RecordControl(c.id, c.interactable);
     ImGui::PopStyleVar();
@@ -449,7 +476,8 @@ void DimBackground(float alpha) {
     // Drawn into the dialog layer's own window, under its panels.
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImVec2 size = ImGui::GetIO().DisplaySize;
-    RoundFill(dl, ImVec2(0, 0), size, IM_COL32(0, 0, 0, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+    RoundFill(dl, ImVec2(0, 0), size,
+              IM_COL32(0, 0, 0, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255)));
 }
 
 }  // namespace ringcraft

@@ -57,7 +57,10 @@ ImU32 ControlTextColor(const Control& c, ImU32 fallback);
 struct GlyphAudit {
     int misses = 0;
     std::set<unsigned> missing;
-    void Reset() { misses = 0; missing.clear(); }
+    void Reset() {
+        misses = 0;
+        missing.clear();
+    }
 };
 GlyphAudit& Glyphs();
 

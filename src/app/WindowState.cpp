@@ -30,7 +30,8 @@ std::optional<WindowState> LoadWindowState(const std::string& dataDir) {
     num("y", w.y);
     num("width", w.width);
     num("height", w.height);
-    if (j->contains("fullscreen") && (*j)["fullscreen"].is_boolean()) w.fullscreen = (*j)["fullscreen"].get<bool>();
+    if (j->contains("fullscreen") && (*j)["fullscreen"].is_boolean())
+        w.fullscreen = (*j)["fullscreen"].get<bool>();
     w.width = std::clamp(w.width, 270, 8192);
     w.height = std::clamp(w.height, 480, 8192);
     return w;

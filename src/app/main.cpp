@@ -19,7 +19,8 @@ using namespace ringcraft;
 namespace {
 
 const char* kUsage =
-    "usage: ringcraft [--data-dir DIR] [--content DIR] [--seed N] [--cloud URL] [--screenshots DIR [--language CODE]]\n"
+    "usage: ringcraft [--data-dir DIR] [--content DIR] [--seed N] [--cloud URL] [--screenshots DIR "
+    "[--language CODE]]\n"
     "  --cloud URL        the cloud service: https://, or http:// on this machine only\n"
     "  --screenshots DIR  plays a seeded game through every screen and writes one PNG each, then quits\n"
     "  --language CODE    the tour's language (en, es, pt, fr, de, ru)\n"
@@ -40,7 +41,8 @@ int Screenshots(const std::string& dir, const CliOptions& options, const std::st
     for (const auto& shot : report.shots) {
         std::string screens;
         for (const auto& s : shot.screens) screens += (screens.empty() ? "" : ",") + s;
-        std::printf("%s %s%s\n", shot.file.c_str(), screens.c_str(), shot.glyphMisses ? " (glyphs missing)" : "");
+        std::printf("%s %s%s\n", shot.file.c_str(), screens.c_str(),
+                    shot.glyphMisses ? " (glyphs missing)" : "");
         for (const auto& o : shot.overflows) std::printf("  text does not fit: %s\n", o.c_str());
         for (const auto& t : shot.smallTargets) std::printf("  touch target too small: %s\n", t.c_str());
         for (const auto& u : shot.unlabelled) std::printf("  no text for: %s\n", u.c_str());
@@ -48,7 +50,8 @@ int Screenshots(const std::string& dir, const CliOptions& options, const std::st
     for (const auto& e : report.errors) std::fprintf(stderr, "ringcraft: %s\n", e.c_str());
     for (unsigned c : report.missingGlyphs) std::fprintf(stderr, "ringcraft: no glyph for U+%04X\n", c);
     bool fits = true;
-    for (const auto& shot : report.shots) fits = fits && shot.overflows.empty() && shot.smallTargets.empty() && shot.unlabelled.empty();
+    for (const auto& shot : report.shots)
+        fits = fits && shot.overflows.empty() && shot.smallTargets.empty() && shot.unlabelled.empty();
     return report.ok() && report.missingGlyphs.empty() && fits ? 0 : 1;
 }
 

@@ -9,7 +9,6 @@
 
 #include "core/DateTime.h"
 #include "core/Enums.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
@@ -17,6 +16,7 @@
 #include "economy/PackSystemManager.h"
 #include "economy/UnloackCardList.h"
 #include "fight/FightHandler.h"
+#include "game/Game.h"
 #include "platform/FileStore.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
@@ -43,7 +43,10 @@ Json BankTotals() {
 }  // namespace
 
 Autoplayer::Autoplayer(Game& game, AutoplayOptions options)
-    : game_(game), options_(std::move(options)), driver_(game), trace_(std::getenv("RINGCRAFT_AUTOPLAY_TRACE")) {}
+    : game_(game),
+      options_(std::move(options)),
+      driver_(game),
+      trace_(std::getenv("RINGCRAFT_AUTOPLAY_TRACE")) {}
 
 const Json& Autoplayer::Look() {
     if (!lookFresh_) {
@@ -67,9 +70,11 @@ bool Autoplayer::Press(const std::string& id) {
         std::fprintf(stderr, "autoplay: press %s%s\n", id.c_str(), ok ? "" : " (refused)");
         auto after = ParseJson(driver_.HandleLine(R"({"cmd":"look"})"));
         if (after)
-            std::fprintf(stderr, "autoplay:   now %s, %zu dialog(s) %s\n", DumpCompact((*after)["screens"]).c_str(),
-                         (*after)["dialogs"].size(),
-                         (*after)["dialogs"].empty() ? "" : (*after)["dialogs"].back().value("message", "").substr(0, 80).c_str());
+            std::fprintf(stderr, "autoplay:   now %s, %zu dialog(s) %s\n",
+                         DumpCompact((*after)["screens"]).c_str(), (*after)["dialogs"].size(),
+                         (*after)["dialogs"].empty()
+                             ? ""
+                             : (*after)["dialogs"].back().value("message", "").substr(0, 80).c_str());
     }
     return ok;
 }
@@ -113,7 +118,8 @@ std::vector<std::string> Autoplayer::Rows(const std::string& prefix) {
     if (!look_.contains("controls")) return out;
     for (const auto& c : look_["controls"]) {
         const std::string id = c["id"];
-        if (c["visible"] == true && StartsWith(id, prefix) && id.find('.', prefix.size()) == std::string::npos)
+        if (c["visible"] == true && StartsWith(id, prefix) &&
+            id.find('.', prefix.size()) == std::string::npos)
             out.push_back(id);
     }
     return out;
@@ -149,7 +155,8 @@ bool Autoplayer::HandleDialog() {
     // Offers of a video for a reward: watched once a game day, declined after that.
     const std::string offer = top.value("message", "");
     const LanguageHandler* language = LanguageHandler::Instance();
-    if (language && (offer == language->GetText("text.doubleAds") || offer == language->GetText("popup.query02"))) {
+    if (language &&
+        (offer == language->GetText("text.doubleAds") || offer == language->GetText("popup.query02"))) {
         const bool watch = adsToday_ < kAdsPerDay;
         if (watch) ++adsToday_;
         static const std::vector<std::string> kYes = {"dialog.continue", "dialog.yes"};
@@ -258,7 +265,8 @@ bool Autoplayer::BookFromDesk(std::int32_t boxerId, bool allowDown) {
     if (ready) tiers.push_back(own - 1);
     tiers.push_back(own);
     if (!ready && own > 0) tiers.push_back(own - 1);
-    // When nothing in or above its tier could be staged, a cheaper fight below (which moves it down) beats none.
+    // When nothing in or above its tier could be staged, a cheaper fight below (which moves it down) beats
+    // none.
     if (allowDown)
         for (int t = own + 1; t <= 3; ++t) tiers.push_back(t);
     const double mine = me->AllStatsWithEquipment();
@@ -273,7 +281,8 @@ bool Autoplayer::BookFromDesk(std::int32_t boxerId, bool allowDown) {
             continue;
         }
         // The pick: a title chance it can take, else the best-ranked opponent above it that it should beat
-        // (a win over a worse-ranked boxer of its own table earns no points), else the one it beats likeliest.
+        // (a win over a worse-ranked boxer of its own table earns no points), else the one it beats
+        // likeliest.
         std::string title, climb, easiest;
         std::int32_t climbRank = 1 << 30;
         double easiestChance = -1;
@@ -324,7 +333,8 @@ bool Autoplayer::BookAnyBoxer(const std::function<bool()>& enter, const std::fun
             if (!enter()) return false;
             const auto boxers = Rows("bookFight.boxer.");
             if (i >= boxers.size()) break;
-            const std::int32_t id = std::atoi(boxers[i].substr(std::string("bookFight.boxer.").size()).c_str());
+            const std::int32_t id =
+                std::atoi(boxers[i].substr(std::string("bookFight.boxer.").size()).c_str());
             if (!BookFromDesk(id, allowDown)) continue;
             bool refused = false;
             for (int guard = 0; guard < 6; ++guard) {
@@ -346,9 +356,9 @@ bool Autoplayer::BookMainEvent() {
     if (eventsToday_ >= kMainEventsPerDay) return false;
     if (!triedToday_.insert("main").second) return false;
     const std::size_t before = GameHandler::Instance()->PlayerData().UpcomingEvents().size();
-    const bool done = BookAnyBoxer([this] { return Press("mainMenu.book"); }, [before] {
-        return GameHandler::Instance()->PlayerData().UpcomingEvents().size() > before;
-    });
+    const bool done = BookAnyBoxer(
+        [this] { return Press("mainMenu.book"); },
+        [before] { return GameHandler::Instance()->PlayerData().UpcomingEvents().size() > before; });
     if (!done) return false;
     ++eventsBooked_;
     ++eventsToday_;
@@ -442,10 +452,12 @@ void Autoplayer::Step() {
     if (trace_) {
         const Json look = Look();
         std::string dialogs;
-        for (const auto& d : look.value("dialogs", Json::array())) dialogs += " [" + d.value("kind", "") + ": " + d.value("message", "").substr(0, 60) + "]";
+        for (const auto& d : look.value("dialogs", Json::array()))
+            dialogs += " [" + d.value("kind", "") + ": " + d.value("message", "").substr(0, 60) + "]";
         const NegotiateHandler* talks = NegotiateHandler::Instance();
         const FightHandler* fights = FightHandler::Instance();
-        std::fprintf(stderr, "autoplay: %s at %s%s%s%s%s\n", DateTime::UtcNow().ToString("yyyy/MM/dd HH:mm:ss").c_str(),
+        std::fprintf(stderr, "autoplay: %s at %s%s%s%s%s\n",
+                     DateTime::UtcNow().ToString("yyyy/MM/dd HH:mm:ss").c_str(),
                      DumpCompact(look.value("screens", Json::array())).c_str(), dialogs.c_str(),
                      GameHandler::Instance()->checkPopupUp ? " (popup up)" : "",
                      talks && talks->CurrentlyTalking ? " (talking)" : "",
@@ -488,7 +500,8 @@ void Autoplayer::Observe() {
             const auto tier = static_cast<BoxingLevel>(t);
             const std::int32_t champ = RankHandler::GetChampId(division, tier);
             if (GameHandler::Instance()->OwnsBoxer(champ))
-                held.insert(std::string(ToString(division)) + "/" + ToString(tier) + "/" + std::to_string(champ));
+                held.insert(std::string(ToString(division)) + "/" + ToString(tier) + "/" +
+                            std::to_string(champ));
         }
     for (const auto& h : held)
         if (!titlesHeld_.count(h)) ++titlesWon_;
@@ -571,9 +584,9 @@ Json Autoplayer::Staff() const {
 Json Autoplayer::PackStock() const {
     Json out = Json::array();
     if (const PackSystemManager* m = PackSystemManager::Instance())
-        for (std::int32_t n : {m->basicBoxerPackCount, m->advancedBoxerPackCount, m->expertBoxerPackCount,
-                               m->equipmentsPackCount, m->basicStaffPackCount, m->advancedStaffPackCount,
-                               m->mysteryPackCount})
+        for (std::int32_t n :
+             {m->basicBoxerPackCount, m->advancedBoxerPackCount, m->expertBoxerPackCount,
+              m->equipmentsPackCount, m->basicStaffPackCount, m->advancedStaffPackCount, m->mysteryPackCount})
             out.push_back(n);
     return out;
 }

@@ -21,13 +21,13 @@ struct AutoplayOptions {
 };
 
 class Autoplayer {
-public:
+  public:
     Autoplayer(Game& game, AutoplayOptions options);
 
     // Plays until `days` game days have passed and returns the summary.
     Json Run();
 
-private:
+  private:
     // One decision: answers a dialog, works the screen that is open, or lets time pass.
     void Step();
     void Think();  // on the main menu: what to do next
@@ -49,8 +49,8 @@ private:
     bool UpgradeGym();
     bool BuyAndFitEquipment();
     bool FinishTutorial();
-    // From the booking desk at its boxer pane: books `boxerId` against a beatable opponent, in its own tier or
-    // the one above, or with `allowDown` in a lower one too.
+    // From the booking desk at its boxer pane: books `boxerId` against a beatable opponent, in its own tier
+    // or the one above, or with `allowDown` in a lower one too.
     bool BookFromDesk(std::int32_t boxerId, bool allowDown);
     // Books through the desk that `enter` opens: each free boxer in turn, first in or above its tier, then
     // anywhere; true once the offer went through (`booked` tells).

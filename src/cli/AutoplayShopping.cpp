@@ -1,4 +1,5 @@
-// The built-in player's spending: packs, staff, the gym and equipment, always with a night's fights kept back.
+// The built-in player's spending: packs, staff, the gym and equipment, always with a night's fights kept
+// back.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -38,8 +39,9 @@ std::int32_t Autoplayer::Reserve() const {
     GameData* db = GameData::Instance();
     UnloackCardList* cards = UnloackCardList::Instance();
     if (!db || !cards) return kReserve;
-    const double staff = cards->CurrentSelectedCoach().StartingPay + cards->CurrentSelectedPhysio().StartingPay +
-                         cards->CurrentSelectedMatchMaker().StartingPay + cards->CurrentSelectedPRManager().StartingPay;
+    const double staff =
+        cards->CurrentSelectedCoach().StartingPay + cards->CurrentSelectedPhysio().StartingPay +
+        cards->CurrentSelectedMatchMaker().StartingPay + cards->CurrentSelectedPRManager().StartingPay;
     const std::vector<Boxer> all = db->AllBoxers();
     double dearest = 0;
     for (const Boxer& b : GameHandler::Instance()->PlayerData().Boxers()) {
@@ -50,7 +52,8 @@ std::int32_t Autoplayer::Reserve() const {
                 sum += o.StartingPay + o.CurrentPay + std::trunc(0.5 * o.overallStat);
                 ++n;
             }
-        const double fight = staff + 2.0 * b.StartingPay + std::trunc(0.5 * b.overallStat) + (n ? sum / n : 0);
+        const double fight =
+            staff + 2.0 * b.StartingPay + std::trunc(0.5 * b.overallStat) + (n ? sum / n : 0);
         dearest = std::max(dearest, fight);
     }
     return std::max(kReserve, static_cast<std::int32_t>(4 * dearest));
@@ -144,9 +147,10 @@ bool Autoplayer::BuyStaffPack() {
     const UnloackCardList* cards = UnloackCardList::Instance();
     if (!cards) return false;
     const Coach& coach = cards->CurrentSelectedCoach();
-    // The dearer pack holds the Champions and Hall of Famers; the cheap one is a first step up from the starter.
-    // After the Hall of Fame coach the other three are worth it too (the matchmaker adds to every purse, the PR
-    // manager to every follower won), so the dear pack stays on the list until all four are Hall of Famers.
+    // The dearer pack holds the Champions and Hall of Famers; the cheap one is a first step up from the
+    // starter. After the Hall of Fame coach the other three are worth it too (the matchmaker adds to every
+    // purse, the PR manager to every follower won), so the dear pack stays on the list until all four are
+    // Hall of Famers.
     const bool allBest = coach.cardLevel == CardLevel::HallOfFamer &&
                          cards->CurrentSelectedPhysio().cardLevel == CardLevel::HallOfFamer &&
                          cards->CurrentSelectedMatchMaker().cardLevel == CardLevel::HallOfFamer &&
@@ -160,7 +164,9 @@ bool Autoplayer::BuyStaffPack() {
 }
 
 bool Autoplayer::ClaimObjectives() {
-    if (!triedToday_.insert("objectives@" + std::to_string(GameHandler::Instance()->PlayerData().PastFights().size()))
+    if (!triedToday_
+             .insert("objectives@" +
+                     std::to_string(GameHandler::Instance()->PlayerData().PastFights().size()))
              .second)
         return false;
     if (!Press("mainMenu.objectives")) return false;
@@ -213,8 +219,10 @@ bool Autoplayer::BuyAndFitEquipment() {
                 for (const std::string& box : Rows("boxerInfo.equip.")) {
                     if (!Usable(box) || !Press(box)) continue;
                     const auto pieces = Rows("addEquipment.item.");
-                    if (!pieces.empty()) Press(pieces.front());
-                    else if (Usable("addEquipment.close")) Press("addEquipment.close");
+                    if (!pieces.empty())
+                        Press(pieces.front());
+                    else if (Usable("addEquipment.close"))
+                        Press("addEquipment.close");
                     for (int guard = 0; guard < 3 && HandleDialog(); ++guard) {
                     }
                     break;

@@ -1,13 +1,12 @@
 // The automation driver: parses one JSON command, runs it against the game, answers one JSON object.
 #include "cli/CliDriver.h"
-#include "platform/FileStore.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
-#include <fmt/format.h>
 
 #include "cli/Options.h"
 #include "core/DateTime.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/AllUnlockedCards.h"
@@ -16,7 +15,9 @@
 #include "economy/PackSystemManager.h"
 #include "economy/PacksDetail.h"
 #include "economy/UnloackCardList.h"
+#include "game/Game.h"
 #include "objectives/Objective.h"
+#include "platform/FileStore.h"
 #include "rankings/RankData.h"
 #include "rankings/RankHandler.h"
 #include "ui/DialogBoxUI.h"
@@ -81,9 +82,12 @@ Json CliDriver::Handle(const Json& command) {
         Json reply;
         {
             FileBatch batch(game_.files());
-            if (*cmd == "press") reply = Press(command);
-            else if (*cmd == "type") reply = Type(command);
-            else reply = Set(command);
+            if (*cmd == "press")
+                reply = Press(command);
+            else if (*cmd == "type")
+                reply = Type(command);
+            else
+                reply = Set(command);
         }
         return WithSaveState(std::move(reply));
     }
@@ -146,7 +150,8 @@ Json CliDriver::Press(const Json& command) {
     Control* c = FindControlIn(ReachableControls(game_), *id);
     if (!c) return CliError("no control \"" + *id + "\" on screen");
     ControlResult r = c->Press();
-    if (r != ControlResult::Done) return CliError(fmt::format("cannot press \"{}\": {}", *id, ControlResultText(r)));
+    if (r != ControlResult::Done)
+        return CliError(fmt::format("cannot press \"{}\": {}", *id, ControlResultText(r)));
     game_.prefs().Flush();
     return Json{{"ok", true}};
 }
@@ -158,20 +163,23 @@ Json CliDriver::Type(const Json& command) {
     Control* c = FindControlIn(ReachableControls(game_), *id);
     if (!c) return CliError("no control \"" + *id + "\" on screen");
     ControlResult r = c->Type(*text);
-    if (r != ControlResult::Done) return CliError(fmt::format("cannot type into \"{}\": {}", *id, ControlResultText(r)));
+    if (r != ControlResult::Done)
+        return CliError(fmt::format("cannot type into \"{}\": {}", *id, ControlResultText(r)));
     return Json{{"ok", true}};
 }
 
 Json CliDriver::Set(const Json& command) {
     const std::string* id = StringField(command, "id");
     auto v = command.find("value");
-    if (!id || v == command.end() || !v->is_number()) return CliError("set needs an \"id\" and a numeric \"value\"");
+    if (!id || v == command.end() || !v->is_number())
+        return CliError("set needs an \"id\" and a numeric \"value\"");
     double value = v->get<double>();
     if (!std::isfinite(value)) return CliError("the value must be a finite number");
     Control* c = FindControlIn(ReachableControls(game_), *id);
     if (!c) return CliError("no control \"" + *id + "\" on screen");
     ControlResult r = c->Set(static_cast<float>(value));
-    if (r != ControlResult::Done) return CliError(fmt::format("cannot set \"{}\": {}", *id, ControlResultText(r)));
+    if (r != ControlResult::Done)
+        return CliError(fmt::format("cannot set \"{}\": {}", *id, ControlResultText(r)));
     game_.prefs().Flush();
     return Json{{"ok", true}};
 }
@@ -183,9 +191,11 @@ Json CliDriver::Advance(const Json& command) {
     if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxAdvanceSeconds)
         return CliError(fmt::format("seconds must be between 0 and {}", kMaxAdvanceSeconds));
     if (!game_.platform().manualClock()) return CliError("advance needs a virtual clock: start with --clock");
-    const Ticks localEnd = DateTime::Now().Ticks() + static_cast<Ticks>(std::llround(seconds * kTicksPerSecond));
+    const Ticks localEnd =
+        DateTime::Now().Ticks() + static_cast<Ticks>(std::llround(seconds * kTicksPerSecond));
     if (localEnd > kClockLatestTicks)
-        return CliError(fmt::format("advance would move the clock past {}, the last time it can show", kClockLatest));
+        return CliError(
+            fmt::format("advance would move the clock past {}, the last time it can show", kClockLatest));
     game_.Advance(seconds);
     Json j = Json::object();
     j["ok"] = true;
@@ -227,9 +237,10 @@ Json CliDriver::Record(const Json& command) {
         if (!found) return CliError("no objective \"" + name->substr(10) + "\" in today's set");
         rec = found->ToJson();
     } else {
-        return CliError("unknown record \"" + *name +
-                        "\" (PlayerData, BankData, FilterBankData, RankData, OpponentBoxerData, AllUnlockedCards, "
-                        "PacksDetail, Objective:N)");
+        return CliError(
+            "unknown record \"" + *name +
+            "\" (PlayerData, BankData, FilterBankData, RankData, OpponentBoxerData, AllUnlockedCards, "
+            "PacksDetail, Objective:N)");
     }
     Json j = Json::object();
     j["ok"] = true;

@@ -9,7 +9,7 @@ namespace ringcraft {
 class Game;
 
 class CliDriver {
-public:
+  public:
     explicit CliDriver(Game& game) : game_(game) {}
 
     // Handles one input line and returns the reply (one JSON object, compact). A line that is not valid
@@ -17,7 +17,7 @@ public:
     std::string HandleLine(const std::string& line);
     bool QuitRequested() const { return quit_; }
 
-private:
+  private:
     Json Handle(const Json& command);
     Json Look();
     Json Press(const Json& command);

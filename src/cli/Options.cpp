@@ -127,8 +127,9 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
         // a year after (advance) keep every date the game works out inside them.
         const Ticks local = *t + static_cast<Ticks>(o.platform.utcOffsetMinutes) * kTicksPerMinute;
         if (local < kClockEarliestTicks || local > kClockLatestTicks) {
-            *error = "--clock " + clockText + " is outside what the game's clock can show: give a time between " +
-                     kClockEarliest + " and " + kClockLatest;
+            *error = "--clock " + clockText +
+                     " is outside what the game's clock can show: give a time between " + kClockEarliest +
+                     " and " + kClockLatest;
             return std::nullopt;
         }
         o.platform.manualClock = true;

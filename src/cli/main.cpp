@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         std::cout << DumpCompact(summary) << '\n';
         if (stats.failedSaves > 0 || unsaved) {
             std::fprintf(stderr, "ringcraft-cli: %llu save(s) failed during autoplay%s\n",
-                         static_cast<unsigned long long>(stats.failedSaves), unsaved ? "; some files are not saved" : "");
+                         static_cast<unsigned long long>(stats.failedSaves),
+                         unsaved ? "; some files are not saved" : "");
             return 3;
         }
         return 0;

@@ -1,10 +1,10 @@
 // Boxers: pictures, popularity, statistics with personality and equipment, saving, text and JSON.
 #include "core/Boxer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "core/GameData.h"
 #include "core/GameHandler.h"
@@ -63,10 +63,14 @@ float Boxer::Popularity() const {
     if (!Buyable) return Clamp01(_popularity);
     const float all = AllStats();
     float s = 0.0f;
-    if (all >= 4000.0f) s = 0.04f;
-    else if (all >= 3000.0f) s = 0.03f;
-    else if (all >= 2000.0f) s = 0.02f;
-    else if (all <= 1000.0f) s = -0.03f;
+    if (all >= 4000.0f)
+        s = 0.04f;
+    else if (all >= 3000.0f)
+        s = 0.03f;
+    else if (all >= 2000.0f)
+        s = 0.02f;
+    else if (all <= 1000.0f)
+        s = -0.03f;
     float e = 0.01f * static_cast<float>(Equipments.size());
     if (Equipments.empty()) e += -0.02f;
     const float c = s + e + _popularity + 0.05f;
@@ -83,14 +87,19 @@ float Boxer::Chin() const { return _chin + Modifier(Personality, kNone, kNone, B
 float Boxer::Power() const {
     return _power + Modifier(Personality, BoxerPersonality::Hot_Headed, kNone, BoxerPersonality::Humble);
 }
-float Boxer::Speed() const { return _speed + Modifier(Personality, BoxerPersonality::Laid_Back, kNone, kNone); }
-float Boxer::Technique() const {
-    return _technique +
-           Modifier(Personality, BoxerPersonality::Driven, BoxerPersonality::Perfectionist, BoxerPersonality::Clown);
+float Boxer::Speed() const {
+    return _speed + Modifier(Personality, BoxerPersonality::Laid_Back, kNone, kNone);
 }
-float Boxer::Defense() const { return _defense + Modifier(Personality, kNone, kNone, BoxerPersonality::Hot_Headed); }
+float Boxer::Technique() const {
+    return _technique + Modifier(Personality, BoxerPersonality::Driven, BoxerPersonality::Perfectionist,
+                                 BoxerPersonality::Clown);
+}
+float Boxer::Defense() const {
+    return _defense + Modifier(Personality, kNone, kNone, BoxerPersonality::Hot_Headed);
+}
 float Boxer::Stamina() const {
-    return _stamina + Modifier(Personality, BoxerPersonality::Trainer, kNone, BoxerPersonality::Perfectionist);
+    return _stamina +
+           Modifier(Personality, BoxerPersonality::Trainer, kNone, BoxerPersonality::Perfectionist);
 }
 
 float Boxer::EquipmentBonus(StatImprovement stat) const {
@@ -108,7 +117,9 @@ float Boxer::EquipmentBonus(StatImprovement stat) const {
 float Boxer::ChinWithEquipment() const { return Chin() + EquipmentBonus(StatImprovement::Chin); }
 float Boxer::PowerWithEquipment() const { return Power() + EquipmentBonus(StatImprovement::Power); }
 float Boxer::SpeedWithEquipment() const { return Speed() + EquipmentBonus(StatImprovement::Speed); }
-float Boxer::TechniqueWithEquipment() const { return Technique() + EquipmentBonus(StatImprovement::Technique); }
+float Boxer::TechniqueWithEquipment() const {
+    return Technique() + EquipmentBonus(StatImprovement::Technique);
+}
 float Boxer::DefenseWithEquipment() const { return Defense() + EquipmentBonus(StatImprovement::Defense); }
 float Boxer::StaminaWithEquipment() const { return Stamina() + EquipmentBonus(StatImprovement::Stamina); }
 

@@ -15,7 +15,7 @@ namespace ringcraft {
 class Promoter;
 
 class Boxer : public Person {
-public:
+  public:
     Picture _profilePicture;
     Picture _cardPicture;
     bool Buyable = false;
@@ -91,8 +91,9 @@ public:
     void SaveBoxer() const;
 
     // Fight outcome, training, injuries and equipment
-    // Applies a decided result to this boxer (record, streaks, gains, popularity, ranking points, injury roll,
-    // the player's promoter followers) and saves it. `isPlayer` trains the boxer and credits the promoter.
+    // Applies a decided result to this boxer (record, streaks, gains, popularity, ranking points, injury
+    // roll, the player's promoter followers) and saves it. `isPlayer` trains the boxer and credits the
+    // promoter.
     void UseFight(FightResult fight, std::int32_t opponentRank, bool isPlayer, const Boxer& oppoBoxer);
     // The statistic and follower gains of a result against an opponent of that rank; the card level stays.
     void GetBoxerCardLevel(FightResult fightResult, std::int32_t opponentBoxerRank);
@@ -117,8 +118,10 @@ public:
     // Gives the player's own promoter followers through the selected PR manager (only when `isPlayer`).
     static void UpdatePromoterFollowersByPrmanager(float value, bool isPlayer);
     // Both reset this boxer's points entry to 100 / playerRank first, then return the amount to add or take.
-    std::int32_t CalculateWinRankPoints(std::int32_t playerRank, std::int32_t oppoRank, const Boxer& oppoBoxer);
-    std::int32_t CalculateLooseRankPoints(std::int32_t playerRank, std::int32_t decreaseNo, const Boxer& oppoBoxer);
+    std::int32_t CalculateWinRankPoints(std::int32_t playerRank, std::int32_t oppoRank,
+                                        const Boxer& oppoBoxer);
+    std::int32_t CalculateLooseRankPoints(std::int32_t playerRank, std::int32_t decreaseNo,
+                                          const Boxer& oppoBoxer);
 
     // Training under the selected coach; a statistic rises only while below ten times the coach's knowledge.
     void Train();
@@ -146,7 +149,7 @@ public:
     std::string ToString() const;
     bool operator==(const Boxer& o) const { return ID == o.ID; }
 
-private:
+  private:
     float EquipmentBonus(StatImprovement stat) const;
 };
 
@@ -158,5 +161,7 @@ void from_json(const Json& j, Boxer& b);
 
 template <>
 struct std::hash<ringcraft::Boxer> {
-    std::size_t operator()(const ringcraft::Boxer& b) const noexcept { return std::hash<std::int32_t>{}(b.ID); }
+    std::size_t operator()(const ringcraft::Boxer& b) const noexcept {
+        return std::hash<std::int32_t>{}(b.ID);
+    }
 };

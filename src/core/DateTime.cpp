@@ -1,13 +1,13 @@
 // Calendar arithmetic, the binary form, and the custom text forms of DateTime and TimeSpan.
 #include "core/DateTime.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 
 namespace ringcraft {
 
@@ -25,14 +25,15 @@ constexpr std::int64_t kTicksCeiling = 0x4000'0000'0000'0000LL;
 constexpr std::array<int, 13> kDaysToMonth365 = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr std::array<int, 13> kDaysToMonth366 = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
 std::int64_t ClampTicks(std::int64_t t) {
-    return t < DateTime::kMinTicks ? DateTime::kMinTicks : (t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t);
+    return t < DateTime::kMinTicks ? DateTime::kMinTicks
+                                   : (t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t);
 }
 
 std::int64_t SatAdd(std::int64_t a, std::int64_t b) {
@@ -91,7 +92,8 @@ Ymd SplitDate(std::int64_t ticks) {
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 std::int64_t OffsetTicks(std::int64_t utcTicks) {
-    return static_cast<std::int64_t>(DateTime::Clock().LocalOffsetMinutes(ClampTicks(utcTicks))) * kTicksPerMinute;
+    return static_cast<std::int64_t>(DateTime::Clock().LocalOffsetMinutes(ClampTicks(utcTicks))) *
+           kTicksPerMinute;
 }
 
 SystemClock& FallbackClock() {
@@ -117,7 +119,8 @@ TimeSpan::TimeSpan(int hours, int minutes, int seconds) : TimeSpan(0, hours, min
 
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds) {
     // Computed in int64 from int inputs: cannot overflow (max ~2.1e9 days * 8.64e11 ticks needs care).
-    long double t = static_cast<long double>(days) * kTicksPerDay + static_cast<long double>(hours) * kTicksPerHour +
+    long double t = static_cast<long double>(days) * kTicksPerDay +
+                    static_cast<long double>(hours) * kTicksPerHour +
                     static_cast<long double>(minutes) * kTicksPerMinute +
                     static_cast<long double>(seconds) * kTicksPerSecond +
                     static_cast<long double>(milliseconds) * kTicksPerMs;
@@ -266,8 +269,10 @@ std::string DateTime::ToString(std::string_view f) const {
         const int n = RepeatCount(f, i);
         switch (c) {
             case 'd':
-                if (n == 1) out += std::to_string(d.day);
-                else if (n == 2) out += Pad(d.day, 2);
+                if (n == 1)
+                    out += std::to_string(d.day);
+                else if (n == 2)
+                    out += Pad(d.day, 2);
                 else {
                     std::string name = kDayNames[static_cast<int>(DayOfWeek())];
                     out += n == 3 ? name.substr(0, 3) : name;
@@ -275,7 +280,8 @@ std::string DateTime::ToString(std::string_view f) const {
                 i += n;
                 continue;
             case 'M':
-                if (n <= 2) out += Pad(d.month, n);
+                if (n <= 2)
+                    out += Pad(d.month, n);
                 else {
                     std::string name = kMonthNames[d.month - 1];
                     out += n == 3 ? name.substr(0, 3) : name;
@@ -286,10 +292,22 @@ std::string DateTime::ToString(std::string_view f) const {
                 out += n <= 2 ? Pad(d.year % 100, n) : Pad(d.year, n);
                 i += n;
                 continue;
-            case 'H': out += Pad(hour, std::min(n, 2)); i += n; continue;
-            case 'h': out += Pad(hour % 12 == 0 ? 12 : hour % 12, std::min(n, 2)); i += n; continue;
-            case 'm': out += Pad(Minute(), std::min(n, 2)); i += n; continue;
-            case 's': out += Pad(Second(), std::min(n, 2)); i += n; continue;
+            case 'H':
+                out += Pad(hour, std::min(n, 2));
+                i += n;
+                continue;
+            case 'h':
+                out += Pad(hour % 12 == 0 ? 12 : hour % 12, std::min(n, 2));
+                i += n;
+                continue;
+            case 'm':
+                out += Pad(Minute(), std::min(n, 2));
+                i += n;
+                continue;
+            case 's':
+                out += Pad(Second(), std::min(n, 2));
+                i += n;
+                continue;
             case 'f': {
                 int digits = std::min(n, 7);
                 std::int64_t frac = ticks_ % kTicksPerSecond;
@@ -359,8 +377,12 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
         const int n = RepeatCount(f, i);
         bool ok = true;
         switch (c) {
-            case 'd': ok = n <= 2 && number(n, 2, day); break;
-            case 'M': ok = n <= 2 && number(n, 2, month); break;
+            case 'd':
+                ok = n <= 2 && number(n, 2, day);
+                break;
+            case 'M':
+                ok = n <= 2 && number(n, 2, month);
+                break;
             case 'y':
                 if (n <= 2) {
                     ok = number(n, 2, year);
@@ -369,10 +391,18 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
                     ok = number(n, n, year);
                 }
                 break;
-            case 'H': ok = number(std::min(n, 2), 2, hour); break;
-            case 'h': ok = number(std::min(n, 2), 2, hour12); break;
-            case 'm': ok = number(std::min(n, 2), 2, minute); break;
-            case 's': ok = number(std::min(n, 2), 2, second); break;
+            case 'H':
+                ok = number(std::min(n, 2), 2, hour);
+                break;
+            case 'h':
+                ok = number(std::min(n, 2), 2, hour12);
+                break;
+            case 'm':
+                ok = number(std::min(n, 2), 2, minute);
+                break;
+            case 's':
+                ok = number(std::min(n, 2), 2, second);
+                break;
             case 'f': {
                 if (n > 7) return std::nullopt;
                 int v = 0;
@@ -383,9 +413,12 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
             }
             case 't': {
                 std::string_view want = n == 1 ? text.substr(p, 1) : text.substr(p, 2);
-                if (want == "AM" || want == "A") pm = 0;
-                else if (want == "PM" || want == "P") pm = 1;
-                else return std::nullopt;
+                if (want == "AM" || want == "A")
+                    pm = 0;
+                else if (want == "PM" || want == "P")
+                    pm = 1;
+                else
+                    return std::nullopt;
                 if (n >= 2 && want.size() != 2) return std::nullopt;
                 p += want.size();
                 break;

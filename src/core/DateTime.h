@@ -14,7 +14,7 @@ enum class DayOfWeek { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday,
 
 // A signed length of time in ticks. Arithmetic saturates at the int64 limits instead of wrapping.
 class TimeSpan {
-public:
+  public:
     constexpr TimeSpan() = default;
     constexpr explicit TimeSpan(std::int64_t ticks) : ticks_(ticks) {}
     TimeSpan(int hours, int minutes, int seconds);
@@ -30,7 +30,8 @@ public:
     static constexpr TimeSpan Zero() { return TimeSpan(0); }
 
     std::int64_t Ticks() const { return ticks_; }
-    // Components, truncated toward zero and signed like the span (-1.5 h has Hours() == -1, Minutes() == -30).
+    // Components, truncated toward zero and signed like the span (-1.5 h has Hours() == -1, Minutes() ==
+    // -30).
     int Days() const { return static_cast<int>(ticks_ / kTicksPerDay); }
     int Hours() const { return static_cast<int>((ticks_ / kTicksPerHour) % 24); }
     int Minutes() const { return static_cast<int>((ticks_ / kTicksPerMinute) % 60); }
@@ -50,7 +51,7 @@ public:
     TimeSpan& operator-=(TimeSpan o) { return *this = *this - o; }
     auto operator<=>(const TimeSpan&) const = default;
 
-private:
+  private:
     std::int64_t ticks_ = 0;
 };
 
@@ -58,7 +59,7 @@ private:
 // Values are kept within 0001-01-01 .. 9999-12-31 23:59:59.9999999; arithmetic beyond that clamps.
 // Comparisons look at the ticks only, not the kind.
 class DateTime {
-public:
+  public:
     static constexpr std::int64_t kMinTicks = 0;
     static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999LL;
 
@@ -149,7 +150,7 @@ public:
     static std::optional<DateTime> ParseExact(std::string_view text, std::string_view format,
                                               DateTimeKind kind = DateTimeKind::Unspecified);
 
-private:
+  private:
     std::int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
 };

@@ -1,8 +1,8 @@
 // Reading the authored content from its roster file; refuses a roster the game cannot start on.
+#include <fmt/format.h>
+
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "core/GameData.h"
 
@@ -23,7 +23,8 @@ const Json& ListOf(const Json& root, const char* name, const std::string& source
 }
 
 // The record an entry wraps: entry[key] must be an object whose "ID", when present, is the position.
-const Json& Inner(const Json& entry, const char* list, const char* key, std::size_t pos, const std::string& source) {
+const Json& Inner(const Json& entry, const char* list, const char* key, std::size_t pos,
+                  const std::string& source) {
     if (!entry.is_object()) throw RosterError{fmt::format("{}: {}[{}] is not an object", source, list, pos)};
     auto it = entry.find(key);
     if (it == entry.end() || !it->is_object())
@@ -31,10 +32,11 @@ const Json& Inner(const Json& entry, const char* list, const char* key, std::siz
     auto id = it->find("ID");
     if (id != it->end()) {
         if (!id->is_number_integer())
-            throw RosterError{fmt::format("{}: {}[{}] has an \"ID\" that is not an integer", source, list, pos)};
+            throw RosterError{
+                fmt::format("{}: {}[{}] has an \"ID\" that is not an integer", source, list, pos)};
         if (id->get<std::int64_t>() != static_cast<std::int64_t>(pos))
-            throw RosterError{fmt::format("{}: {}[{}] has \"ID\" {} instead of its position {}", source, list, pos,
-                                          id->get<std::int64_t>(), pos)};
+            throw RosterError{fmt::format("{}: {}[{}] has \"ID\" {} instead of its position {}", source, list,
+                                          pos, id->get<std::int64_t>(), pos)};
     }
     return *it;
 }
@@ -77,10 +79,11 @@ std::optional<DefaultGameDataSO> DefaultGameDataSO::FromJson(const Json& root, c
     try {
         if (!root.is_object()) throw RosterError{fmt::format("{}: the roster is not an object", source)};
         DefaultGameDataSO so;
-        ReadList(root, "Boxers", "Boxer", source, so.Boxers, [](const Json& e, const Json& in, BoxerSO& w, auto i) {
-            ReadPerson(in, w.Boxer, "boxer", i);
-            Get(e, "PromoterToOwn", w.PromoterToOwn);
-        });
+        ReadList(root, "Boxers", "Boxer", source, so.Boxers,
+                 [](const Json& e, const Json& in, BoxerSO& w, auto i) {
+                     ReadPerson(in, w.Boxer, "boxer", i);
+                     Get(e, "PromoterToOwn", w.PromoterToOwn);
+                 });
         ReadList(root, "Promoters", "Promoter", source, so.Promoters,
                  [](const Json&, const Json& in, PromoterSO& w, auto i) {
                      from_json(in, w.Promoter);
@@ -88,14 +91,16 @@ std::optional<DefaultGameDataSO> DefaultGameDataSO::FromJson(const Json& root, c
                      Fill(w.Promoter.ProfilePicture, "promoter.portrait", i);
                      Fill(w.Promoter.cardPicture, "promoter.card", i);
                  });
-        ReadList(root, "Coaches", "Coach", source, so.Coaches,
-                 [](const Json&, const Json& in, CoachSO& w, auto i) { ReadPerson(in, w.Coach, "coach", i); });
+        ReadList(
+            root, "Coaches", "Coach", source, so.Coaches,
+            [](const Json&, const Json& in, CoachSO& w, auto i) { ReadPerson(in, w.Coach, "coach", i); });
         ReadList(root, "PrManager", "PRManager", source, so.PrManager,
                  [](const Json&, const Json& in, PRManagerSO& w, auto i) {
                      ReadPerson(in, w.PRManager, "prmanager", i);
                  });
-        ReadList(root, "Physio", "physio", source, so.Physio,
-                 [](const Json&, const Json& in, PhysioSO& w, auto i) { ReadPerson(in, w.physio, "physio", i); });
+        ReadList(
+            root, "Physio", "physio", source, so.Physio,
+            [](const Json&, const Json& in, PhysioSO& w, auto i) { ReadPerson(in, w.physio, "physio", i); });
         ReadList(root, "MatchMaker", "matchMaker", source, so.MatchMaker,
                  [](const Json&, const Json& in, MatchMakerSO& w, auto i) {
                      ReadPerson(in, w.matchMaker, "matchmaker", i);
@@ -138,7 +143,8 @@ std::optional<DefaultGameDataSO> DefaultGameDataSO::FromJson(const Json& root, c
     }
 }
 
-std::optional<DefaultGameDataSO> DefaultGameDataSO::LoadFromFile(const std::string& path, std::string* error) {
+std::optional<DefaultGameDataSO> DefaultGameDataSO::LoadFromFile(const std::string& path,
+                                                                 std::string* error) {
     auto root = ReadContentJson(path, error);
     if (!root) return std::nullopt;
     return FromJson(*root, path, error);

@@ -7,11 +7,16 @@ namespace ringcraft {
 
 FightResult Reverse(FightResult result) {
     switch (result) {
-        case FightResult::Win: return FightResult::Lose;
-        case FightResult::Lose: return FightResult::Win;
-        case FightResult::WinKO: return FightResult::LoseKO;
-        case FightResult::LoseKO: return FightResult::WinKO;
-        case FightResult::Waiting: break;
+        case FightResult::Win:
+            return FightResult::Lose;
+        case FightResult::Lose:
+            return FightResult::Win;
+        case FightResult::WinKO:
+            return FightResult::LoseKO;
+        case FightResult::LoseKO:
+            return FightResult::WinKO;
+        case FightResult::Waiting:
+            break;
     }
     return FightResult::Waiting;
 }
@@ -25,7 +30,8 @@ const char* NameOf(E v, const char* const (&names)[N]) {
 }  // namespace
 
 const char* ToString(BankTransactionOutgoing v) {
-    static const char* const names[] = {"BoxerSalaries", "staffSalaries", "FightCosts", "GymCosts", "EquipmentCosts", "PackCost", "SkipFightTimeCost"};
+    static const char* const names[] = {"BoxerSalaries",  "staffSalaries", "FightCosts",       "GymCosts",
+                                        "EquipmentCosts", "PackCost",      "SkipFightTimeCost"};
     return NameOf(v, names);
 }
 
@@ -45,17 +51,23 @@ const char* ToString(BoxerBelt v) {
 }
 
 const char* ToString(BoxerBio v) {
-    static const char* const names[] = {"RichKid", "StreetKid", "BoxersSon", "LateComer", "Olympian", "FamilyMan", "BornToFight", "Bareknuckle_Fighter", "MMA", "Successful_Amateur", "Revenge", "Boxing_Family", "None"};
+    static const char* const names[] = {
+        "RichKid",     "StreetKid",           "BoxersSon", "LateComer",          "Olympian", "FamilyMan",
+        "BornToFight", "Bareknuckle_Fighter", "MMA",       "Successful_Amateur", "Revenge",  "Boxing_Family",
+        "None"};
     return NameOf(v, names);
 }
 
 const char* ToString(BoxerPersonality v) {
-    static const char* const names[] = {"Hot_Headed", "Driven", "Clown", "Humble", "Laid_Back", "Trainer", "Perfectionist"};
+    static const char* const names[] = {"Hot_Headed", "Driven",  "Clown",        "Humble",
+                                        "Laid_Back",  "Trainer", "Perfectionist"};
     return NameOf(v, names);
 }
 
 const char* ToString(BoxerPunch v) {
-    static const char* const names[] = {"Jab", "JabToLeft", "JabToRight", "Left_Hook", "Right_Hook", "Uppercut", "Overhand", "Straight", "coverUp", "coverDown", "leanBack"};
+    static const char* const names[] = {"Jab",        "JabToLeft", "JabToRight", "Left_Hook",
+                                        "Right_Hook", "Uppercut",  "Overhand",   "Straight",
+                                        "coverUp",    "coverDown", "leanBack"};
     return NameOf(v, names);
 }
 
@@ -65,7 +77,8 @@ const char* ToString(BoxingLevel v) {
 }
 
 const char* ToString(BoxingStyle v) {
-    static const char* const names[] = {"Powerhouse", "Counter_Puncher", "OutFighter", "InFighter", "Unconventional", "Textbook"};
+    static const char* const names[] = {"Powerhouse", "Counter_Puncher", "OutFighter",
+                                        "InFighter",  "Unconventional",  "Textbook"};
     return NameOf(v, names);
 }
 
@@ -80,7 +93,8 @@ const char* ToString(CoachingStyle v) {
 }
 
 const char* ToString(EquipmentType v) {
-    static const char* const names[] = {"Gloves", "Boots", "Shorts", "MouthGuard", "Wraps", "Socks", "Sponge"};
+    static const char* const names[] = {"Gloves", "Boots", "Shorts", "MouthGuard",
+                                        "Wraps",  "Socks", "Sponge"};
     return NameOf(v, names);
 }
 
@@ -110,7 +124,8 @@ const char* ToString(Injury v) {
 }
 
 const char* ToString(Nationality v) {
-    static const char* const names[] = {"American", "British", "Maxican", "French", "Russian", "German", "Filipino", "Australian", "Canadian", "Irish"};
+    static const char* const names[] = {"American", "British",  "Maxican",    "French",   "Russian",
+                                        "German",   "Filipino", "Australian", "Canadian", "Irish"};
     return NameOf(v, names);
 }
 
@@ -125,7 +140,8 @@ const char* ToString(PromoterOpinion v) {
 }
 
 const char* ToString(PromoterPersonality v) {
-    static const char* const names[] = {"OldSchool", "Arrogant", "Friendly", "Maelis", "Torvin", "Ederic", "Player"};
+    static const char* const names[] = {"OldSchool", "Arrogant", "Friendly", "Maelis",
+                                        "Torvin",    "Ederic",   "Player"};
     return NameOf(v, names);
 }
 
@@ -140,12 +156,14 @@ const char* ToString(Stance v) {
 }
 
 const char* ToString(StatImprovement v) {
-    static const char* const names[] = {"Chin", "Power", "Speed", "Technique", "Defense", "Stamina", "InjuryTime"};
+    static const char* const names[] = {"Chin",    "Power",   "Speed",     "Technique",
+                                        "Defense", "Stamina", "InjuryTime"};
     return NameOf(v, names);
 }
 
 const char* ToString(StrengthStyle v) {
-    static const char* const names[] = {"InstantInjury", "PowerStat", "DefenseStat", "ChinStat", "SpeedStat", "TechniqueStat", "StaminaStat"};
+    static const char* const names[] = {"InstantInjury", "PowerStat",     "DefenseStat", "ChinStat",
+                                        "SpeedStat",     "TechniqueStat", "StaminaStat"};
     return NameOf(v, names);
 }
 

@@ -12,7 +12,7 @@
 namespace ringcraft {
 
 class Equipment {
-public:
+  public:
     std::int32_t ID = 0;
     std::string Name;
     Picture InventoryPicture;

@@ -25,15 +25,16 @@ std::int32_t SaturateToInt32(std::int64_t v) {
 // Halves to even, then held to the int32 range.
 std::int32_t RoundToInt(float v) {
     if (std::isnan(v)) return 0;
-    return SaturateToInt32(static_cast<std::int64_t>(
-        std::clamp(std::nearbyint(static_cast<double>(v)), -9.0e18, 9.0e18)));
+    return SaturateToInt32(
+        static_cast<std::int64_t>(std::clamp(std::nearbyint(static_cast<double>(v)), -9.0e18, 9.0e18)));
 }
 
 std::int64_t Trunc(float v) { return std::isnan(v) ? 0 : static_cast<std::int64_t>(std::trunc(v)); }
 
 }  // namespace
 
-Fight::Fight(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent, const std::string& eventName) {
+Fight::Fight(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent,
+             const std::string& eventName) {
     Result = FightResult::Waiting;
     _hype = kUnsetHype;
     BoxerOneID = boxerOneID;
@@ -84,7 +85,8 @@ float Fight::Hype() {
     if (std::isnan(h)) h = 0.0f;
     _hype = h;
     if (_hype > 0.3f && player && other) {
-        const int gap = std::abs(RankHandler::GetRankFromBoxer(*player) - RankHandler::GetRankFromBoxer(*other));
+        const int gap =
+            std::abs(RankHandler::GetRankFromBoxer(*player) - RankHandler::GetRankFromBoxer(*other));
         _hype -= 0.01f * static_cast<float>(gap);
     }
     return _hype;
@@ -104,7 +106,8 @@ std::int32_t Fight::Cost() const {
         cost += 2 * static_cast<std::int64_t>(player->StartingPay) + Trunc(0.5f * player->overallStat);
     }
     if (const Boxer* other = OtherBoxer()) {
-        cost += static_cast<std::int64_t>(other->StartingPay) + other->CurrentPay + Trunc(0.5f * other->overallStat);
+        cost += static_cast<std::int64_t>(other->StartingPay) + other->CurrentPay +
+                Trunc(0.5f * other->overallStat);
     }
     cost -= 40 * static_cast<std::int64_t>(RoundToInt(0.1f * static_cast<float>(scheduling)));
     return SaturateToInt32(cost);

@@ -12,7 +12,7 @@
 namespace ringcraft {
 
 class Fight {
-public:
+  public:
     // `_hype` holds this until the hype is first computed.
     static constexpr float kUnsetHype = std::numeric_limits<float>::lowest();
 
@@ -61,7 +61,7 @@ public:
         return BoxerOneID == o.BoxerOneID && BoxerTwoID == o.BoxerTwoID && _timeToHappen == o._timeToHappen;
     }
 
-private:
+  private:
     // Which identifier is the player's: 0 undecided, 1 BoxerOneID, 2 BoxerTwoID. Not persisted.
     mutable int playerSide_ = 0;
     int PlayerSide() const;

@@ -1,13 +1,13 @@
 // Composite and numeric formatting over decimal digit strings, so rounding follows the printed digits.
 #include "core/Format.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <set>
-
-#include <fmt/format.h>
 
 #include "platform/Log.h"
 
@@ -94,7 +94,8 @@ void RoundToSignificant(Decimal& d, int significant) { RoundToDecimals(d, signif
 
 std::string IntegerDigits(const Decimal& d) {
     if (d.point <= 0) return "";
-    std::string s = d.digits.substr(0, static_cast<size_t>(std::min<int>(d.point, static_cast<int>(d.digits.size()))));
+    std::string s =
+        d.digits.substr(0, static_cast<size_t>(std::min<int>(d.point, static_cast<int>(d.digits.size()))));
     s.append(static_cast<size_t>(std::max<int>(0, d.point - static_cast<int>(d.digits.size()))), '0');
     return s;
 }
@@ -179,7 +180,8 @@ bool Standard(const FormatArg& arg, char letter, int precision, std::string& out
             if (!isInt) return false;
             auto v = static_cast<std::uint64_t>(std::get<std::int64_t>(arg.value()));
             std::string s = letter == 'X' ? fmt::format("{:X}", v) : fmt::format("{:x}", v);
-            if (precision > static_cast<int>(s.size())) s.insert(0, static_cast<size_t>(precision) - s.size(), '0');
+            if (precision > static_cast<int>(s.size()))
+                s.insert(0, static_cast<size_t>(precision) - s.size(), '0');
             out = s;
             return true;
         }
@@ -202,7 +204,8 @@ bool Standard(const FormatArg& arg, char letter, int precision, std::string& out
         case 'g':
         case 'R':
         case 'r':
-            out = precision > 0 ? General(ToDecimal(arg), precision, letter == 'g' ? 'e' : 'E') : DefaultText(arg);
+            out = precision > 0 ? General(ToDecimal(arg), precision, letter == 'g' ? 'e' : 'E')
+                                : DefaultText(arg);
             return true;
         default:
             return false;
@@ -272,10 +275,19 @@ std::string Custom(Decimal d, std::string_view section, bool useSign) {
                 i = end == std::string_view::npos ? section.size() : end;
                 continue;
             }
-            if (c == '\\') { ++i; continue; }
-            if (c == '0' || c == '#') { run = 0; afterDigit = true; }
-            else if (c == ',' && afterDigit) ++run;
-            else if (c == '.') { scale = run; break; }
+            if (c == '\\') {
+                ++i;
+                continue;
+            }
+            if (c == '0' || c == '#') {
+                run = 0;
+                afterDigit = true;
+            } else if (c == ',' && afterDigit)
+                ++run;
+            else if (c == '.') {
+                scale = run;
+                break;
+            }
             if (i + 1 == section.size()) scale = run;
         }
     }
@@ -304,8 +316,10 @@ std::string Custom(Decimal d, std::string_view section, bool useSign) {
         switch (t.kind) {
             case CustomToken::IntDigit: {
                 int idx = len - remaining;  // digit index this placeholder stands for
-                if (first) emitInt(0, std::max(0, idx + 1));
-                else if (idx >= 0) emitInt(idx, idx + 1);
+                if (first)
+                    emitInt(0, std::max(0, idx + 1));
+                else if (idx >= 0)
+                    emitInt(idx, idx + 1);
                 first = false;
                 --remaining;
                 break;

@@ -12,7 +12,7 @@ namespace ringcraft {
 // One argument: an integer, a floating-point number or a text. Floats remember that they were floats, so
 // their default text has 7 significant digits (0.4f -> "0.4", 0.1f + 0.2f -> "0.3"); doubles have 15.
 class FormatArg {
-public:
+  public:
     FormatArg(int v) : value_(static_cast<std::int64_t>(v)) {}
     FormatArg(long v) : value_(static_cast<std::int64_t>(v)) {}
     FormatArg(long long v) : value_(static_cast<std::int64_t>(v)) {}
@@ -30,7 +30,7 @@ public:
     const Value& value() const { return value_; }
     bool isFloat() const { return isFloat_; }
 
-private:
+  private:
     Value value_;
     bool isFloat_ = false;
 };

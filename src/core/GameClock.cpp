@@ -2,6 +2,8 @@
 // sponsor and the gym scene's start-up.
 #include "core/GameClock.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -9,8 +11,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "core/DateTime.h"
 #include "core/Enums.h"
@@ -30,8 +30,8 @@
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
-#include "shell/SoundHandler.h"
 #include "shell/Shell.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 
@@ -101,7 +101,8 @@ Routine GameClock::TenSecondCheck() {
             // A failing pass is logged; the check itself must keep running for the rest of the game.
             try {
                 if (!FightCheck())
-                    if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("CellMessage", SoundClip::CellVibrate);
+                    if (SoundHandler* sound = SoundHandler::Instance())
+                        sound->Play("CellMessage", SoundClip::CellVibrate);
             } catch (const std::exception& e) {
                 Log::Error(fmt::format("fight check failed: {}", e.what()));
             }
@@ -179,8 +180,10 @@ bool GameClock::FightCheck() {
     }
 
     // A fight booked outside any event has no page of its own: it is announced over the main menu.
-    if (inEvent) OpenEventScreen(eventName, eventId);
-    else GoToMainMenu();
+    if (inEvent)
+        OpenEventScreen(eventName, eventId);
+    else
+        GoToMainMenu();
 
     ui.ShowDialogNoKey(text, [this, due, inEvent, eventName, eventId] {
         gameHandler_.checkPopupUp = false;
@@ -231,8 +234,10 @@ void GameClock::OpenEventScreen(const std::string& eventName, std::int32_t mainE
 void GameClock::FinishAction(const Fight& due, bool inEvent, const std::string& eventName,
                              std::int32_t mainEventId) {
     if (!due.isMainFight) {
-        if (inEvent) OpenEventScreen(eventName, mainEventId);
-        else GoToMainMenu();
+        if (inEvent)
+            OpenEventScreen(eventName, mainEventId);
+        else
+            GoToMainMenu();
         return;
     }
     // The review settles and stores the past events, so the matches are taken before any review opens.
@@ -245,7 +250,8 @@ void GameClock::FinishAction(const Fight& due, bool inEvent, const std::string& 
         EndFight();
         GoToMainMenu();
     };
-    // Nothing to review (or no review screen): the fight ends here rather than holding the fight check for good.
+    // Nothing to review (or no review screen): the fight ends here rather than holding the fight check for
+    // good.
     if (reviewed.empty()) {
         endFight();
         return;
@@ -305,10 +311,12 @@ void GameClock::dayCheck() {
         CloseDialog);
 }
 
-// Notification, sponsor, gym ---------------------------------------------------------------------------------
+// Notification, sponsor, gym
+// ---------------------------------------------------------------------------------
 
 void GameClock::CreateNotification() {
-    static const char* const kAlerts[] = {"notification.alert01", "notification.alert02", "notification.alert03"};
+    static const char* const kAlerts[] = {"notification.alert01", "notification.alert02",
+                                          "notification.alert03"};
     const int pick = FightRandom().Range(0, 3);
     ScheduledNotification n;
     n.id = kReengagementId;
@@ -343,8 +351,10 @@ void GameClock::GymLoaded() {
     Shell& shell = Shell::Current();
     // Showing the gym screen once builds it (its upgrade button is the gym's since the screen was made).
     shell.BuildGymScreen();
-    if (prefs_.GetInt(PrefKeys::TutorialStep, 0) < PrefKeys::MaxTutorialStep) shell.HideEverything();
-    else shell.GoToMainMenu();
+    if (prefs_.GetInt(PrefKeys::TutorialStep, 0) < PrefKeys::MaxTutorialStep)
+        shell.HideEverything();
+    else
+        shell.GoToMainMenu();
     if (hooks.applyGameFont) hooks.applyGameFont();
 }
 

@@ -24,7 +24,8 @@ class GameClock {
     static constexpr double kReengagementHours = 48.0;
 
     // Sets the game controller's hooks (fight check, objective reset check, re-engagement notification).
-    GameClock(GameHandler& gameHandler, Scheduler& scheduler, Preferences& prefs, INotifications& notifications);
+    GameClock(GameHandler& gameHandler, Scheduler& scheduler, Preferences& prefs,
+              INotifications& notifications);
     ~GameClock();
     GameClock(const GameClock&) = delete;
     GameClock& operator=(const GameClock&) = delete;

@@ -1,10 +1,10 @@
 // The game database: built from the authored content and the stored opponent boxers; lookups by identifier.
 #include "core/GameData.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "core/DateTime.h"
 #include "core/GameHandler.h"
@@ -55,8 +55,8 @@ Boxer PersistedCopy(const Boxer& source) {
     copy._profilePicture = PersistedCopy(source._profilePicture);
     copy._cardPicture = PersistedCopy(source._cardPicture);
     // JSON has no infinity (a huge authored figure reads as one): written, it reads back as 0.
-    for (float* f : {&copy._chin, &copy._power, &copy._speed, &copy._technique, &copy._defense, &copy._stamina,
-                     &copy.overallStat})
+    for (float* f : {&copy._chin, &copy._power, &copy._speed, &copy._technique, &copy._defense,
+                     &copy._stamina, &copy.overallStat})
         if (!std::isfinite(*f)) *f = 0.0f;
     return copy;
 }
@@ -223,7 +223,8 @@ GameData::GameData(DefaultGameDataSO& content) : content_(&content) {
 
 void GameData::ResetObjectiveInGameData(const ringcraft::DefaultGameData& data) {
     objectives.Clear();
-    const int set = SerializationHandler::Attached() ? SerializationHandler::Prefs().GetInt("ObjectiveSet", 0) : 0;
+    const int set =
+        SerializationHandler::Attached() ? SerializationHandler::Prefs().GetInt("ObjectiveSet", 0) : 0;
     // Positions beyond a short authored list are skipped rather than read past its end.
     auto add = [&](std::size_t pos) {
         if (pos < data.Objectives.size() && data.Objectives[pos])
@@ -231,9 +232,12 @@ void GameData::ResetObjectiveInGameData(const ringcraft::DefaultGameData& data) 
     };
     add(0);
     std::size_t first = 0;
-    if (set == 1) first = 1;
-    else if (set == 2) first = 6;
-    else if (set == 3) first = 11;
+    if (set == 1)
+        first = 1;
+    else if (set == 2)
+        first = 6;
+    else if (set == 3)
+        first = 11;
     if (first != 0)
         for (std::size_t pos = first; pos < first + 5; ++pos) add(pos);
 }

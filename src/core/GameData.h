@@ -46,7 +46,7 @@ struct SponsorSO {
 };
 // Holds one objective of its kind; `Kind` is the authored kind name (kept even when it is none of the ten).
 class ObjectiveSO {
-public:
+  public:
     std::string Kind;
     std::shared_ptr<ringcraft::Objective> _objective;
 
@@ -65,7 +65,7 @@ public:
 
 // The lists the database is built from, made anew by DefaultGameDataSO::DefaultGameData().
 class DefaultGameData {
-public:
+  public:
     std::vector<Promoter> Promoters;
     std::vector<Boxer> Boxers;
     std::vector<Coach> Coaches;
@@ -79,7 +79,7 @@ public:
 
 // The authored content, read from content/roster.json; identifiers are list positions.
 class DefaultGameDataSO {
-public:
+  public:
     std::vector<BoxerSO> Boxers;
     std::vector<PromoterSO> Promoters;
     std::vector<CoachSO> Coaches;
@@ -99,12 +99,13 @@ public:
     // "ID" differs from its position. Missing pictures get "boxer.portrait:<position>" style ids.
     static std::optional<DefaultGameDataSO> LoadFromFile(const std::string& path, std::string* error);
     // The same from parsed JSON; `name` is what error messages call the source.
-    static std::optional<DefaultGameDataSO> FromJson(const Json& j, const std::string& name, std::string* error);
+    static std::optional<DefaultGameDataSO> FromJson(const Json& j, const std::string& name,
+                                                     std::string* error);
 };
 
 // The stored copies of computer promoters' boxers that changed since the game began.
 class OpponentBoxerData {
-public:
+  public:
     std::vector<Boxer> OpponentBoxers;
 };
 void to_json(Json& j, const OpponentBoxerData& d);
@@ -113,7 +114,7 @@ void from_json(const Json& j, OpponentBoxerData& d);
 // The game database: every promoter, boxer, staff member, piece of equipment, active objective and sponsor
 // by identifier. Created on first access from the game controller's authored content.
 class GameData {
-public:
+  public:
     // The single database; built on first access. Null (with an error logged) when there is no game
     // controller to read the authored content from.
     static GameData* Instance();
@@ -128,7 +129,8 @@ public:
     GameData& operator=(const GameData&) = delete;
 
     // With includePlayerData and a boxer of the player with this ID, the player's record; otherwise the boxer
-    // table's record, which for a computer boxer is the one its fights change and save. Null for an unknown ID.
+    // table's record, which for a computer boxer is the one its fights change and save. Null for an unknown
+    // ID.
     Boxer* GetBoxer(std::int32_t id, bool includePlayerData);
     Promoter* GetPromoter(std::int32_t id);
     // The first promoter (by key 0, 1, ...) owning the boxer, else the promoter with key 0.
@@ -172,7 +174,7 @@ public:
     OrderedMap<std::int32_t, std::shared_ptr<Objective>> objectives;
     OrderedMap<std::int32_t, Sponsor> sponsors;
 
-private:
+  private:
     DefaultGameDataSO* content_;
     std::optional<ringcraft::OpponentBoxerData> opponentBoxerData_;
 };

@@ -12,8 +12,8 @@
 #include "platform/Notifications.h"
 #include "platform/Scheduler.h"
 #include "shell/LanguageHandler.h"
-#include "shell/SoundHandler.h"
 #include "shell/Shell.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 
@@ -92,7 +92,8 @@ void GameHandler::LoadPlayerData() {
 }
 
 void GameHandler::SetGame() {
-    if (hooks.isSignedIn && hooks.isSignedIn() && hooks.checkRedeemedReferrals) hooks.checkRedeemedReferrals();
+    if (hooks.isSignedIn && hooks.isSignedIn() && hooks.checkRedeemedReferrals)
+        hooks.checkRedeemedReferrals();
     if (hooks.startFightCheck) hooks.startFightCheck();
     if (hooks.startObjectiveResetCheck) hooks.startObjectiveResetCheck();
 }
@@ -100,10 +101,12 @@ void GameHandler::SetGame() {
 // Ownership --------------------------------------------------------------------------------------------
 
 std::vector<Coach> GameHandler::AllOwnedCoaches() const {
-    return Resolve<Coach>(_playerData._ownedCoaches, [](GameData& db, std::int32_t id) { return db.GetCoach(id); });
+    return Resolve<Coach>(_playerData._ownedCoaches,
+                          [](GameData& db, std::int32_t id) { return db.GetCoach(id); });
 }
 std::vector<Physio> GameHandler::AllOwnedPhysio() const {
-    return Resolve<Physio>(_playerData._ownedPhysio, [](GameData& db, std::int32_t id) { return db.GetPhysio(id); });
+    return Resolve<Physio>(_playerData._ownedPhysio,
+                           [](GameData& db, std::int32_t id) { return db.GetPhysio(id); });
 }
 std::vector<MatchMaker> GameHandler::AllOwnedMatchMaker() const {
     return Resolve<MatchMaker>(_playerData._ownedMatchMaker,
@@ -121,9 +124,12 @@ std::vector<Sponsor> GameHandler::CurrentSponsors() const {
     const std::vector<Sponsor> all = db->AllSponsors();
     const std::int32_t level = _playerData._sponsorLevel;
     std::vector<std::int32_t> picks;
-    if (level == 1) picks = {0};
-    else if (level >= 2 && level <= 8) picks = {level - 1, level - 2};
-    else if (level >= 9) picks = {8, 7};
+    if (level == 1)
+        picks = {0};
+    else if (level >= 2 && level <= 8)
+        picks = {level - 1, level - 2};
+    else if (level >= 9)
+        picks = {8, 7};
     // A roster with fewer sponsors than the levels expect pays only those it has.
     for (std::int32_t i : picks)
         if (i < static_cast<std::int32_t>(all.size())) out.push_back(all[static_cast<std::size_t>(i)]);
@@ -137,8 +143,12 @@ bool GameHandler::OwnsBoxer(const Boxer& boxer) const {
 bool GameHandler::OwnsBoxer(std::int32_t id) { return _playerData.BoxersDictionary().count(id) > 0; }
 bool GameHandler::OwnsCoach(const Coach& c) const { return Contains(_playerData._ownedCoaches, c.ID); }
 bool GameHandler::OwnsPhysio(const Physio& p) const { return Contains(_playerData._ownedPhysio, p.ID); }
-bool GameHandler::OwnsMatchMaker(const MatchMaker& m) const { return Contains(_playerData._ownedMatchMaker, m.ID); }
-bool GameHandler::OwnsPRManager(const PRManager& r) const { return Contains(_playerData._ownedPRmanager, r.ID); }
+bool GameHandler::OwnsMatchMaker(const MatchMaker& m) const {
+    return Contains(_playerData._ownedMatchMaker, m.ID);
+}
+bool GameHandler::OwnsPRManager(const PRManager& r) const {
+    return Contains(_playerData._ownedPRmanager, r.ID);
+}
 
 // Signing and hiring ----------------------------------------------------------------------------------
 
@@ -353,8 +363,9 @@ void GameHandler::ReloadEquipment(std::int32_t id) {
 void GameHandler::BuyEquipment(const Equipment& item) {
     const std::int32_t id = item.ID;
     Shell::Current().ShowQuestionDialogNoKey(
-        LanguageHandler::Instance() ? FormatComposite(LanguageHandler::Instance()->GetText("store.purchase"), {item.Name})
-                                    : "Purchase " + item.Name + "?",
+        LanguageHandler::Instance()
+            ? FormatComposite(LanguageHandler::Instance()->GetText("store.purchase"), {item.Name})
+            : "Purchase " + item.Name + "?",
         [this, id] {
             Shell::CloseDialog();
             ReloadEquipment(id);

@@ -25,12 +25,13 @@ class PackSystemManager;
 class ReferralData;
 
 class GameHandler {
-public:
+  public:
     // The engine's frame rate asked for at creation; the front end reads targetFrameRate.
     static constexpr int kTargetFrameRate = 60;
 
     // The first controller created becomes Instance(); later ones do not replace it.
-    GameHandler(std::unique_ptr<DefaultGameDataSO> content, INotifications& notifications, Scheduler& scheduler);
+    GameHandler(std::unique_ptr<DefaultGameDataSO> content, INotifications& notifications,
+                Scheduler& scheduler);
     ~GameHandler();
     GameHandler(const GameHandler&) = delete;
     GameHandler& operator=(const GameHandler&) = delete;
@@ -98,7 +99,8 @@ public:
     bool OwnsMatchMaker(const MatchMaker& m) const;
     bool OwnsPRManager(const PRManager& r) const;
 
-    // Signing and hiring need the bank to afford the pay (nothing is paid here); a hire replaces the one held.
+    // Signing and hiring need the bank to afford the pay (nothing is paid here); a hire replaces the one
+    // held.
     void AddBoxer(const Boxer& boxer);
     void AddCoach(const Coach& c);
     void AddPhysio(const Physio& p);
@@ -122,12 +124,12 @@ public:
     // event creates its event record; an undercard joins the event `eventId`. Since IDs are only the low 32
     // bits of a time, an undercard whose event ID is shared goes to the event of that ID named `fightName`
     // (the last such, as its time was taken from it); the form with the main fight's time is exact.
-    bool AddFight(const Boxer& boxerOne, const Boxer& boxerTwo, bool isMainEvent, const std::string& fightName,
-                  std::int32_t eventId);
-    bool AddFight(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent, const std::string& fightName,
-                  std::int32_t eventId);
-    bool AddFight(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent, const std::string& fightName,
-                  std::int32_t eventId, std::int64_t mainFightTime);
+    bool AddFight(const Boxer& boxerOne, const Boxer& boxerTwo, bool isMainEvent,
+                  const std::string& fightName, std::int32_t eventId);
+    bool AddFight(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent,
+                  const std::string& fightName, std::int32_t eventId);
+    bool AddFight(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent,
+                  const std::string& fightName, std::int32_t eventId, std::int64_t mainFightTime);
 
     // The upcoming event with this ID whose main fight is at this stored time; null when none.
     ringcraft::UpcomingEvents* GetUpcomingEvent(std::int32_t mainEventId, std::int64_t mainFightTime);
@@ -142,7 +144,7 @@ public:
     // Runs `action` once after `seconds` of game time.
     void StartDelayed(double seconds, std::function<void()> action);
 
-private:
+  private:
     bool CanAffordPay(std::int32_t pay) const;
     void ShowCannotAfford();
     void PlayPersonAdded();
@@ -150,8 +152,8 @@ private:
     // One objective report and the check after it; an unconnected one is logged as an error.
     void Report(const std::function<void()>& report, const char* name);
     // The booking itself; an undercard joins the event with this ID and main fight time (none when null).
-    bool AddFightInto(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent, const std::string& fightName,
-                      std::int32_t eventId, const std::int64_t* mainFightTime);
+    bool AddFightInto(std::int32_t boxerOneID, std::int32_t boxerTwoID, bool isMainEvent,
+                      const std::string& fightName, std::int32_t eventId, const std::int64_t* mainFightTime);
 
     std::unique_ptr<DefaultGameDataSO> content_;
     INotifications& notifications_;

@@ -10,7 +10,7 @@
 namespace ringcraft {
 
 class Person {
-public:
+  public:
     Person() = default;
     virtual ~Person() = default;
     Person(const Person&) = default;
@@ -39,7 +39,7 @@ public:
     virtual Picture CardPicture() const { return cardPicture_; }
     virtual void SetCardPicture(const Picture& p) { cardPicture_ = p; }
 
-protected:
+  protected:
     Picture profilePicture_;  // not persisted
     Picture cardPicture_;     // not persisted
 };

@@ -23,30 +23,87 @@ void PlayerData::Save() const {
     if (SerializationHandler::Attached()) SerializationHandler::SavePlayerData(*this);
 }
 
-void PlayerData::SetPlayerName(std::string v) { _playerName = std::move(v); Save(); }
+void PlayerData::SetPlayerName(std::string v) {
+    _playerName = std::move(v);
+    Save();
+}
 void PlayerData::SetBoxers(std::vector<Boxer> v) {
     _boxers = std::move(v);
     _boxersDictionary.map.clear();
     Save();
 }
-void PlayerData::SetOwnedCoaches(std::vector<std::int32_t> v) { _ownedCoaches = std::move(v); Save(); }
-void PlayerData::SetOwnedPhysio(std::vector<std::int32_t> v) { _ownedPhysio = std::move(v); Save(); }
-void PlayerData::SetOwnedMatchMaker(std::vector<std::int32_t> v) { _ownedMatchMaker = std::move(v); Save(); }
-void PlayerData::SetOwnedPRManager(std::vector<std::int32_t> v) { _ownedPRmanager = std::move(v); Save(); }
-void PlayerData::SetOwnedEquipment(std::vector<std::int32_t> v) { _ownedEquipment = std::move(v); Save(); }
-void PlayerData::SetCash(std::int32_t v) { _cash = v; Save(); }
-void PlayerData::SetGymLevel(std::int32_t v) { _gymLevel = v; Save(); }
-void PlayerData::SetSponsorLevel(std::int32_t v) { _sponsorLevel = v; Save(); }
-void PlayerData::SetUpcomingFights(std::vector<Fight> v) { _upcomingFights = std::move(v); Save(); }
-void PlayerData::SetUpcomingEvents(std::vector<ringcraft::UpcomingEvents> v) { _upcomingEvents = std::move(v); Save(); }
-void PlayerData::SetPastEvents(std::vector<ringcraft::UpcomingEvents> v) { _pastEvents = std::move(v); Save(); }
-void PlayerData::SetPastFights(std::vector<Fight> v) { _pastFights = std::move(v); Save(); }
-void PlayerData::SetUnlockedObjectives(std::vector<std::int32_t> v) { _unlockedObjectives = std::move(v); Save(); }
-void PlayerData::SetOwnPromoter(Promoter v) { ownPromoter = std::move(v); Save(); }
-void PlayerData::SetCurrentSelectedBoxingLevel(BoxingLevel v) { _currentSelectedBoxingLevel = v; Save(); }
-void PlayerData::SetHasBeenRefered(bool v) { _refered = v; Save(); }
-void PlayerData::SetReferAmount(std::int32_t v) { _refer = v; Save(); }
-void PlayerData::SetReferCode(std::string v) { _referCode = std::move(v); Save(); }
+void PlayerData::SetOwnedCoaches(std::vector<std::int32_t> v) {
+    _ownedCoaches = std::move(v);
+    Save();
+}
+void PlayerData::SetOwnedPhysio(std::vector<std::int32_t> v) {
+    _ownedPhysio = std::move(v);
+    Save();
+}
+void PlayerData::SetOwnedMatchMaker(std::vector<std::int32_t> v) {
+    _ownedMatchMaker = std::move(v);
+    Save();
+}
+void PlayerData::SetOwnedPRManager(std::vector<std::int32_t> v) {
+    _ownedPRmanager = std::move(v);
+    Save();
+}
+void PlayerData::SetOwnedEquipment(std::vector<std::int32_t> v) {
+    _ownedEquipment = std::move(v);
+    Save();
+}
+void PlayerData::SetCash(std::int32_t v) {
+    _cash = v;
+    Save();
+}
+void PlayerData::SetGymLevel(std::int32_t v) {
+    _gymLevel = v;
+    Save();
+}
+void PlayerData::SetSponsorLevel(std::int32_t v) {
+    _sponsorLevel = v;
+    Save();
+}
+void PlayerData::SetUpcomingFights(std::vector<Fight> v) {
+    _upcomingFights = std::move(v);
+    Save();
+}
+void PlayerData::SetUpcomingEvents(std::vector<ringcraft::UpcomingEvents> v) {
+    _upcomingEvents = std::move(v);
+    Save();
+}
+void PlayerData::SetPastEvents(std::vector<ringcraft::UpcomingEvents> v) {
+    _pastEvents = std::move(v);
+    Save();
+}
+void PlayerData::SetPastFights(std::vector<Fight> v) {
+    _pastFights = std::move(v);
+    Save();
+}
+void PlayerData::SetUnlockedObjectives(std::vector<std::int32_t> v) {
+    _unlockedObjectives = std::move(v);
+    Save();
+}
+void PlayerData::SetOwnPromoter(Promoter v) {
+    ownPromoter = std::move(v);
+    Save();
+}
+void PlayerData::SetCurrentSelectedBoxingLevel(BoxingLevel v) {
+    _currentSelectedBoxingLevel = v;
+    Save();
+}
+void PlayerData::SetHasBeenRefered(bool v) {
+    _refered = v;
+    Save();
+}
+void PlayerData::SetReferAmount(std::int32_t v) {
+    _refer = v;
+    Save();
+}
+void PlayerData::SetReferCode(std::string v) {
+    _referCode = std::move(v);
+    Save();
+}
 
 void PlayerData::SetOwnPromoter(std::int32_t rank, std::int32_t promoterValues, std::int32_t followers,
                                 std::int32_t level) {
@@ -89,11 +146,16 @@ float PlayerData::GymPopularity() const {
         const int unranked = RankHandler::AmountOfRanksInDivision(b.Weight, b.LevelOfBoxer) + 1;
         float bonus = 0.0f;
         if (r != unranked) {
-            if (r == 1) bonus = 0.1f;
-            else if (r <= 10) bonus = 0.07f;
-            else if (r <= 20) bonus = 0.05f;
-            else if (r <= 30) bonus = 0.04f;
-            else if (r <= 40) bonus = 0.03f;
+            if (r == 1)
+                bonus = 0.1f;
+            else if (r <= 10)
+                bonus = 0.07f;
+            else if (r <= 20)
+                bonus = 0.05f;
+            else if (r <= 30)
+                bonus = 0.04f;
+            else if (r <= 40)
+                bonus = 0.03f;
         }
         popularity += bonus;
     }

@@ -1,4 +1,5 @@
-// The player's state: name, cash, gym and sponsor levels, boxers, staff, equipment, fights, events, referrals.
+// The player's state: name, cash, gym and sponsor levels, boxers, staff, equipment, fights, events,
+// referrals.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -15,7 +16,7 @@
 namespace ringcraft {
 
 class PlayerData {
-public:
+  public:
     // The state read back from a file starts from this: empty lists, no reputation base.
     PlayerData() = default;
     // A new player: empty lists, reputation base 0.2, today's midnight, and the player's own promoter.
@@ -108,20 +109,28 @@ public:
     float GymPopularity() const;
 
     // Sets up the player's own promoter record (name "Player"); not saved by itself.
-    void SetOwnPromoter(std::int32_t rank, std::int32_t promoterValues, std::int32_t followers, std::int32_t level);
+    void SetOwnPromoter(std::int32_t rank, std::int32_t promoterValues, std::int32_t followers,
+                        std::int32_t level);
 
-    // Writes the whole state to the player file (skipped when no save store is attached, as in bare unit tests).
+    // Writes the whole state to the player file (skipped when no save store is attached, as in bare unit
+    // tests).
     void Save() const;
 
-private:
+  private:
     // Pointers into _boxers; a copy of the state starts without them so it never points into another list.
     struct BoxerIndex {
         std::map<std::int32_t, Boxer*> map;
         BoxerIndex() = default;
         BoxerIndex(const BoxerIndex&) {}
         BoxerIndex(BoxerIndex&&) noexcept {}
-        BoxerIndex& operator=(const BoxerIndex&) { map.clear(); return *this; }
-        BoxerIndex& operator=(BoxerIndex&&) noexcept { map.clear(); return *this; }
+        BoxerIndex& operator=(const BoxerIndex&) {
+            map.clear();
+            return *this;
+        }
+        BoxerIndex& operator=(BoxerIndex&&) noexcept {
+            map.clear();
+            return *this;
+        }
     };
     BoxerIndex _boxersDictionary;
 };

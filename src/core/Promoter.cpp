@@ -30,7 +30,8 @@ void to_json(Json& j, const Promoter& p) {
 }
 
 void from_json(const Json& j, Promoter& p) {
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for a promoter", &j);
+    if (!j.is_object())
+        throw nlohmann::json::type_error::create(302, "expected an object for a promoter", &j);
     Get(j, "ID", p.ID);
     Get(j, "FirstName", p.FirstName);
     Get(j, "LastName", p.LastName);

@@ -11,7 +11,7 @@
 namespace ringcraft {
 
 class Promoter {
-public:
+  public:
     std::int32_t ID = 0;
     std::string FirstName;
     std::string LastName;
@@ -52,5 +52,7 @@ void from_json(const Json& j, Promoter& p);
 
 template <>
 struct std::hash<ringcraft::Promoter> {
-    std::size_t operator()(const ringcraft::Promoter& p) const noexcept { return std::hash<std::int32_t>{}(p.ID); }
+    std::size_t operator()(const ringcraft::Promoter& p) const noexcept {
+        return std::hash<std::int32_t>{}(p.ID);
+    }
 };

@@ -1,12 +1,12 @@
 // Reading the scene settings; a broken file is refused with the entry at fault named.
 #include "core/SceneSettings.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <fstream>
 #include <limits>
 #include <sstream>
-
-#include <fmt/format.h>
 
 namespace ringcraft {
 
@@ -18,7 +18,7 @@ struct SceneError {
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& entry, const std::string& what) const {
@@ -37,11 +37,13 @@ public:
         return v;
     }
 
-    // A whole number that fits 32 bits and is at least `min`; counts, prices and identifiers are never negative.
+    // A whole number that fits 32 bits and is at least `min`; counts, prices and identifiers are never
+    // negative.
     std::int32_t Int(const Json& v, const std::string& entry, std::int64_t min = 0) const {
         if (!v.is_number_integer()) Fail(entry, "is not a whole number");
         constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-        if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(kMax)) Fail(entry, "is too large");
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(kMax))
+            Fail(entry, "is too large");
         std::int64_t n = v.get<std::int64_t>();
         if (n > kMax) Fail(entry, "is too large");
         if (n < min) Fail(entry, min == 0 ? "is negative" : fmt::format("is below {}", min));
@@ -87,7 +89,7 @@ public:
         return path.empty() ? std::string(key) : path + "." + key;
     }
 
-private:
+  private:
     std::string source_;
 };
 
@@ -131,7 +133,8 @@ PackSettings ReadPacks(const Reader& r, const Json& root) {
 std::optional<SceneSettings> SceneSettings::FromJson(const Json& root, const std::string& source,
                                                      std::string* error) {
     try {
-        if (!root.is_object()) throw SceneError{fmt::format("{}: the scene settings are not an object", source)};
+        if (!root.is_object())
+            throw SceneError{fmt::format("{}: the scene settings are not an object", source)};
         Reader r(source);
         SceneSettings s;
         // Fewer than one round would decide every fight on points before it starts.

@@ -1,4 +1,5 @@
-// The scene settings read from content/scene.json: fight rounds, event allowance, gym tables, packs, bars, links.
+// The scene settings read from content/scene.json: fight rounds, event allowance, gym tables, packs, bars,
+// links.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -48,11 +49,11 @@ struct PackSettings {
 
 // Authored maxima (`TotalSkillAmount`) of the value bars, one per kind of value shown.
 struct ValueBarMaxima {
-    std::int32_t boxerStat = 0;    // a boxer's six statistics
-    std::int32_t coach = 0;        // Knowledge, Ability, Communication, Discipline
-    std::int32_t physio = 0;       // injuryRecovery, injuryPrevention
-    std::int32_t matchMaker = 0;   // fightNegotiation, fightScheduling, scouting
-    std::int32_t prManager = 0;    // boxingFollowers, promoterFollowers
+    std::int32_t boxerStat = 0;   // a boxer's six statistics
+    std::int32_t coach = 0;       // Knowledge, Ability, Communication, Discipline
+    std::int32_t physio = 0;      // injuryRecovery, injuryPrevention
+    std::int32_t matchMaker = 0;  // fightNegotiation, fightScheduling, scouting
+    std::int32_t prManager = 0;   // boxingFollowers, promoterFollowers
 };
 
 struct SceneSettings {
@@ -74,7 +75,8 @@ struct SceneSettings {
     // Reads the settings; refuses a broken file with *error naming the file and the entry at fault.
     static std::optional<SceneSettings> LoadFromFile(const std::string& path, std::string* error);
     // The same from parsed JSON; `source` names the origin in error texts.
-    static std::optional<SceneSettings> FromJson(const Json& root, const std::string& source, std::string* error);
+    static std::optional<SceneSettings> FromJson(const Json& root, const std::string& source,
+                                                 std::string* error);
 };
 
 }  // namespace ringcraft

@@ -11,7 +11,7 @@
 namespace ringcraft {
 
 class Sponsor {
-public:
+  public:
     std::int32_t ID = 0;
     std::string Name;
     Picture ProfilePicture;
@@ -31,5 +31,7 @@ void from_json(const Json& j, Sponsor& s);
 
 template <>
 struct std::hash<ringcraft::Sponsor> {
-    std::size_t operator()(const ringcraft::Sponsor& s) const noexcept { return std::hash<std::int32_t>{}(s.ID); }
+    std::size_t operator()(const ringcraft::Sponsor& s) const noexcept {
+        return std::hash<std::int32_t>{}(s.ID);
+    }
 };

@@ -6,7 +6,9 @@
 namespace ringcraft {
 
 namespace {
-std::string PersonText(const Person& p) { return fmt::format("ID: {} - {} {}", p.ID, p.FirstName, p.LastName); }
+std::string PersonText(const Person& p) {
+    return fmt::format("ID: {} - {} {}", p.ID, p.FirstName, p.LastName);
+}
 }  // namespace
 
 std::string Coach::ToString() const { return PersonText(*this); }

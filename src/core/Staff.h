@@ -10,7 +10,7 @@
 namespace ringcraft {
 
 class Coach : public Person {
-public:
+  public:
     Picture _profilePicture;
     Picture _cardPicture;
     Specialization Specilization = Specialization::Defense;
@@ -27,7 +27,7 @@ public:
 };
 
 class Physio : public Person {
-public:
+  public:
     Picture _profilePicture;
     Picture _cardPicture;
     std::int32_t injuryRecovery = 0;
@@ -40,7 +40,7 @@ public:
 };
 
 class MatchMaker : public Person {
-public:
+  public:
     Picture _profilePicture;
     Picture _cardPicture;
     std::int32_t fightNegotiation = 0;
@@ -54,7 +54,7 @@ public:
 };
 
 class PRManager : public Person {
-public:
+  public:
     Picture _profilePicture;
     Picture _cardPicture;
     std::int32_t boxingFollowers = 0;
@@ -79,11 +79,15 @@ void from_json(const Json& j, PRManager& r);
 
 template <>
 struct std::hash<ringcraft::Coach> {
-    std::size_t operator()(const ringcraft::Coach& c) const noexcept { return std::hash<std::int32_t>{}(c.ID); }
+    std::size_t operator()(const ringcraft::Coach& c) const noexcept {
+        return std::hash<std::int32_t>{}(c.ID);
+    }
 };
 template <>
 struct std::hash<ringcraft::Physio> {
-    std::size_t operator()(const ringcraft::Physio& c) const noexcept { return std::hash<std::int32_t>{}(c.ID); }
+    std::size_t operator()(const ringcraft::Physio& c) const noexcept {
+        return std::hash<std::int32_t>{}(c.ID);
+    }
 };
 template <>
 struct std::hash<ringcraft::MatchMaker> {

@@ -1,13 +1,13 @@
 // The event allowance timer: start step, per-frame reset check, countdown text and buying extra events.
 #include "core/TimeController.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "core/DateTime.h"
 #include "economy/BankHandler.h"
@@ -144,7 +144,8 @@ void TimeController::AddEventCount() {
     }
     const std::int32_t price = NextPrice();
     if (BankHandler::CanAfford(price)) {
-        // Spending, booked as the cost of staging more fights today: an incoming kind would list it as income.
+        // Spending, booked as the cost of staging more fights today: an incoming kind would list it as
+        // income.
         BankHandler::Transaction(BankTransactionOutgoing::FightCosts, price);
         prefs_.SetInt(kRemainingEvents, 2);
         prefs_.SetInt(kBuyCount, prefs_.GetInt(kBuyCount, 0) + 1);

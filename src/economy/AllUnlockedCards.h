@@ -11,7 +11,7 @@
 namespace ringcraft {
 
 class AllUnlockedCards {
-public:
+  public:
     std::vector<Boxer> unlockedBoxerCardList;
     std::vector<Coach> unlockedCoachCardList;
     std::vector<Physio> unlockedPhysioCardList;
@@ -26,7 +26,8 @@ public:
 
     // All four current staff are present: the record can stand for a collection.
     bool HasStaff() const {
-        return currentSelectedCoach && currentSelectedPhysio && currentSelectedMatchMaker && currentSelectedPRManager;
+        return currentSelectedCoach && currentSelectedPhysio && currentSelectedMatchMaker &&
+               currentSelectedPRManager;
     }
 };
 

@@ -28,16 +28,16 @@ BankData::BankData() { SetupDictionaries(); }
 
 const std::vector<BankTransactionIncoming>& BankData::AllIncoming() {
     static const std::vector<BankTransactionIncoming> all = {
-        BankTransactionIncoming::Sponsorship, BankTransactionIncoming::PrizeMoney, BankTransactionIncoming::Objectives,
-        BankTransactionIncoming::Investments};
+        BankTransactionIncoming::Sponsorship, BankTransactionIncoming::PrizeMoney,
+        BankTransactionIncoming::Objectives, BankTransactionIncoming::Investments};
     return all;
 }
 
 const std::vector<BankTransactionOutgoing>& BankData::AllOutgoing() {
     static const std::vector<BankTransactionOutgoing> all = {
-        BankTransactionOutgoing::BoxerSalaries, BankTransactionOutgoing::staffSalaries,
-        BankTransactionOutgoing::FightCosts,    BankTransactionOutgoing::GymCosts,
-        BankTransactionOutgoing::EquipmentCosts, BankTransactionOutgoing::PackCost,
+        BankTransactionOutgoing::BoxerSalaries,    BankTransactionOutgoing::staffSalaries,
+        BankTransactionOutgoing::FightCosts,       BankTransactionOutgoing::GymCosts,
+        BankTransactionOutgoing::EquipmentCosts,   BankTransactionOutgoing::PackCost,
         BankTransactionOutgoing::SkipFightTimeCost};
     return all;
 }
@@ -163,12 +163,14 @@ void FilterBankData::OnBeforeSerialize() {
 void FilterBankData::OnAfterDeserialize() {
     FilterBankTransactions.Clear();
     if (_transactionDate.size() != _bankData.size()) {
-        throw std::runtime_error(fmt::format(
-            "there are {0} keys and {1} values after deserialization. Make sure that both key and value types are "
-            "serializable.",
-            _transactionDate.size(), _bankData.size()));
+        throw std::runtime_error(
+            fmt::format("there are {0} keys and {1} values after deserialization. Make sure that both key "
+                        "and value types are "
+                        "serializable.",
+                        _transactionDate.size(), _bankData.size()));
     }
-    for (std::size_t i = 0; i < _transactionDate.size(); ++i) FilterBankTransactions.Set(_transactionDate[i], _bankData[i]);
+    for (std::size_t i = 0; i < _transactionDate.size(); ++i)
+        FilterBankTransactions.Set(_transactionDate[i], _bankData[i]);
 }
 
 BankData& FilterBankData::Entry(const std::string& key) {

@@ -1,4 +1,5 @@
-// The bank's records: running totals per transaction kind (BankData) and the ledger per date (FilterBankData).
+// The bank's records: running totals per transaction kind (BankData) and the ledger per date
+// (FilterBankData).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -17,7 +18,7 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
 std::int32_t SaturatingSub(std::int32_t a, std::int32_t b);
 
 class BankData {
-public:
+  public:
     // Persisted copies of the maps, in file order; only the two hooks touch them.
     std::int32_t _boxerSalaries = 0;
     std::int32_t _staffSalaries = 0;
@@ -64,7 +65,7 @@ void to_json(Json& j, const BankData& d);
 void from_json(const Json& j, BankData& d);
 
 class FilterBankData {
-public:
+  public:
     // The entry every ledger starts with; its shape differs from every real "dd-MM-yyyy" key.
     static constexpr const char* kPlaceholderKey = "00/00/0000";
 

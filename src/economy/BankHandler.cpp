@@ -72,8 +72,8 @@ void BankHandler::AgreeWithCash(bool playerReadFromFile) {
         return;
     }
     const std::int32_t diff = SaturatingSub(p->Cash(), net);
-    Log::ErrorF("The bank's totals ({}) did not match the cash ({}); the difference is booked as Investments", net,
-                p->Cash());
+    Log::ErrorF("The bank's totals ({}) did not match the cash ({}); the difference is booked as Investments",
+                net, p->Cash());
     bank.Add(BankTransactionIncoming::Investments, diff);
     SaveBank(bank);
     FilterTransaction(BankTransactionIncoming::Investments, diff);

@@ -9,7 +9,7 @@
 namespace ringcraft {
 
 class BankHandler {
-public:
+  public:
     // True when the player's cash is at least `amount`.
     static bool CanAfford(std::int32_t amount);
 

@@ -7,8 +7,8 @@
 #include "economy/BankHandler.h"
 #include "platform/Log.h"
 #include "shell/LanguageHandler.h"
-#include "shell/SoundHandler.h"
 #include "shell/Shell.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 
@@ -76,7 +76,9 @@ int GymRoomHandler::LitRoomCount(std::int32_t gymLevel) {
     return n;
 }
 
-void GymRoomHandler::SetLevelShown(std::function<void(std::int32_t)> show) { showGymLevel_ = std::move(show); }
+void GymRoomHandler::SetLevelShown(std::function<void(std::int32_t)> show) {
+    showGymLevel_ = std::move(show);
+}
 
 void GymRoomHandler::SetUpgradeButton(std::function<void()> hide) {
     hideUpgradeButton_ = std::move(hide);
@@ -95,9 +97,11 @@ std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
     const LanguageHandler* lang = LanguageHandler::Instance();
     if (!lang)
         return FormatComposite(
-            "Walk before you can run... You still need another {0} fight{1} before you can even think of upscaling!",
+            "Walk before you can run... You still need another {0} fight{1} before you can even think of "
+            "upscaling!",
             {number, plural});
-    return FormatComposite(lang->GetPluralText("gym.missingfights", missing), {number, plural, NumberText(missing)});
+    return FormatComposite(lang->GetPluralText("gym.missingfights", missing),
+                           {number, plural, NumberText(missing)});
 }
 
 void GymRoomHandler::UpgradeGym() {
@@ -124,8 +128,8 @@ void GymRoomHandler::UpgradeGym() {
         return;
     }
     Shell::Current().ShowQuestionDialogNoKey(
-        FormatComposite(GymText("gym.upgradefor"), {NumberText(price)}), [this, level, price] { ConfirmUpgrade(level, price); },
-        CloseDialog);
+        FormatComposite(GymText("gym.upgradefor"), {NumberText(price)}),
+        [this, level, price] { ConfirmUpgrade(level, price); }, CloseDialog);
 }
 
 void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) {

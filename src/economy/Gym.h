@@ -11,7 +11,18 @@ namespace ringcraft {
 struct SceneSettings;
 
 // The rooms of the gym, in the order the gym screen draws them; each level of the gym switches one more on.
-enum class GymRoom { Ring, HeavyBags, SpeedBags, Weights, Lockers, Physio, Sparring, Video, Recovery, HallOfFame };
+enum class GymRoom {
+    Ring,
+    HeavyBags,
+    SpeedBags,
+    Weights,
+    Lockers,
+    Physio,
+    Sparring,
+    Video,
+    Recovery,
+    HallOfFame
+};
 
 struct GymRoomInfo {
     GymRoom room;
@@ -20,7 +31,7 @@ struct GymRoomInfo {
 };
 
 class GymRoomHandler {
-public:
+  public:
     static constexpr std::int32_t kTopLevel = 10;
 
     // The tables come from the scene settings. The first handler created registers itself; its destructor
@@ -63,7 +74,7 @@ public:
     // "Walk before you can run..." with the number of missing fights filled in.
     static std::string MissingFightsMessage(std::int32_t missing);
 
-private:
+  private:
     // The yes button of the upgrade question asked at level `fromLevel` for `price`.
     void ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price);
 

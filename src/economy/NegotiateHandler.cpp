@@ -85,14 +85,16 @@ void NegotiateHandler::TalkToPhysio(const Physio& physio, std::function<void()> 
     HirePhysio();
 }
 
-void NegotiateHandler::TalkToMatchMaker(const MatchMaker& matchMaker, std::function<void()> /*runWhenFinished*/) {
+void NegotiateHandler::TalkToMatchMaker(const MatchMaker& matchMaker,
+                                        std::function<void()> /*runWhenFinished*/) {
     CurrentTalkingMatchmaker = matchMaker;
     IsTalkingToBoxer = false;
     CurrentlyTalking = true;
     HireMatchMaker();
 }
 
-void NegotiateHandler::TalkToPRManager(const PRManager& prManager, std::function<void()> /*runWhenFinished*/) {
+void NegotiateHandler::TalkToPRManager(const PRManager& prManager,
+                                       std::function<void()> /*runWhenFinished*/) {
     CurrentTalkingPRManager = prManager;
     IsTalkingToBoxer = false;
     CurrentlyTalking = true;

@@ -8,7 +8,7 @@
 namespace ringcraft {
 
 class NegotiateHandler {
-public:
+  public:
     // The first handler created registers itself; its destructor clears the registration.
     NegotiateHandler();
     ~NegotiateHandler();
@@ -47,7 +47,7 @@ public:
     void HireMatchMaker();
     void HirePrManager();
 
-private:
+  private:
     bool IsTutorial() const;
     // Shared tail of the four staff hires: engage when affordable, else the refusal dialog.
     void EngageStaff(std::int32_t startingPay, const std::function<void()>& makeCurrent);

@@ -21,9 +21,9 @@ namespace ringcraft {
 
 namespace {
 
-constexpr double kOpeningDelay = 0.5;   // before the rip and before the stripe starts to empty
+constexpr double kOpeningDelay = 0.5;  // before the rip and before the stripe starts to empty
 constexpr double kRollSeconds = 1.9;
-constexpr float kStripeRate = 0.5f;     // fill lost per second
+constexpr float kStripeRate = 0.5f;  // fill lost per second
 constexpr float kStripeDone = 0.05f;
 constexpr double kRevealDoneDelay = 1.0;
 
@@ -56,14 +56,23 @@ std::optional<PackCard> PackSystemManager::DrawFrom(std::vector<const T*>& list,
 
 std::optional<PackCard> PackSystemManager::DrawStaff(Pack& pool) {
     // Only the four staff lists take part; with all of them empty the draw ends without a card.
-    if (pool.coachList.empty() && pool.prManagerList.empty() && pool.physioList.empty() && pool.matchMakerList.empty())
+    if (pool.coachList.empty() && pool.prManagerList.empty() && pool.physioList.empty() &&
+        pool.matchMakerList.empty())
         return std::nullopt;
     for (;;) {
         switch (FightRandom().Range(1, 5)) {
-            case 1: if (!pool.coachList.empty()) return DrawFrom(pool.coachList, false); break;
-            case 2: if (!pool.prManagerList.empty()) return DrawFrom(pool.prManagerList, false); break;
-            case 3: if (!pool.physioList.empty()) return DrawFrom(pool.physioList, false); break;
-            default: if (!pool.matchMakerList.empty()) return DrawFrom(pool.matchMakerList, false); break;
+            case 1:
+                if (!pool.coachList.empty()) return DrawFrom(pool.coachList, false);
+                break;
+            case 2:
+                if (!pool.prManagerList.empty()) return DrawFrom(pool.prManagerList, false);
+                break;
+            case 3:
+                if (!pool.physioList.empty()) return DrawFrom(pool.physioList, false);
+                break;
+            default:
+                if (!pool.matchMakerList.empty()) return DrawFrom(pool.matchMakerList, false);
+                break;
         }
     }
 }
@@ -73,11 +82,21 @@ std::optional<PackCard> PackSystemManager::DrawMystery() {
     if (PoolEmpty(7)) return std::nullopt;
     for (;;) {
         switch (FightRandom().Range(0, 6)) {
-            case 0: if (!p.boxerList.empty()) return DrawFrom(p.boxerList, false); break;
-            case 1: if (!p.coachList.empty()) return DrawFrom(p.coachList, false); break;
-            case 2: if (!p.prManagerList.empty()) return DrawFrom(p.prManagerList, false); break;
-            case 3: if (!p.physioList.empty()) return DrawFrom(p.physioList, false); break;
-            case 4: if (!p.matchMakerList.empty()) return DrawFrom(p.matchMakerList, false); break;
+            case 0:
+                if (!p.boxerList.empty()) return DrawFrom(p.boxerList, false);
+                break;
+            case 1:
+                if (!p.coachList.empty()) return DrawFrom(p.coachList, false);
+                break;
+            case 2:
+                if (!p.prManagerList.empty()) return DrawFrom(p.prManagerList, false);
+                break;
+            case 3:
+                if (!p.physioList.empty()) return DrawFrom(p.physioList, false);
+                break;
+            case 4:
+                if (!p.matchMakerList.empty()) return DrawFrom(p.matchMakerList, false);
+                break;
             default:
                 if (!p.equipmentsList.empty()) {
                     isEquipmentrevealed = true;
@@ -94,19 +113,23 @@ void PackSystemManager::Unlock(const PackCard& card) {
     std::visit(
         [cards](const auto* so) {
             using SO = std::remove_cv_t<std::remove_pointer_t<decltype(so)>>;
-            if constexpr (std::is_same_v<SO, BoxerSO>) cards->AddUnlockedBoxerCard(so->Boxer);
-            else if constexpr (std::is_same_v<SO, CoachSO>) cards->AddUnlockedCoachCard(so->Coach);
-            else if constexpr (std::is_same_v<SO, PRManagerSO>) cards->AddUnlockedPRManagerCard(so->PRManager);
-            else if constexpr (std::is_same_v<SO, PhysioSO>) cards->AddUnlockedPhysioCard(so->physio);
-            else if constexpr (std::is_same_v<SO, MatchMakerSO>) cards->AddUnlockedMatchMakerCard(so->matchMaker);
-            else cards->AddUnlockedEquipmentCard(so->Equipment);
+            if constexpr (std::is_same_v<SO, BoxerSO>)
+                cards->AddUnlockedBoxerCard(so->Boxer);
+            else if constexpr (std::is_same_v<SO, CoachSO>)
+                cards->AddUnlockedCoachCard(so->Coach);
+            else if constexpr (std::is_same_v<SO, PRManagerSO>)
+                cards->AddUnlockedPRManagerCard(so->PRManager);
+            else if constexpr (std::is_same_v<SO, PhysioSO>)
+                cards->AddUnlockedPhysioCard(so->physio);
+            else if constexpr (std::is_same_v<SO, MatchMakerSO>)
+                cards->AddUnlockedMatchMakerCard(so->matchMaker);
+            else
+                cards->AddUnlockedEquipmentCard(so->Equipment);
         },
         card);
 }
 
-void PackSystemManager::TellPoolEmpty() {
-    Shell::Current().ShowDialog("popup.packempty", CloseDialog);
-}
+void PackSystemManager::TellPoolEmpty() { Shell::Current().ShowDialog("popup.packempty", CloseDialog); }
 
 // Buying ------------------------------------------------------------------------------------------------
 
@@ -191,7 +214,8 @@ void PackSystemManager::Confirmation(std::int32_t selectedPackID) {
         StockRef(id) -= 1;
         SavePlayerData();
         if (ranOut) TellPoolEmpty();
-        drawn.assign(currentHybridList.begin(), currentHybridList.begin() + std::min<std::size_t>(2, currentHybridList.size()));
+        drawn.assign(currentHybridList.begin(),
+                     currentHybridList.begin() + std::min<std::size_t>(2, currentHybridList.size()));
         openingRoutine_ = scheduler_.Start(OpenPackRoutine(id, drawn, true, false));
     } else {
         isEquipmentrevealed = false;
@@ -247,7 +271,8 @@ Routine PackSystemManager::MoveStripeRoll(std::int32_t id) {
     for (;;) {
         if (!revealScreen) co_return;
         const double t = std::min(1.0, (scheduler_.RealTime() - t0) / kRollSeconds);
-        revealScreen->SetRollPosition(pos, start + (revealScreen->RollDestination(pos) - start) * static_cast<float>(t));
+        revealScreen->SetRollPosition(
+            pos, start + (revealScreen->RollDestination(pos) - start) * static_cast<float>(t));
         if (t >= 1.0) break;
         co_await NextFrame{};
     }
@@ -259,7 +284,8 @@ Routine PackSystemManager::StartAnimationForPackStripe(std::int32_t id) {
     co_await WaitRealSeconds{kOpeningDelay};
     const double t0 = scheduler_.RealTime();
     for (;;) {
-        const float fill = std::max(0.0f, 1.0f - kStripeRate * static_cast<float>(scheduler_.RealTime() - t0));
+        const float fill =
+            std::max(0.0f, 1.0f - kStripeRate * static_cast<float>(scheduler_.RealTime() - t0));
         if (revealScreen) revealScreen->SetStripeFill(pos, fill);
         if (fill <= kStripeDone) {
             if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayCoinsPackOpened();

@@ -39,7 +39,8 @@ bool TutorialComplete() {
 
 // Authored identifiers to the content's card objects; an identifier with no card is left out.
 template <typename SO>
-std::vector<const SO*> Resolve(const std::vector<std::int32_t>& ids, const std::vector<SO>& content, const char* kind) {
+std::vector<const SO*> Resolve(const std::vector<std::int32_t>& ids, const std::vector<SO>& content,
+                               const char* kind) {
     std::vector<const SO*> out;
     for (std::int32_t id : ids) {
         if (id < 0 || static_cast<std::size_t>(id) >= content.size()) {
@@ -92,8 +93,8 @@ std::int32_t CardId(const EquipmentSO& c) { return c.Equipment.ID; }
 // Rebuilds a list that holds an empty entry (or every list with `all`): the authored list without the
 // cards whose ID is among the unlocked ones of that kind, in authored order.
 template <typename SO, typename Unlocked>
-void Restore(std::vector<const SO*>& list, const std::vector<const SO*>& authored, const std::vector<Unlocked>& unlocked,
-             bool all) {
+void Restore(std::vector<const SO*>& list, const std::vector<const SO*>& authored,
+             const std::vector<Unlocked>& unlocked, bool all) {
     const bool damaged = std::find(list.begin(), list.end(), nullptr) != list.end();
     if (!damaged && !all) return;
     if (damaged) Log::Debug("Null Value Found");
@@ -112,7 +113,8 @@ void Shuffle(std::vector<T>& list) {
     std::vector<std::pair<float, T>> keyed;
     keyed.reserve(list.size());
     for (const T& e : list) keyed.emplace_back(FightRandom().Value(), e);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
 }
 
@@ -164,7 +166,8 @@ PackSystemManager::PackSystemManager(Scheduler& scheduler, const PackSettings& s
     mystryPackCost = settings.mystryPackCost;
     if (!TheManager()) TheManager() = this;
     if (GameHandler* gh = GameHandler::Instance()) gh->packManager = this;
-    if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetPackManagerStart([this] { PackManagerStart(); });
+    if (UnloackCardList* cards = UnloackCardList::Instance())
+        cards->SetPackManagerStart([this] { PackManagerStart(); });
 }
 
 PackSystemManager::~PackSystemManager() {
@@ -179,39 +182,62 @@ PackSystemManager* PackSystemManager::Instance() { return TheManager(); }
 
 std::int32_t& PackSystemManager::StockRef(std::int32_t id) {
     switch (id) {
-        case 1: return basicBoxerPackCount;
-        case 2: return advancedBoxerPackCount;
-        case 3: return expertBoxerPackCount;
-        case 4: return equipmentsPackCount;
-        case 5: return basicStaffPackCount;
-        case 6: return advancedStaffPackCount;
-        default: return mysteryPackCount;
+        case 1:
+            return basicBoxerPackCount;
+        case 2:
+            return advancedBoxerPackCount;
+        case 3:
+            return expertBoxerPackCount;
+        case 4:
+            return equipmentsPackCount;
+        case 5:
+            return basicStaffPackCount;
+        case 6:
+            return advancedStaffPackCount;
+        default:
+            return mysteryPackCount;
     }
 }
 
-std::int32_t PackSystemManager::Stock(std::int32_t id) const { return const_cast<PackSystemManager*>(this)->StockRef(id); }
+std::int32_t PackSystemManager::Stock(std::int32_t id) const {
+    return const_cast<PackSystemManager*>(this)->StockRef(id);
+}
 
 std::int32_t PackSystemManager::Price(std::int32_t id) const {
     switch (id) {
-        case 1: return basicBoxerPackCost;
-        case 2: return advancedBoxerPackCost;
-        case 3: return expertBoxerPackCost;
-        case 4: return equipmentPackCost;
-        case 5: return basicStaffPackCost;
-        case 6: return advancedStaffPackCost;
-        default: return mystryPackCost;
+        case 1:
+            return basicBoxerPackCost;
+        case 2:
+            return advancedBoxerPackCost;
+        case 3:
+            return expertBoxerPackCost;
+        case 4:
+            return equipmentPackCost;
+        case 5:
+            return basicStaffPackCost;
+        case 6:
+            return advancedStaffPackCost;
+        default:
+            return mystryPackCost;
     }
 }
 
 bool PackSystemManager::PoolEmpty(std::int32_t id) const {
     switch (id) {
-        case 1: return basicBoxerPackList.empty();
-        case 2: return advancedBoxerPackList.empty();
-        case 3: return expertBoxerPackList.empty();
-        case 4: return equipmentsPackList.empty();
-        case 5: return PackEmpty(basicStaffPackList);
-        case 6: return PackEmpty(advancedStaffPackList);
-        default: return PackEmpty(mysteryPackList);
+        case 1:
+            return basicBoxerPackList.empty();
+        case 2:
+            return advancedBoxerPackList.empty();
+        case 3:
+            return expertBoxerPackList.empty();
+        case 4:
+            return equipmentsPackList.empty();
+        case 5:
+            return PackEmpty(basicStaffPackList);
+        case 6:
+            return PackEmpty(advancedStaffPackList);
+        default:
+            return PackEmpty(mysteryPackList);
     }
 }
 
@@ -301,7 +327,8 @@ bool PackSystemManager::ReloadPackData() {
     try {
         from_json(*j, d);
     } catch (const std::exception& e) {
-        SerializationHandler::ReportDamaged(SerializationHandler::PackDataLocation() + "PackData.json", e.what());
+        SerializationHandler::ReportDamaged(SerializationHandler::PackDataLocation() + "PackData.json",
+                                            e.what());
         return false;
     }
     const DefaultGameDataSO& c = content_;

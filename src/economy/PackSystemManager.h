@@ -1,4 +1,5 @@
-// The card packs: their pools, stocks and prices, drawing cards into the collection, and the opening sequence.
+// The card packs: their pools, stocks and prices, drawing cards into the collection, and the opening
+// sequence.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace ringcraft {
 
 // The pack shop as the pack rules see it (the shop screen implements it).
 class PackShopView {
-public:
+  public:
     virtual void PlaceConfirmation(std::int32_t id) = 0;
     virtual void RemoveConfirmation() = 0;
     // Button and picture of the pack at `position` (0..6) usable or not.
@@ -23,14 +24,14 @@ public:
     virtual void ShowShop() = 0;
     virtual void HideShop() = 0;
 
-protected:
+  protected:
     ~PackShopView() = default;
 };
 
 // The reveal screen as the opening sequence drives it: one opening screen per pack (0..6) with its stripe and
 // roll, and the revealed cards.
 class PackRevealView {
-public:
+  public:
     // Shows the reveal screen with its buttons off and only the opening screen at `position`.
     virtual void ShowOpening(int position) = 0;
     virtual void HideOpenings() = 0;
@@ -48,7 +49,7 @@ public:
     // Brings the next card to the front.
     virtual void NextCard() = 0;
 
-protected:
+  protected:
     ~PackRevealView() = default;
 };
 
@@ -82,8 +83,9 @@ struct PackPools {
 
 // The untouched authored pools and stocks, from which damaged pools are rebuilt. Nothing changes it.
 class PackSystemData : public PackPools {
-public:
-    // Resolves the authored identifiers against the content; an identifier with no card is logged and left out.
+  public:
+    // Resolves the authored identifiers against the content; an identifier with no card is logged and left
+    // out.
     PackSystemData(const PackSettings& settings, const DefaultGameDataSO& content);
     ~PackSystemData();
     PackSystemData(const PackSystemData&) = delete;
@@ -92,7 +94,7 @@ public:
 };
 
 class PackSystemManager : public PackPools {
-public:
+  public:
     // Pack identifiers as the shop's buttons pass them; anything outside 1..6 is the mystery pack.
     static constexpr int kPackKinds = 7;
     static constexpr float kRevealGap = 1.5f;  // seconds after each revealed card
@@ -125,7 +127,8 @@ public:
     void Confirmation(std::int32_t selectedPackID);
     // Disables the buttons of packs out of stock or beyond the player's cash.
     void DetectEmptyPack();
-    // Start-up: the saved pools when the tutorial is over, else the authored ones saved; then repair and shuffle.
+    // Start-up: the saved pools when the tutorial is over, else the authored ones saved; then repair and
+    // shuffle.
     void PackManagerStart();
     // Writes pools and stocks as the pack file and marks it with the "PackData" preference.
     void SavePlayerData();
@@ -152,7 +155,7 @@ public:
     // Base height of the revealed stack for that many cards: 70, 0, -70, -140, ...
     static std::int32_t SetYPosition(std::size_t count);
 
-private:
+  private:
     std::int32_t& StockRef(std::int32_t id);
     // One card from a list, removed unless `keep`; nothing when the list is empty.
     template <typename T>
@@ -164,7 +167,8 @@ private:
     void TellPoolEmpty();
     void ShowOpening(std::int32_t id);
     void HideOpenings();
-    Routine OpenPackRoutine(std::int32_t id, std::vector<PackCard> drawn, bool tellObjectives, bool waitFrame);
+    Routine OpenPackRoutine(std::int32_t id, std::vector<PackCard> drawn, bool tellObjectives,
+                            bool waitFrame);
     Routine MoveStripeRoll(std::int32_t id);
     Routine StartAnimationForPackStripe(std::int32_t id);
     Routine AllCardRevealDone();

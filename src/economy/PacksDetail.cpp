@@ -34,24 +34,24 @@ void RefsFromJson(const Json& j, const char* key, const char* kind, CardRefList&
 
 }  // namespace
 
-#define RINGCRAFT_PACK_LISTS(X)                              \
-    X(basicBoxerPackList, CardRefKind::Boxer)                \
-    X(advancedBoxerPackList, CardRefKind::Boxer)             \
-    X(expertBoxerPackList, CardRefKind::Boxer)               \
-    X(mysteryBoxerList, CardRefKind::Boxer)                  \
-    X(mysteryCoachList, CardRefKind::Coach)                  \
-    X(mysteryPRmanagerList, CardRefKind::PRManager)          \
-    X(mysteryPhysioList, CardRefKind::Physio)                \
-    X(mysteryMatchMakerList, CardRefKind::MatchMaker)        \
-    X(mysteryEquipmentList, CardRefKind::Equipment)          \
-    X(basicCoachList, CardRefKind::Coach)                    \
-    X(basicPRmanagerList, CardRefKind::PRManager)            \
-    X(basicPhysioList, CardRefKind::Physio)                  \
-    X(basicMatchMakerList, CardRefKind::MatchMaker)          \
-    X(advancedCoachList, CardRefKind::Coach)                 \
-    X(advancedPRmanagerList, CardRefKind::PRManager)         \
-    X(advancedPhysioList, CardRefKind::Physio)               \
-    X(advancedMatchMakerList, CardRefKind::MatchMaker)       \
+#define RINGCRAFT_PACK_LISTS(X)                        \
+    X(basicBoxerPackList, CardRefKind::Boxer)          \
+    X(advancedBoxerPackList, CardRefKind::Boxer)       \
+    X(expertBoxerPackList, CardRefKind::Boxer)         \
+    X(mysteryBoxerList, CardRefKind::Boxer)            \
+    X(mysteryCoachList, CardRefKind::Coach)            \
+    X(mysteryPRmanagerList, CardRefKind::PRManager)    \
+    X(mysteryPhysioList, CardRefKind::Physio)          \
+    X(mysteryMatchMakerList, CardRefKind::MatchMaker)  \
+    X(mysteryEquipmentList, CardRefKind::Equipment)    \
+    X(basicCoachList, CardRefKind::Coach)              \
+    X(basicPRmanagerList, CardRefKind::PRManager)      \
+    X(basicPhysioList, CardRefKind::Physio)            \
+    X(basicMatchMakerList, CardRefKind::MatchMaker)    \
+    X(advancedCoachList, CardRefKind::Coach)           \
+    X(advancedPRmanagerList, CardRefKind::PRManager)   \
+    X(advancedPhysioList, CardRefKind::Physio)         \
+    X(advancedMatchMakerList, CardRefKind::MatchMaker) \
     X(equipmentPackList, CardRefKind::Equipment)
 
 void to_json(Json& j, const PacksDetail& d) {
@@ -84,7 +84,8 @@ void to_json(Json& j, const PacksDetail& d) {
 }
 
 void from_json(const Json& j, PacksDetail& d) {
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for the pack record", &j);
+    if (!j.is_object())
+        throw nlohmann::json::type_error::create(302, "expected an object for the pack record", &j);
 #define RINGCRAFT_READ_LIST(field, kind) RefsFromJson(j, #field, kind, d.field);
     RINGCRAFT_PACK_LISTS(RINGCRAFT_READ_LIST)
 #undef RINGCRAFT_READ_LIST

@@ -29,7 +29,7 @@ inline constexpr const char* Equipment = "equipment";
 }  // namespace CardRefKind
 
 class PacksDetail {
-public:
+  public:
     CardRefList basicBoxerPackList;
     std::int32_t basicBoxerPackCount = 15;
     CardRefList advancedBoxerPackList;

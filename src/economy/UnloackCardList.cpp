@@ -28,7 +28,8 @@ const T* FindById(const std::vector<T>& list, std::int32_t id) {
 
 // Takes the starting member of one staff kind as current and unlocked; a database without it is logged.
 template <typename T>
-void TakeStarting(const std::vector<T>& all, std::int32_t id, const char* kind, T& current, std::vector<T>& unlocked) {
+void TakeStarting(const std::vector<T>& all, std::int32_t id, const char* kind, T& current,
+                  std::vector<T>& unlocked) {
     const T* found = FindById(all, id);
     if (!found) {
         Log::ErrorF("The starting collection needs a {} with ID {}; the game database has none", kind, id);
@@ -184,11 +185,13 @@ void UnloackCardList::SetInitialPhysio(std::int32_t id) {
 }
 
 void UnloackCardList::SetInitialMatchMaker(std::int32_t id) {
-    if (TakeAt(GameData::Instance()->AllMatchMakers(), id, "matchmaker", _currentSelectedMatchMaker)) SaveCardsData();
+    if (TakeAt(GameData::Instance()->AllMatchMakers(), id, "matchmaker", _currentSelectedMatchMaker))
+        SaveCardsData();
 }
 
 void UnloackCardList::SetInitialPRManager(std::int32_t id) {
-    if (TakeAt(GameData::Instance()->AllPRManagers(), id, "PR manager", _currentSelectedPRManager)) SaveCardsData();
+    if (TakeAt(GameData::Instance()->AllPRManagers(), id, "PR manager", _currentSelectedPRManager))
+        SaveCardsData();
 }
 
 }  // namespace ringcraft

@@ -12,7 +12,7 @@
 namespace ringcraft {
 
 class UnloackCardList {
-public:
+  public:
     // The first collection created registers itself; its destructor clears the registration.
     UnloackCardList();
     ~UnloackCardList();
@@ -78,7 +78,7 @@ public:
     // Called at the end of ResetUnlockedCardList to start the pack system (its owner sets it).
     void SetPackManagerStart(std::function<void()> start) { packManagerStart_ = std::move(start); }
 
-private:
+  private:
     void MakeStartingCollection();
     std::function<void()> packManagerStart_;
 };

@@ -122,15 +122,15 @@ FightCostShares Booking::SplitCost(std::int32_t cost, const Boxer& player) {
         scheduling = matchMaker.fightScheduling;
     }
     // Worked out in float and rounded halves-to-even, exactly as the cost itself takes it off.
-    const std::int64_t m =
-        static_cast<std::int64_t>(std::nearbyint(0.1f * static_cast<float>(scheduling)));
-    const std::int64_t boxerPart =
-        static_cast<std::int64_t>(player.StartingPay) + static_cast<std::int64_t>(std::trunc(0.5f * player.overallStat));
+    const std::int64_t m = static_cast<std::int64_t>(std::nearbyint(0.1f * static_cast<float>(scheduling)));
+    const std::int64_t boxerPart = static_cast<std::int64_t>(player.StartingPay) +
+                                   static_cast<std::int64_t>(std::trunc(0.5f * player.overallStat));
     FightCostShares shares;
     shares.boxerSalaries = Saturate(boxerPart - 10 * m);
     shares.staffSalaries = Saturate(staff - 40 * m);
     // The rest of the cost, so that the three always add up to it.
-    shares.fightCosts = Saturate(static_cast<std::int64_t>(cost) - shares.boxerSalaries - shares.staffSalaries);
+    shares.fightCosts =
+        Saturate(static_cast<std::int64_t>(cost) - shares.boxerSalaries - shares.staffSalaries);
     return shares;
 }
 
@@ -142,9 +142,12 @@ std::string Booking::TypedEventName(const std::string& typed) {
         const auto c = static_cast<unsigned char>(typed[i]);
         // Length of this UTF-8 sequence; a stray byte counts as one character on its own.
         std::size_t len = 1;
-        if (c >= 0xF0 && c <= 0xF7) len = 4;
-        else if (c >= 0xE0) len = c <= 0xEF ? 3 : 1;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0 && c <= 0xF7)
+            len = 4;
+        else if (c >= 0xE0)
+            len = c <= 0xEF ? 3 : 1;
+        else if (c >= 0xC0)
+            len = 2;
         if (i + len > typed.size()) len = typed.size() - i;
         const bool control = c < 0x20 || c == 0x7F ||
                              (c == 0xC2 && len == 2 && static_cast<unsigned char>(typed[i + 1]) >= 0x80 &&

@@ -20,7 +20,7 @@ struct FightCostShares {
 };
 
 class Booking {
-public:
+  public:
     // How far above and below the player's boxer's rank the same tier is searched.
     static constexpr int kRankDistance = 6;
     // A higher tier is searched this much further down its table.

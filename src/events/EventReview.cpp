@@ -32,13 +32,17 @@ std::int64_t Round(double v) {
     return static_cast<std::int64_t>(std::clamp(std::nearbyint(v), -9.0e18, 9.0e18));
 }
 
-std::int32_t RoundClamp(double v, std::int64_t lo, std::int64_t hi) { return Saturate(std::clamp(Round(v), lo, hi)); }
+std::int32_t RoundClamp(double v, std::int64_t lo, std::int64_t hi) {
+    return Saturate(std::clamp(Round(v), lo, hi));
+}
 
 bool IsWin(FightResult r) { return r == FightResult::Win || r == FightResult::WinKO; }
 
 std::int64_t Followers(const Boxer* b) { return b ? b->followers : 0; }
 
-std::int64_t FightersFollowers(const Fight& f) { return Followers(f.PlayerBoxer()) + Followers(f.OtherBoxer()); }
+std::int64_t FightersFollowers(const Fight& f) {
+    return Followers(f.PlayerBoxer()) + Followers(f.OtherBoxer());
+}
 
 std::int32_t Rank(const Boxer* b) { return b ? RankHandler::GetRankFromBoxer(*b) : 0; }
 
@@ -77,8 +81,8 @@ std::int32_t EventReview::GetSumAllFightersFollowers(Fight& mainFight, UpcomingE
 
 std::int32_t EventReview::GetTicketSaleGenrl(Fight& mainFight, UpcomingEvents& event) {
     if (event._eventTicketSellGenerel != kUnset) return event._eventTicketSellGenerel;
-    const std::int64_t base =
-        static_cast<std::int64_t>(event._afterEventPromoterFollowers) + GetSumAllFightersFollowers(mainFight, event);
+    const std::int64_t base = static_cast<std::int64_t>(event._afterEventPromoterFollowers) +
+                              GetSumAllFightersFollowers(mainFight, event);
     event._eventTicketSellGenerel = RoundClamp(0.03 * static_cast<double>(base), 100, 5'000'000);
     return event._eventTicketSellGenerel;
 }
@@ -97,7 +101,8 @@ std::int32_t EventReview::GetTVaudience(Fight& mainFight, UpcomingEvents& event)
     std::int64_t prFollowers = 0;
     if (GameHandler* gh = GameHandler::Instance())
         for (const PRManager& r : gh->AllOwnedPRManager()) prFollowers += r.promoterFollowers;
-    const std::int64_t base = static_cast<std::int64_t>(GetSumAllFightersFollowers(mainFight, event)) + prFollowers;
+    const std::int64_t base =
+        static_cast<std::int64_t>(GetSumAllFightersFollowers(mainFight, event)) + prFollowers;
     event._eventTVaudience =
         Saturate(Round(static_cast<double>(mainFight.Hype()) * static_cast<double>(base) / 20.0));
     return event._eventTVaudience;
@@ -113,11 +118,18 @@ std::string EventReview::GetGrade(Fight& mainFight, UpcomingEvents& event, std::
     std::int64_t points = IsWin(mainFight.Result) ? 50 : 12;
     for (const Fight& f : event.UndercardsFight()) {
         switch (f.Result) {
-            case FightResult::Win: points += 10; break;
-            case FightResult::WinKO: points += 12; break;
-            case FightResult::Lose: points += 5; break;
+            case FightResult::Win:
+                points += 10;
+                break;
+            case FightResult::WinKO:
+                points += 12;
+                break;
+            case FightResult::Lose:
+                points += 5;
+                break;
             case FightResult::LoseKO:
-            case FightResult::Waiting: break;
+            case FightResult::Waiting:
+                break;
         }
     }
     // Ranks as they stand now, after the fights.
@@ -140,15 +152,20 @@ std::string EventReview::GetGrade(Fight& mainFight, UpcomingEvents& event, std::
     return letter;
 }
 
-std::int32_t EventReview::GetEventFollowers(Fight& mainFight, UpcomingEvents& event, std::int32_t* tempGrade) {
+std::int32_t EventReview::GetEventFollowers(Fight& mainFight, UpcomingEvents& event,
+                                            std::int32_t* tempGrade) {
     if (event._eventFollowers != kUnset) return event._eventFollowers;
     const double t = static_cast<double>(Attendance(mainFight, event));
     const std::string letter = GetGrade(mainFight, event, tempGrade);
     double factor = 0.99;
-    if (letter == "A") factor = 1.08;
-    else if (letter == "B") factor = 1.06;
-    else if (letter == "C") factor = 1.04;
-    else if (letter == "D") factor = 1.03;
+    if (letter == "A")
+        factor = 1.08;
+    else if (letter == "B")
+        factor = 1.06;
+    else if (letter == "C")
+        factor = 1.04;
+    else if (letter == "D")
+        factor = 1.03;
     event._eventFollowers = Saturate(std::clamp<std::int64_t>(Round(t * factor) * 2, 100, 500'000));
     return event._eventFollowers;
 }
@@ -158,10 +175,14 @@ float EventReview::GetEventLevel(Fight& mainFight, UpcomingEvents& event, std::i
         const double t = static_cast<double>(Attendance(mainFight, event));
         const std::string letter = GetGrade(mainFight, event, tempGrade);
         std::int64_t level = 1000;
-        if (letter == "A") level = std::clamp<std::int64_t>(Round(t * 1.05), 7000, 10000);
-        else if (letter == "B") level = std::clamp<std::int64_t>(Round(t * 1.04), 5000, 7000);
-        else if (letter == "C") level = std::clamp<std::int64_t>(Round(t * 1.03), 3000, 5000);
-        else if (letter == "D") level = std::clamp<std::int64_t>(Round(t * 1.01), 1000, 3000);
+        if (letter == "A")
+            level = std::clamp<std::int64_t>(Round(t * 1.05), 7000, 10000);
+        else if (letter == "B")
+            level = std::clamp<std::int64_t>(Round(t * 1.04), 5000, 7000);
+        else if (letter == "C")
+            level = std::clamp<std::int64_t>(Round(t * 1.03), 3000, 5000);
+        else if (letter == "D")
+            level = std::clamp<std::int64_t>(Round(t * 1.01), 1000, 3000);
         event._eventLevel = static_cast<float>(level);
     }
     const int k = FightRandom().Range(1, 10);
@@ -239,8 +260,10 @@ EventReviewFigures EventReview::Settle(UpcomingEvents& event, std::int32_t* temp
         pd->Save();
         const float level = promoter.PromoterLevel();
         if (level > 0.0f && level >= 20.0f * static_cast<float>(pd->SponsorLevel()) + 20.0f) {
-            if (GameClock* clock = GameClock::Instance()) clock->CheckNextSponsor();
-            else Log::Error("Next sponsor reached but the game clock is not running");
+            if (GameClock* clock = GameClock::Instance())
+                clock->CheckNextSponsor();
+            else
+                Log::Error("Next sponsor reached but the game clock is not running");
         }
     }
 

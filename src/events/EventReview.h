@@ -29,7 +29,7 @@ struct EventReviewFigures {
 // computed now and stored; otherwise the stored value is used, so an event is priced once whatever later
 // changes (followers, ranks, staff). Callers save the player state afterwards (Settle does).
 class EventReview {
-public:
+  public:
     // Grade thresholds on the stored grade value.
     static std::string GradeLetter(std::int32_t gradeValue);
     // 1 for A, 2 for B, 3 for C; 0 for D and E, which never reach the objectives.
@@ -47,7 +47,8 @@ public:
     // C, `tempGrade` (when given) takes its number and the objectives are told.
     static std::string GetGrade(Fight& mainFight, UpcomingEvents& event, std::int32_t* tempGrade = nullptr);
     // Followers the promoter wins, 100 .. 500 000.
-    static std::int32_t GetEventFollowers(Fight& mainFight, UpcomingEvents& event, std::int32_t* tempGrade = nullptr);
+    static std::int32_t GetEventFollowers(Fight& mainFight, UpcomingEvents& event,
+                                          std::int32_t* tempGrade = nullptr);
     // Stored level / 1000 plus a fresh random tenth (0.1 .. 0.9) at every call.
     static float GetEventLevel(Fight& mainFight, UpcomingEvents& event, std::int32_t* tempGrade = nullptr);
     // Fight costs plus venue costs; the first computation books the venue costs (FightCosts).

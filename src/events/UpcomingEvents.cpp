@@ -16,7 +16,8 @@ std::int32_t EventIdFromTime(std::int64_t binaryTime) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(binaryTime)));
 }
 
-UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId, const std::string& name) {
+UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId,
+                          const std::string& name) {
     UpcomingEvents* byId = nullptr;
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         if (it->_mainEventId != mainEventId) continue;
@@ -56,12 +57,15 @@ void UpcomingEvents::CreateNotification(INotifications& notifications) const {
     n.id = NotificationId();
     const LanguageHandler* lang = LanguageHandler::Instance();
     n.title = lang ? lang->GetText("notification.eventtitle") : "And The Fight Begin!";
-    n.body = lang ? FormatComposite(lang->GetText("notification.eventbody"), {name}) : name + " is about to start";
+    n.body =
+        lang ? FormatComposite(lang->GetText("notification.eventbody"), {name}) : name + " is about to start";
     n.fireAtUtc = DateTime::FromBinary(_mainFight._timeToHappen).ToUniversalTime().Ticks();
     notifications.Schedule(n);
 }
 
-void UpcomingEvents::CancelNotification(INotifications& notifications) const { notifications.Cancel(NotificationId()); }
+void UpcomingEvents::CancelNotification(INotifications& notifications) const {
+    notifications.Cancel(NotificationId());
+}
 
 void UpcomingEvents::CreateNotification() const {
     if (GameHandler* gh = GameHandler::Instance()) CreateNotification(gh->Notifications());

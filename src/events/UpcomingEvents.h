@@ -12,7 +12,7 @@ namespace ringcraft {
 class INotifications;
 
 class UpcomingEvents {
-public:
+  public:
     UpcomingEvents() = default;
 
     // Persisted, in this order. -1 in a review figure means "not computed yet".
@@ -96,9 +96,11 @@ std::int32_t EventIdFromTime(std::int64_t binaryTime);
 
 // The event a screen was handed by name and ID: since IDs can be shared, the last event with this ID and
 // name, else the last with this ID; null when none.
-UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId, const std::string& name);
+UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId,
+                          const std::string& name);
 // The event with this ID whose main fight is at this stored time (exact even when IDs are shared).
-UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId, std::int64_t mainFightTime);
+UpcomingEvents* FindEvent(std::vector<UpcomingEvents>& events, std::int32_t mainEventId,
+                          std::int64_t mainFightTime);
 // The fight is still among these upcoming fights (fight equality).
 bool IsAmong(const std::vector<Fight>& fights, const Fight& fight);
 

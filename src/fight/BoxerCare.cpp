@@ -1,8 +1,8 @@
 // Between fights: training under the coach, injuries and the physio, fitting equipment, and two read-outs.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "core/Boxer.h"
 #include "core/DateTime.h"
@@ -63,9 +63,12 @@ void Boxer::Train() {
     const float s = k + c.Ability + c.Communication + c.Discipline;
     Random& random = FightRandom();
     int r;
-    if (s <= 150.0f) r = random.Range(6, 15);
-    else if (s <= 250.0f) r = random.Range(30, 45);
-    else r = random.Range(60, 75);
+    if (s <= 150.0f)
+        r = random.Range(6, 15);
+    else if (s <= 250.0f)
+        r = random.Range(30, 45);
+    else
+        r = random.Range(60, 75);
     const float d = std::nearbyint(static_cast<float>(r) / 6.0f);
     const float cap = 10.0f * k;
 
@@ -76,9 +79,9 @@ void Boxer::Train() {
     };
     // Training order; only the attacking statistics are held at the coach's cap.
     const Step steps[] = {
-        {&Boxer::Chin, &Boxer::_chin, false},         {&Boxer::Defense, &Boxer::_defense, false},
-        {&Boxer::Stamina, &Boxer::_stamina, false},   {&Boxer::Power, &Boxer::_power, true},
-        {&Boxer::Speed, &Boxer::_speed, true},        {&Boxer::Technique, &Boxer::_technique, true},
+        {&Boxer::Chin, &Boxer::_chin, false},       {&Boxer::Defense, &Boxer::_defense, false},
+        {&Boxer::Stamina, &Boxer::_stamina, false}, {&Boxer::Power, &Boxer::_power, true},
+        {&Boxer::Speed, &Boxer::_speed, true},      {&Boxer::Technique, &Boxer::_technique, true},
     };
     for (const Step& step : steps) {
         if (!((this->*step.stat)() < cap)) continue;
@@ -125,11 +128,20 @@ void Boxer::CalculateInjuryTimeWithSponge() {
     if (!IsInjured()) return;
     double share;
     switch (cardLevel) {
-        case CardLevel::Journeyman: share = 1.0; break;
-        case CardLevel::Prospect: share = 0.25; break;
-        case CardLevel::Champion: share = 0.5; break;
-        case CardLevel::HallOfFamer: share = 0.75; break;
-        default: return;
+        case CardLevel::Journeyman:
+            share = 1.0;
+            break;
+        case CardLevel::Prospect:
+            share = 0.25;
+            break;
+        case CardLevel::Champion:
+            share = 0.5;
+            break;
+        case CardLevel::HallOfFamer:
+            share = 0.75;
+            break;
+        default:
+            return;
     }
     const DateTime end = LastInjuryTime();
     const double remainingMs = (end - DateTime::Now()).TotalMilliseconds();

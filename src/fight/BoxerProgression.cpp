@@ -1,4 +1,5 @@
-// What a decided fight does to a boxer: record, streaks, statistic and follower gains, popularity, ranking points.
+// What a decided fight does to a boxer: record, streaks, statistic and follower gains, popularity, ranking
+// points.
 #include <algorithm>
 #include <cmath>
 
@@ -42,11 +43,16 @@ std::int32_t LookUp(const GapRow* rows, std::size_t count, FightResult result, s
     for (std::size_t i = 0; i < count; ++i)
         if (rows[i].gap <= gap) row = &rows[i];
     switch (result) {
-        case FightResult::Win: return row->win;
-        case FightResult::Lose: return row->lose;
-        case FightResult::WinKO: return row->winKO;
-        case FightResult::LoseKO: return row->loseKO;
-        default: return -1;
+        case FightResult::Win:
+            return row->win;
+        case FightResult::Lose:
+            return row->lose;
+        case FightResult::WinKO:
+            return row->winKO;
+        case FightResult::LoseKO:
+            return row->loseKO;
+        default:
+            return -1;
     }
 }
 
@@ -96,8 +102,10 @@ void Boxer::UseFight(FightResult fight, std::int32_t opponentRank, bool isPlayer
     std::int32_t a = opponentRank;
     if (Buyable && !FightEngineIsUnranked()) {
         // A lower BoxingLevel value is a higher tier.
-        if (oppoBoxer.LevelOfBoxer < LevelOfBoxer) a = opponentRank - 15;
-        else if (oppoBoxer.LevelOfBoxer > LevelOfBoxer) a = opponentRank + 15;
+        if (oppoBoxer.LevelOfBoxer < LevelOfBoxer)
+            a = opponentRank - 15;
+        else if (oppoBoxer.LevelOfBoxer > LevelOfBoxer)
+            a = opponentRank + 15;
     }
     const std::int32_t p = RankHandler::GetRankFromBoxer(*this);
     if (isPlayer) Train();
@@ -166,11 +174,21 @@ void Boxer::GetBoxerCardLevel(FightResult fightResult, std::int32_t opponentBoxe
 void Boxer::StatCalculation(FightResult fightResult, CardLevel cardlevel, std::int32_t diffRank) {
     float x = static_cast<float>(GetStatPoint(fightResult, diffRank));
     switch (cardlevel) {
-        case CardLevel::Journeyman: x *= 0.8f; break;
-        case CardLevel::Prospect: x *= 1.0f; break;
-        case CardLevel::Champion: x *= 1.15f; break;
-        case CardLevel::HallOfFamer: x *= 1.25f; break;
-        default: x *= 0.0f; break;
+        case CardLevel::Journeyman:
+            x *= 0.8f;
+            break;
+        case CardLevel::Prospect:
+            x *= 1.0f;
+            break;
+        case CardLevel::Champion:
+            x *= 1.15f;
+            break;
+        case CardLevel::HallOfFamer:
+            x *= 1.25f;
+            break;
+        default:
+            x *= 0.0f;
+            break;
     }
     SetStat(RoundEven(x));
 }
@@ -221,18 +239,37 @@ void Boxer::FunctionToAddStat(float tempValue) {
 void Boxer::PopularityCalculation(FightResult fightResult, CardLevel cardlevel, std::int32_t diffRank) {
     float x = 0.1f * static_cast<float>(GetPopularity(fightResult, diffRank));
     switch (fightResult) {
-        case FightResult::Win: x = UpdateBoxerFollowersByPRManager(x, 1.2f); break;
-        case FightResult::Lose: x = UpdateBoxerFollowersByPRManager(x, 0.35f); break;
-        case FightResult::WinKO: x = UpdateBoxerFollowersByPRManager(x, 1.4f); break;
-        case FightResult::LoseKO: x = UpdateBoxerFollowersByPRManager(x, 0.2f); break;
-        case FightResult::Waiting: break;
+        case FightResult::Win:
+            x = UpdateBoxerFollowersByPRManager(x, 1.2f);
+            break;
+        case FightResult::Lose:
+            x = UpdateBoxerFollowersByPRManager(x, 0.35f);
+            break;
+        case FightResult::WinKO:
+            x = UpdateBoxerFollowersByPRManager(x, 1.4f);
+            break;
+        case FightResult::LoseKO:
+            x = UpdateBoxerFollowersByPRManager(x, 0.2f);
+            break;
+        case FightResult::Waiting:
+            break;
     }
     switch (cardlevel) {
-        case CardLevel::Journeyman: x *= 0.9f; break;
-        case CardLevel::Prospect: x *= 1.0f; break;
-        case CardLevel::Champion: x *= 5.0f; break;
-        case CardLevel::HallOfFamer: x *= 11.0f; break;
-        default: x *= 0.0f; break;
+        case CardLevel::Journeyman:
+            x *= 0.9f;
+            break;
+        case CardLevel::Prospect:
+            x *= 1.0f;
+            break;
+        case CardLevel::Champion:
+            x *= 5.0f;
+            break;
+        case CardLevel::HallOfFamer:
+            x *= 11.0f;
+            break;
+        default:
+            x *= 0.0f;
+            break;
     }
     SetPopuLarity(x);
 }
@@ -253,10 +290,15 @@ void Boxer::AddPopularity(float percentage) {
     float amount = percentage;
     switch (Personality) {
         case BoxerPersonality::Clown:
-        case BoxerPersonality::Humble: amount = percentage + Round2(0.5f * percentage); break;
+        case BoxerPersonality::Humble:
+            amount = percentage + Round2(0.5f * percentage);
+            break;
         case BoxerPersonality::Driven:
-        case BoxerPersonality::Trainer: amount = percentage - Round2(0.5f * percentage); break;
-        default: break;
+        case BoxerPersonality::Trainer:
+            amount = percentage - Round2(0.5f * percentage);
+            break;
+        default:
+            break;
     }
     SetPopularity(Popularity() + amount);
 }
@@ -271,10 +313,12 @@ void Boxer::UpdatePromoterFollowersByPrmanager(float value, bool isPlayer) {
     // Unlike the boxer rule, 20 or less also takes the top multiplier.
     const float m = (f <= 20) ? 8.0f : FollowerMultiplier(f);
     Promoter& own = gh->PlayerData().OwnPromoter();
-    own.SetFollowers(own.Followers() + static_cast<std::int32_t>(std::trunc(static_cast<float>(f) * value * m)));
+    own.SetFollowers(own.Followers() +
+                     static_cast<std::int32_t>(std::trunc(static_cast<float>(f) * value * m)));
 }
 
-std::int32_t Boxer::CalculateWinRankPoints(std::int32_t playerRank, std::int32_t oppoRank, const Boxer& oppoBoxer) {
+std::int32_t Boxer::CalculateWinRankPoints(std::int32_t playerRank, std::int32_t oppoRank,
+                                           const Boxer& oppoBoxer) {
     // The table size before the reset: a reset can rank a boxer that had 0 points, which would hide that
     // it fought unranked.
     const std::int32_t n = RankHandler::AmountOfRanksInDivision(Weight, LevelOfBoxer);

@@ -13,8 +13,8 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
-#include "shell/Shell.h"
 #include "shell/LanguageHandler.h"
+#include "shell/Shell.h"
 #include "shell/SoundHandler.h"
 
 namespace ringcraft {
@@ -33,7 +33,8 @@ Preferences* Prefs() { return SerializationHandler::Attached() ? &SerializationH
 }  // namespace
 
 std::vector<std::string> FightHandler::OpeningLines() {
-    return {TextOr("fight.opening0", "The fight is beginning!"), TextOr("fight.opening1", "Seconds out... Round 1!"),
+    return {TextOr("fight.opening0", "The fight is beginning!"),
+            TextOr("fight.opening1", "Seconds out... Round 1!"),
             TextOr("fight.opening2", "The atmosphere is electric! The fight's about to start!"),
             TextOr("fight.opening3", "Two warriors about to go to work..."),
             TextOr("fight.opening4", "Stay tuned for full coverage of this intriguing bout...")};
@@ -220,17 +221,27 @@ std::string FightHandler::PunchName(BoxerPunch punch, bool isCover) {
 
 const char* FightHandler::PunchKey(BoxerPunch punch) {
     switch (punch) {
-        case BoxerPunch::Jab: return "punch.name.jab";
+        case BoxerPunch::Jab:
+            return "punch.name.jab";
         case BoxerPunch::JabToLeft:
-        case BoxerPunch::JabToRight: return "punch.name.jabtobody";
-        case BoxerPunch::Left_Hook: return "punch.name.lefthook";
-        case BoxerPunch::Right_Hook: return "punch.name.righthook";
-        case BoxerPunch::Uppercut: return "punch.name.uppercut";
-        case BoxerPunch::Overhand: return "punch.name.overhand";
-        case BoxerPunch::Straight: return "punch.name.straight";
-        case BoxerPunch::coverUp: return "punch.name.jab";
-        case BoxerPunch::coverDown: return "punch.name.uppercut";
-        case BoxerPunch::leanBack: return "punch.name.straight";
+        case BoxerPunch::JabToRight:
+            return "punch.name.jabtobody";
+        case BoxerPunch::Left_Hook:
+            return "punch.name.lefthook";
+        case BoxerPunch::Right_Hook:
+            return "punch.name.righthook";
+        case BoxerPunch::Uppercut:
+            return "punch.name.uppercut";
+        case BoxerPunch::Overhand:
+            return "punch.name.overhand";
+        case BoxerPunch::Straight:
+            return "punch.name.straight";
+        case BoxerPunch::coverUp:
+            return "punch.name.jab";
+        case BoxerPunch::coverDown:
+            return "punch.name.uppercut";
+        case BoxerPunch::leanBack:
+            return "punch.name.straight";
     }
     return "punch.name.jab";
 }

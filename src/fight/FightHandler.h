@@ -13,7 +13,6 @@
 
 namespace ringcraft {
 
-
 class FightHandler {
   public:
     using Action = std::function<void()>;

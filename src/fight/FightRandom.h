@@ -10,7 +10,8 @@ void SetFightRandom(Random* random);
 // The random source set by the Game; a fixed-seed fallback when none is set (bare unit tests).
 Random& FightRandom();
 
-// The fight engine's flag that the player's boxer was unranked when the fight started; false without an engine.
+// The fight engine's flag that the player's boxer was unranked when the fight started; false without an
+// engine.
 bool FightEngineIsUnranked();
 
 }  // namespace ringcraft

@@ -16,8 +16,8 @@
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
-#include "shell/SoundHandler.h"
 #include "shell/Shell.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 

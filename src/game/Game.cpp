@@ -1,13 +1,13 @@
 // The composition root: builds the controllers in start-up order and takes them down in reverse.
 #include "game/Game.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <new>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "core/DateTime.h"
 #include "core/Format.h"
@@ -27,52 +27,52 @@
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "rankings/RankHandler.h"
-#include "ui/CoachViewUI.h"
-#include "ui/PhysioViewUI.h"
-#include "ui/MatchMakerViewUI.h"
-#include "ui/PrManagerViewUI.h"
-#include "ui/CoachInfoViewUI.h"
-#include "ui/BoxerViewUI.h"
-#include "ui/BoxerInventoryUI.h"
-#include "ui/FightHistoryUI.h"
-#include "ui/FinanceMenuUI.h"
-#include "ui/AdHandler.h"
-#include "ui/BankScreenUI.h"
-#include "ui/HouseAdUI.h"
-#include "ui/RateusManagementScript.h"
-#include "ui/SettingsUI.h"
-#include "ui/CashBoxUI.h"
-#include "ui/AddEquipmentUI.h"
-#include "ui/BoxerInfoViewUI.h"
-#include "ui/BookFightMenuUI.h"
-#include "ui/FightSequenceUI.h"
-#include "ui/GymViewUI.h"
 #include "shell/LanguageHandler.h"
+#include "shell/Shell.h"
+#include "shell/SoundHandler.h"
+#include "ui/AdHandler.h"
+#include "ui/AddEquipmentUI.h"
+#include "ui/BankScreenUI.h"
+#include "ui/BookFightMenuUI.h"
+#include "ui/BoxerInfoViewUI.h"
+#include "ui/BoxerInventoryUI.h"
+#include "ui/BoxerLevelViewUI.h"
+#include "ui/BoxerListUI.h"
+#include "ui/BoxerViewUI.h"
+#include "ui/CashBoxUI.h"
+#include "ui/CoachInfoViewUI.h"
+#include "ui/CoachViewUI.h"
+#include "ui/FightHistoryUI.h"
+#include "ui/FightInfoViewUI.h"
+#include "ui/FightSequenceUI.h"
+#include "ui/FinanceMenuUI.h"
+#include "ui/GymViewUI.h"
+#include "ui/HouseAdUI.h"
+#include "ui/LoadNextScene.h"
 #include "ui/LoadingHandler.h"
 #include "ui/MainEventFullReviwInfoUI.h"
-#include "ui/FightInfoViewUI.h"
 #include "ui/MainEventHistoryUI.h"
 #include "ui/MainEventListUI.h"
-#include "ui/UnderCardPastEventInfoViewUI.h"
 #include "ui/MainEventNamePopupUI.h"
 #include "ui/MainMenuButtonUI.h"
 #include "ui/MainMenuUI.h"
+#include "ui/MatchMakerViewUI.h"
 #include "ui/ObjectivesUI.h"
 #include "ui/PackListUI.h"
-#include "shell/SoundHandler.h"
-#include "ui/StoreUI.h"
-#include "ui/BoxerLevelViewUI.h"
+#include "ui/PhysioViewUI.h"
+#include "ui/PrManagerViewUI.h"
 #include "ui/PromoterUI.h"
 #include "ui/RankingsMenuUI.h"
-#include "ui/BoxerListUI.h"
+#include "ui/RateusManagementScript.h"
+#include "ui/SettingsUI.h"
 #include "ui/StaffScreenUI.h"
-#include "shell/Shell.h"
-#include "ui/UIHandler.h"
-#include "ui/UnderCardEventInfoViewUI.h"
-#include "ui/LoadNextScene.h"
 #include "ui/StartScreenUI.h"
+#include "ui/StoreUI.h"
 #include "ui/TutorialHandler.h"
 #include "ui/TutorialIndicatorUI.h"
+#include "ui/UIHandler.h"
+#include "ui/UnderCardEventInfoViewUI.h"
+#include "ui/UnderCardPastEventInfoViewUI.h"
 
 namespace ringcraft {
 
@@ -99,40 +99,53 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     // What goes wrong with the save files before the dialogs exist is told once the UI is up.
     auto early = std::make_shared<std::vector<std::string>>();  // messages, already in the player's words
     auto tell = [this, early](std::string message) {
-        if (ui_) ui_->ShowDialogNoKey(std::move(message), [] {
+        if (ui_)
+            ui_->ShowDialogNoKey(std::move(message), [] {
                 if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
             });
-        else early->push_back(std::move(message));
+        else
+            early->push_back(std::move(message));
     };
     // The texts are looked up when shown, in the language then chosen.
     auto text = [this](const char* key) { return language_ ? language_->GetText(key) : std::string(key); };
     SerializationHandler::SetDamagedFileHandler([this, tell, text](const std::string& path) {
-        if (ui_) tell(fmt::format("{} {}", text("popup.savedamaged"), path));
-        else pendingTexts_.push_back({"popup.savedamaged", path});
+        if (ui_)
+            tell(fmt::format("{} {}", text("popup.savedamaged"), path));
+        else
+            pendingTexts_.push_back({"popup.savedamaged", path});
     });
-    SerializationHandler::SetUnreadableFileHandler([this, tell, text](const std::string& path, const std::string& why) {
-        if (ui_) tell(FormatComposite(text("popup.saveunreadable"), {path, why}));
-        else pendingTexts_.push_back({"popup.saveunreadable", path + "\n" + why});
-    });
+    SerializationHandler::SetUnreadableFileHandler(
+        [this, tell, text](const std::string& path, const std::string& why) {
+            if (ui_)
+                tell(FormatComposite(text("popup.saveunreadable"), {path, why}));
+            else
+                pendingTexts_.push_back({"popup.saveunreadable", path + "\n" + why});
+        });
     platform_.files->SetFailureHandler([this, tell, text](const SaveFailure* failure) {
         if (!failure) {
             if (ui_) tell(text("popup.saverecovered"));
             return;
         }
         const char* key = "popup.savefailed";
-        if (failure->err == ENOSPC || failure->err == EDQUOT || failure->err == EFBIG) key = "popup.savefailed.diskfull";
-        else if (failure->err == EACCES || failure->err == EPERM || failure->err == EROFS) key = "popup.savefailed.permission";
-        if (ui_) tell(FormatComposite(text(key), {failure->message}));
-        else pendingTexts_.push_back({key, failure->message});
+        if (failure->err == ENOSPC || failure->err == EDQUOT || failure->err == EFBIG)
+            key = "popup.savefailed.diskfull";
+        else if (failure->err == EACCES || failure->err == EPERM || failure->err == EROFS)
+            key = "popup.savefailed.permission";
+        if (ui_)
+            tell(FormatComposite(text(key), {failure->message}));
+        else
+            pendingTexts_.push_back({key, failure->message});
     });
 
     // Preferences that lost the tutorial step must not wipe a returning player's game: rebuild them from
     // the saves before anything reads a record.
     const Preferences::LoadResult prefsLoad = platform_.prefs->LastLoad();
     const bool prefsLost = prefsLoad != Preferences::LoadResult::Read || platform_.prefs->ToJson().empty();
-    const bool prefsRebuilt = SerializationHandler::RebuildLostPreferences(prefsLost, platform_.prefs->DamagedBytes());
+    const bool prefsRebuilt =
+        SerializationHandler::RebuildLostPreferences(prefsLost, platform_.prefs->DamagedBytes());
     if (prefsLoad != Preferences::LoadResult::Read || prefsRebuilt)
-        pendingTexts_.push_back({prefsRebuilt ? "popup.prefsrebuilt" : "popup.prefsdamaged", platform_.prefs->LoadProblem()});
+        pendingTexts_.push_back(
+            {prefsRebuilt ? "popup.prefsrebuilt" : "popup.prefsdamaged", platform_.prefs->LoadProblem()});
 
     std::string error;
     auto scene = SceneSettings::LoadFromFile(platform_.contentDir + "/scene.json", &error);
@@ -153,7 +166,8 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     language_ = std::make_unique<LanguageHandler>(*platform_.prefs, *platform_.text);
     language_->LocalizedFunction();
     loading_ = std::make_unique<LoadingHandler>();
-    ui_ = std::make_unique<UIHandler>(*platform_.scheduler, *platform_.prefs, *language_, *sound_, *platform_.logger);
+    ui_ = std::make_unique<UIHandler>(*platform_.scheduler, *platform_.prefs, *language_, *sound_,
+                                      *platform_.logger);
     // The rules reach the screens only through the shell, attached before any rule part is built.
     Shell::Attach(ui_.get());
     ui_->requestReload = [this](std::function<void()> before) { RequestReload(std::move(before)); };
@@ -195,7 +209,8 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     }
 
     for (const auto& [key, detail] : pendingTexts_) {
-        if (std::string(key) == "popup.savedamaged") tell(fmt::format("{} {}", text(key), detail));
+        if (std::string(key) == "popup.savedamaged")
+            tell(fmt::format("{} {}", text(key), detail));
         else if (std::string(key) == "popup.saveunreadable") {
             const auto cut = detail.find('\n');
             tell(FormatComposite(text(key), {detail.substr(0, cut), detail.substr(cut + 1)}));
@@ -213,11 +228,14 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
 void Game::BuildParts() {
     // -- controllers --
     Keep(std::make_unique<FireBaseHandler>(&platform_, &scheduler()));
-    ui_->isSignedIn = [] { return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication; };
+    ui_->isSignedIn = [] {
+        return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication;
+    };
     ui_->saveToCloud = [] {
         if (auto* f = FireBaseHandler::Instance()) f->OnDatabaseSaveDataFunction();
     };
-    Keep(std::make_unique<RateusManagementScript>(*platform_.links, scene_->storePageUrl, scene_->supportEmail));
+    Keep(std::make_unique<RateusManagementScript>(*platform_.links, scene_->storePageUrl,
+                                                  scene_->supportEmail));
     Keep(std::make_unique<TutorialHandler>(prefs()));
     Keep(std::make_unique<PackSystemManager>(scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo()));
     Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));
@@ -351,7 +369,8 @@ void Game::Advance(double seconds, double maxFrameDt) {
     ManualClock* manual = platform_.manualClock();
     // Frames move the clock by rounded ticks; the end lands exactly on the requested moment, so many
     // small frames never drift from the wall time the caller asked for.
-    const Ticks target = manual ? manual->UtcNowTicks() + static_cast<Ticks>(std::llround(seconds * kTicksPerSecond)) : 0;
+    const Ticks target =
+        manual ? manual->UtcNowTicks() + static_cast<Ticks>(std::llround(seconds * kTicksPerSecond)) : 0;
     // Each frame's saves land together, once per file, when the next frame begins.
     FileStore& files = *platform_.files;
     files.BeginBatch();

@@ -23,7 +23,7 @@ struct SceneSettings;
 enum class GameStart { StartScreen, Direct };
 
 class Game {
-public:
+  public:
     explicit Game(Platform platform, GameStart start = GameStart::StartScreen);
     ~Game();
     Game(const Game&) = delete;
@@ -73,7 +73,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     // Controllers and screens that the subsystems add (see the list in Game.cpp).
     void BuildParts();
     // Ends the open batch of saves, logging a failure (nothing throws across the frame loop).
@@ -85,7 +85,7 @@ private:
     bool quit_ = false;
     bool reloadRequested_ = false;
     GameStart start_ = GameStart::StartScreen;  // how this game began; a reload begins the same way
-    Platform* keepPlatformInto_ = nullptr;       // set while a reload takes this game down
+    Platform* keepPlatformInto_ = nullptr;      // set while a reload takes this game down
     std::function<void()> beforeReload_;
     std::string error_;
     // Save-file messages found before the UI exists: text key and detail.

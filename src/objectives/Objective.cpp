@@ -16,7 +16,8 @@ Json Objective::ToJson() const {
 }
 
 void Objective::FromJson(const Json& j) {
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for an objective", &j);
+    if (!j.is_object())
+        throw nlohmann::json::type_error::create(302, "expected an object for an objective", &j);
     Get(j, "ID", ID);
     Get(j, "Name", Name);
     Get(j, "Description", Description);

@@ -11,7 +11,7 @@
 namespace ringcraft {
 
 class Objective {
-public:
+  public:
     virtual ~Objective() = default;
 
     std::int32_t ID = 0;
@@ -28,20 +28,19 @@ public:
     virtual void FromJson(const Json& j);
     virtual std::shared_ptr<Objective> Clone() const { return std::make_shared<Objective>(*this); }
     virtual const char* KindName() const { return "Objective"; }
-
 };
 
 // Declares a kind: `Target` is the authored goal, `Counter` the progress, both persisted in this order.
-#define RINGCRAFT_OBJECTIVE_KIND(Kind, Target, Counter)                                         \
-    class Kind : public Objective {                                                             \
-    public:                                                                                     \
-        std::int32_t Target = 0;                                                                \
-        std::int32_t Counter = 0;                                                               \
-        bool CanUnlock() override;                                                              \
-        Json ToJson() const override;                                                           \
-        void FromJson(const Json& j) override;                                                  \
+#define RINGCRAFT_OBJECTIVE_KIND(Kind, Target, Counter)                                             \
+    class Kind : public Objective {                                                                 \
+      public:                                                                                       \
+        std::int32_t Target = 0;                                                                    \
+        std::int32_t Counter = 0;                                                                   \
+        bool CanUnlock() override;                                                                  \
+        Json ToJson() const override;                                                               \
+        void FromJson(const Json& j) override;                                                      \
         std::shared_ptr<Objective> Clone() const override { return std::make_shared<Kind>(*this); } \
-        const char* KindName() const override { return #Kind; }                                 \
+        const char* KindName() const override { return #Kind; }                                     \
     };
 
 RINGCRAFT_OBJECTIVE_KIND(WinFightObjective, requiredWinAmount, WinFightCount)

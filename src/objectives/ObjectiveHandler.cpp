@@ -10,8 +10,8 @@
 #include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
 #include "shell/LanguageHandler.h"
-#include "shell/SoundHandler.h"
 #include "shell/Shell.h"
+#include "shell/SoundHandler.h"
 
 namespace ringcraft {
 

@@ -9,7 +9,7 @@
 namespace ringcraft {
 
 class ObjectiveHandler {
-public:
+  public:
     // The active objectives of the game database, in table order.
     static std::vector<std::shared_ptr<Objective>> AllObjectives();
 

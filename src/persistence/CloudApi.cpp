@@ -35,7 +35,8 @@ void CloudApi::Request(const std::string& method, const std::string& path, const
     request.afterEarlier = method == "DELETE" && path == "/v1/session";
     std::weak_ptr<int> alive = alive_;
     const bool sentToken = !token_.empty();
-    http_->Send(std::move(request), [this, alive, sentToken, method, path, done = std::move(done)](const HttpResponse& response) {
+    http_->Send(std::move(request), [this, alive, sentToken, method, path,
+                                     done = std::move(done)](const HttpResponse& response) {
         if (alive.expired()) return;
         CloudResult result;
         result.status = response.status;
@@ -88,7 +89,8 @@ std::string CloudApi::Escape(const std::string& segment) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : segment) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -130,8 +132,10 @@ bool WriteSecretFile(const std::string& path, const std::string& content) {
     while (ok && done < content.size()) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -11,18 +11,18 @@
 namespace ringcraft {
 
 struct CloudResult {
-    bool ok = false;     // a 2xx answer
-    int status = 0;      // 0: the service could not be reached
-    Json body;           // the answer's JSON (null when there was none)
-    std::string code;    // the service's error code ("wrong-password"); "network" when unreachable
-    std::string message; // the service's message, or the network error's
+    bool ok = false;      // a 2xx answer
+    int status = 0;       // 0: the service could not be reached
+    Json body;            // the answer's JSON (null when there was none)
+    std::string code;     // the service's error code ("wrong-password"); "network" when unreachable
+    std::string message;  // the service's message, or the network error's
 
     // The failure as the game hands it on: "CloudException: <message>".
     std::string Text() const { return "CloudException: " + message; }
 };
 
 class CloudApi {
-public:
+  public:
     using Done = std::function<void(const CloudResult&)>;
     static constexpr const char* kNetworkMessage = "A network error has occurred.";
 
@@ -47,7 +47,7 @@ public:
     static std::string DbPath(std::initializer_list<std::string> segments);
     static std::string Escape(const std::string& segment);
 
-private:
+  private:
     std::shared_ptr<IHttpClient> http_;
     std::string baseUrl_;
     std::string tokenPath_;

@@ -10,7 +10,7 @@ namespace ringcraft {
 
 template <class... Args>
 class CloudEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     // Adding under a key that is already there replaces that listener (a screen re-adding itself).
@@ -41,7 +41,7 @@ public:
     void Clear() { listeners_.clear(); }
     std::size_t Count() const { return listeners_.size(); }
 
-private:
+  private:
     std::vector<std::pair<std::string, Listener>> listeners_;
 };
 

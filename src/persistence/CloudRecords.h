@@ -8,7 +8,7 @@
 namespace ringcraft {
 
 class ReferralData {
-public:
+  public:
     std::string referralCode;
     std::int32_t previousRedemCount = 0;
     std::int32_t currentRedemCount = 0;
@@ -17,7 +17,7 @@ public:
 
 // The saved game as the three local files hold it: card collection, pack record, player state.
 class UsersData {
-public:
+  public:
     Json cardData;
     Json packData;
     Json playerData;
@@ -27,7 +27,7 @@ public:
 };
 
 class FireBaseData {
-public:
+  public:
     std::string userEmail;
     UsersData userData;
     ReferralData referral;
@@ -35,7 +35,7 @@ public:
 
 // The owner of a referral code; stored as {"uid": UserID}.
 class CodeDetails {
-public:
+  public:
     std::string UserID;
     Json ToMap() const { return Json{{"uid", UserID}}; }
 };

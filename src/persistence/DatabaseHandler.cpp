@@ -39,9 +39,7 @@ const char* FailureKey(const CloudResult& r) {
     if (r.status == 429) return "popup.cloudbusy";
     return "popup.clouderror";
 }
-void ShowKeyDialog(const std::string& key) {
-    Shell::Current().ShowDialog(key, Shell::CloseDialog);
-}
+void ShowKeyDialog(const std::string& key) { Shell::Current().ShowDialog(key, Shell::CloseDialog); }
 void ShowClosingDialog(const std::string& text) {
     Shell::Current().ShowDialogNoKey(text, Shell::CloseDialog);
 }
@@ -62,7 +60,8 @@ void DatabaseHandler::SaveValueToFireBase(const std::string& userId, const std::
     GameHandler* gh = GameHandler::Instance();
     if (gh && gh->_referralData) firebaseData.referral = *gh->_referralData;
     // The record made at start-up knows no code yet; the player's own code is the one to keep.
-    if (firebaseData.referral.referralCode.empty() && gh) firebaseData.referral.referralCode = gh->PlayerData().ReferCode();
+    if (firebaseData.referral.referralCode.empty() && gh)
+        firebaseData.referral.referralCode = gh->PlayerData().ReferCode();
     Log::Debug(userId + " " + email);
     if (userId.empty()) {
         Log::Error("Saving database encounter an error: no account is signed in");
@@ -116,9 +115,9 @@ bool DatabaseHandler::IsCompletePlayerData(const Json& playerData, std::string* 
     to_json(full, ringcraft::PlayerData::NewGame());
     for (const auto& [key, model] : full.items()) {
         auto it = playerData.find(key);
-        const bool sameKind = it != playerData.end() &&
-                              (it->is_null() || model.is_null() || it->type() == model.type() ||
-                               (it->is_number() && model.is_number()));
+        const bool sameKind =
+            it != playerData.end() && (it->is_null() || model.is_null() || it->type() == model.type() ||
+                                       (it->is_number() && model.is_number()));
         if (!sameKind) {
             if (missing) *missing = key;
             return false;
@@ -142,7 +141,7 @@ std::string DatabaseHandler::BackUpLocalGame() {
     for (const auto& [from, name] : kept) {
         std::string error;
         auto bytes = files.ReadFile(from, &error);
-        if (!bytes) continue;  // nothing there to lose
+        if (!bytes) continue;                          // nothing there to lose
         files.WriteFile(folder + "/" + name, *bytes);  // throws when it cannot be kept
         any = true;
     }
@@ -168,8 +167,10 @@ void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
         const Json value = Field(r.body, "value");
         Log::Debug(value.dump());
         const Json playerData = Field(Field(value, "userData"), "playerData");
-        // An account that never saved holds no game: the local one stays (and is saved there as the player goes on).
-        if (!r.body.is_object() || playerData.is_null()) return keepLocal(": the account holds no saved game", "popup.cloudnosave");
+        // An account that never saved holds no game: the local one stays (and is saved there as the player
+        // goes on).
+        if (!r.body.is_object() || playerData.is_null())
+            return keepLocal(": the account holds no saved game", "popup.cloudnosave");
         std::string missing;
         if (!IsCompletePlayerData(playerData, &missing))
             return keepLocal(": the cloud copy is incomplete (" + missing + ")", "popup.cloudincomplete");
@@ -206,7 +207,8 @@ void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
                 const std::string kept = BackUpLocalGame();
                 if (!kept.empty()) Log::Debug("The local game is kept in " + kept);
             } catch (const std::exception& e) {
-                Log::Error(std::string("The cloud copy was not loaded: the local game could not be kept: ") + e.what());
+                Log::Error(std::string("The cloud copy was not loaded: the local game could not be kept: ") +
+                           e.what());
                 return;
             }
             if (GameHandler* g = GameHandler::Instance()) g->PlayerData().SetHasBeenRefered(refered);
@@ -219,7 +221,8 @@ void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
     });
 }
 
-void DatabaseHandler::FunctionToCreateReferalCode(const std::string& code, std::function<std::string()> redraw,
+void DatabaseHandler::FunctionToCreateReferalCode(const std::string& code,
+                                                  std::function<std::string()> redraw,
                                                   std::function<void(const std::string&)> done) {
     ClaimCode(code, 1, std::move(redraw), std::move(done));
 }
@@ -252,25 +255,28 @@ void DatabaseHandler::FunctionToUpdateReferalCodeData(const std::string& userId)
         return;
     }
     // Codes are created by claiming them; here the claim is checked (and made when it is missing).
-    api_.Request("GET", CloudApi::DbPath({"ReferralCodes", code}), nullptr, [this, userId, code](const CloudResult& r) {
-        if (!r.ok) {
-            CodeStored(false, fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()), FailureKey(r));
-            return;
-        }
-        const Json value = Field(r.body, "value");
-        if (BoolField(r.body, "exists") && value.is_object()) {
-            const bool mine = StringField(value, "uid") == userId;
-            CodeStored(mine, mine ? "" : "the code belongs to another account");
-            return;
-        }
-        StoreOwnCode(userId, code);
-    });
+    api_.Request("GET", CloudApi::DbPath({"ReferralCodes", code}), nullptr,
+                 [this, userId, code](const CloudResult& r) {
+                     if (!r.ok) {
+                         CodeStored(false, fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()),
+                                    FailureKey(r));
+                         return;
+                     }
+                     const Json value = Field(r.body, "value");
+                     if (BoolField(r.body, "exists") && value.is_object()) {
+                         const bool mine = StringField(value, "uid") == userId;
+                         CodeStored(mine, mine ? "" : "the code belongs to another account");
+                         return;
+                     }
+                     StoreOwnCode(userId, code);
+                 });
 }
 
 void DatabaseHandler::StoreOwnCode(const std::string&, const std::string& code) {
     Json body{{"code", code}};
     api_.Request("POST", "/v1/referral-codes", &body, [this](const CloudResult& r) {
-        CodeStored(r.ok, r.ok ? "" : fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()), FailureKey(r));
+        CodeStored(r.ok, r.ok ? "" : fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()),
+                   FailureKey(r));
     });
 }
 
@@ -314,7 +320,8 @@ void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
                          return;
                      }
                      if (r.code == "already-redeemed") {
-                         // Redeemed before, on this account from another device: the flag follows the service.
+                         // Redeemed before, on this account from another device: the flag follows the
+                         // service.
                          if (auto* gh = GameHandler::Instance()) gh->PlayerData().SetHasBeenRefered(true);
                          gateway_.OnFailFunction(Text("popup.reward05"));
                          return;
@@ -325,7 +332,8 @@ void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
                      }
                      // Signed out meanwhile, offline, too many tries, or an answer without its owner: the
                      // player is told, and may try again.
-                     Log::Debug("Error in database fetching" + (r.ok ? std::string(": no owner in the answer") : r.Text()));
+                     Log::Debug("Error in database fetching" +
+                                (r.ok ? std::string(": no owner in the answer") : r.Text()));
                      gateway_.OnFailFunction(Text(r.ok ? "popup.clouderror" : FailureKey(r)));
                  });
 }
@@ -345,38 +353,40 @@ void DatabaseHandler::FunctionToAwardRedemedCode(const std::string& _userID) {
         Log::Debug("Error in database fetching");
         return;
     }
-    api_.Request("GET", CloudApi::DbPath({"users", _userID, "referral"}), nullptr, [this, _userID](const CloudResult& r) {
-        if (!r.ok) {
-            Log::Debug("Error in database fetching");
-            return;
-        }
-        const Json node = Field(r.body, "value");
-        auto count = [&](const char* key) {
-            if (!node.is_object()) return 0;
-            auto it = node.find(key);
-            return CountFromJson(it == node.end() ? nullptr : &*it);
-        };
-        const std::int32_t c = count("currentRedemCount");
-        const std::int32_t p = count("previousRedemCount");
-        if (p >= c) return;
-        Json paid = c;
-        api_.Request("PUT", CloudApi::DbPath({"users", _userID, "referral", "previousRedemCount"}), &paid,
-                     [c](const CloudResult& w) {
-                         if (!w.ok) {
-                             Log::Debug("Cant Update");
-                             return;
-                         }
-                         Log::Debug("update Complete");
-                         GameHandler* gh = GameHandler::Instance();
-                         if (!gh) return;
-                         const long long amount = static_cast<long long>(c) * kOwnerRewardPerRedemption;
-                         gh->PlayerData().SetReferAmount(static_cast<std::int32_t>(
-                             std::min<long long>(amount, std::numeric_limits<std::int32_t>::max())));
-                         const std::int32_t refer = gh->PlayerData().ReferAmount();
-                         ShowClosingDialog(FormatComposite(Text("popup.reward03"), {refer}));
-                         BankHandler::Transaction(BankTransactionIncoming::Investments, refer);
-                     });
-    });
+    api_.Request("GET", CloudApi::DbPath({"users", _userID, "referral"}), nullptr,
+                 [this, _userID](const CloudResult& r) {
+                     if (!r.ok) {
+                         Log::Debug("Error in database fetching");
+                         return;
+                     }
+                     const Json node = Field(r.body, "value");
+                     auto count = [&](const char* key) {
+                         if (!node.is_object()) return 0;
+                         auto it = node.find(key);
+                         return CountFromJson(it == node.end() ? nullptr : &*it);
+                     };
+                     const std::int32_t c = count("currentRedemCount");
+                     const std::int32_t p = count("previousRedemCount");
+                     if (p >= c) return;
+                     Json paid = c;
+                     api_.Request(
+                         "PUT", CloudApi::DbPath({"users", _userID, "referral", "previousRedemCount"}), &paid,
+                         [c](const CloudResult& w) {
+                             if (!w.ok) {
+                                 Log::Debug("Cant Update");
+                                 return;
+                             }
+                             Log::Debug("update Complete");
+                             GameHandler* gh = GameHandler::Instance();
+                             if (!gh) return;
+                             const long long amount = static_cast<long long>(c) * kOwnerRewardPerRedemption;
+                             gh->PlayerData().SetReferAmount(static_cast<std::int32_t>(
+                                 std::min<long long>(amount, std::numeric_limits<std::int32_t>::max())));
+                             const std::int32_t refer = gh->PlayerData().ReferAmount();
+                             ShowClosingDialog(FormatComposite(Text("popup.reward03"), {refer}));
+                             BankHandler::Transaction(BankTransactionIncoming::Investments, refer);
+                         });
+                 });
 }
 
 }  // namespace ringcraft

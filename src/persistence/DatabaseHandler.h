@@ -11,7 +11,7 @@ class FireBaseHandler;
 class CloudApi;
 
 class DatabaseHandler {
-public:
+  public:
     DatabaseHandler(FireBaseHandler& gateway, CloudApi& api);
     virtual ~DatabaseHandler();
     DatabaseHandler(const DatabaseHandler&) = delete;
@@ -43,7 +43,8 @@ public:
     // Pays the owner for the redemptions of their code not yet paid for.
     void FunctionToAwardRedemedCode(const std::string& _userID);
 
-    // Whether a cloud copy's player state holds every field a save writes (the first one missing in *missing).
+    // Whether a cloud copy's player state holds every field a save writes (the first one missing in
+    // *missing).
     static bool IsCompletePlayerData(const Json& playerData, std::string* missing = nullptr);
     // Copies the local player, card and pack files into a new folder under Backups/ before a restore
     // replaces them; the folder, or "" when there was nothing to keep. Throws when a copy cannot be written.
@@ -53,7 +54,7 @@ public:
     static constexpr int kRedeemReward = 10000;
     static constexpr int kOwnerRewardPerRedemption = 100000;
 
-private:
+  private:
     void ClaimCode(const std::string& code, int draw, std::function<std::string()> redraw,
                    std::function<void(const std::string&)> done);
     void StoreOwnCode(const std::string& userId, const std::string& code);

@@ -106,7 +106,9 @@ FireBaseHandler::~FireBaseHandler() {
 
 FireBaseHandler* FireBaseHandler::Instance() { return g_instance; }
 
-bool FireBaseHandler::SessionCheckPending() const { return loginHandler && loginHandler->SessionCheckPending(); }
+bool FireBaseHandler::SessionCheckPending() const {
+    return loginHandler && loginHandler->SessionCheckPending();
+}
 
 void FireBaseHandler::LoginFunction(const std::string& email, const std::string& password) {
     StartLoading();
@@ -144,7 +146,9 @@ void FireBaseHandler::OnFailFunction(const std::string& Errors) {
     Shell::Current().EndNetworkLoading();
 }
 
-void FireBaseHandler::OnDatabaseSaveDataFunction() { databaseHandler->SaveValueToFireBase(UserID, UserEmail); }
+void FireBaseHandler::OnDatabaseSaveDataFunction() {
+    databaseHandler->SaveValueToFireBase(UserID, UserEmail);
+}
 
 void FireBaseHandler::OnDatabaseRecieveDataFunction() { databaseHandler->FetchValueFromFireBase(UserID); }
 

@@ -17,7 +17,7 @@ class Scheduler;
 struct Platform;
 
 class FireBaseHandler {
-public:
+  public:
     // Takes the service address and transport from the current Game (the platform's, else the scene's
     // `cloudUrl`); with none every request fails as an unreachable service does.
     // Without a platform the gateway stays offline; without a scheduler its replies are never collected.
@@ -59,7 +59,7 @@ public:
     bool SessionCheckPending() const;
     CloudApi& Api() { return *api_; }
 
-private:
+  private:
     std::unique_ptr<CloudApi> api_;
     ReferralData referralRecord_;  // the game controller's referral record
     Scheduler* scheduler_ = nullptr;

@@ -1,15 +1,16 @@
 // JSON rules shared by every save file.
 #include "persistence/Json.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
-#include <functional>
 #include <utility>
 #include <vector>
-#include <cmath>
-#include <fmt/format.h>
 
 namespace ringcraft {
 
@@ -83,9 +84,10 @@ class DocumentBuilder {
             Json* earlier = nullptr;
             std::size_t slot = 0;
             if (mask) {
-                slot = std::hash<std::string_view>{}(k) & mask;
+                slot = std::hash<std::string_view>{}(k)&mask;
                 for (; slots_[slot] != 0; slot = (slot + 1) & mask)
-                    if (auto& m = *(members.begin() + static_cast<std::ptrdiff_t>(slots_[slot] - 1)); m.first == k) {
+                    if (auto& m = *(members.begin() + static_cast<std::ptrdiff_t>(slots_[slot] - 1));
+                        m.first == k) {
                         earlier = &m.second;
                         break;
                     }

@@ -2,12 +2,11 @@
 // text that reads back as the same float, enumerations as integers, authored items as {"ref":"kind:id"}.
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace ringcraft {
 
@@ -47,16 +46,21 @@ void Get(const Json& j, const char* key, T& out) {
     if constexpr (std::is_same_v<T, float>) {
         out = JsonToFloat(*it);
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!it->is_boolean()) throw nlohmann::json::type_error::create(302, std::string("expected a boolean for ") + key, &*it);
+        if (!it->is_boolean())
+            throw nlohmann::json::type_error::create(302, std::string("expected a boolean for ") + key, &*it);
         out = it->template get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-        if (!it->is_number_integer()) throw nlohmann::json::type_error::create(302, std::string("expected an integer for ") + key, &*it);
+        if (!it->is_number_integer())
+            throw nlohmann::json::type_error::create(302, std::string("expected an integer for ") + key,
+                                                     &*it);
         out = static_cast<T>(it->template get<std::underlying_type_t<T>>());
     } else if constexpr (std::is_integral_v<T>) {
-        if (!it->is_number()) throw nlohmann::json::type_error::create(302, std::string("expected a number for ") + key, &*it);
+        if (!it->is_number())
+            throw nlohmann::json::type_error::create(302, std::string("expected a number for ") + key, &*it);
         out = it->template get<T>();
     } else if constexpr (std::is_same_v<T, std::vector<float>>) {
-        if (!it->is_array()) throw nlohmann::json::type_error::create(302, std::string("expected an array for ") + key, &*it);
+        if (!it->is_array())
+            throw nlohmann::json::type_error::create(302, std::string("expected an array for ") + key, &*it);
         out.clear();
         for (const auto& e : *it) out.push_back(JsonToFloat(e));
     } else {

@@ -54,7 +54,8 @@ void LoginHandler::InitializeFirebase() {
             currentUid_ = uid;
             currentEmail_ = StringField(r.body, "email");
         } else if (r.ok) {
-            // Not an answer this game can use: the kept session stays for a later start, nothing is signed in.
+            // Not an answer this game can use: the kept session stays for a later start, nothing is signed
+            // in.
             Log::ErrorF("The cloud service answered {} to the session check without an account", r.status);
         } else if (r.status == 0) {
             // Offline: the session stays kept for the next start, but nothing here counts as signed in.

@@ -12,7 +12,7 @@ class CloudApi;
 struct CloudResult;
 
 class LoginHandler {
-public:
+  public:
     static constexpr std::size_t kMaxTokenLength = 4096;  // what the session file keeps
     static constexpr std::size_t kMaxUidLength = 128;
 
@@ -39,7 +39,7 @@ public:
     const std::string& CurrentUserId() const { return currentUid_; }
     const std::string& CurrentUserEmail() const { return currentEmail_; }
 
-private:
+  private:
     // A user became signed in (or stopped being): the gateway's account fields follow.
     void SignedInStateChanged();
     // Keeps the session an account answer hands over; false (nothing kept) when the answer holds none.

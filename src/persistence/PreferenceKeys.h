@@ -12,7 +12,8 @@ inline constexpr const char* Language = "language";
 inline constexpr const char* VolumeMaster = "VolumeMaster";
 inline constexpr const char* VolumeMusic = "VolumeMusic";
 inline constexpr const char* VolumeSFX = "VolumeSFX";
-// string, the local date and time the current objective set started; written with ObjectiveSet = 1 when missing.
+// string, the local date and time the current objective set started; written with ObjectiveSet = 1 when
+// missing.
 inline constexpr const char* PlayDate = "PlayDate";
 // int 1..3, default 1: the active objective set.
 inline constexpr const char* ObjectiveSet = "ObjectiveSet";
@@ -32,7 +33,8 @@ inline constexpr const char* RewardFollowers = "RewardFollowers";
 inline constexpr const char* RewardStat = "RewardStat";
 // int, default 0: stars chosen in the rating dialog.
 inline constexpr const char* StarCount = "StarCount";
-// int, default 0 (created with AppRatingCount = 0 on the first main-menu visit): 1 once the player chose to rate.
+// int, default 0 (created with AppRatingCount = 0 on the first main-menu visit): 1 once the player chose to
+// rate.
 inline constexpr const char* AppRating = "AppRating";
 inline constexpr const char* AppRatingCount = "AppRatingCount";
 // int, default 0, created on the first main-menu visit while signed in.

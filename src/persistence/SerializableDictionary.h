@@ -13,7 +13,7 @@ namespace ringcraft {
 // keeps save files identical from one write to the next.
 template <typename K, typename V>
 class OrderedMap {
-public:
+  public:
     using value_type = std::pair<K, V>;
     bool Contains(const K& k) const { return index_.count(k) != 0; }
     V* Find(const K& k) {
@@ -66,16 +66,16 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<value_type> items_;
     std::unordered_map<K, std::size_t> index_;
 };
 
 template <typename K, typename V>
 class SerializableDictionary {
-public:
-    std::vector<K> keys;    // persisted
-    std::vector<V> values;  // persisted
+  public:
+    std::vector<K> keys;          // persisted
+    std::vector<V> values;        // persisted
     OrderedMap<K, V> dictionary;  // working map, not persisted
 
     template <typename T>

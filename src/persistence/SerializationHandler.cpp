@@ -1,11 +1,11 @@
 // Save files and preferences: paths, the tutorial gate, reads that set damaged files aside, atomic writes.
 #include "persistence/SerializationHandler.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <regex>
-
-#include <fmt/format.h>
 
 #include "core/DateTime.h"
 #include "core/GameData.h"
@@ -13,9 +13,9 @@
 #include "economy/AllUnlockedCards.h"
 #include "economy/BankData.h"
 #include "objectives/Objective.h"
+#include "persistence/PreferenceKeys.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
-#include "persistence/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "rankings/RankData.h"
 #include "rankings/RankHandler.h"
@@ -49,10 +49,11 @@ const std::string kPackFile = "PackData.json";
 
 // Fields without which a record is not one: a file lacking any of them (or holding null there) is damaged,
 // not an empty record.
-const std::vector<const char*> kPlayerFields = {"_playerName", "_boxers", "_cash", "_gymLevel", "_sponsorLevel"};
-const std::vector<const char*> kBankFields = {"_boxerSalaries", "_staffSalaries", "_fightCosts", "_gymCosts",
-                                              "_equipmentCosts", "_packCosts", "_skipFightTimeCost", "_sponsorship",
-                                              "_prizeMoney", "_objectives", "_investments"};
+const std::vector<const char*> kPlayerFields = {"_playerName", "_boxers", "_cash", "_gymLevel",
+                                                "_sponsorLevel"};
+const std::vector<const char*> kBankFields = {
+    "_boxerSalaries",     "_staffSalaries", "_fightCosts", "_gymCosts",   "_equipmentCosts", "_packCosts",
+    "_skipFightTimeCost", "_sponsorship",   "_prizeMoney", "_objectives", "_investments"};
 const std::vector<const char*> kLedgerFields = {"_transactionDate", "_bankData"};
 
 // Reads a record of type T from its file; false when missing or damaged (then it has been set aside).
@@ -149,8 +150,10 @@ std::optional<Json> SerializationHandler::ReadJson(const std::string& path) {
     int err = 0;
     auto bytes = f.ReadFile(path, &error, &err);
     if (!bytes) {
-        if (err != 0 && err != ENOENT) ReportUnreadable(path, error);
-        else ReportDamaged(path, error);
+        if (err != 0 && err != ENOENT)
+            ReportUnreadable(path, error);
+        else
+            ReportDamaged(path, error);
         return std::nullopt;
     }
     auto j = ParseJson(*bytes, &error);
@@ -176,14 +179,16 @@ void SerializationHandler::SetUnreadableFileHandler(
 
 void SerializationHandler::ReportUnreadable(const std::string& path, const std::string& why) {
     Files().Protect(path, fmt::format("it could not be read ({})", why));
-    Log::ErrorF("Save file {} cannot be read ({}); it is left as it is and nothing is saved over it", path, why);
+    Log::ErrorF("Save file {} cannot be read ({}); it is left as it is and nothing is saved over it", path,
+                why);
     if (Ctx().unreadable) Ctx().unreadable(path, why);
 }
 
 void SerializationHandler::ReportDamaged(const std::string& path, const std::string& why) {
     std::string stamp = DateTime::UtcNow().ToString("yyyyMMdd-HHmmss");
     std::string aside = Files().MoveAside(path, stamp);
-    Log::ErrorF("Save file {} cannot be read ({}); set aside as {}", path, why, aside.empty() ? "(failed)" : aside);
+    Log::ErrorF("Save file {} cannot be read ({}); set aside as {}", path, why,
+                aside.empty() ? "(failed)" : aside);
     if (Ctx().damaged) Ctx().damaged(path);
 }
 
@@ -283,7 +288,8 @@ void SerializationHandler::SaveObjectiveData(const Objective& objective) {
     WriteJson(fmt::format("{}{}.json", Ctx().objective, objective.ID), objective.ToJson());
 }
 
-std::shared_ptr<Objective> SerializationHandler::LoadObjectiveDataWithBackup(int id, const Objective& backup) {
+std::shared_ptr<Objective> SerializationHandler::LoadObjectiveDataWithBackup(int id,
+                                                                             const Objective& backup) {
     const std::string path = fmt::format("{}{}.json", Ctx().objective, id);
     auto j = ReadJson(path);
     if (!j) return backup.Clone();
@@ -316,7 +322,9 @@ AllUnlockedCards SerializationHandler::ReloadUnlockCardData() {
     return cards;
 }
 
-void SerializationHandler::SavePackDataJson(const Json& packsDetail) { WriteJson(Ctx().packs + kPackFile, packsDetail); }
+void SerializationHandler::SavePackDataJson(const Json& packsDetail) {
+    WriteJson(Ctx().packs + kPackFile, packsDetail);
+}
 
 std::optional<Json> SerializationHandler::ReloadPlayerPackDataJson() {
     if (!GateOpen(Ctx().packs)) return std::nullopt;
@@ -342,13 +350,17 @@ namespace {
 // The pairs of a damaged preferences file that still read: "key":integer, "key":number or "key":"text".
 std::map<std::string, Preferences::Value> SalvagePairs(const std::string& text) {
     std::map<std::string, Preferences::Value> out;
-    static const std::regex pair(R"re("([A-Za-z_]+)"\s*:\s*(-?[0-9]+(?:\.[0-9]+)?(?:[eE][-+]?[0-9]+)?|"[^"\\]*")\s*[,}])re");
+    static const std::regex pair(
+        R"re("([A-Za-z_]+)"\s*:\s*(-?[0-9]+(?:\.[0-9]+)?(?:[eE][-+]?[0-9]+)?|"[^"\\]*")\s*[,}])re");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), pair); it != std::sregex_iterator(); ++it) {
         const std::string key = (*it)[1], value = (*it)[2];
         try {
-            if (value.front() == '"') out[key] = value.substr(1, value.size() - 2);
-            else if (value.find_first_of(".eE") != std::string::npos) out[key] = std::stof(value);
-            else out[key] = std::stoi(value);
+            if (value.front() == '"')
+                out[key] = value.substr(1, value.size() - 2);
+            else if (value.find_first_of(".eE") != std::string::npos)
+                out[key] = std::stof(value);
+            else
+                out[key] = std::stoi(value);
         } catch (const std::exception&) {
             // out of range: not worth keeping
         }
@@ -396,8 +408,8 @@ bool SerializationHandler::RebuildLostPreferences(bool lost, const std::string& 
         if (!player) return false;  // damaged: the normal load sets it aside
         const PlayerData& p = *player;
         const bool played = !p._boxers.empty() || !p._pastFights.empty() || !p._upcomingFights.empty() ||
-                            !p._ownedCoaches.empty() || !p._ownedPhysio.empty() || !p._ownedMatchMaker.empty() ||
-                            !p._ownedPRmanager.empty() || p._cash != 0;
+                            !p._ownedCoaches.empty() || !p._ownedPhysio.empty() ||
+                            !p._ownedMatchMaker.empty() || !p._ownedPRmanager.empty() || p._cash != 0;
         if (!played) return false;
     } else if (err == 0 || err == ENOENT) {
         return false;
@@ -417,16 +429,18 @@ bool SerializationHandler::RebuildLostPreferences(bool lost, const std::string& 
     // What the damaged file still says is the player's own choice and wins; the allowance keys are left
     // to the event clock, which writes them when missing.
     static const std::vector<std::string> kept = {
-        PrefKeys::Language,     PrefKeys::VolumeMaster,  PrefKeys::VolumeMusic,    PrefKeys::VolumeSFX,
-        PrefKeys::PlayDate,     PrefKeys::ObjectiveSet,  PrefKeys::TotalFightCount, PrefKeys::IsFirstFight,
-        PrefKeys::AppRating,    PrefKeys::AppRatingCount, PrefKeys::StarCount,     PrefKeys::AutoSaveCount};
+        PrefKeys::Language,  PrefKeys::VolumeMaster,   PrefKeys::VolumeMusic,     PrefKeys::VolumeSFX,
+        PrefKeys::PlayDate,  PrefKeys::ObjectiveSet,   PrefKeys::TotalFightCount, PrefKeys::IsFirstFight,
+        PrefKeys::AppRating, PrefKeys::AppRatingCount, PrefKeys::StarCount,       PrefKeys::AutoSaveCount};
     const auto salvaged = SalvagePairs(salvage);
     for (const std::string& key : kept) {
         auto it = salvaged.find(key);
         if (it == salvaged.end()) continue;
         if (const int* i = std::get_if<int>(&it->second)) {
-            if (key.rfind("Volume", 0) == 0) prefs.SetFloat(key, static_cast<float>(*i));
-            else prefs.SetInt(key, *i);
+            if (key.rfind("Volume", 0) == 0)
+                prefs.SetFloat(key, static_cast<float>(*i));
+            else
+                prefs.SetInt(key, *i);
         } else if (const float* f = std::get_if<float>(&it->second)) {
             if (key.rfind("Volume", 0) == 0) prefs.SetFloat(key, *f);
         } else if (key == PrefKeys::Language || key == PrefKeys::PlayDate) {
@@ -454,10 +468,14 @@ bool SerializationHandler::RebuildLostPreferences(bool lost, const std::string& 
 int GameUtils::GetIntValue(const std::string& key, int defaultValue) {
     return SerializationHandler::Prefs().GetInt(key, defaultValue);
 }
-void GameUtils::SetIntValue(const std::string& key, int value) { SerializationHandler::Prefs().SetInt(key, value); }
+void GameUtils::SetIntValue(const std::string& key, int value) {
+    SerializationHandler::Prefs().SetInt(key, value);
+}
 void GameUtils::SetStringValue(const std::string& key, const std::string& value) {
     SerializationHandler::Prefs().SetString(key, value);
 }
-std::string GameUtils::GetStringValue(const std::string& key) { return SerializationHandler::Prefs().GetString(key); }
+std::string GameUtils::GetStringValue(const std::string& key) {
+    return SerializationHandler::Prefs().GetString(key);
+}
 
 }  // namespace ringcraft

@@ -21,7 +21,7 @@ class AllUnlockedCards;
 class Objective;
 
 class SerializationHandler {
-public:
+  public:
     // The Game attaches its store and preferences at start and detaches them at the end.
     static void Attach(FileStore& files, Preferences& prefs, const std::string& dataDir);
     static void Detach();
@@ -98,14 +98,15 @@ public:
     static void ReportDamaged(const std::string& path, const std::string& why);
     // Told of each save file the system refused to read (permission, I/O error): it is neither set aside
     // nor written over; the game tells the player why.
-    static void SetUnreadableFileHandler(std::function<void(const std::string& path, const std::string& why)> handler);
+    static void SetUnreadableFileHandler(
+        std::function<void(const std::string& path, const std::string& why)> handler);
     // The file exists, but the system refused to read it: never set aside, and protected from writes.
     static void ReportUnreadable(const std::string& path, const std::string& why);
 };
 
 // Thin helpers over the preference store.
 class GameUtils {
-public:
+  public:
     static constexpr const char* UnlockCard = "AllUnlockCard";
     static int GetIntValue(const std::string& key, int defaultValue);
     static void SetIntValue(const std::string& key, int value);

@@ -1,6 +1,6 @@
-// The sound output the game plays through: channels that each play one clip, and a mixer of three groups whose
-// levels are in decibels (-80 silent .. 0 full). The desktop implements it over SDL2_mixer; tests and the CLI
-// use the recording device, which plays nothing and remembers what it was asked.
+// The sound output the game plays through: channels that each play one clip, and a mixer of three groups
+// whose levels are in decibels (-80 silent .. 0 full). The desktop implements it over SDL2_mixer; tests and
+// the CLI use the recording device, which plays nothing and remembers what it was asked.
 #pragma once
 #include <map>
 #include <string>
@@ -13,7 +13,7 @@ enum class MixerGroup { Master, Music, SFX };
 const char* MixerGroupName(MixerGroup group);
 
 class IAudioDevice {
-public:
+  public:
     using Channel = int;
     static constexpr float kMinDecibels = -80.0f;
     static constexpr float kMaxDecibels = 0.0f;
@@ -22,8 +22,9 @@ public:
     // A new channel; its handle stays valid until the device lets it go (ChannelExists turns false).
     virtual Channel CreateChannel() = 0;
     virtual bool ChannelExists(Channel channel) const = 0;
-    // Starts `clip` on the channel from its beginning, cutting off whatever the channel played. Clip names are
-    // the game's authored names ("ButtonClick", "PunchSounds.2"); an unknown clip is silent, never an error.
+    // Starts `clip` on the channel from its beginning, cutting off whatever the channel played. Clip names
+    // are the game's authored names ("ButtonClick", "PunchSounds.2"); an unknown clip is silent, never an
+    // error.
     virtual void Play(Channel channel, const std::string& clip, bool loop, MixerGroup group) = 0;
     virtual void Stop(Channel channel) = 0;
     virtual bool IsPlaying(Channel channel) const = 0;
@@ -35,7 +36,7 @@ public:
 // Plays nothing. A channel "plays" from its Play until Stop or the next Play on it; looping or not, it never
 // ends by itself, so a test sees which sounds overlap.
 class RecordingAudioDevice final : public IAudioDevice {
-public:
+  public:
     struct ChannelState {
         std::string clip;
         bool loop = false;
@@ -63,7 +64,7 @@ public:
     std::map<Channel, ChannelState> channels;
     std::vector<PlayRecord> plays;  // oldest first
 
-private:
+  private:
     Channel next_ = 1;
     std::map<MixerGroup, float> levels_;
 };

@@ -14,7 +14,7 @@ constexpr Ticks kTicksPerDay = 24 * kTicksPerHour;
 constexpr Ticks kUnixEpochTicks = 621355968000000000LL;
 
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual Ticks UtcNowTicks() const = 0;
     // Local time minus UTC at the given UTC moment, in minutes.
@@ -23,14 +23,14 @@ public:
 
 // The real system clock; the local offset comes from the C library's time zone rules.
 class SystemClock final : public IClock {
-public:
+  public:
     Ticks UtcNowTicks() const override;
     int LocalOffsetMinutes(Ticks utcTicks) const override;
 };
 
 // A clock that stands still until told to move; for tests and the automation driver.
 class ManualClock final : public IClock {
-public:
+  public:
     explicit ManualClock(Ticks utcNow = kUnixEpochTicks, int offsetMinutes = 0)
         : now_(utcNow), offset_(offsetMinutes) {}
     Ticks UtcNowTicks() const override { return now_; }
@@ -40,7 +40,7 @@ public:
     void AdvanceSeconds(double seconds) { now_ += static_cast<Ticks>(seconds * kTicksPerSecond); }
     void SetOffsetMinutes(int m) { offset_ = m; }
 
-private:
+  private:
     Ticks now_;
     int offset_;
 };

@@ -1,5 +1,5 @@
-// Opening a link outside the game (the store page, a mail draft). The desktop hands it to SDL_OpenURL; tests and
-// the CLI record it.
+// Opening a link outside the game (the store page, a mail draft). The desktop hands it to SDL_OpenURL; tests
+// and the CLI record it.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,14 +7,14 @@
 namespace ringcraft {
 
 class IExternalLink {
-public:
+  public:
     virtual ~IExternalLink() = default;
     // False when the system could not open it.
     virtual bool OpenURL(const std::string& url) = 0;
 };
 
 class RecordingExternalLink final : public IExternalLink {
-public:
+  public:
     bool OpenURL(const std::string& url) override {
         opened.push_back(url);
         return true;

@@ -2,6 +2,7 @@
 #include "platform/FileStore.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <filesystem>
 #include <set>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/Log.h"
 
@@ -32,14 +31,15 @@ std::string Normalize(const std::string& path) {
 bool IsBelow(const std::string& path, const std::string& folder) {
     if (path == folder) return true;
     if (folder == "/") return path.size() > 1 && path[0] == '/';
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
 }
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
 // Shared by both stores: the batch of held writes, the unsaved files and the bookkeeping around them.
 class BatchingStore : public FileStore {
-public:
+  public:
     bool FileExists(const std::string& path) const final {
         std::string key = Normalize(path);
         return held_.count(key) || pending_.count(key) || FileExistsNow(key);
@@ -79,8 +79,9 @@ public:
     void WriteFile(const std::string& path, const std::string& bytes) final {
         std::string key = Normalize(path);
         if (bytes.size() > kMaxFileBytes)
-            throw IoError(fmt::format("cannot write {}: {} bytes is over the {}-byte limit", path, bytes.size(),
-                                      kMaxFileBytes), EFBIG);
+            throw IoError(fmt::format("cannot write {}: {} bytes is over the {}-byte limit", path,
+                                      bytes.size(), kMaxFileBytes),
+                          EFBIG);
         if (depth_ > 0) {
             auto [it, inserted] = held_.insert_or_assign(key, bytes);
             if (inserted) order_.push_back(key);
@@ -144,13 +145,16 @@ public:
 
     const std::optional<SaveFailure>& Failure() const final { return failure_; }
 
-    void SetFailureHandler(std::function<void(const SaveFailure*)> handler) final { failureHandler_ = std::move(handler); }
+    void SetFailureHandler(std::function<void(const SaveFailure*)> handler) final {
+        failureHandler_ = std::move(handler);
+    }
 
     void Protect(const std::string& path, const std::string& why) final { protected_[Normalize(path)] = why; }
 
     const FileStats& Stats() const final { return stats_; }
 
-    void SetFaultInjector(std::function<bool(WriteStage, const std::string&)> injector, int errnoValue) final {
+    void SetFaultInjector(std::function<bool(WriteStage, const std::string&)> injector,
+                          int errnoValue) final {
         injector_ = std::move(injector);
         injectedErrno_ = errnoValue;
     }
@@ -161,10 +165,11 @@ public:
 
     void Recover(const std::string&) override {}
 
-protected:
+  protected:
     // Lands a batch's files all together or leaves every one of them as it was (then throws IoError).
     // This form, for stores without a journal, puts back what it had written when a later file fails.
-    virtual void CommitHeld(const std::vector<std::string>& order, const std::map<std::string, std::string>& held) {
+    virtual void CommitHeld(const std::vector<std::string>& order,
+                            const std::map<std::string, std::string>& held) {
         std::vector<std::pair<std::string, std::optional<std::string>>> before;
         try {
             for (const auto& p : order) {
@@ -177,8 +182,10 @@ protected:
             before.pop_back();  // the failed one never landed
             for (auto it = before.rbegin(); it != before.rend(); ++it) {
                 try {
-                    if (it->second) WriteNow(it->first, *it->second);
-                    else RemoveNow(it->first);
+                    if (it->second)
+                        WriteNow(it->first, *it->second);
+                    else
+                        RemoveNow(it->first);
                 } catch (const IoError& e) {
                     Log::Error(e.what());
                 }
@@ -191,11 +198,14 @@ protected:
     virtual bool FileExistsNow(const std::string& key) const = 0;
     virtual bool DirectoryExistsNow(const std::string& key) const = 0;
     virtual void RemoveNow(const std::string& key) = 0;
-    virtual std::optional<std::string> ReadNow(const std::string& key, std::string* error, int* err) const = 0;
+    virtual std::optional<std::string> ReadNow(const std::string& key, std::string* error,
+                                               int* err) const = 0;
     virtual void WriteNow(const std::string& key, const std::string& bytes) = 0;
     virtual bool RenameNow(const std::string& from, const std::string& to) = 0;
 
-    bool Inject(WriteStage stage, const std::string& path) const { return injector_ && injector_(stage, path); }
+    bool Inject(WriteStage stage, const std::string& path) const {
+        return injector_ && injector_(stage, path);
+    }
     // The failure an injected stage reports.
     IoError Injected(const std::string& key, const char* what) const {
         return IoError(fmt::format("cannot write {}: injected failure {}{}", key, what,
@@ -205,7 +215,7 @@ protected:
 
     FileStats stats_;
 
-private:
+  private:
     static void DropBelow(std::map<std::string, std::string>& files, std::vector<std::string>& order,
                           const std::string& key) {
         for (auto it = files.begin(); it != files.end();) {
@@ -281,7 +291,7 @@ private:
 std::atomic<std::uint64_t> gTempCounter{0};
 
 class FdCloser {
-public:
+  public:
     explicit FdCloser(int fd) : fd_(fd) {}
     ~FdCloser() {
         if (fd_ >= 0) ::close(fd_);
@@ -292,7 +302,7 @@ public:
         return f;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -315,7 +325,8 @@ class DiskFileStore final : public BatchingStore {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec)
-            throw IoError(fmt::format("cannot write {}: cannot create its folder: {}", key, ec.message()), ec.value());
+            throw IoError(fmt::format("cannot write {}: cannot create its folder: {}", key, ec.message()),
+                          ec.value());
         const std::string temp = fmt::format("{}.tmp-{}-{}", key, ::getpid(), ++gTempCounter);
         auto failWith = [&](int err) {
             ::unlink(temp.c_str());
@@ -353,8 +364,10 @@ class DiskFileStore final : public BatchingStore {
         int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd < 0) return errno;
         int err = 0;
-        if (::fsync(dfd) == 0) ++stats_.fsyncs;
-        else err = errno;
+        if (::fsync(dfd) == 0)
+            ++stats_.fsyncs;
+        else
+            err = errno;
         ::close(dfd);
         return err;
     }
@@ -369,18 +382,19 @@ class DiskFileStore final : public BatchingStore {
         }
         if (int err = SyncFolder(fs::path(journal).parent_path().string())) {
             ::unlink(journal.c_str());
-            throw IoError(fmt::format("cannot write {}: syncing the folder: {}", journal, ErrnoText(err)), err);
+            throw IoError(fmt::format("cannot write {}: syncing the folder: {}", journal, ErrnoText(err)),
+                          err);
         }
     }
 
-public:
+  public:
     void CreateDirectories(const std::string& path) override {
         std::error_code ec;
         fs::create_directories(Normalize(path), ec);
         if (ec) throw IoError(fmt::format("cannot create folder {}: {}", path, ec.message()), ec.value());
     }
 
-protected:
+  protected:
     bool FileExistsNow(const std::string& key) const override {
         std::error_code ec;
         return fs::is_regular_file(key, ec);
@@ -453,8 +467,10 @@ protected:
         const int err = injectSync ? 0 : SyncFolder(dir.string());
         if (injectSync || err) {
             // Put the old state back: the caller is told the write failed, so the file must say so too.
-            if (kept) ::rename(keep.c_str(), key.c_str());
-            else if (!hadOld) ::unlink(key.c_str());
+            if (kept)
+                ::rename(keep.c_str(), key.c_str());
+            else if (!hadOld)
+                ::unlink(key.c_str());
             if (injectSync) throw Injected(key, "syncing the folder");
             throw IoError(fmt::format("cannot write {}: syncing the folder: {}", key, ErrnoText(err)), err);
         }
@@ -467,7 +483,8 @@ protected:
     // A crash before the journal leaves the old files (Recover removes the temporaries); after it, Recover
     // finishes the renames. A failure at any stage puts every file back as it was, so the folder never
     // mixes files of two different actions.
-    void CommitHeld(const std::vector<std::string>& order, const std::map<std::string, std::string>& held) override {
+    void CommitHeld(const std::vector<std::string>& order,
+                    const std::map<std::string, std::string>& held) override {
         if (order.size() < 2) {
             for (const auto& key : order) WriteNow(key, held.at(key));
             return;
@@ -505,7 +522,9 @@ protected:
             l.hadOld = FileExistsNow(key);
             l.kept = l.hadOld && ::link(key.c_str(), l.keep.c_str()) == 0;
             if (l.hadOld && !l.kept) {
-                failure = IoError(fmt::format("cannot write {}: cannot keep the old file: {}", key, ErrnoText(errno)), errno);
+                failure = IoError(
+                    fmt::format("cannot write {}: cannot keep the old file: {}", key, ErrnoText(errno)),
+                    errno);
                 break;
             }
             if (Inject(WriteStage::Rename, key)) {
@@ -524,13 +543,16 @@ protected:
             for (const auto& folder : folders) {
                 bool inject = false;
                 for (const auto& l : landed)
-                    if (fs::path(l.key).parent_path().string() == folder && Inject(WriteStage::SyncDir, l.key)) inject = true;
+                    if (fs::path(l.key).parent_path().string() == folder &&
+                        Inject(WriteStage::SyncDir, l.key))
+                        inject = true;
                 if (inject) {
                     failure = Injected(folder, "syncing the folder");
                     break;
                 }
                 if (int err = SyncFolder(folder)) {
-                    failure = IoError(fmt::format("cannot write {}: syncing the folder: {}", folder, ErrnoText(err)), err);
+                    failure = IoError(
+                        fmt::format("cannot write {}: syncing the folder: {}", folder, ErrnoText(err)), err);
                     break;
                 }
             }
@@ -539,8 +561,10 @@ protected:
             // Back to the old set: the renamed files get their old content again (or go, when new), the
             // rest never moved; then the journal goes, so a later start does not finish this batch.
             for (auto it = landed.rbegin(); it != landed.rend(); ++it) {
-                if (it->kept) ::rename(it->keep.c_str(), it->key.c_str());
-                else ::unlink(it->key.c_str());
+                if (it->kept)
+                    ::rename(it->keep.c_str(), it->key.c_str());
+                else
+                    ::unlink(it->key.c_str());
             }
             dropStaged();
             ::unlink(journal.c_str());
@@ -568,11 +592,12 @@ protected:
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) return;
         std::vector<fs::path> journals, leftovers;
-        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(folder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
             const std::string name = it->path().filename().string();
-            if (name == kJournalName) journals.push_back(it->path());
+            if (name == kJournalName)
+                journals.push_back(it->path());
             else if (name.find(".tmp-") != std::string::npos || name.find(".old-") != std::string::npos)
                 leftovers.push_back(it->path());
         }
@@ -592,7 +617,8 @@ protected:
                     if (FileExistsNow(temp) && ::rename(temp.c_str(), key.c_str()) == 0) ++done;
                 }
             }
-            Log::Error(fmt::format("finished an interrupted save: {} file(s) from {}", done, journal.string()));
+            Log::Error(
+                fmt::format("finished an interrupted save: {} file(s) from {}", done, journal.string()));
             ::unlink(journal.c_str());
         }
         for (const auto& path : leftovers) {
@@ -612,9 +638,8 @@ protected:
 
 // ---- memory ----
 
-
 class MemoryFileStore final : public BatchingStore {
-protected:
+  protected:
     bool FileExistsNow(const std::string& key) const override { return files_.count(key) > 0; }
 
     bool DirectoryExistsNow(const std::string& key) const override {
@@ -641,8 +666,8 @@ protected:
     }
 
     void WriteNow(const std::string& key, const std::string& bytes) override {
-        for (WriteStage s : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp, WriteStage::Rename,
-                             WriteStage::SyncDir})
+        for (WriteStage s : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp,
+                             WriteStage::Rename, WriteStage::SyncDir})
             if (Inject(s, key)) throw Injected(key, "");
         if (dirs_.count(key)) throw IoError(fmt::format("cannot write {}: it is a folder", key), EISDIR);
         AddParents(key);
@@ -659,15 +684,16 @@ protected:
         return true;
     }
 
-public:
+  public:
     void CreateDirectories(const std::string& path) override {
         std::string key = Normalize(path);
-        if (files_.count(key)) throw IoError(fmt::format("cannot create folder {}: a file is in the way", path), EEXIST);
+        if (files_.count(key))
+            throw IoError(fmt::format("cannot create folder {}: a file is in the way", path), EEXIST);
         dirs_.insert(key);
         AddParents(key);
     }
 
-private:
+  private:
     void AddParents(const std::string& key) {
         for (fs::path p = fs::path(key).parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
             dirs_.insert(p.string());

@@ -1,5 +1,6 @@
 // The one place through which every save file is read and written. Writes are atomic (temporary file,
-// fsync, rename, fsync of the folder); a batch gathers the writes of one player action and lands them together.
+// fsync, rename, fsync of the folder); a batch gathers the writes of one player action and lands them
+// together.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,8 @@
 namespace ringcraft {
 
 struct IoError : std::runtime_error {
-    explicit IoError(const std::string& what, int errnoValue = 0) : std::runtime_error(what), err(errnoValue) {}
+    explicit IoError(const std::string& what, int errnoValue = 0)
+        : std::runtime_error(what), err(errnoValue) {}
     int err = 0;  // the errno behind it (ENOSPC, EACCES, ...); 0 when there is none
 };
 
@@ -34,7 +36,7 @@ struct FileStats {
 };
 
 class FileStore {
-public:
+  public:
     virtual ~FileStore() = default;
 
     // Largest file that ReadFile accepts; larger files are refused as unreadable.
@@ -103,14 +105,14 @@ std::unique_ptr<FileStore> MakeMemoryFileStore();
 // RAII batch: everything written in its scope lands together when it ends. Commit() ends it early and
 // throws IoError; the destructor cannot throw, so a failure there goes to the error log.
 class FileBatch {
-public:
+  public:
     explicit FileBatch(FileStore& store) : store_(store) { store_.BeginBatch(); }
     ~FileBatch();
     void Commit();
     FileBatch(const FileBatch&) = delete;
     FileBatch& operator=(const FileBatch&) = delete;
 
-private:
+  private:
     FileStore& store_;
     bool open_ = true;
 };

@@ -90,9 +90,10 @@ void Finish(Transfer& t, CURLcode code, const CurlHttpClient::Limits& limits) {
     if (code != CURLE_OK) {
         t.response.status = 0;
         t.response.body.clear();
-        t.response.error = t.tooLarge || code == CURLE_FILESIZE_EXCEEDED
-                               ? "the answer is larger than " + std::to_string(limits.maxAnswerBytes) + " bytes"
-                               : curl_easy_strerror(code);
+        t.response.error =
+            t.tooLarge || code == CURLE_FILESIZE_EXCEEDED
+                ? "the answer is larger than " + std::to_string(limits.maxAnswerBytes) + " bytes"
+                : curl_easy_strerror(code);
         return;
     }
     long status = 0;
@@ -156,7 +157,8 @@ struct CurlHttpClient::Worker {
                 CURL* easy = msg->easy_handle;
                 const CURLcode code = msg->data.result;
                 curl_multi_remove_handle(multi, easy);
-                auto it = std::find_if(active.begin(), active.end(), [easy](const auto& t) { return t->easy == easy; });
+                auto it = std::find_if(active.begin(), active.end(),
+                                       [easy](const auto& t) { return t->easy == easy; });
                 if (it == active.end()) continue;
                 Finish(**it, code, limits);
                 done.Push(std::move((*it)->done), std::move((*it)->response));
@@ -218,7 +220,8 @@ bool IsLoopbackHost(std::string host) {
     // 127.0.0.0/8 written as four decimal numbers.
     int parts[4];
     char tail;
-    if (std::sscanf(host.c_str(), "%3d.%3d.%3d.%3d%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4)
+    if (std::sscanf(host.c_str(), "%3d.%3d.%3d.%3d%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) !=
+        4)
         return false;
     if (host.find_first_not_of("0123456789.") != std::string::npos) return false;
     for (int p : parts)
@@ -235,7 +238,8 @@ bool PathsOverlap(const std::string& urlA, const std::string& urlB) {
         const auto pathStart = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
         if (pathStart == std::string::npos) return std::pair<std::string, std::string>(url, "/");
         const auto pathEnd = url.find_first_of("?#", pathStart);
-        return std::pair<std::string, std::string>(url.substr(0, pathStart), url.substr(pathStart, pathEnd - pathStart));
+        return std::pair<std::string, std::string>(url.substr(0, pathStart),
+                                                   url.substr(pathStart, pathEnd - pathStart));
     };
     auto [hostA, pathA] = split(urlA);
     auto [hostB, pathB] = split(urlB);
@@ -256,7 +260,8 @@ bool IsAcceptableServiceUrl(const std::string& url, std::string* error) {
     };
     const bool https = url.rfind("https://", 0) == 0;
     const bool http = url.rfind("http://", 0) == 0;
-    if (!https && !http) return fail("the cloud address must start with https:// (or http:// on this machine)");
+    if (!https && !http)
+        return fail("the cloud address must start with https:// (or http:// on this machine)");
     const std::string rest = url.substr(https ? 8 : 7);
     const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
     if (authority.find('@') != std::string::npos) return fail("the cloud address must not hold a user name");
@@ -270,8 +275,10 @@ bool IsAcceptableServiceUrl(const std::string& url, std::string* error) {
     }
     if (host.empty()) return fail("the cloud address names no host");
     if (http && !IsLoopbackHost(host))
-        return fail("plain http:// sends passwords in clear: it is accepted only for this machine (localhost, "
-                    "127.0.0.1, [::1]); use https://" + host + " instead");
+        return fail(
+            "plain http:// sends passwords in clear: it is accepted only for this machine (localhost, "
+            "127.0.0.1, [::1]); use https://" +
+            host + " instead");
     return true;
 }
 

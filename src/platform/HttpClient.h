@@ -22,13 +22,13 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int status = 0;      // 0: no answer at all (the service could not be reached)
+    int status = 0;  // 0: no answer at all (the service could not be reached)
     std::string body;
-    std::string error;   // the transport's reason when status is 0
+    std::string error;  // the transport's reason when status is 0
 };
 
 class IHttpClient {
-public:
+  public:
     using Completion = std::function<void(const HttpResponse&)>;
     virtual ~IHttpClient() = default;
     // Sends without waiting; `done` runs later from Pump on the thread that pumps.
@@ -39,12 +39,12 @@ public:
 
 // The queue of finished requests shared by the implementations: filled from any thread, drained by Pump.
 class CompletionQueue {
-public:
+  public:
     void Push(IHttpClient::Completion done, HttpResponse response);
     void Drain();
     std::size_t Size() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::deque<std::pair<IHttpClient::Completion, HttpResponse>> queue_;
 };
@@ -54,7 +54,7 @@ private:
 // another in the order sent, so two writes of one node land in the order made; so does a request marked
 // afterEarlier. Every transfer is bounded in time and in the size of its answer.
 class CurlHttpClient final : public IHttpClient {
-public:
+  public:
     struct Limits {
         long connectSeconds = 5;
         long totalSeconds = 20;                         // a whole exchange, answer included
@@ -70,7 +70,7 @@ public:
     void Send(HttpRequest request, Completion done) override;
     void Pump() override;
 
-private:
+  private:
     struct Worker;
     std::unique_ptr<Worker> worker_;
 };
@@ -85,17 +85,17 @@ bool IsAcceptableServiceUrl(const std::string& url, std::string* error);
 
 // No service: every request fails as an unreachable service would.
 class OfflineHttpClient final : public IHttpClient {
-public:
+  public:
     void Send(HttpRequest request, Completion done) override;
     void Pump() override { queue_.Drain(); }
 
-private:
+  private:
     CompletionQueue queue_;
 };
 
 // For tests: answers through `responder` (a fake service), or holds every answer until Release when holding.
 class FakeHttpClient final : public IHttpClient {
-public:
+  public:
     std::function<HttpResponse(const HttpRequest&)> responder;
     bool hold = false;
     std::vector<HttpRequest> sent;  // every request, in order
@@ -109,7 +109,7 @@ public:
     void Release(std::size_t index, const HttpResponse* response = nullptr);
     std::size_t QueuedCount() const { return queue_.Size(); }
 
-private:
+  private:
     std::vector<std::pair<HttpRequest, Completion>> held_;
     CompletionQueue queue_;
 };

@@ -13,9 +13,12 @@ std::atomic<Logger*> gCurrent{nullptr};
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "[DEBUG] ";
-        case LogLevel::Info: return "[INFO] ";
-        default: return "[ERROR] ";
+        case LogLevel::Debug:
+            return "[DEBUG] ";
+        case LogLevel::Info:
+            return "[INFO] ";
+        default:
+            return "[ERROR] ";
     }
 }
 

@@ -16,7 +16,7 @@ namespace ringcraft {
 enum class LogLevel { Debug, Info, Error };
 
 class Logger {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view line)>;
 
     Logger();
@@ -33,8 +33,9 @@ public:
     int AddSink(Sink sink);
     void RemoveSink(int id);
 
-    // Stderr and the file get "[DEBUG] line" / "[INFO] line" / "[ERROR] line"; sinks get the bare line. Debug lines are
-    // dropped while the debug switch is off. Lines are written under a lock; sinks run on the caller's thread.
+    // Stderr and the file get "[DEBUG] line" / "[INFO] line" / "[ERROR] line"; sinks get the bare line. Debug
+    // lines are dropped while the debug switch is off. Lines are written under a lock; sinks run on the
+    // caller's thread.
     void Write(LogLevel level, std::string_view line);
 
     // The logger that Log:: writes to; registered by Game. Falls back to a stderr logger. A logger that
@@ -47,7 +48,7 @@ public:
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
-private:
+  private:
     bool debugEnabled_ = true;
     bool echo_ = true;
     struct FileSink;
@@ -81,7 +82,7 @@ void ErrorF(fmt::format_string<A...> f, A&&... a) {
 
 // The in-game console: keeps every log line it has seen.
 class ConsoleLog {
-public:
+  public:
     explicit ConsoleLog(Logger& logger);
     ~ConsoleLog();
     ConsoleLog(const ConsoleLog&) = delete;
@@ -89,7 +90,7 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     Logger& logger_;
     int sink_;
     std::vector<std::string> lines_;

@@ -17,7 +17,7 @@ struct ScheduledNotification {
 };
 
 class INotifications {
-public:
+  public:
     virtual ~INotifications() = default;
     // Scheduling an id that is already scheduled replaces it.
     virtual void Schedule(const ScheduledNotification& n) = 0;
@@ -26,9 +26,15 @@ public:
 
 // Keeps the schedule in memory; the CLI and tests read it back.
 class RecordingNotifications final : public INotifications {
-public:
-    void Schedule(const ScheduledNotification& n) override { scheduled[n.id] = n; log.push_back("schedule"); }
-    void Cancel(int id) override { scheduled.erase(id); log.push_back("cancel"); }
+  public:
+    void Schedule(const ScheduledNotification& n) override {
+        scheduled[n.id] = n;
+        log.push_back("schedule");
+    }
+    void Cancel(int id) override {
+        scheduled.erase(id);
+        log.push_back("cancel");
+    }
     std::map<int, ScheduledNotification> scheduled;
     std::vector<std::string> log;
 };

@@ -58,7 +58,9 @@ std::string DefaultDataDir() {
 
 std::string FindContentDirFrom(const std::string& exeDir, const std::string& sourceContentDir) {
     std::error_code ec;
-    auto usable = [&ec](const fs::path& dir) { return !dir.empty() && fs::is_directory(dir / "languages", ec); };
+    auto usable = [&ec](const fs::path& dir) {
+        return !dir.empty() && fs::is_directory(dir / "languages", ec);
+    };
     if (!exeDir.empty()) {
         // Installed: the content beside the programs' prefix.
         fs::path installed = fs::path(exeDir) / RINGCRAFT_INSTALLED_CONTENT_FROM_BIN;
@@ -99,7 +101,8 @@ Platform MakePlatform(const PlatformOptions& options) {
     } else {
         p.clock = std::make_unique<SystemClock>();
     }
-    p.random = std::make_unique<Random>(options.seed != 0 ? options.seed : SeedFromClock(p.clock->UtcNowTicks()));
+    p.random =
+        std::make_unique<Random>(options.seed != 0 ? options.seed : SeedFromClock(p.clock->UtcNowTicks()));
     p.scheduler = std::make_unique<Scheduler>();
 
     // What goes wrong while loading belongs in this platform's log, not only on stderr.

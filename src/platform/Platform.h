@@ -8,8 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/ExternalLink.h"
 #include "platform/FileStore.h"
-#include "platform/Internet.h"
 #include "platform/HttpClient.h"
+#include "platform/Internet.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Preferences.h"
@@ -52,7 +52,7 @@ struct PlatformOptions {
     int utcOffsetMinutes = 0;  // used with the manual clock
     bool memoryFiles = false;  // keep save files in memory
     bool logToFile = true;
-    std::string cloudUrl;      // the cloud service (--cloud)
+    std::string cloudUrl;  // the cloud service (--cloud)
 };
 
 // The default data folder: $XDG_DATA_HOME/ringcraft, else $HOME/.local/share/ringcraft.

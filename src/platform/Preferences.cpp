@@ -1,10 +1,10 @@
 // Preferences held in a sorted map and kept in one JSON object file through the file store.
 #include "platform/Preferences.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "core/DateTime.h"
 #include "persistence/Json.h"
@@ -13,7 +13,8 @@
 
 namespace ringcraft {
 
-Preferences::Preferences(FileStore* store, std::string filePath) : store_(store), path_(std::move(filePath)) {}
+Preferences::Preferences(FileStore* store, std::string filePath)
+    : store_(store), path_(std::move(filePath)) {}
 
 namespace {
 
@@ -29,9 +30,10 @@ std::optional<std::map<std::string, Preferences::Value>> Decode(const std::strin
     for (const auto& [key, v] : json->items()) {
         if (v.is_number_integer()) {
             // Both signed and unsigned integers land here; anything outside int32 is not ours.
-            if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                       : (v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                          v.get<std::int64_t>() > std::numeric_limits<int>::max())) {
+            if (v.is_number_unsigned()
+                    ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                    : (v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                       v.get<std::int64_t>() > std::numeric_limits<int>::max())) {
                 why = fmt::format("\"{}\" is not a 32-bit integer", key);
                 return std::nullopt;
             }
@@ -67,8 +69,8 @@ bool Preferences::Load() {
         lastLoad_ = LoadResult::Unreadable;
         loadProblem_ = why;
         memoryOnly_ = true;
-        Log::ErrorF("Preferences file {} cannot be read ({}); it is left as it is and not written this run", path_,
-                    why);
+        Log::ErrorF("Preferences file {} cannot be read ({}); it is left as it is and not written this run",
+                    path_, why);
         return false;
     }
     std::optional<std::map<std::string, Value>> values;
@@ -84,9 +86,11 @@ bool Preferences::Load() {
     if (bytes) damagedBytes_ = *bytes;
     std::string aside = store_->MoveAside(path_, DateTime::UtcNow().ToString("yyyyMMdd-HHmmss"));
     if (aside.empty())
-        Log::ErrorF("Preferences file {} is damaged ({}) and could not be set aside; starting empty", path_, why);
+        Log::ErrorF("Preferences file {} is damaged ({}) and could not be set aside; starting empty", path_,
+                    why);
     else
-        Log::ErrorF("Preferences file {} is damaged ({}); set aside as {}; starting empty", path_, why, aside);
+        Log::ErrorF("Preferences file {} is damaged ({}); set aside as {}; starting empty", path_, why,
+                    aside);
     return false;
 }
 
@@ -102,7 +106,9 @@ T GetAs(const std::map<std::string, Preferences::Value>& values, const std::stri
 }
 }  // namespace
 
-int Preferences::GetInt(const std::string& key, int defaultValue) const { return GetAs(values_, key, defaultValue); }
+int Preferences::GetInt(const std::string& key, int defaultValue) const {
+    return GetAs(values_, key, defaultValue);
+}
 float Preferences::GetFloat(const std::string& key, float defaultValue) const {
     return GetAs(values_, key, defaultValue);
 }
@@ -154,9 +160,12 @@ void Preferences::Flush() {
 nlohmann::ordered_json Preferences::ToJson() const {
     Json j = Json::object();
     for (const auto& [key, value] : values_) {
-        if (const int* i = std::get_if<int>(&value)) j[key] = *i;
-        else if (const float* f = std::get_if<float>(&value)) j[key] = FloatToJson(*f);
-        else j[key] = std::get<std::string>(value);
+        if (const int* i = std::get_if<int>(&value))
+            j[key] = *i;
+        else if (const float* f = std::get_if<float>(&value))
+            j[key] = FloatToJson(*f);
+        else
+            j[key] = std::get<std::string>(value);
     }
     return j;
 }

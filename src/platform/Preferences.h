@@ -13,7 +13,7 @@ namespace ringcraft {
 class FileStore;
 
 class Preferences {
-public:
+  public:
     // With no file store (or an empty path) the preferences live only in memory.
     Preferences(FileStore* store = nullptr, std::string filePath = {});
 
@@ -55,7 +55,7 @@ public:
 
     using Value = std::variant<int, float, std::string>;
 
-private:
+  private:
     FileStore* store_;
     std::string path_;
     std::map<std::string, Value> values_;

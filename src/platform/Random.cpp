@@ -44,8 +44,8 @@ int Random::Range(int a, int b) {
     if (b <= a) return a;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
     // Reject the top sliver that would make some remainders more likely than others.
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-                                std::numeric_limits<std::uint64_t>::max() % span;
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % span;
     std::uint64_t r;
     do {
         r = NextU64();

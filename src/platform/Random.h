@@ -5,7 +5,7 @@
 namespace ringcraft {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0x5EEDu);
     void Seed(std::uint64_t seed);
 
@@ -18,7 +18,7 @@ public:
 
     std::uint64_t NextU64();
 
-private:
+  private:
     std::uint64_t s_[4];
 };
 

@@ -110,9 +110,15 @@ void Routine::WaitAwaiter::await_suspend(Handle h) {
     e->seq = s->impl().nextSeq++;
     e->setFrame = s->FrameCount();
     switch (request.kind) {
-        case WaitRequest::Kind::RealTime: e->wakeAt = s->RealTime() + NonNegative(request.seconds); break;
-        case WaitRequest::Kind::GameTime: e->wakeAt = s->GameTime() + NonNegative(request.seconds); break;
-        default: e->wakeAt = 0; break;
+        case WaitRequest::Kind::RealTime:
+            e->wakeAt = s->RealTime() + NonNegative(request.seconds);
+            break;
+        case WaitRequest::Kind::GameTime:
+            e->wakeAt = s->GameTime() + NonNegative(request.seconds);
+            break;
+        default:
+            e->wakeAt = 0;
+            break;
     }
     e->wait = std::move(request);
 }
@@ -225,7 +231,8 @@ void Scheduler::Advance(double newRealTime, double realDt) {
     auto steps = impl_->steps;
     for (auto& step : steps) {
         auto& live = impl_->steps;
-        bool present = std::any_of(live.begin(), live.end(), [&](const Impl::Step& x) { return x.id == step.id; });
+        bool present =
+            std::any_of(live.begin(), live.end(), [&](const Impl::Step& x) { return x.id == step.id; });
         if (!present || !*step.fn) continue;
         try {
             (*step.fn)(realDt);
@@ -243,15 +250,22 @@ void Scheduler::Advance(double newRealTime, double realDt) {
         if (!e || !e->waiting || e->stopped || e->resuming || e->setFrame >= frameCount_) continue;
         bool due = false;
         switch (e->wait.kind) {
-            case WaitRequest::Kind::RealTime: due = e->wakeAt <= realTime_ + Slack(realTime_); break;
-            case WaitRequest::Kind::GameTime: due = e->wakeAt <= gameTime_ + Slack(gameTime_); break;
-            case WaitRequest::Kind::Frame: due = true; break;
+            case WaitRequest::Kind::RealTime:
+                due = e->wakeAt <= realTime_ + Slack(realTime_);
+                break;
+            case WaitRequest::Kind::GameTime:
+                due = e->wakeAt <= gameTime_ + Slack(gameTime_);
+                break;
+            case WaitRequest::Kind::Frame:
+                due = true;
+                break;
             case WaitRequest::Kind::Condition: {
                 auto condition = e->wait.condition;  // the check may stop this very routine
                 try {
                     due = !condition || condition();
                 } catch (...) {
-                    Log::ErrorF("Routine {} stopped: its wait condition failed: {}", id, DescribeCurrentException());
+                    Log::ErrorF("Routine {} stopped: its wait condition failed: {}", id,
+                                DescribeCurrentException());
                     Stop(id);
                     continue;
                 }
@@ -309,7 +323,9 @@ void Scheduler::RunFor(double seconds, double maxFrameDt, const std::function<vo
     }
 }
 
-void Scheduler::OnQuit(std::function<void()> callback) { impl_->quitCallbacks.push_back(std::move(callback)); }
+void Scheduler::OnQuit(std::function<void()> callback) {
+    impl_->quitCallbacks.push_back(std::move(callback));
+}
 
 void Scheduler::Quit() {
     if (quit_) return;

@@ -15,10 +15,16 @@ namespace ringcraft {
 class Scheduler;
 
 // Awaitables, usable only inside a Routine.
-struct WaitRealSeconds { double seconds; };   // unscaled time
-struct WaitGameSeconds { double seconds; };   // scaled by Scheduler::TimeScale
-struct NextFrame {};                          // resumes on the next frame
-struct WaitUntil { std::function<bool()> condition; };  // checked once a frame, from the next frame on
+struct WaitRealSeconds {
+    double seconds;
+};  // unscaled time
+struct WaitGameSeconds {
+    double seconds;
+};                    // scaled by Scheduler::TimeScale
+struct NextFrame {};  // resumes on the next frame
+struct WaitUntil {
+    std::function<bool()> condition;
+};  // checked once a frame, from the next frame on
 
 // What a routine is waiting for; recorded by the awaitables in the scheduler.
 struct WaitRequest {
@@ -30,7 +36,7 @@ struct WaitRequest {
 // Coroutine return type. A Routine does nothing until handed to Scheduler::Start, which runs it at once
 // up to its first wait (as a game engine's StartCoroutine does).
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -92,15 +98,19 @@ public:
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
     void await_resume();
 
-    Handle Release() { auto h = h_; h_ = {}; return h; }
+    Handle Release() {
+        auto h = h_;
+        h_ = {};
+        return h;
+    }
     explicit operator bool() const noexcept { return static_cast<bool>(h_); }
 
-private:
+  private:
     Handle h_{};
 };
 
 class Scheduler {
-public:
+  public:
     using Id = std::uint64_t;
 
     Scheduler();
@@ -153,7 +163,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     void Advance(double newRealTime, double realDt);
     void Resume(Id id);
 

@@ -6,14 +6,14 @@
 namespace ringcraft {
 
 class IShare {
-public:
+  public:
     virtual ~IShare() = default;
     virtual void ShareText(const std::string& text) = 0;
 };
 
 // Keeps what was shared; the desktop front end puts in the clipboard and a notice instead.
 class RecordingShare final : public IShare {
-public:
+  public:
     void ShareText(const std::string& text) override { shared.push_back(text); }
     std::vector<std::string> shared;
 };

@@ -9,7 +9,8 @@
 namespace ringcraft {
 
 std::optional<std::string> ContentTextResources::FileFor(const std::string& resourcePath) const {
-    if (resourcePath.empty() || resourcePath.front() == '/' || resourcePath.back() == '/') return std::nullopt;
+    if (resourcePath.empty() || resourcePath.front() == '/' || resourcePath.back() == '/')
+        return std::nullopt;
     if (resourcePath.find('\\') != std::string::npos || resourcePath.find('\0') != std::string::npos)
         return std::nullopt;
     if (resourcePath.find("..") != std::string::npos) return std::nullopt;

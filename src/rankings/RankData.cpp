@@ -12,7 +12,8 @@
 
 namespace ringcraft {
 
-// RankMap ----------------------------------------------------------------------------------------------------
+// RankMap
+// ----------------------------------------------------------------------------------------------------
 
 RankMap::iterator RankMap::find(std::int32_t key) {
     auto it = index_.find(key);
@@ -49,7 +50,8 @@ void RankMap::reserve(std::size_t n) {
     index_.reserve(n);
 }
 
-// RankData ---------------------------------------------------------------------------------------------------
+// RankData
+// ---------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -76,8 +78,8 @@ constexpr RankMap RankData::*kCaches[kDivisions][kTiers] = {
 };
 
 constexpr std::int32_t RankData::*kChamps[kDivisions][kTiers] = {
-    {&RankData::_cruiserWorldChampId, &RankData::_cruiserContinentalChampId, &RankData::_cruiserNationalChampId,
-     &RankData::_cruiserDomesticChampId},
+    {&RankData::_cruiserWorldChampId, &RankData::_cruiserContinentalChampId,
+     &RankData::_cruiserNationalChampId, &RankData::_cruiserDomesticChampId},
     {&RankData::_lightWorldChampId, &RankData::_lightContinentalChampId, &RankData::_lightNationalChampId,
      &RankData::_lightDomesticChampId},
     {&RankData::_welterWorldChampId, &RankData::_welterContinentalChampId, &RankData::_welterNationalChampId,
@@ -135,7 +137,7 @@ void AppendMissing(std::vector<std::int32_t>& ids, std::vector<std::int32_t>& po
 // Answers GetBoxer(id, true) for many IDs with one pass over the boxers instead of a search per ID: the
 // player's record when the player owns the boxer, otherwise the boxer table's record.
 class BoxerResolver {
-public:
+  public:
     BoxerResolver() {
         GameHandler* gh = GameHandler::Instance();
         GameData* db = Database();
@@ -150,7 +152,7 @@ public:
         return it == byId_.end() ? nullptr : it->second;
     }
 
-private:
+  private:
     std::unordered_map<std::int32_t, const Boxer*> byId_;
 };
 
@@ -176,7 +178,9 @@ RankData::RankData(const std::vector<Boxer>& allBoxers) {
     }
 }
 
-std::int32_t RankData::Capacity(WeightDivision division) { return division == WeightDivision::Light ? 56 : 86; }
+std::int32_t RankData::Capacity(WeightDivision division) {
+    return division == WeightDivision::Light ? 56 : 86;
+}
 
 RankMap& RankData::Cache(WeightDivision division, BoxingLevel tier) {
     return this->*kCaches[Div(division) % kDivisions][Tier(tier) % kTiers];
@@ -244,7 +248,8 @@ const RankMap& RankData::RankingTable(WeightDivision division, BoxingLevel tier)
     return cache;
 }
 
-std::map<std::int32_t, std::int32_t> RankData::InverseRankingTable(WeightDivision division, BoxingLevel tier) {
+std::map<std::int32_t, std::int32_t> RankData::InverseRankingTable(WeightDivision division,
+                                                                   BoxingLevel tier) {
     std::map<std::int32_t, std::int32_t> inverse;
     for (const auto& [id, rank] : RankingTable(division, tier)) inverse[rank] = id;
     return inverse;

@@ -1,4 +1,5 @@
-// The ranking store: every boxer's ranking points, the twenty champions, and the ranking tables derived from them.
+// The ranking store: every boxer's ranking points, the twenty champions, and the ranking tables derived from
+// them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,7 @@ class Boxer;
 // An insertion-ordered map of 32-bit keys to 32-bit values. The order matters: for points it is the tie-break
 // of every table, for a table it is the rank order (so position i holds rank i + 1).
 class RankMap {
-public:
+  public:
     using value_type = std::pair<std::int32_t, std::int32_t>;
     using iterator = std::vector<value_type>::iterator;
     using const_iterator = std::vector<value_type>::const_iterator;
@@ -41,7 +42,7 @@ public:
     void clear();
     void reserve(std::size_t n);
 
-private:
+  private:
     std::vector<value_type> items_;
     std::unordered_map<std::int32_t, std::size_t> index_;
 };
@@ -50,7 +51,7 @@ using PointsMap = RankMap;
 using RankTable = RankMap;
 
 class RankData {
-public:
+  public:
     // The champion value meaning "no champion recorded".
     static constexpr std::int32_t NoChampion = 100;
 
@@ -108,7 +109,8 @@ public:
 
     // A new map of boxer ID to points, in list order. Read once, change, write back once.
     RankMap BoxerPointsDictionary() const;
-    // Replaces the lists by the map, appends missing non-buyable boxers, drops every table cache. Does not save.
+    // Replaces the lists by the map, appends missing non-buyable boxers, drops every table cache. Does not
+    // save.
     void SetBoxerPointsDictionary(const RankMap& points);
 
     // The largest rank a table gives: 56 for Light, 86 for the others.
@@ -119,7 +121,8 @@ public:
     const RankMap& Table(WeightDivision division, BoxingLevel tier) { return RankingTable(division, tier); }
     // Rank to boxer ID, made anew at every read.
     std::map<std::int32_t, std::int32_t> InverseRankingTable(WeightDivision division, BoxingLevel tier);
-    // The ID at a rank (0 when nobody holds it) and the number of ranked boxers, without building the inverse.
+    // The ID at a rank (0 when nobody holds it) and the number of ranked boxers, without building the
+    // inverse.
     std::int32_t IdAtRank(WeightDivision division, BoxingLevel tier, std::int32_t rank);
     std::int32_t TableSize(WeightDivision division, BoxingLevel tier);
 
@@ -135,36 +138,56 @@ public:
     void OnAfterDeserialize();
 
     // The named tables, inverse tables and champions.
-#define RINGCRAFT_RANK_TABLE(TableName, InverseName, ChampName, Division, Tier)                                  \
-    const RankMap& TableName() { return RankingTable(WeightDivision::Division, BoxingLevel::Tier); }           \
-    std::map<std::int32_t, std::int32_t> InverseName() {                                                       \
-        return InverseRankingTable(WeightDivision::Division, BoxingLevel::Tier);                               \
-    }                                                                                                          \
-    std::int32_t ChampName() { return Champion(WeightDivision::Division, BoxingLevel::Tier); }                 \
+#define RINGCRAFT_RANK_TABLE(TableName, InverseName, ChampName, Division, Tier)                      \
+    const RankMap& TableName() { return RankingTable(WeightDivision::Division, BoxingLevel::Tier); } \
+    std::map<std::int32_t, std::int32_t> InverseName() {                                             \
+        return InverseRankingTable(WeightDivision::Division, BoxingLevel::Tier);                     \
+    }                                                                                                \
+    std::int32_t ChampName() { return Champion(WeightDivision::Division, BoxingLevel::Tier); }       \
     void Set##ChampName(std::int32_t id) { SetChampion(WeightDivision::Division, BoxingLevel::Tier, id); }
-    RINGCRAFT_RANK_TABLE(LightWeightWorldRankingBoxerId, LightWeightWorldRankingBoxerRank, LightChampWorld, Light, World)
-    RINGCRAFT_RANK_TABLE(LightWeightContinetalRankingBoxerId, LightWeightContinentalRankingBoxerRank, LightChampContinental, Light, Continental)
-    RINGCRAFT_RANK_TABLE(LightWeightNationalRankingBoxerId, LightWeightNationalRankingBoxerRank, LightChampNational, Light, National)
-    RINGCRAFT_RANK_TABLE(LightWeightDomesticRankingBoxerId, LightWeightDomesticRankingBoxerRank, LightChampDomestic, Light, Domestic)
-    RINGCRAFT_RANK_TABLE(MiddleWeightWorldRankingBoxerId, MiddleWeightWorldRankingBoxerRank, MiddleChampWorld, Middle, World)
-    RINGCRAFT_RANK_TABLE(MiddleWeightContinentalRankingBoxerId, MiddleWeightContinentalRankingBoxerRank, MiddleChampContinental, Middle, Continental)
-    RINGCRAFT_RANK_TABLE(MiddleWeightNationalRankingBoxerId, MiddleWeightNationalRankingBoxerRank, MiddleChampNational, Middle, National)
-    RINGCRAFT_RANK_TABLE(MiddleWeightDomesticRankingBoxerId, MiddleWeightDomesticRankingBoxerRank, MiddleChampDomestic, Middle, Domestic)
-    RINGCRAFT_RANK_TABLE(HeavyWeightWorldRankingBoxerId, HeavyWeightWorldRankingBoxerRank, HeavyChampWorld, Heavy, World)
-    RINGCRAFT_RANK_TABLE(HeavyWeightContinentalRankingBoxerId, HeavyWeightContinentalRankingBoxerRank, HeavyChampContinental, Heavy, Continental)
-    RINGCRAFT_RANK_TABLE(HeavyWeightNationalRankingBoxerId, HeavyWeightNationalRankingBoxerRank, HeavyChampNational, Heavy, National)
-    RINGCRAFT_RANK_TABLE(HeavyWeightDomesticRankingBoxerId, HeavyWeightDomesticRankingBoxerRank, HeavyChampDomestic, Heavy, Domestic)
-    RINGCRAFT_RANK_TABLE(CruiserWeightWorldRankingBoxerId, CruiserWeightWorldRankingBoxerRank, CruiserChampWorld, Cruiser, World)
-    RINGCRAFT_RANK_TABLE(CruiserWeightContinentalRankingBoxerId, CruiserWeightContinentalRankingBoxerRank, CruiserChampContinental, Cruiser, Continental)
-    RINGCRAFT_RANK_TABLE(CruiserWeightNationalRankingBoxerId, CruiserWeightNationalRankingBoxerRank, CruiserChampNational, Cruiser, National)
-    RINGCRAFT_RANK_TABLE(CruiserWeightDomesticRankingBoxerId, CruiserWeightDomesticRankingBoxerRank, CruiserChampDomestic, Cruiser, Domestic)
-    RINGCRAFT_RANK_TABLE(WelterWeightWorldRankingBoxerId, WelterWeightWorldRankingBoxerRank, WelterChampWorld, Welter, World)
-    RINGCRAFT_RANK_TABLE(WelterWeightContinentalRankingBoxerId, WelterWeightContinentalRankingBoxerRank, WelterChampContinental, Welter, Continental)
-    RINGCRAFT_RANK_TABLE(WelterWeightNationalRankingBoxerId, WelterWeightNationalRankingBoxerRank, WelterChampNational, Welter, National)
-    RINGCRAFT_RANK_TABLE(WelterWeightDomesticRankingBoxerId, WelterWeightDomesticRankingBoxerRank, WelterChampDomestic, Welter, Domestic)
+    RINGCRAFT_RANK_TABLE(LightWeightWorldRankingBoxerId, LightWeightWorldRankingBoxerRank, LightChampWorld,
+                         Light, World)
+    RINGCRAFT_RANK_TABLE(LightWeightContinetalRankingBoxerId, LightWeightContinentalRankingBoxerRank,
+                         LightChampContinental, Light, Continental)
+    RINGCRAFT_RANK_TABLE(LightWeightNationalRankingBoxerId, LightWeightNationalRankingBoxerRank,
+                         LightChampNational, Light, National)
+    RINGCRAFT_RANK_TABLE(LightWeightDomesticRankingBoxerId, LightWeightDomesticRankingBoxerRank,
+                         LightChampDomestic, Light, Domestic)
+    RINGCRAFT_RANK_TABLE(MiddleWeightWorldRankingBoxerId, MiddleWeightWorldRankingBoxerRank, MiddleChampWorld,
+                         Middle, World)
+    RINGCRAFT_RANK_TABLE(MiddleWeightContinentalRankingBoxerId, MiddleWeightContinentalRankingBoxerRank,
+                         MiddleChampContinental, Middle, Continental)
+    RINGCRAFT_RANK_TABLE(MiddleWeightNationalRankingBoxerId, MiddleWeightNationalRankingBoxerRank,
+                         MiddleChampNational, Middle, National)
+    RINGCRAFT_RANK_TABLE(MiddleWeightDomesticRankingBoxerId, MiddleWeightDomesticRankingBoxerRank,
+                         MiddleChampDomestic, Middle, Domestic)
+    RINGCRAFT_RANK_TABLE(HeavyWeightWorldRankingBoxerId, HeavyWeightWorldRankingBoxerRank, HeavyChampWorld,
+                         Heavy, World)
+    RINGCRAFT_RANK_TABLE(HeavyWeightContinentalRankingBoxerId, HeavyWeightContinentalRankingBoxerRank,
+                         HeavyChampContinental, Heavy, Continental)
+    RINGCRAFT_RANK_TABLE(HeavyWeightNationalRankingBoxerId, HeavyWeightNationalRankingBoxerRank,
+                         HeavyChampNational, Heavy, National)
+    RINGCRAFT_RANK_TABLE(HeavyWeightDomesticRankingBoxerId, HeavyWeightDomesticRankingBoxerRank,
+                         HeavyChampDomestic, Heavy, Domestic)
+    RINGCRAFT_RANK_TABLE(CruiserWeightWorldRankingBoxerId, CruiserWeightWorldRankingBoxerRank,
+                         CruiserChampWorld, Cruiser, World)
+    RINGCRAFT_RANK_TABLE(CruiserWeightContinentalRankingBoxerId, CruiserWeightContinentalRankingBoxerRank,
+                         CruiserChampContinental, Cruiser, Continental)
+    RINGCRAFT_RANK_TABLE(CruiserWeightNationalRankingBoxerId, CruiserWeightNationalRankingBoxerRank,
+                         CruiserChampNational, Cruiser, National)
+    RINGCRAFT_RANK_TABLE(CruiserWeightDomesticRankingBoxerId, CruiserWeightDomesticRankingBoxerRank,
+                         CruiserChampDomestic, Cruiser, Domestic)
+    RINGCRAFT_RANK_TABLE(WelterWeightWorldRankingBoxerId, WelterWeightWorldRankingBoxerRank, WelterChampWorld,
+                         Welter, World)
+    RINGCRAFT_RANK_TABLE(WelterWeightContinentalRankingBoxerId, WelterWeightContinentalRankingBoxerRank,
+                         WelterChampContinental, Welter, Continental)
+    RINGCRAFT_RANK_TABLE(WelterWeightNationalRankingBoxerId, WelterWeightNationalRankingBoxerRank,
+                         WelterChampNational, Welter, National)
+    RINGCRAFT_RANK_TABLE(WelterWeightDomesticRankingBoxerId, WelterWeightDomesticRankingBoxerRank,
+                         WelterChampDomestic, Welter, Domestic)
 #undef RINGCRAFT_RANK_TABLE
 
-private:
+  private:
     void DropCaches();
 };
 

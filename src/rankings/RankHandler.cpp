@@ -99,12 +99,18 @@ Boxer* RankHandler::GetBoxerFromRank(WeightDivision division, std::int32_t rank,
     return db ? db->GetBoxer(GetBoxerIDFromRank(division, rank, tier), true) : nullptr;
 }
 
-void RankHandler::AddPoints(std::int32_t boxerId, std::int32_t amount) { ChangePoints(boxerId, amount, true); }
+void RankHandler::AddPoints(std::int32_t boxerId, std::int32_t amount) {
+    ChangePoints(boxerId, amount, true);
+}
 void RankHandler::AddPoints(const Boxer& boxer, std::int32_t amount) { AddPoints(boxer.ID, amount); }
-void RankHandler::TakePoints(std::int32_t boxerId, std::int32_t amount) { ChangePoints(boxerId, amount, false); }
+void RankHandler::TakePoints(std::int32_t boxerId, std::int32_t amount) {
+    ChangePoints(boxerId, amount, false);
+}
 void RankHandler::TakePoints(const Boxer& boxer, std::int32_t amount) { TakePoints(boxer.ID, amount); }
 
-void RankHandler::SetAsChamp(const Boxer& boxer) { Data().SetChampion(boxer.Weight, boxer.LevelOfBoxer, boxer.ID); }
+void RankHandler::SetAsChamp(const Boxer& boxer) {
+    Data().SetChampion(boxer.Weight, boxer.LevelOfBoxer, boxer.ID);
+}
 
 std::int32_t RankHandler::GetChampId(WeightDivision division, BoxingLevel tier) {
     return Data().Champion(division, tier);

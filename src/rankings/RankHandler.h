@@ -10,7 +10,7 @@ namespace ringcraft {
 class Boxer;
 
 class RankHandler {
-public:
+  public:
     // The one ranking record; loaded (or created and saved) on first read.
     static RankData& Data();
     // Stores the record and saves it.

@@ -169,10 +169,14 @@ std::string LanguageHandler::Number(const std::string& language, long long n) {
     // numbers whole ("5000"); German, French and Portuguese group from four digits on.
     const char* separator = nullptr;
     std::size_t from = 4;
-    if (language == "de" || language == "pt") separator = ".";
-    else if (language == "es") separator = ".", from = 5;
-    else if (language == "fr") separator = "\xC2\xA0";  // no-break space: a number never breaks over lines
-    else if (language == "ru") separator = "\xC2\xA0", from = 5;
+    if (language == "de" || language == "pt")
+        separator = ".";
+    else if (language == "es")
+        separator = ".", from = 5;
+    else if (language == "fr")
+        separator = "\xC2\xA0";  // no-break space: a number never breaks over lines
+    else if (language == "ru")
+        separator = "\xC2\xA0", from = 5;
     std::string out = n < 0 ? "-" : "";
     if (!separator || digits.size() < from) return out + digits;
     for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -200,7 +204,8 @@ std::string TextOr(const std::string& key, const std::string& english) {
 
 // "less than a minute " and its translations.
 std::string LessThanAMinute() {
-    return FormatComposite(TextOr("var.lessthena", "less than a {0} "), {TextOr("injury.time.lessthan", "minute")});
+    return FormatComposite(TextOr("var.lessthena", "less than a {0} "),
+                           {TextOr("injury.time.lessthan", "minute")});
 }
 
 std::string MoneyText(long long n) {

@@ -13,7 +13,9 @@ Shell* g_shell = nullptr;
 
 Shell& Shell::Current() {
     if (!g_shell) {
-        Log::Error("A rule asked for the shell before one was attached: the game was put together in the wrong order");
+        Log::Error(
+            "A rule asked for the shell before one was attached: the game was put together in the wrong "
+            "order");
         std::abort();
     }
     return *g_shell;

@@ -14,13 +14,13 @@ class Boxer;
 
 // A dialog as the rules get it back: nothing they may touch (the screens' dialog derives from it).
 class ShownDialog {
-protected:
+  protected:
     ShownDialog() = default;
     ~ShownDialog() = default;
 };
 
 class Shell {
-public:
+  public:
     using Action = std::function<void()>;
 
     virtual ~Shell() = default;
@@ -36,7 +36,8 @@ public:
     // -- dialogs: a text key looked up in the language, or a text shown as it stands --
     virtual ShownDialog& ShowDialog(const std::string& key, Action action) = 0;
     virtual ShownDialog& ShowDialogNoKey(const std::string& text, Action action) = 0;
-    virtual ShownDialog& ShowDialog(const std::string& key, Action action, const Picture& picture, const std::string& name) = 0;
+    virtual ShownDialog& ShowDialog(const std::string& key, Action action, const Picture& picture,
+                                    const std::string& name) = 0;
     virtual ShownDialog& ShowQuestionDialog(const std::string& key, Action yes, Action no) = 0;
     virtual ShownDialog& ShowQuestionDialogNoKey(const std::string& text, Action yes, Action no) = 0;
     virtual void HideDialog() = 0;

@@ -40,25 +40,44 @@ std::optional<MixerGroup> GroupOf(const std::string& parameter) {
 
 const char* SoundClipName(SoundClip clip) {
     switch (clip) {
-        case SoundClip::MainMusic: return "MainMusic";
-        case SoundClip::ButtonClick: return "ButtonClick";
-        case SoundClip::AddPerson: return "AddPerson";
-        case SoundClip::ThreeBells: return "ThreeBells";
-        case SoundClip::SingleBell: return "SingleBell";
-        case SoundClip::BoneBreak: return "BoneBreak";
-        case SoundClip::FightConfirmed: return "FightConfirmed";
-        case SoundClip::CellVibrate: return "CellVibrate";
-        case SoundClip::ObjectiveComplete: return "ObjectiveComplete";
-        case SoundClip::PurchaseSound: return "PurchaseSound";
-        case SoundClip::PunchSounds: return "PunchSounds";
-        case SoundClip::KOSounds: return "KOSounds";
-        case SoundClip::HitSounds: return "HitSounds";
-        case SoundClip::CrowdBeforeSound: return "CrowdBeforeSound";
-        case SoundClip::CrowdDuringSounds: return "CrowdDuringSounds";
-        case SoundClip::CrowdAfterSounds: return "CrowdAfterSounds";
-        case SoundClip::backgroundPackOpened: return "backgroundPackOpened";
-        case SoundClip::coinsPackOpened: return "coinsPackOpened";
-        case SoundClip::ripPackOpens: return "ripPackOpens";
+        case SoundClip::MainMusic:
+            return "MainMusic";
+        case SoundClip::ButtonClick:
+            return "ButtonClick";
+        case SoundClip::AddPerson:
+            return "AddPerson";
+        case SoundClip::ThreeBells:
+            return "ThreeBells";
+        case SoundClip::SingleBell:
+            return "SingleBell";
+        case SoundClip::BoneBreak:
+            return "BoneBreak";
+        case SoundClip::FightConfirmed:
+            return "FightConfirmed";
+        case SoundClip::CellVibrate:
+            return "CellVibrate";
+        case SoundClip::ObjectiveComplete:
+            return "ObjectiveComplete";
+        case SoundClip::PurchaseSound:
+            return "PurchaseSound";
+        case SoundClip::PunchSounds:
+            return "PunchSounds";
+        case SoundClip::KOSounds:
+            return "KOSounds";
+        case SoundClip::HitSounds:
+            return "HitSounds";
+        case SoundClip::CrowdBeforeSound:
+            return "CrowdBeforeSound";
+        case SoundClip::CrowdDuringSounds:
+            return "CrowdDuringSounds";
+        case SoundClip::CrowdAfterSounds:
+            return "CrowdAfterSounds";
+        case SoundClip::backgroundPackOpened:
+            return "backgroundPackOpened";
+        case SoundClip::coinsPackOpened:
+            return "coinsPackOpened";
+        case SoundClip::ripPackOpens:
+            return "ripPackOpens";
     }
     return "";
 }
@@ -88,7 +107,8 @@ CISound* CISound::Instance() {
 
 void CISound::Reset() { PlayerSlot().reset(); }
 
-void CISound::Play(const std::string& key, const std::string& sound, bool loop, std::optional<MixerGroup> mixer) {
+void CISound::Play(const std::string& key, const std::string& sound, bool loop,
+                   std::optional<MixerGroup> mixer) {
     if (CISound* player = Instance()) player->PlayOn(key, sound, loop, mixer.value_or(MixerGroup::Master));
 }
 
@@ -147,7 +167,9 @@ void SoundHandler::PlayClip(const char* operation, const std::string& channel, S
     const std::vector<std::string> files = SoundClipFiles(clip);
     // A list plays one of its clips, drawn uniformly.
     const std::string& file =
-        files.size() == 1 ? files.front() : files[static_cast<std::size_t>(clipRandom_.Range(0, static_cast<int>(files.size())))];
+        files.size() == 1
+            ? files.front()
+            : files[static_cast<std::size_t>(clipRandom_.Range(0, static_cast<int>(files.size())))];
     CISound::Play(channel, file, loop, group);
     if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
     calls_.push_back({operation, channel, clip, loop, group, file});
@@ -173,7 +195,9 @@ void SoundHandler::PlayPurchaseSound() {
 void SoundHandler::PlayPunchSound() {
     PlayClip("PlayPunchSound", "Punch", SoundClip::PunchSounds, false, MixerGroup::SFX);
 }
-void SoundHandler::PlayHitSound() { PlayClip("PlayHitSound", "Hit", SoundClip::HitSounds, false, MixerGroup::SFX); }
+void SoundHandler::PlayHitSound() {
+    PlayClip("PlayHitSound", "Hit", SoundClip::HitSounds, false, MixerGroup::SFX);
+}
 void SoundHandler::PlayCrowdBeforeSound() {
     PlayClip("PlayCrowdBeforeSound", "Crowd", SoundClip::CrowdBeforeSound, false, MixerGroup::SFX);
 }

@@ -50,12 +50,12 @@ struct SoundCall {
     SoundClip clip = SoundClip::ButtonClick;
     bool loop = false;
     MixerGroup group = MixerGroup::SFX;
-    std::string clipFile;   // the clip played, after any draw from a list
+    std::string clipFile;  // the clip played, after any draw from a list
 };
 
 // The keyed player: channel key -> the device channel ("audio source") made for it on first use.
 class CISound {
-public:
+  public:
     // Plays `sound` on channel `key`; without a group the master group is used. The channel's previous sound
     // stops. Does nothing while no sound controller exists.
     static void Play(const std::string& key, const std::string& sound, bool loop,
@@ -67,14 +67,14 @@ public:
 
     std::map<std::string, IAudioDevice::Channel> sounds;
 
-private:
+  private:
     explicit CISound(IAudioDevice& device) : device_(device) {}
     void PlayOn(const std::string& key, const std::string& sound, bool loop, MixerGroup mixer);
     IAudioDevice& device_;
 };
 
 class SoundHandler {
-public:
+  public:
     // Mixer level parameters, in decibels (-80 to 0).
     static constexpr const char* kVolumeMaster = "VolumeMaster";
     static constexpr const char* kVolumeMusic = "VolumeMusic";
@@ -113,7 +113,8 @@ public:
     // Plays a clip on a named channel; a channel plays one sound at a time, so this cuts off what it played.
     // Used for the channels other code owns ("ObjectiveComplete", "BookFight", "BoneBreak", "TheeBells",
     // "SingleBell", "CellMessage").
-    void Play(const std::string& channel, SoundClip clip, bool loop = false, MixerGroup group = MixerGroup::SFX);
+    void Play(const std::string& channel, SoundClip clip, bool loop = false,
+              MixerGroup group = MixerGroup::SFX);
 
     // What was asked for, oldest first (the last kMaxCalls).
     static constexpr std::size_t kMaxCalls = 4096;
@@ -123,8 +124,9 @@ public:
     const std::map<std::string, SoundClip>& Channels() const { return channels_; }
     void ClearCalls() { calls_.clear(); }
 
-private:
-    void PlayClip(const char* operation, const std::string& channel, SoundClip clip, bool loop, MixerGroup group);
+  private:
+    void PlayClip(const char* operation, const std::string& channel, SoundClip clip, bool loop,
+                  MixerGroup group);
 
     std::unique_ptr<IAudioDevice> ownDevice_;
     IAudioDevice* device_;

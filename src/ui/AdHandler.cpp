@@ -1,8 +1,8 @@
 // The rewarded-advertisement controller: offers, failures and rewards.
 #include "ui/AdHandler.h"
 
-#include "game/Game.h"
 #include "economy/BankHandler.h"
+#include "game/Game.h"
 #include "platform/Internet.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"

@@ -1,5 +1,5 @@
-// The rewarded-advertisement controller the game calls: offers a video, pays its reward when a network reports
-// it watched to the end, and tells the player when no video could be shown.
+// The rewarded-advertisement controller the game calls: offers a video, pays its reward when a network
+// reports it watched to the end, and tells the player when no video could be shown.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,7 @@ namespace ringcraft {
 class IInternet;
 
 class AdHandler {
-public:
+  public:
     // Reachability comes from `internet`, else from the current Game's platform; with neither the device
     // counts as offline.
     explicit AdHandler(IInternet* internet = nullptr);
@@ -40,7 +40,7 @@ public:
     // The amounts offered through ShowAd, oldest first.
     const std::vector<std::int32_t>& Requests() const { return requests_; }
 
-private:
+  private:
     IInternet* internet_ = nullptr;
     std::vector<std::int32_t> requests_;
 };

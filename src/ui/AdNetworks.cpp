@@ -1,9 +1,9 @@
 // The house network and the two network adapters that hand its reports to the advertisement controller.
 #include "ui/AdNetworks.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "platform/Log.h"
 #include "ui/AdHandler.h"
@@ -21,7 +21,8 @@ void HouseAdNetwork::Initialize(const std::string& appOrGameId, bool test) {
 
 bool HouseAdNetwork::Load(const std::string& placement, std::string* error) {
     if (!initialized_) {
-        if (error) *error = fmt::format("Placement {} could not load: the network is not initialized", placement);
+        if (error)
+            *error = fmt::format("Placement {} could not load: the network is not initialized", placement);
         return false;
     }
     if (!IsReady(placement)) loaded_.push_back(placement);
@@ -74,7 +75,8 @@ void VideoAdsAdapter::LoadPlacement() {
 
 void VideoAdsAdapter::ShowRewardedVideo() {
     const std::string placement = myPlacementId;
-    network_.Show(placement, [this, placement](HouseAdNetwork::ShowResult result) { OnAdFinished(placement, result); });
+    network_.Show(placement,
+                  [this, placement](HouseAdNetwork::ShowResult result) { OnAdFinished(placement, result); });
 }
 
 void VideoAdsAdapter::OnAdReady(const std::string& placementId) {

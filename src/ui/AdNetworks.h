@@ -9,7 +9,7 @@
 namespace ringcraft {
 
 class HouseAdNetwork {
-public:
+  public:
     enum class ShowResult { Failed, Skipped, Finished };
     // Seconds a card counts down before its reward is earned.
     static constexpr int kCountdownSeconds = 5;
@@ -27,7 +27,7 @@ public:
 
     bool testMode = false;
 
-private:
+  private:
     bool initialized_ = false;
     std::vector<std::string> loaded_;
     int nextPromotion_ = 0;
@@ -35,7 +35,7 @@ private:
 
 // The first network: shows the rewarded video and reports readiness, the end of a show and errors.
 class VideoAdsAdapter {
-public:
+  public:
     explicit VideoAdsAdapter(HouseAdNetwork& network) : network_(network) {}
 
     std::string gameId = "ringcraft-house";
@@ -52,7 +52,7 @@ public:
     void OnAdFinished(const std::string& placementId, HouseAdNetwork::ShowResult result);
     void OnAdError(const std::string& message);
 
-private:
+  private:
     HouseAdNetwork& network_;
 };
 
@@ -68,7 +68,7 @@ struct RewardedAdRequest {
 // The second network: keeps one rewarded advertisement loaded and reports load and show failures, earned
 // rewards and closing.
 class RewardedAdsAdapter {
-public:
+  public:
     explicit RewardedAdsAdapter(HouseAdNetwork& network) : network_(network) {}
 
     std::string appId = "ringcraft-house-app";
@@ -91,7 +91,7 @@ public:
     // The reward a watched advertisement of this unit carries.
     static constexpr std::int32_t kRewardAmount = 100;
 
-private:
+  private:
     HouseAdNetwork& network_;
     RewardedAdRequest request_;
     bool loaded_ = false;

@@ -133,8 +133,9 @@ void AddEquipmentUI::Rebuild() {
         item.picture = Control(prefix + ".picture", ControlKind::Image);
         item.picture.value = equipment.InventoryPicture.id;
         item.name = Control(prefix + ".name", ControlKind::Text, equipment.Name);
-        item.reward = Control(prefix + ".reward", ControlKind::Text,
-                              FormatComposite("{0} +{1}", {Text(RewardKey(equipment.Reward)), equipment.Improvement}));
+        item.reward =
+            Control(prefix + ".reward", ControlKind::Text,
+                    FormatComposite("{0} +{1}", {Text(RewardKey(equipment.Reward)), equipment.Improvement}));
         createdEquipEquipment.push_back(std::move(item));
     }
     for (auto& item : createdEquipEquipment) {

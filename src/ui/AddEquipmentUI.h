@@ -11,7 +11,7 @@
 namespace ringcraft {
 
 class AddEquipmentUI : public UI {
-public:
+  public:
     // One offered piece; pressing its button fits it.
     struct EquipItem {
         Equipment equipment;
@@ -51,7 +51,7 @@ public:
     Control closeButton{"addEquipment.close", ControlKind::Button};
     float scrollPosition = 0.0f;
 
-private:
+  private:
     void Rebuild();
 };
 

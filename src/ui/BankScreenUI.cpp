@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "core/Format.h"
-#include "game/Game.h"
 #include "core/GameHandler.h"
 #include "fight/FightRandom.h"
+#include "game/Game.h"
 #include "persistence/CloudRecords.h"
 #include "persistence/DatabaseHandler.h"
 #include "persistence/FireBaseHandler.h"
@@ -98,7 +98,8 @@ void BankScreenUI::GenarateCode() {
     Random& random = FightRandom();
     referralCode.clear();
     for (int i = 0; i < kCodeLength; ++i)
-        referralCode += alphabet[static_cast<std::size_t>(random.Range(0, static_cast<int>(alphabet.size())))];
+        referralCode +=
+            alphabet[static_cast<std::size_t>(random.Range(0, static_cast<int>(alphabet.size())))];
     Log::Debug("----" + referralCode);
 }
 
@@ -111,7 +112,8 @@ void BankScreenUI::GuideUserAboutRefferalCode() {
 
 void BankScreenUI::ShareButtonOnClick() {
     GameHandler* gh = GameHandler::Instance();
-    const std::string text = FormatComposite(Text("popup.nativeshare"), {gh ? gh->PlayerData().ReferCode() : ""});
+    const std::string text =
+        FormatComposite(Text("popup.nativeshare"), {gh ? gh->PlayerData().ReferCode() : ""});
     Game* game = Game::Current();
     if (game && game->platform().share) game->platform().share->ShareText(text);
 }

@@ -8,7 +8,7 @@
 namespace ringcraft {
 
 class BankScreenUI : public UI {
-public:
+  public:
     // Digits, then each capital followed by its small letter: 62 characters.
     static constexpr const char* kAlphabet = "0123456789AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz";
     static constexpr int kCodeLength = 4;
@@ -43,7 +43,7 @@ public:
     bool shareCodeShown = false;
     std::string referralCode;  // the current candidate, without "RC"
 
-private:
+  private:
     void SetGroups(bool getCodeGroup);
 };
 

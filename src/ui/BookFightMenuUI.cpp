@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/Format.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/Promoter.h"
@@ -13,15 +12,16 @@
 #include "economy/BankHandler.h"
 #include "events/Booking.h"
 #include "fight/FightRandom.h"
+#include "game/Game.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
-#include "ui/EnumText.h"
 #include "shell/LanguageHandler.h"
-#include "ui/MainEventNamePopupUI.h"
 #include "shell/SoundHandler.h"
 #include "ui/BoxerInventoryUI.h"
+#include "ui/EnumText.h"
+#include "ui/MainEventNamePopupUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -37,10 +37,14 @@ std::string Text(const std::string& key) {
 
 std::string TierText(BoxingLevel level) {
     switch (level) {
-        case BoxingLevel::World: return Text("text.world");
-        case BoxingLevel::Continental: return Text("text.continental");
-        case BoxingLevel::National: return Text("text.national");
-        case BoxingLevel::Domestic: return Text("text.domestic");
+        case BoxingLevel::World:
+            return Text("text.world");
+        case BoxingLevel::Continental:
+            return Text("text.continental");
+        case BoxingLevel::National:
+            return Text("text.national");
+        case BoxingLevel::Domestic:
+            return Text("text.domestic");
     }
     return ToString(level);
 }
@@ -188,7 +192,8 @@ void BookFightMenuUI::Show() {
     ShowBoxerSelect();
 }
 
-void BookFightMenuUI::Show(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName, int eventId) {
+void BookFightMenuUI::Show(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName,
+                           int eventId) {
     SetBooking(&selectedBoxer, isMainEvent, eventName, eventId);
     Show();
 }
@@ -260,8 +265,8 @@ void BookFightMenuUI::PickBoxer(std::int32_t boxerId) {
     }
 }
 
-void BookFightMenuUI::ShowOpponentSelect(const Boxer& playerBoxer, bool isMainEvent, const std::string& eventName,
-                                         int eventId) {
+void BookFightMenuUI::ShowOpponentSelect(const Boxer& playerBoxer, bool isMainEvent,
+                                         const std::string& eventName, int eventId) {
     const Boxer player = playerBoxer;
     const std::string name = eventName;
     selectedBoxerId_ = player.ID;
@@ -305,9 +310,9 @@ void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& othe
     offerName.text =
         FormatComposite("{0} \"{1}\" {2}", {otherBoxer.FirstName, otherBoxer.NickName, otherBoxer.LastName});
     offerPicture.value = otherBoxer.ProfilePicture().id;
-    offerRecord.text = FormatComposite("{3} {0} / {1} / {2}", {RankHandler::GetRankFromBoxer(otherBoxer),
-                                                              otherBoxer.Record(), EnumText(otherBoxer.Weight),
-                                                              Text("text.rank")});
+    offerRecord.text = FormatComposite("{3} {0} / {1} / {2}",
+                                       {RankHandler::GetRankFromBoxer(otherBoxer), otherBoxer.Record(),
+                                        EnumText(otherBoxer.Weight), Text("text.rank")});
 
     GameHandler* gh = GameHandler::Instance();
     const std::string playerName = gh ? gh->PlayerData().PlayerName() : std::string();
@@ -324,9 +329,9 @@ void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& othe
     coachComment.text = Quoted(Text("coach." + StyleName(otherBoxer.Style)));
     hype.text = PercentText(offer.Hype() * 100.0f);
     fightInfo.text =
-        FormatComposite(Text("var.fightinfo"), {Booking::TimeText(offer.TimeToHappen() - DateTime::Now()),
-                                                NumberText(offer.Cost()), NumberText(offer.Purse()),
-                                                NumberText(offer.LosingPurse())});
+        FormatComposite(Text("var.fightinfo"),
+                        {Booking::TimeText(offer.TimeToHappen() - DateTime::Now()), NumberText(offer.Cost()),
+                         NumberText(offer.Purse()), NumberText(offer.LosingPurse())});
     FillStats(playerStats, "player", yourBoxer);
     FillStats(opponentStats, "opponent", otherBoxer);
 
@@ -359,17 +364,18 @@ void BookFightMenuUI::OnClickOfferButton(const Boxer& yourBoxer, const Boxer& ot
     }
     const Boxer player = yourBoxer;
     const Boxer opponent = otherBoxer;
-    ui->ShowDialogNoKey(FormatComposite(Text("text.eventRemaining"), {remaining - 1}),
-                        [player, opponent, eventName, eventId] {
-                            CloseDialog();
-                            SetRemainingEvents(RemainingEvents() - 1);
-                            if (BookFightMenuUI* desk = Instance())
-                                desk->FunctionToCompleteFightOffer(player, opponent, true, eventName, eventId);
-                        });
+    ui->ShowDialogNoKey(FormatComposite(Text("text.eventRemaining"), {remaining - 1}), [player, opponent,
+                                                                                        eventName, eventId] {
+        CloseDialog();
+        SetRemainingEvents(RemainingEvents() - 1);
+        if (BookFightMenuUI* desk = Instance())
+            desk->FunctionToCompleteFightOffer(player, opponent, true, eventName, eventId);
+    });
 }
 
-void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const Boxer& otherBoxer, bool isMainEvent,
-                                                   const std::string& eventName, int eventId) {
+void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const Boxer& otherBoxer,
+                                                   bool isMainEvent, const std::string& eventName,
+                                                   int eventId) {
     UIHandler* ui = UIHandler::Instance();
     GameHandler* gh = GameHandler::Instance();
     if (!ui || !gh) return;
@@ -402,10 +408,12 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
     if (!isMainEvent) {
         if (!gh->AddFight(player, opponent, false, name, eventId))
             Log::ErrorF("Booking: the fight of {} and {} was refused after payment", player.ID, opponent.ID);
-        ui->ShowDialogNoKey(FormatComposite(Text("popup.fightconfirmed"), {player.NickName, opponent.NickName}), [] {
-            CloseDialog();
-            if (BookFightMenuUI* desk = Instance(); desk && desk->TutorialRunning()) desk->SetTutorialStep(12);
-        });
+        ui->ShowDialogNoKey(
+            FormatComposite(Text("popup.fightconfirmed"), {player.NickName, opponent.NickName}), [] {
+                CloseDialog();
+                if (BookFightMenuUI* desk = Instance(); desk && desk->TutorialRunning())
+                    desk->SetTutorialStep(12);
+            });
         Tutorial(BookingMoment::FightConfirmed);
         if (TutorialRunning())
             ui->OpenFightInfoView();

@@ -22,7 +22,7 @@ const char* ToString(BookingPane pane);
 enum class BookingMoment { BoxerSelect, OpponentSelect, Offer, EventNaming, FightConfirmed };
 
 class BookFightMenuUI : public UI {
-public:
+  public:
     // Registers with the navigation controller as its booking screen.
     BookFightMenuUI();
     ~BookFightMenuUI() override;
@@ -52,7 +52,8 @@ public:
     void Hide() override;
 
     void ShowBoxerSelect();
-    void ShowOpponentSelect(const Boxer& playerBoxer, bool isMainEvent, const std::string& eventName, int eventId);
+    void ShowOpponentSelect(const Boxer& playerBoxer, bool isMainEvent, const std::string& eventName,
+                            int eventId);
     // By ID: rows and back actions outlive the records they were made from.
     void ShowOfferScreen(std::int32_t opponentId, std::int32_t playerId, bool isMainEvent,
                          const std::string& eventName, int eventId);
@@ -96,12 +97,13 @@ public:
     Control coachComment{"bookFight.offer.coach", ControlKind::Text};
     Control hype{"bookFight.offer.hype", ControlKind::Text};
     Control fightInfo{"bookFight.offer.info", ControlKind::Text};
-    // Power, speed, technique, defence, chin, stamina with equipment: "bookFight.offer.<player|opponent>.<stat>".
+    // Power, speed, technique, defence, chin, stamina with equipment:
+    // "bookFight.offer.<player|opponent>.<stat>".
     std::vector<Control> playerStats;
     std::vector<Control> opponentStats;
     Control offerButton{"bookFight.offer", ControlKind::Button};
 
-private:
+  private:
     void SetPane(BookingPane pane);
     void PickBoxer(std::int32_t boxerId);
     void BackToBoxerSelect();

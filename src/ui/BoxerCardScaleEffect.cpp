@@ -6,11 +6,11 @@
 #include <numbers>
 
 #include "core/Format.h"
-#include "game/Game.h"
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
-#include "ui/EnumText.h"
+#include "game/Game.h"
 #include "shell/LanguageHandler.h"
+#include "ui/EnumText.h"
 
 namespace ringcraft {
 
@@ -37,7 +37,9 @@ float OutBack(float t) {
 }  // namespace
 
 BoxerCardScaleEffect::BoxerCardScaleEffect(Scheduler& scheduler, int slot)
-    : scheduler_(scheduler), slot_(slot), picture_("packs.card." + std::to_string(slot), ControlKind::Image) {}
+    : scheduler_(scheduler),
+      slot_(slot),
+      picture_("packs.card." + std::to_string(slot), ControlKind::Image) {}
 
 BoxerCardScaleEffect::~BoxerCardScaleEffect() {
     if (routine_) scheduler_.Stop(routine_);
@@ -45,39 +47,55 @@ BoxerCardScaleEffect::~BoxerCardScaleEffect() {
 
 int BoxerCardScaleEffect::ColorIndex(CardLevel level) {
     switch (level) {
-        case CardLevel::Champion: return 0;
-        case CardLevel::HallOfFamer: return 1;
-        case CardLevel::Journeyman: return 2;
-        case CardLevel::Prospect: return 3;
+        case CardLevel::Champion:
+            return 0;
+        case CardLevel::HallOfFamer:
+            return 1;
+        case CardLevel::Journeyman:
+            return 2;
+        case CardLevel::Prospect:
+            return 3;
     }
     return 2;
 }
 
 int BoxerCardScaleEffect::StyleIcon(BoxingStyle style) {
     switch (style) {
-        case BoxingStyle::Unconventional: return 0;
-        case BoxingStyle::OutFighter: return 1;
-        case BoxingStyle::Powerhouse: return 2;
-        case BoxingStyle::InFighter: return 3;
-        case BoxingStyle::Textbook: return 4;
-        case BoxingStyle::Counter_Puncher: return 5;
+        case BoxingStyle::Unconventional:
+            return 0;
+        case BoxingStyle::OutFighter:
+            return 1;
+        case BoxingStyle::Powerhouse:
+            return 2;
+        case BoxingStyle::InFighter:
+            return 3;
+        case BoxingStyle::Textbook:
+            return 4;
+        case BoxingStyle::Counter_Puncher:
+            return 5;
     }
     return 0;
 }
 
 int BoxerCardScaleEffect::WeightIcon(WeightDivision weight) {
     switch (weight) {
-        case WeightDivision::Cruiser: return 0;
-        case WeightDivision::Heavy: return 1;
-        case WeightDivision::Middle: return 2;
-        case WeightDivision::Welter: return 3;
-        case WeightDivision::Light: return 4;
+        case WeightDivision::Cruiser:
+            return 0;
+        case WeightDivision::Heavy:
+            return 1;
+        case WeightDivision::Middle:
+            return 2;
+        case WeightDivision::Welter:
+            return 3;
+        case WeightDivision::Light:
+            return 4;
     }
     return 0;
 }
 
 void BoxerCardScaleEffect::AddText(const std::string& field, std::string value) {
-    texts.emplace_back("packs.card." + std::to_string(slot_) + "." + field, ControlKind::Text, std::move(value));
+    texts.emplace_back("packs.card." + std::to_string(slot_) + "." + field, ControlKind::Text,
+                       std::move(value));
 }
 
 void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
@@ -165,8 +183,8 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
     if (Game* game = Game::Current(); game && game->ok())
         color = game->scene().cardColor[static_cast<std::size_t>(colorIndex)];
     picture_.text = panel;
-    picture_.value = Json{{"picture", cardPicture}, {"color", color}, {"order", canvasOrder}, {"y", y},
-                          {"scale", scale}};
+    picture_.value =
+        Json{{"picture", cardPicture}, {"color", color}, {"order", canvasOrder}, {"y", y}, {"scale", scale}};
 }
 
 void BoxerCardScaleEffect::Show() {
@@ -200,8 +218,8 @@ Routine BoxerCardScaleEffect::Animate() {
 }
 
 std::vector<Control*> BoxerCardScaleEffect::Controls() {
-    picture_.value = Json{{"picture", cardPicture}, {"color", color}, {"order", canvasOrder}, {"y", y},
-                          {"scale", scale}};
+    picture_.value =
+        Json{{"picture", cardPicture}, {"color", color}, {"order", canvasOrder}, {"y", y}, {"scale", scale}};
     std::vector<Control*> out{&picture_};
     for (auto& t : texts) out.push_back(&t);
     return out;

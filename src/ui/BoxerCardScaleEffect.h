@@ -12,7 +12,7 @@
 namespace ringcraft {
 
 class BoxerCardScaleEffect {
-public:
+  public:
     static constexpr float kRiseHeight = 1100.0f;
     static constexpr double kRiseSeconds = 0.7;
     static constexpr double kSettleSeconds = 0.35;
@@ -39,11 +39,11 @@ public:
     // Weight icon, as on the boxer card.
     static int WeightIcon(WeightDivision weight);
 
-    std::string panel;       // "boxer", "equipment", "coach", "physio", "matchMaker", "prManager"
+    std::string panel;        // "boxer", "equipment", "coach", "physio", "matchMaker", "prManager"
     std::string cardPicture;  // picture id
     int colorIndex = 2;
-    std::string color;        // "RRGGBBAA" from the scene's card colours
-    int styleIcon = -1;       // boxer cards only
+    std::string color;   // "RRGGBBAA" from the scene's card colours
+    int styleIcon = -1;  // boxer cards only
     int weightIcon = -1;
     std::vector<Control> texts;  // packs.card.<slot>.<field>, in panel order
 
@@ -59,7 +59,7 @@ public:
     std::vector<Control*> Controls();
     const Control* Text(const std::string& field) const;
 
-private:
+  private:
     void AddText(const std::string& field, std::string value);
     Routine Animate();
 

@@ -2,8 +2,8 @@
 #include "ui/BoxerInfoCard.h"
 
 #include "core/Format.h"
-#include "game/Game.h"
 #include "core/SceneSettings.h"
+#include "game/Game.h"
 #include "ui/BoxerCardScaleEffect.h"
 
 namespace ringcraft {
@@ -17,12 +17,18 @@ BoxerInfoCard::BoxerInfoCard(std::string prefix)
 
 int BoxerInfoCard::StyleIcon(BoxingStyle style) {
     switch (style) {
-        case BoxingStyle::InFighter: return 0;
-        case BoxingStyle::OutFighter: return 1;
-        case BoxingStyle::Powerhouse: return 2;
-        case BoxingStyle::Unconventional: return 3;
-        case BoxingStyle::Textbook: return 4;
-        case BoxingStyle::Counter_Puncher: return 5;
+        case BoxingStyle::InFighter:
+            return 0;
+        case BoxingStyle::OutFighter:
+            return 1;
+        case BoxingStyle::Powerhouse:
+            return 2;
+        case BoxingStyle::Unconventional:
+            return 3;
+        case BoxingStyle::Textbook:
+            return 4;
+        case BoxingStyle::Counter_Puncher:
+            return 5;
     }
     return 0;
 }

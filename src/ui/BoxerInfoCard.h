@@ -9,7 +9,7 @@
 namespace ringcraft {
 
 class BoxerInfoCard {
-public:
+  public:
     // Control ids: <prefix>.picture and <prefix>.<field>.
     explicit BoxerInfoCard(std::string prefix = "boxerInfo.card");
 
@@ -34,7 +34,7 @@ public:
     std::vector<Control*> Controls();
     const Control* Text(const std::string& field) const;
 
-private:
+  private:
     void AddText(const std::string& field, std::string value);
 
     std::string prefix_;

@@ -7,8 +7,8 @@
 #include "core/TimeController.h"
 #include "persistence/PreferenceKeys.h"
 #include "platform/Preferences.h"
-#include "ui/BoxerInfoViewUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/BoxerInfoViewUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -107,8 +107,8 @@ void BoxerInfoViewUI::EquipmentBoxClicked(std::size_t k) {
     const Equipment* item = db ? db->GetEquipment(equipmentID) : nullptr;
     const std::string name = item ? item->Name : std::string();
     ui->ShowQuestionDialogNoKey(
-        FormatComposite(Text("var.equipmentBoxButton"), {name}), [this, equipmentID] { TakeOff(equipmentID); },
-        CloseDialog);
+        FormatComposite(Text("var.equipmentBoxButton"), {name}),
+        [this, equipmentID] { TakeOff(equipmentID); }, CloseDialog);
 }
 
 void BoxerInfoViewUI::TakeOff(std::int32_t equipmentID) {

@@ -6,14 +6,14 @@
 
 #include "core/Fight.h"
 #include "core/Format.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
+#include "game/Game.h"
 #include "platform/Log.h"
 #include "rankings/RankHandler.h"
-#include "ui/EnumText.h"
 #include "shell/LanguageHandler.h"
+#include "ui/EnumText.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -44,12 +44,14 @@ std::string Replaced(std::string s, char from, const std::string& to) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
@@ -87,8 +89,8 @@ BoxerInfoViewUI::BoxerInfoViewUI(Scheduler& scheduler) : scheduler_(scheduler) {
     for (const char* name : kStatNames) {
         statBars.push_back(
             std::make_unique<BoxerSkillBoxUI>(scheduler_, std::string("boxerInfo.stat.") + name, maximum));
-        opponentBars.push_back(
-            std::make_unique<BoxerSkillBoxUI>(scheduler_, std::string("boxerInfo.fight.stat.") + name, maximum));
+        opponentBars.push_back(std::make_unique<BoxerSkillBoxUI>(
+            scheduler_, std::string("boxerInfo.fight.stat.") + name, maximum));
     }
     for (int p = 0; p < 3; ++p) {
         pageButtons[static_cast<std::size_t>(p)] =
@@ -156,9 +158,14 @@ std::vector<Control*> BoxerInfoViewUI::Controls() {
                 out.push_back(&opponentPicture);
                 for (auto& bar : opponentBars) out.push_back(&bar->control());
                 break;
-            case FightMenu::Injury: out.push_back(&injuryText); break;
-            case FightMenu::NoFight: out.push_back(&addFightButton); break;
-            case FightMenu::None: break;
+            case FightMenu::Injury:
+                out.push_back(&injuryText);
+                break;
+            case FightMenu::NoFight:
+                out.push_back(&addFightButton);
+                break;
+            case FightMenu::None:
+                break;
         }
         equipment();
         out.push_back(&fireButton);
@@ -179,7 +186,8 @@ void BoxerInfoViewUI::SetPersonId(int id, bool check) {
 void BoxerInfoViewUI::Show() {
     if (pendingOpen_) {
         pendingOpen_ = false;
-        // The opening was just entered in the history by the navigation controller: it becomes the view's own.
+        // The opening was just entered in the history by the navigation controller: it becomes the view's
+        // own.
         if (UIHandler* ui = UIHandler::Instance(); ui && !ui->BackActions.empty())
             ui->BackActions.back() = BackStep{this, pendingId_, kCardPage, false};
         Show(pendingId_, pendingCheck_);
@@ -260,7 +268,8 @@ void BoxerInfoViewUI::SetPage(int page) {
     if (currentPage == kEquipmentPage && page != kEquipmentPage) DropFittingStep();
     currentPage = page;
     UIHandler* ui = UIHandler::Instance();
-    for (std::size_t p = 0; p < pageButtons.size(); ++p) pageButtons[p].interactable = static_cast<int>(p) != page;
+    for (std::size_t p = 0; p < pageButtons.size(); ++p)
+        pageButtons[p].interactable = static_cast<int>(p) != page;
     if (page == kCardPage) {
         card = std::make_unique<BoxerInfoCard>();
         card->SetCardDetails(boxerToView);
@@ -320,7 +329,8 @@ void BoxerInfoViewUI::SetOwnBackStep(BackStep step) {
 
 void BoxerInfoViewUI::DropFittingStep() {
     UIHandler* ui = UIHandler::Instance();
-    if (ui && !ui->BackActions.empty() && ui->BackActions.back().target<FittingStep>()) ui->BackActions.pop_back();
+    if (ui && !ui->BackActions.empty() && ui->BackActions.back().target<FittingStep>())
+        ui->BackActions.pop_back();
 }
 
 void BoxerInfoViewUI::LeaveView() {
@@ -392,7 +402,8 @@ void BoxerInfoViewUI::FillInfoTab() {
     add("record", record + "- " + b.Record());
     // The form is written in English letters (W and L); each reads as the language's own letter.
     std::string form;
-    for (char c : b.form) form += c == 'W' ? Text("form.win") : c == 'L' ? Text("form.loss") : std::string(1, c);
+    for (char c : b.form)
+        form += c == 'W' ? Text("form.win") : c == 'L' ? Text("form.loss") : std::string(1, c);
     add("last5", line("text.last5fights", form));
     add("style", line("text.style", Replaced(EnumText(b.Style), '_', "-")));
 }
@@ -446,8 +457,8 @@ void BoxerInfoViewUI::FillFightArea() {
     const std::int32_t rank = RankHandler::GetRankFromBoxer(b);
     const std::int32_t ranks = RankHandler::AmountOfRanksInDivision(b.Weight, b.LevelOfBoxer);
     const std::string rankText = rank > ranks ? Text("text.unranked") : std::to_string(rank);
-    rankLine.text = FormatComposite("{0} - {1} - {2}",
-                                    {Text("text.rank"), Text("text." + Lower(ToString(b.LevelOfBoxer))), rankText});
+    rankLine.text = FormatComposite(
+        "{0} - {1} - {2}", {Text("text.rank"), Text("text." + Lower(ToString(b.LevelOfBoxer))), rankText});
     for (auto& bar : opponentBars) bar->Hide();
     GameHandler* gh = GameHandler::Instance();
     Fight* fight = gh ? gh->GetFight(b.ID) : nullptr;
@@ -482,7 +493,8 @@ void BoxerInfoViewUI::FillFightArea() {
 
 std::string BoxerInfoViewUI::InjuryLine(const Boxer& b) {
     const TimeSpan left = (b.LastInjuryTime() - DateTime::Now()).Duration();
-    return FormatComposite(Text("var.injuredmenu"), {b.NickName, Text(InjuryKey(b.CurInjury)), InjuryTimeText(left)});
+    return FormatComposite(Text("var.injuredmenu"),
+                           {b.NickName, Text(InjuryKey(b.CurInjury)), InjuryTimeText(left)});
 }
 
 std::string BoxerInfoViewUI::FightTimeText(TimeSpan left) { return DaysPart(left) + HoursPart(left); }
@@ -499,9 +511,12 @@ std::string BoxerInfoViewUI::InjuryTimeText(TimeSpan left) {
 
 const char* BoxerInfoViewUI::InjuryKey(Injury injury) {
     switch (injury) {
-        case Injury::BrokenLeg: return "text.brokenleg";
-        case Injury::BrokenHand: return "text.brokenhand";
-        case Injury::MuscleTear: return "text.muscletear";
+        case Injury::BrokenLeg:
+            return "text.brokenleg";
+        case Injury::BrokenHand:
+            return "text.brokenhand";
+        case Injury::MuscleTear:
+            return "text.muscletear";
     }
     return "text.muscletear";
 }

@@ -19,7 +19,7 @@ namespace ringcraft {
 class Scheduler;
 
 class BoxerInfoViewUI : public UI {
-public:
+  public:
     // Pages as the view numbers them.
     static constexpr int kCardPage = 0;
     static constexpr int kMainPage = 1;
@@ -100,7 +100,8 @@ public:
     Control infoTabButton{"boxerInfo.tab.info", ControlKind::Button};
     Control payTitle{"boxerInfo.pay.title", ControlKind::Text};
     Control payText{"boxerInfo.pay.text", ControlKind::Text};
-    std::vector<std::unique_ptr<BoxerSkillBoxUI>> statBars;  // chin, power, speed, technique, defence, stamina
+    std::vector<std::unique_ptr<BoxerSkillBoxUI>>
+        statBars;                    // chin, power, speed, technique, defence, stamina
     std::vector<Control> infoTexts;  // boxerInfo.info.<field>
     // Fight area.
     Control rankLine{"boxerInfo.rank", ControlKind::Text};
@@ -121,7 +122,7 @@ public:
     BoxerSkillBoxUI* StatBar(const std::string& name);
     BoxerSkillBoxUI* OpponentBar(const std::string& name);
 
-private:
+  private:
     void SetupPage(bool check);
     void FillHeader();
     void FillPayBox();

@@ -14,8 +14,9 @@
 namespace ringcraft {
 
 BoxerInventoryUI::BoxerInventoryUI(bool isBoxerMode, bool isBookFightMenuMode)
-    : isBoxer(isBoxerMode), isBookFightMenu(!isBoxerMode && isBookFightMenuMode), close(Name() + ".close",
-                                                                                        ControlKind::Button) {
+    : isBoxer(isBoxerMode),
+      isBookFightMenu(!isBoxerMode && isBookFightMenuMode),
+      close(Name() + ".close", ControlKind::Button) {
     // As a screen of its own (the stable, the coaches) close goes back where the player came from; the
     // booking inventory is an overlay of its host and just goes.
     close.AddListener([this] {
@@ -119,8 +120,8 @@ void BoxerInventoryUI::Refresh() {
 
 void BoxerInventoryUI::AddBoxer(const Boxer& boxer) {
     if (!isBoxer || !IsShown() || boxer.IsRetired) return;
-    const bool present = std::any_of(boxes.begin(), boxes.end(),
-                                     [&](const BoxerBoxUI& b) { return b.BoxerID == boxer.ID; });
+    const bool present =
+        std::any_of(boxes.begin(), boxes.end(), [&](const BoxerBoxUI& b) { return b.BoxerID == boxer.ID; });
     if (!present) boxes.push_back(MakeBox(boxer.ID, boxer.FirstName, boxer.ProfilePicture().id));
 }
 

@@ -15,9 +15,9 @@ namespace ringcraft {
 class Boxer;
 
 class BoxerInventoryUI : public UI {
-public:
-    // `isBoxer`: the main inventory; else `isBookFightMenu`: the booking inventory; else the coaches. Registers
-    // itself; the main inventory also takes the controller's hook for newly signed boxers.
+  public:
+    // `isBoxer`: the main inventory; else `isBookFightMenu`: the booking inventory; else the coaches.
+    // Registers itself; the main inventory also takes the controller's hook for newly signed boxers.
     BoxerInventoryUI(bool isBoxer, bool isBookFightMenu);
     ~BoxerInventoryUI() override;
     BoxerInventoryUI(const BoxerInventoryUI&) = delete;
@@ -53,7 +53,7 @@ public:
     std::vector<Control> injuryNotes;
     Control close;  // <name>.close
 
-private:
+  private:
     BoxerBoxUI MakeBox(std::int32_t id, const std::string& name, const std::string& pictureId);
 };
 

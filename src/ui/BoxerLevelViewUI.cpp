@@ -20,10 +20,14 @@ std::string Text(const std::string& key) {
 
 std::string TierText(BoxingLevel level) {
     switch (level) {
-        case BoxingLevel::World: return Text("text.world");
-        case BoxingLevel::Continental: return Text("text.continental");
-        case BoxingLevel::National: return Text("text.national");
-        case BoxingLevel::Domestic: return Text("text.domestic");
+        case BoxingLevel::World:
+            return Text("text.world");
+        case BoxingLevel::Continental:
+            return Text("text.continental");
+        case BoxingLevel::National:
+            return Text("text.national");
+        case BoxingLevel::Domestic:
+            return Text("text.domestic");
     }
     return ToString(level);
 }
@@ -34,7 +38,8 @@ constexpr std::array kTiers = {BoxingLevel::World, BoxingLevel::Continental, Box
 }  // namespace
 
 BoxerLevelViewUI::BoxerLevelViewUI()
-    : backButton("boxerLevel.back", ControlKind::Button), tutorialMarker("boxerLevel.marker", ControlKind::Image) {
+    : backButton("boxerLevel.back", ControlKind::Button),
+      tutorialMarker("boxerLevel.marker", ControlKind::Image) {
     for (BoxingLevel t : kTiers) {
         const std::string name = ToString(t);
         TierButton& b = tierButtons.emplace_back();
@@ -85,10 +90,14 @@ void BoxerLevelViewUI::Show() {
 
 bool BoxerLevelViewUI::TierEnabled(BoxingLevel level, float overallStat, std::int32_t followers) {
     switch (level) {
-        case BoxingLevel::Domestic: return true;
-        case BoxingLevel::National: return overallStat > 600 || followers > 5000;
-        case BoxingLevel::Continental: return overallStat > 1000 || followers > 10000;
-        case BoxingLevel::World: return overallStat > 1500 || followers > 25000;
+        case BoxingLevel::Domestic:
+            return true;
+        case BoxingLevel::National:
+            return overallStat > 600 || followers > 5000;
+        case BoxingLevel::Continental:
+            return overallStat > 1000 || followers > 10000;
+        case BoxingLevel::World:
+            return overallStat > 1500 || followers > 25000;
     }
     return false;
 }
@@ -120,7 +129,8 @@ void BoxerLevelViewUI::SelectLevelForBoxer(const std::string& selectedLevel) {
         if (!TierEnabled(t, boxer->overallStat, boxer->followers)) return;
         if (GameHandler* gh = GameHandler::Instance()) gh->PlayerData().SetSelectedBoxerLevel(t);
         if (UIHandler* ui = UIHandler::Instance())
-            ui->OpenBookFightMenu(*boxer, UIHandler::_isMainEvent, UIHandler::_MainEventName, UIHandler::_eventId);
+            ui->OpenBookFightMenu(*boxer, UIHandler::_isMainEvent, UIHandler::_MainEventName,
+                                  UIHandler::_eventId);
         return;
     }
 }

@@ -12,7 +12,7 @@
 namespace ringcraft {
 
 class BoxerLevelViewUI : public UI {
-public:
+  public:
     // One tier. Control ids: boxerLevel.tier.<Tier> (the button) and boxerLevel.tier.<Tier>.picture.
     struct TierButton {
         BoxingLevel level = BoxingLevel::Domestic;
@@ -49,7 +49,7 @@ public:
     std::string disabledTextColor = "grey";
     std::string disabledPictureMaterial = "grey";
 
-private:
+  private:
     void Refresh();
 };
 

@@ -7,8 +7,8 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/NegotiateHandler.h"
-#include "ui/BoxerViewUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/BoxerViewUI.h"
 #include "ui/StaffListUI.h"
 #include "ui/StaffViewUI.h"
 #include "ui/UIHandler.h"
@@ -24,11 +24,16 @@ std::string Text(const std::string& key) {
 
 const char* PrefixOf(PersonType type) {
     switch (type) {
-        case PersonType::BOXER: return "boxers";
-        case PersonType::COACH: return "coaches";
-        case PersonType::PRMANAGER: return "prManagers";
-        case PersonType::MATCHMAKER: return "matchMakers";
-        case PersonType::PHYSIO: return "physios";
+        case PersonType::BOXER:
+            return "boxers";
+        case PersonType::COACH:
+            return "coaches";
+        case PersonType::PRMANAGER:
+            return "prManagers";
+        case PersonType::MATCHMAKER:
+            return "matchMakers";
+        case PersonType::PHYSIO:
+            return "physios";
     }
     return "people";
 }
@@ -85,11 +90,16 @@ UI*& BoxerListUI::Field() const {
     UIHandler* ui = UIHandler::Instance();
     if (!ui) return dummyField;
     switch (type_) {
-        case PersonType::BOXER: return ui->BoxerList;
-        case PersonType::COACH: return ui->CoachList;
-        case PersonType::PRMANAGER: return ui->PRManagerList;
-        case PersonType::MATCHMAKER: return ui->MatchMakerList;
-        case PersonType::PHYSIO: return ui->PhysioList;
+        case PersonType::BOXER:
+            return ui->BoxerList;
+        case PersonType::COACH:
+            return ui->CoachList;
+        case PersonType::PRMANAGER:
+            return ui->PRManagerList;
+        case PersonType::MATCHMAKER:
+            return ui->MatchMakerList;
+        case PersonType::PHYSIO:
+            return ui->PhysioList;
     }
     return dummyField;
 }
@@ -144,7 +154,8 @@ void BoxerListUI::Build(std::vector<PersonEntry> entries) {
         box.person = std::move(entries[i]);
         const std::string id = std::to_string(box.person.ID);
         box.row = Control(prefix_ + ".row." + id, ControlKind::ListRow, box.person.LastName);
-        box.row.value = Json{{"picture", box.person.picture.id}, {"outline", box.person.outlined}, {"dir", 0}};
+        box.row.value =
+            Json{{"picture", box.person.picture.id}, {"outline", box.person.outlined}, {"dir", 0}};
         box.row.AddListener([this, i] { PressBox(i); });
         box.action = Control(prefix_ + "." + actionName + "." + id, ControlKind::Button,
                              Text(IsStaff() ? "button.hire" : "button.sign"));
@@ -184,11 +195,20 @@ void BoxerListUI::ShowPersonView(const PersonEntry& person) {
     if (UIHandler* ui = UIHandler::Instance()) {
         UI* view = nullptr;
         switch (type_) {
-            case PersonType::COACH: view = ui->CoachView; break;
-            case PersonType::PHYSIO: view = ui->PhysioView; break;
-            case PersonType::MATCHMAKER: view = ui->MatchMakerView; break;
-            case PersonType::PRMANAGER: view = ui->PRManagerView; break;
-            case PersonType::BOXER: break;
+            case PersonType::COACH:
+                view = ui->CoachView;
+                break;
+            case PersonType::PHYSIO:
+                view = ui->PhysioView;
+                break;
+            case PersonType::MATCHMAKER:
+                view = ui->MatchMakerView;
+                break;
+            case PersonType::PRMANAGER:
+                view = ui->PRManagerView;
+                break;
+            case PersonType::BOXER:
+                break;
         }
         if (auto* staffView = dynamic_cast<StaffViewUI*>(view)) {
             // Always as interested; the tutorial list uses the view's tutorial showing.

@@ -21,7 +21,7 @@ struct PersonEntry {
 };
 
 class BoxerListUI : public UI {
-public:
+  public:
     // One box. Control ids: <prefix>.row.<id> (the box; value {picture, outline, dir}) and its action
     // <prefix>.sign.<id> for boxers, <prefix>.hire.<id> for staff (disabled for the current member).
     struct BoxerBoxUI {
@@ -56,15 +56,15 @@ public:
     const std::string& prefix() const { return prefix_; }
 
     std::vector<BoxerBoxUI> boxes;
-    Control backButton;        // <prefix>.back
-    Control secondChild;       // <prefix>.info: the staff lists' hint panel, hidden while a person is open
+    Control backButton;   // <prefix>.back
+    Control secondChild;  // <prefix>.info: the staff lists' hint panel, hidden while a person is open
     float contentWidth = 0.0f;
     float rightMargin = 10.0f;
     float scrollTarget = 0.0f;  // horizontal position the row scrolls to within a second
     bool manualScroll = true;
     bool tutorialMode = false;
 
-private:
+  private:
     bool IsStaff() const { return type_ != PersonType::BOXER; }
     UI*& Field() const;
     void Build(std::vector<PersonEntry> entries);

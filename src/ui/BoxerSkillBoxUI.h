@@ -1,5 +1,5 @@
-// The value bar every view of boxers and staff uses: a main slider, an optional equipment slider and the value
-// text, filled over a fifth of a second.
+// The value bar every view of boxers and staff uses: a main slider, an optional equipment slider and the
+// value text, filled over a fifth of a second.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,11 +10,12 @@
 namespace ringcraft {
 
 class BoxerSkillBoxUI {
-public:
+  public:
     static constexpr double kFillSeconds = 0.2;
 
     // `id` is the bar's control id ("boxerInfo.stat.chin"); `totalSkillAmount` the authored maximum.
-    BoxerSkillBoxUI(Scheduler& scheduler, std::string id, float totalSkillAmount, bool hasEquipmentSlider = true);
+    BoxerSkillBoxUI(Scheduler& scheduler, std::string id, float totalSkillAmount,
+                    bool hasEquipmentSlider = true);
     // Stops a running fill.
     ~BoxerSkillBoxUI();
     BoxerSkillBoxUI(const BoxerSkillBoxUI&) = delete;
@@ -44,7 +45,7 @@ public:
     Control& control();
     std::vector<Control*> Controls() { return {&control()}; }
 
-private:
+  private:
     void Apply(float t);
     Routine Fill();
 

@@ -27,7 +27,9 @@ BoxerViewUI::~BoxerViewUI() {
     }
 }
 
-std::vector<Control*> BoxerViewUI::Controls() { return {&name, &picture, &weight, &record, &followers, &pay, &sign}; }
+std::vector<Control*> BoxerViewUI::Controls() {
+    return {&name, &picture, &weight, &record, &followers, &pay, &sign};
+}
 
 void BoxerViewUI::SetValues(const Boxer& boxer) {
     boxerId_ = boxer.ID;
@@ -59,7 +61,9 @@ void BoxerViewUI::SetWeightDivision(WeightDivision division) {
         case WeightDivision::Light:
         case WeightDivision::Welter:
         case WeightDivision::Middle:
-        case WeightDivision::Heavy: weight.text = RankingsMenuUI::DivisionTitle(division); return;
+        case WeightDivision::Heavy:
+            weight.text = RankingsMenuUI::DivisionTitle(division);
+            return;
     }
     weight.text.clear();
 }

@@ -14,7 +14,7 @@ namespace ringcraft {
 class Boxer;
 
 class BoxerViewUI : public UI {
-public:
+  public:
     // Registers itself as the navigation controller's BoxerView.
     BoxerViewUI();
     ~BoxerViewUI() override;
@@ -28,8 +28,8 @@ public:
     // Holds the boxer (only its ID is kept) and fills the texts.
     void SetValues(const Boxer& boxer);
     void SetPersonId(int id, bool check) override;
-    // Signs the held boxer through the negotiation (for a boxer already held: its pay back to the starting pay
-    // and its information view).
+    // Signs the held boxer through the negotiation (for a boxer already held: its pay back to the starting
+    // pay and its information view).
     void Negotiate();
     // "Cruiserweight", "Lightweight", "Welterweight", "Middleweight", "Heavyweight".
     void SetWeightDivision(WeightDivision division);
@@ -44,7 +44,7 @@ public:
     Control pay{"boxerView.pay", ControlKind::Text};  // "$" and the starting pay
     Control sign{"boxerView.sign", ControlKind::Button};
 
-private:
+  private:
     std::optional<std::int32_t> boxerId_;
 };
 

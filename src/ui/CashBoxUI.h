@@ -10,7 +10,7 @@
 namespace ringcraft {
 
 class CashBoxUI : public UI {
-public:
+  public:
     // Shows the player's cash at once (0 without a game controller). Registers as a live counter.
     CashBoxUI();
     // Stops a count still running, so the routine never outlives the counter.
@@ -39,7 +39,7 @@ public:
     static const std::vector<CashBoxUI*>& LiveCounters();
     static void UpdateMoneyAll(std::int32_t newAmount);
 
-private:
+  private:
     Scheduler* scheduler_ = nullptr;
     Scheduler::Id routine_ = 0;
 };

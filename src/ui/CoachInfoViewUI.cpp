@@ -8,8 +8,8 @@
 #include "core/GameData.h"
 #include "economy/NegotiateHandler.h"
 #include "platform/Log.h"
-#include "ui/EnumText.h"
 #include "shell/LanguageHandler.h"
+#include "ui/EnumText.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -12,7 +12,7 @@
 namespace ringcraft {
 
 class CoachInfoViewUI : public UI {
-public:
+  public:
     // Registers itself as the navigation controller's CoachInfoView.
     CoachInfoViewUI();
     ~CoachInfoViewUI() override;
@@ -30,7 +30,7 @@ public:
 
     std::optional<std::int32_t> coachId() const { return coachId_; }
 
-    Control name{"coachInfo.name", ControlKind::Text};        // "First Last"
+    Control name{"coachInfo.name", ControlKind::Text};         // "First Last"
     Control picture{"coachInfo.picture", ControlKind::Image};  // value the picture id
     // coachInfo.bar.Knowledge, .Ability, .Communication, .Discipline: text the value, value the fill 0..1.
     std::vector<Control> bars;
@@ -39,7 +39,7 @@ public:
     Control chat{"coachInfo.chat", ControlKind::Button};
     Control back{"coachInfo.back", ControlKind::Button};
 
-private:
+  private:
     void Fill();
 
     std::optional<std::int32_t> coachId_;

@@ -8,14 +8,16 @@ namespace ringcraft {
 
 namespace {
 
-constexpr const char* kTutorialDialogs[] = {"popup.coach01", "popup.coach02", "popup.coach03", "popup.coach04"};
+constexpr const char* kTutorialDialogs[] = {"popup.coach01", "popup.coach02", "popup.coach03",
+                                            "popup.coach04"};
 
 }  // namespace
 
 CoachViewUI::CoachViewUI() : StaffViewUI(PersonType::COACH, "coachView", &UIHandler::CoachView) {}
 
 void CoachViewUI::FillExtras(const Json& values) {
-    const std::string name = values.contains("Specilization") ? values["Specilization"].get<std::string>() : "";
+    const std::string name =
+        values.contains("Specilization") ? values["Specilization"].get<std::string>() : "";
     LanguageHandler* lang = LanguageHandler::Instance();
     specialization.text = FormatComposite(lang ? lang->GetText("var.specialization") : "{0}", {name});
 }

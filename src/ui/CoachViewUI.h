@@ -5,7 +5,7 @@
 namespace ringcraft {
 
 class CoachViewUI : public StaffViewUI {
-public:
+  public:
     // Screen id "coachView", navigation field CoachView.
     CoachViewUI();
 
@@ -14,11 +14,11 @@ public:
 
     Control specialization{"coachView.specialization", ControlKind::Text};
 
-protected:
+  protected:
     std::vector<Control*> ExtraControls() override { return {&specialization}; }
     void FillExtras(const Json& values) override;
 
-private:
+  private:
     void ShowTutorialDialog(int index);
 };
 

@@ -11,9 +11,9 @@
 #include "core/Format.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "ui/DialogBoxUI.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
+#include "ui/DialogBoxUI.h"
 
 namespace ringcraft {
 
@@ -232,7 +232,8 @@ void DialogPopup::ShowLevel() {
     followersCount = l.followers;
     statsCount = l.stats;
     cashText.text = box_.language().Number(cash);
-    rewardText.text = FormatComposite(box_.language().GetText("upgrade.reward"), {followersCount, statsCount});
+    rewardText.text =
+        FormatComposite(box_.language().GetText("upgrade.reward"), {followersCount, statsCount});
     Preferences& prefs = box_.prefs();
     prefs.SetInt("requiredCash", cash);
     prefs.SetInt("RewardFollowers", followersCount);

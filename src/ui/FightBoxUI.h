@@ -10,9 +10,9 @@ struct FightBoxUI {
     Control row;
     Control opponentNick;  // "\"Nick\""
     Control playerNick;
-    Control purse;         // "$1200"
-    Control time;          // "2 days, 3 hours ago"
-    Control result;        // the result's enumeration name
+    Control purse;   // "$1200"
+    Control time;    // "2 days, 3 hours ago"
+    Control result;  // the result's enumeration name
 };
 
 }  // namespace ringcraft

@@ -8,9 +8,9 @@
 #include "core/Fight.h"
 #include "core/Format.h"
 #include "core/GameHandler.h"
-#include "ui/FightInfoViewUI.h"
-#include "ui/EnumText.h"
 #include "shell/LanguageHandler.h"
+#include "ui/EnumText.h"
+#include "ui/FightInfoViewUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -135,12 +135,14 @@ void FightHistoryUI::SetupAllItems(std::optional<std::int32_t> boxerId) {
         const Boxer* other = f.OtherBoxer();
         const std::string base = "fightHistory.row." + std::to_string(n);
         r->row = Control(base, ControlKind::ListRow);
-        r->opponentNick = Control(base + ".opponentNick", ControlKind::Text, other ? Quoted(other->NickName) : "");
+        r->opponentNick =
+            Control(base + ".opponentNick", ControlKind::Text, other ? Quoted(other->NickName) : "");
         r->playerNick = Control(base + ".playerNick", ControlKind::Text, Quoted(player->NickName));
         r->purse = Control(base + ".purse", ControlKind::Text, MoneyText(f.Purse()));
         const TimeSpan since = now - f.TimeToHappen();
-        r->time = Control(base + ".time", ControlKind::Text,
-                          FormatComposite(Text("fightHistory.ago"), {FightDaysText(since), FightHoursText(since)}));
+        r->time =
+            Control(base + ".time", ControlKind::Text,
+                    FormatComposite(Text("fightHistory.ago"), {FightDaysText(since), FightHoursText(since)}));
         r->result = Control(base + ".result", ControlKind::Text, EnumText(f.Result));
         rows.push_back(std::move(r));
     }

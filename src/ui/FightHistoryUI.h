@@ -18,7 +18,7 @@ class Boxer;
 class Fight;
 
 class FightHistoryUI : public UI {
-public:
+  public:
     // Registers itself as the navigation controller's FightHistory.
     FightHistoryUI();
     ~FightHistoryUI() override;
@@ -58,7 +58,7 @@ public:
     Control showAll{"fightHistory.all", ControlKind::Button};
     Control back{"fightHistory.back", ControlKind::Button};
 
-private:
+  private:
     void SetupAllItems(std::optional<std::int32_t> boxerId);
 
     std::optional<std::int32_t> pendingBoxer_;

@@ -28,7 +28,6 @@ bool TutorialRunning() {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-
 void CloseDialog() {
     if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
 }
@@ -46,7 +45,9 @@ std::string FightHoursText(TimeSpan span) {
 }
 
 std::string PastEventResultText(FightResult result) {
-    const char* english = result == FightResult::WinKO ? "Win KO" : result == FightResult::LoseKO ? "Lose KO" : ToString(result);
+    const char* english = result == FightResult::WinKO    ? "Win KO"
+                          : result == FightResult::LoseKO ? "Lose KO"
+                                                          : ToString(result);
     return TextOr(fmt::format("result.{}", ToString(result)), english);
 }
 
@@ -65,7 +66,8 @@ void FightListUI::Hide() {
 std::vector<Control*> FightListUI::Controls() {
     std::vector<Control*> out;
     for (auto& r : rows_)
-        for (Control* c : {&r->row, &r->playerNick, &r->playerPicture, &r->opponentPicture, &r->info, &r->add})
+        for (Control* c :
+             {&r->row, &r->playerNick, &r->playerPicture, &r->opponentPicture, &r->info, &r->add})
             out.push_back(c);
     return out;
 }
@@ -98,9 +100,10 @@ void FightListUI::CreateFightList(std::vector<Fight>& fights) {
         r->opponentPicture.value = other->ProfilePicture().id;
         // A fight under a day away leaves the day part empty, as the history does.
         const TimeSpan left = f.TimeToHappen() - now;
-        r->info = Control(base + ".info", ControlKind::Text,
-                          FormatComposite(Localised("fightInfo.fight"), {other->NickName, NumberText(f.Purse()),
-                                                                         FightDaysText(left), FightHoursText(left)}));
+        r->info = Control(
+            base + ".info", ControlKind::Text,
+            FormatComposite(Localised("fightInfo.fight"), {other->NickName, NumberText(f.Purse()),
+                                                           FightDaysText(left), FightHoursText(left)}));
         r->add = Control(base + ".add", ControlKind::Button, Localised("button.addfight"));
         r->add.AddListener([] {
             if (UIHandler* ui = UIHandler::Instance()) ui->OpenBookFightMenu(false, "", -1);

@@ -11,9 +11,9 @@
 #include "fight/FightRandom.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
-#include "ui/EnumText.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
+#include "ui/EnumText.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

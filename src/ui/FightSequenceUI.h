@@ -101,7 +101,8 @@ class FightSequenceUI : public UI {
     // starting points would hold in the present table, so a win never reads as a fall nor a loss as a climb.
     static std::int32_t RankChange(std::int32_t N, std::int32_t S, std::int32_t R0, bool sameTier);
     // "Domestic rank 4 (+3)": the tier named, the change green for a climb, red for a fall, grey for none.
-    static std::string RankText(const std::string& tierName, std::int32_t N, bool unranked, std::int32_t change);
+    static std::string RankText(const std::string& tierName, std::int32_t N, bool unranked,
+                                std::int32_t change);
     static std::string FollowersText(std::int32_t followers, std::int32_t d);
 
     // Tale-of-the-tape and fight-over texts by id, for the renderer and tests ("" when unknown).

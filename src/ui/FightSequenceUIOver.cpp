@@ -13,9 +13,9 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/BoxerInfoViewUI.h"
 #include "ui/FightSequenceUI.h"
-#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -117,8 +117,8 @@ void FightSequenceUI::SetupFightOverScreen() {
     over("fight.over.record").text = P->Record();
     const auto d = static_cast<std::int32_t>(static_cast<float>(P->followers) - fight->StartFollowers());
     over("fight.over.followers").text = FollowersText(P->followers, d);
-    over("fight.over.money").text =
-        FormatComposite(Localised("fight.over.money"), {NumberText(IsWin(result) ? fight->Purse() : fight->LosingPurse())});
+    over("fight.over.money").text = FormatComposite(
+        Localised("fight.over.money"), {NumberText(IsWin(result) ? fight->Purse() : fight->LosingPurse())});
     // Said here, or the boxer would only vanish from the booking list. A booked boxer is never injured
     // before its fight, so an injury now is this fight's.
     over("fight.over.injury").text = P->IsInjured() ? BoxerInfoViewUI::InjuryLine(*P) : std::string();

@@ -23,23 +23,34 @@ std::string Text(const std::string& key) {
 
 std::string RowText(BankTransactionIncoming kind) {
     switch (kind) {
-        case BankTransactionIncoming::Sponsorship: return Text("finance.sponsorship");
-        case BankTransactionIncoming::PrizeMoney: return Text("finance.prizemoney");
-        case BankTransactionIncoming::Objectives: return Text("finance.objectives");
-        case BankTransactionIncoming::Investments: return Text("finance.investments");
+        case BankTransactionIncoming::Sponsorship:
+            return Text("finance.sponsorship");
+        case BankTransactionIncoming::PrizeMoney:
+            return Text("finance.prizemoney");
+        case BankTransactionIncoming::Objectives:
+            return Text("finance.objectives");
+        case BankTransactionIncoming::Investments:
+            return Text("finance.investments");
     }
     return ToString(kind);
 }
 
 std::string RowText(BankTransactionOutgoing kind) {
     switch (kind) {
-        case BankTransactionOutgoing::BoxerSalaries: return Text("finance.boxersalaries");
-        case BankTransactionOutgoing::staffSalaries: return Text("finance.staffsalaries");
-        case BankTransactionOutgoing::FightCosts: return Text("finance.fightcosts");
-        case BankTransactionOutgoing::GymCosts: return Text("finance.gymcosts");
-        case BankTransactionOutgoing::EquipmentCosts: return Text("finance.equipmentcosts");
-        case BankTransactionOutgoing::PackCost: return Text("finance.packcost");
-        case BankTransactionOutgoing::SkipFightTimeCost: return Text("finance.skipfighttimecost");
+        case BankTransactionOutgoing::BoxerSalaries:
+            return Text("finance.boxersalaries");
+        case BankTransactionOutgoing::staffSalaries:
+            return Text("finance.staffsalaries");
+        case BankTransactionOutgoing::FightCosts:
+            return Text("finance.fightcosts");
+        case BankTransactionOutgoing::GymCosts:
+            return Text("finance.gymcosts");
+        case BankTransactionOutgoing::EquipmentCosts:
+            return Text("finance.equipmentcosts");
+        case BankTransactionOutgoing::PackCost:
+            return Text("finance.packcost");
+        case BankTransactionOutgoing::SkipFightTimeCost:
+            return Text("finance.skipfighttimecost");
     }
     return ToString(kind);
 }
@@ -47,7 +58,8 @@ std::string RowText(BankTransactionOutgoing kind) {
 }  // namespace
 
 std::int32_t FinanceBoxInformation::UpdateInformation(const BankData& data) {
-    std::int32_t value = isOutgoing ? data.Outgoing(transactionOutgoingType) : data.Incoming(transactionIncomingType);
+    std::int32_t value =
+        isOutgoing ? data.Outgoing(transactionOutgoingType) : data.Incoming(transactionIncomingType);
     amountText.text = Dollars(value);
     return value;
 }

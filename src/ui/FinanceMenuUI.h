@@ -12,7 +12,7 @@ namespace ringcraft {
 
 // One row: a kind of each direction; the column decides which one counts.
 class FinanceBoxInformation {
-public:
+  public:
     BankTransactionOutgoing transactionOutgoingType = BankTransactionOutgoing::BoxerSalaries;
     BankTransactionIncoming transactionIncomingType = BankTransactionIncoming::Sponsorship;
     bool isOutgoing = false;  // set by the column before every update
@@ -25,7 +25,7 @@ public:
 
 // One column of rows with its total.
 class FinanceBoxUI {
-public:
+  public:
     bool IsOutgoing = false;
     std::vector<FinanceBoxInformation> InformationBoxes;
     Control TotalAmount;
@@ -35,7 +35,7 @@ public:
 };
 
 class FinanceMenuUI : public UI {
-public:
+  public:
     // Filters: 0 today, 1 the last seven ledger entries, 2 all time.
     static constexpr int kDaily = 0;
     static constexpr int kWeekly = 1;
@@ -81,7 +81,7 @@ public:
     // The ribbon's text, found once inside the ribbon and kept.
     Control* RibbonText();
 
-private:
+  private:
     void Relabel();
     void ApplyFilter(int filter);
 

@@ -20,16 +20,26 @@ std::string Text(const std::string& key) {
 
 std::string RoomName(GymRoom room) {
     switch (room) {
-        case GymRoom::Ring: return Text("gym.room.ring");
-        case GymRoom::HeavyBags: return Text("gym.room.heavyBags");
-        case GymRoom::SpeedBags: return Text("gym.room.speedBags");
-        case GymRoom::Weights: return Text("gym.room.weights");
-        case GymRoom::Lockers: return Text("gym.room.lockers");
-        case GymRoom::Physio: return Text("gym.room.physio");
-        case GymRoom::Sparring: return Text("gym.room.sparring");
-        case GymRoom::Video: return Text("gym.room.video");
-        case GymRoom::Recovery: return Text("gym.room.recovery");
-        case GymRoom::HallOfFame: return Text("gym.room.hallOfFame");
+        case GymRoom::Ring:
+            return Text("gym.room.ring");
+        case GymRoom::HeavyBags:
+            return Text("gym.room.heavyBags");
+        case GymRoom::SpeedBags:
+            return Text("gym.room.speedBags");
+        case GymRoom::Weights:
+            return Text("gym.room.weights");
+        case GymRoom::Lockers:
+            return Text("gym.room.lockers");
+        case GymRoom::Physio:
+            return Text("gym.room.physio");
+        case GymRoom::Sparring:
+            return Text("gym.room.sparring");
+        case GymRoom::Video:
+            return Text("gym.room.video");
+        case GymRoom::Recovery:
+            return Text("gym.room.recovery");
+        case GymRoom::HallOfFame:
+            return Text("gym.room.hallOfFame");
     }
     return {};
 }
@@ -80,7 +90,8 @@ std::vector<Control*> GymViewUI::Controls() {
     if (firstScreen_) {
         out = {&levelText};
         for (Control& room : rooms) out.push_back(&room);
-        for (Control* c : {&popularitySlider, &popularityText, &UpgradeGymButton, &sponsorsButton}) out.push_back(c);
+        for (Control* c : {&popularitySlider, &popularityText, &UpgradeGymButton, &sponsorsButton})
+            out.push_back(c);
     } else if (secondScreen_) {
         for (auto& item : sponsorItems) {
             out.push_back(&item.picture);

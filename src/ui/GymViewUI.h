@@ -1,4 +1,5 @@
-// The gym screen: the gym's popularity and upgrade button on the first screen, the paying sponsors on the second.
+// The gym screen: the gym's popularity and upgrade button on the first screen, the paying sponsors on the
+// second.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 namespace ringcraft {
 
 class GymViewUI : public UI {
-public:
+  public:
     // One row of the sponsor list.
     struct SponsorItem {
         std::int32_t sponsorId = 0;
@@ -57,7 +58,7 @@ public:
     std::vector<Sponsor> allSponsors;
     std::vector<SponsorItem> sponsorItems;
 
-private:
+  private:
     void RebuildSponsors();
     void RefreshRooms();
 

@@ -11,7 +11,7 @@
 namespace ringcraft {
 
 class HouseAdUI : public UI {
-public:
+  public:
     explicit HouseAdUI(Scheduler& scheduler);
     ~HouseAdUI() override;
     HouseAdUI(const HouseAdUI&) = delete;
@@ -33,7 +33,7 @@ public:
     Control SkipButton{"houseAd.skip", ControlKind::Button};
     Control CloseButton{"houseAd.close", ControlKind::Button};
 
-private:
+  private:
     Routine CountdownRoutine(int seconds);
     void End(HouseAdNetwork::ShowResult result);
 

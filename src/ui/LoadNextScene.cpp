@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/Log.h"
 #include "core/Format.h"
+#include "platform/Log.h"
 #include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
@@ -32,7 +32,8 @@ std::string LoadNextScene::LoadingTextFor(float progress) {
     // nearbyint rounds in the current mode, which is to nearest with halves to even.
     const int percent = static_cast<int>(std::nearbyint(static_cast<double>(progress) * 100.0));
     const LanguageHandler* lang = LanguageHandler::Instance();
-    if (lang && lang->HasText("loading.scene")) return FormatComposite(lang->GetText("loading.scene"), {percent});
+    if (lang && lang->HasText("loading.scene"))
+        return FormatComposite(lang->GetText("loading.scene"), {percent});
     return "LOADING " + std::to_string(percent) + "%";
 }
 

@@ -26,8 +26,9 @@ std::vector<Control*> LoadingUI::Controls() {
 
 void LoadingUI::LoadingStatus(int percent) {
     const LanguageHandler* lang = LanguageHandler::Instance();
-    LoadingText.text = lang && lang->HasText("loading.status") ? FormatComposite(lang->GetText("loading.status"), {percent})
-                                                                : "Loading: " + std::to_string(percent) + "%";
+    LoadingText.text = lang && lang->HasText("loading.status")
+                           ? FormatComposite(lang->GetText("loading.status"), {percent})
+                           : "Loading: " + std::to_string(percent) + "%";
 }
 
 }  // namespace ringcraft

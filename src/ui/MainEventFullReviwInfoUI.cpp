@@ -48,8 +48,8 @@ MainEventFullReviwInfoUI::~MainEventFullReviwInfoUI() {
 }
 
 std::vector<Control*> MainEventFullReviwInfoUI::Controls() {
-    return {&nameText,   &expenseText,     &incomeText, &venueText, &netProfitText,
-            &gradeText,  &followersText,   &levelText,  &levelBar,  &backButton};
+    return {&nameText,  &expenseText,   &incomeText, &venueText, &netProfitText,
+            &gradeText, &followersText, &levelText,  &levelBar,  &backButton};
 }
 
 void MainEventFullReviwInfoUI::SetEvent(const std::string& eventName, int eventId) {
@@ -93,29 +93,33 @@ void MainEventFullReviwInfoUI::SetupReviewPage(std::vector<UpcomingEvents>& past
 void MainEventFullReviwInfoUI::Fill(UpcomingEvents& event, const EventReviewFigures& f) {
     nameText.text = event.upEventsName();
 
-    expenseText.text = MoneyLine("text.salaries", ": ", static_cast<std::int64_t>(f.expense) - f.venueCosts) + "\n" +
-                       MoneyLine("text.utility", ": ", f.venueCosts) + "\n" + MoneyLine("text.total", ": ", f.expense);
-    incomeText.text = MoneyLine("text.ticketsales", ":\t", f.ticketIncome) + "\n" +
-                      MoneyLine("text.fightpurse", ":\t", static_cast<std::int64_t>(f.income) - f.ticketIncome) +
-                      "\n" + MoneyLine("text.total", ": ", f.income);
+    expenseText.text = MoneyLine("text.salaries", ": ", static_cast<std::int64_t>(f.expense) - f.venueCosts) +
+                       "\n" + MoneyLine("text.utility", ": ", f.venueCosts) + "\n" +
+                       MoneyLine("text.total", ": ", f.expense);
+    incomeText.text =
+        MoneyLine("text.ticketsales", ":\t", f.ticketIncome) + "\n" +
+        MoneyLine("text.fightpurse", ":\t", static_cast<std::int64_t>(f.income) - f.ticketIncome) + "\n" +
+        MoneyLine("text.total", ": ", f.income);
     venueText.text = Line("text.standardticketsold", "\t", f.general) + "\n" +
                      Line("text.viptickedsold", "\t", f.vip) + "\n" +
                      Line("text.totaltickedsold", "\t", static_cast<std::int64_t>(f.general) + f.vip);
 
     const long long net = static_cast<long long>(f.income) - f.expense;
-    netProfitText.text = Text("text.netprofit") + FormatComposite(": <color=#{3}>{1}{0}</color>",
-                                                                  {net, net < 0 ? "" : "+", "", net < 0 ? kBad : kGood});
+    netProfitText.text =
+        Text("text.netprofit") + FormatComposite(": <color=#{3}>{1}{0}</color>",
+                                                 {net, net < 0 ? "" : "+", "", net < 0 ? kBad : kGood});
 
     gradeText.text = f.grade + "+";
 
     const long long gained = static_cast<long long>(f.followersAfter) - f.followersBefore;
-    followersText.text =
-        Text("text.followers") + FormatComposite(": {0}<color=#{3}>({1}{2})</color>",
-                                                 {f.followersAfter, gained < 0 ? "" : "+", gained,
-                                                  gained < 0 ? kBad : kGood});
+    followersText.text = Text("text.followers") + FormatComposite(": {0}<color=#{3}>({1}{2})</color>",
+                                                                  {f.followersAfter, gained < 0 ? "" : "+",
+                                                                   gained, gained < 0 ? kBad : kGood});
 
     // Two decimals, halves to even; a zero change reads "+0", never "-0".
-    double d = std::nearbyint((static_cast<double>(f.levelAfter) - static_cast<double>(f.levelBefore)) * 100.0) / 100.0;
+    double d =
+        std::nearbyint((static_cast<double>(f.levelAfter) - static_cast<double>(f.levelBefore)) * 100.0) /
+        100.0;
     if (d == 0.0) d = 0.0;
     levelText.text = Text("text.level") + FormatComposite(": {0}<color=#{3}>({1}{2})</color>",
                                                           {FormatComposite("{0:F1}", {f.levelAfter}),

@@ -13,7 +13,7 @@
 namespace ringcraft {
 
 class MainEventFullReviwInfoUI : public UI {
-public:
+  public:
     // Registers with the navigation controller as its MainEventReview.
     MainEventFullReviwInfoUI();
     ~MainEventFullReviwInfoUI() override;
@@ -55,7 +55,7 @@ public:
     Control levelBar{"review.levelBar", ControlKind::FillBar};
     Control backButton{"review.back", ControlKind::Button};
 
-private:
+  private:
     void Clear();
     void Fill(UpcomingEvents& event, const EventReviewFigures& f);
     void OnBack();

@@ -76,7 +76,9 @@ void MainEventHistoryUI::Refresh() {
     Build(gh->PlayerData().PastEvents(), boxerId_);
 }
 
-void MainEventHistoryUI::CreatePastEvenList(std::vector<UpcomingEvents>& events) { Build(events, std::nullopt); }
+void MainEventHistoryUI::CreatePastEvenList(std::vector<UpcomingEvents>& events) {
+    Build(events, std::nullopt);
+}
 
 void MainEventHistoryUI::CreatePastEvenList(std::vector<UpcomingEvents>& events, const Boxer& boxer) {
     Build(events, boxer.ID);
@@ -110,7 +112,8 @@ void MainEventHistoryUI::Build(std::vector<UpcomingEvents>& events, std::optiona
         r->playerPicture.value = player->ProfilePicture().id;
         r->opponentPicture = Control(base + ".opponentPicture", ControlKind::Image);
         r->opponentPicture.value = other->ProfilePicture().id;
-        r->date = Control(base + ".date", ControlKind::Text, main.TimeToHappen().ToString(DateFormat("format.date", "dd/MM/yyyy")));
+        r->date = Control(base + ".date", ControlKind::Text,
+                          main.TimeToHappen().ToString(DateFormat("format.date", "dd/MM/yyyy")));
         r->review = Control(base + ".review", ControlKind::Button, Localised("button.review"));
         const std::string name = e.upEventsName();
         const std::int32_t id = e.MainEventId();

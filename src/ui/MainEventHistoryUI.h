@@ -1,12 +1,12 @@
 // The event history: the player's past events, newest first, for every boxer or for one.
 #pragma once
-#include "core/Fight.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Fight.h"
 #include "ui/Control.h"
 #include "ui/UI.h"
 

@@ -118,8 +118,10 @@ void MainEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
         r->opponentCard = Control(base + ".opponentCard", ControlKind::Image);
         if (other) r->opponentCard.value = other->CardPicture().id;
         r->opponentNick = Control(base + ".opponentNick", ControlKind::Text, other ? other->NickName : "");
-        r->time = Control(base + ".time", ControlKind::Text, when.ToString(DateFormat("format.time", "hh:mm tt")));
-        r->date = Control(base + ".date", ControlKind::Text, when.ToString(DateFormat("format.date", "dd/MM/yyyy")));
+        r->time =
+            Control(base + ".time", ControlKind::Text, when.ToString(DateFormat("format.time", "hh:mm tt")));
+        r->date = Control(base + ".date", ControlKind::Text,
+                          when.ToString(DateFormat("format.date", "dd/MM/yyyy")));
         r->skip = Control(base + ".skip", ControlKind::Button, skipLabel);
 
         const EventKey key{r->eventId, r->mainFightTime};

@@ -1,12 +1,12 @@
 // The list of upcoming events on the fight-info screen, with the paid skip of an event's waiting time.
 #pragma once
-#include "core/Fight.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Fight.h"
 #include "platform/Scheduler.h"
 #include "ui/Control.h"
 #include "ui/UI.h"

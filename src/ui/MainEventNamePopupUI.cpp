@@ -1,8 +1,8 @@
 // The event-naming pop-up: typing echoes into the label through the booking desk; confirm names the event.
 #include "ui/MainEventNamePopupUI.h"
 
-#include "ui/BookFightMenuUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/BookFightMenuUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {

@@ -9,7 +9,7 @@
 namespace ringcraft {
 
 class MainEventNamePopupUI : public UI {
-public:
+  public:
     // Registers with the navigation controller as its event-naming pop-up.
     MainEventNamePopupUI();
     ~MainEventNamePopupUI() override;

@@ -5,7 +5,7 @@
 namespace ringcraft {
 
 class MatchMakerViewUI : public StaffViewUI {
-public:
+  public:
     // Screen id "matchMakerView", navigation field MatchMakerView.
     MatchMakerViewUI() : StaffViewUI(PersonType::MATCHMAKER, "matchMakerView", &UIHandler::MatchMakerView) {}
 };

@@ -33,14 +33,18 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ObjectivesUI::Progress(cons
     std::optional<std::pair<std::int32_t, std::int32_t>> p;
     if (!p) p = Counted(o, &WinFightObjective::WinFightCount, &WinFightObjective::requiredWinAmount);
     if (!p) p = Counted(o, &LooseFightObjective::LooseFiightCount, &LooseFightObjective::requiredLooseAmount);
-    if (!p) p = Counted(o, &WinMainEventObjective::WinMainEventCount, &WinMainEventObjective::requiredMainEventAmount);
+    if (!p)
+        p = Counted(o, &WinMainEventObjective::WinMainEventCount,
+                    &WinMainEventObjective::requiredMainEventAmount);
     if (!p)
         p = Counted(o, &WonChampionshipObjective::WonChampionshipCount,
                     &WonChampionshipObjective::requiredWonChampionshipAmount);
-    if (!p) p = Counted(o, &CreateEventObjective::createEventCount, &CreateEventObjective::requiredCreateAmount);
+    if (!p)
+        p = Counted(o, &CreateEventObjective::createEventCount, &CreateEventObjective::requiredCreateAmount);
     if (!p) p = Counted(o, &StaffObjective::staffCount, &StaffObjective::requiredCreateAmount);
     if (!p)
-        p = Counted(o, &AddNewEquipmentObjective::equipmentAmount, &AddNewEquipmentObjective::requiredEquipmentAmount);
+        p = Counted(o, &AddNewEquipmentObjective::equipmentAmount,
+                    &AddNewEquipmentObjective::requiredEquipmentAmount);
     if (!p) p = Counted(o, &BoxerPackObjective::packCount, &BoxerPackObjective::requiredPackAmount);
     if (!p) p = Counted(o, &ObjFiveObjective::ObjCount, &ObjFiveObjective::requiredCreateAmount);
     return p;
@@ -103,12 +107,15 @@ void ObjectivesUI::Refresh() {
         item.name = Control(prefix + ".name", ControlKind::Text, Text(objective->Name));
         item.description = Control(prefix + ".description", ControlKind::Text, Text(objective->Description));
         item.reward = Control(prefix + ".reward", ControlKind::Text, MoneyText(objective->Reward));
-        item.progress = Control(prefix + ".progress", ControlKind::FillBar, FormatComposite("{0}/{1}", {count, goal}));
-        item.progress.value = goal > 0 ? static_cast<float>(count) / static_cast<float>(goal) : (unlocked ? 1.0f : 0.0f);
+        item.progress =
+            Control(prefix + ".progress", ControlKind::FillBar, FormatComposite("{0}/{1}", {count, goal}));
+        item.progress.value =
+            goal > 0 ? static_cast<float>(count) / static_cast<float>(goal) : (unlocked ? 1.0f : 0.0f);
         item.progress.visible = progress.has_value();
         item.completed = Control(prefix + ".completed", ControlKind::Image, Text("objectives.completed"));
         item.completed.visible = unlocked;
-        item.claim = Control("objectives.claim." + std::to_string(item.id), ControlKind::Button, Text("button.claim"));
+        item.claim =
+            Control("objectives.claim." + std::to_string(item.id), ControlKind::Button, Text("button.claim"));
         item.claim.visible = reached;
         createdItems[item.id] = items.size();
         items.push_back(std::move(item));

@@ -14,7 +14,7 @@ namespace ringcraft {
 class Objective;
 
 class ObjectivesUI : public UI {
-public:
+  public:
     // One row, built from the item template. Control ids: objectives.row.<id> and .name, .description,
     // .reward, .progress, .completed, plus objectives.claim.<id>.
     struct ObjectiveItem {
@@ -49,7 +49,7 @@ public:
 
     std::vector<ObjectiveItem> items;
     std::map<std::int32_t, std::size_t> createdItems;  // objective ID to its row
-    Control backButton;  // objectives.back
+    Control backButton;                                // objectives.back
     float scrollPosition = 0.0f;
 };
 

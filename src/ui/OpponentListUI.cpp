@@ -24,7 +24,8 @@ std::vector<Control*> OpponentListUI::Controls() {
     return out;
 }
 
-void OpponentListUI::Show(const Boxer& playerBoxer, bool isMainEvent, const std::string& eventName, int eventId) {
+void OpponentListUI::Show(const Boxer& playerBoxer, bool isMainEvent, const std::string& eventName,
+                          int eventId) {
     UI::Show();
     Refresh(playerBoxer, isMainEvent, eventName, eventId);
 }

@@ -14,7 +14,7 @@ class Boxer;
 class BookFightMenuUI;
 
 class OpponentListUI : public UI {
-public:
+  public:
     explicit OpponentListUI(BookFightMenuUI& desk) : desk_(desk) {}
 
     std::string Name() const override { return "opponentList"; }
@@ -36,7 +36,7 @@ public:
 
     const std::vector<std::unique_ptr<OpponentUI>>& Rows() const { return rows_; }
 
-private:
+  private:
     void ClearRows();
 
     BookFightMenuUI& desk_;

@@ -7,9 +7,9 @@
 #include "core/Enums.h"
 #include "core/Format.h"
 #include "rankings/RankHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/BookFightMenuUI.h"
 #include "ui/EnumText.h"
-#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 
@@ -28,8 +28,8 @@ std::string Text(const std::string& key) {
 
 }  // namespace
 
-void OpponentUI::Setup(const Boxer& oppo, const Boxer& playerBoxer, bool isMainEvent, const std::string& eventName,
-                       int eventId) {
+void OpponentUI::Setup(const Boxer& oppo, const Boxer& playerBoxer, bool isMainEvent,
+                       const std::string& eventName, int eventId) {
     opponentId_ = oppo.ID;
     playerId_ = playerBoxer.ID;
     const std::string prefix = "bookFight.opponent." + std::to_string(oppo.ID);
@@ -39,13 +39,13 @@ void OpponentUI::Setup(const Boxer& oppo, const Boxer& playerBoxer, bool isMainE
     picture = Control(prefix + ".picture", ControlKind::Image);
     picture.value = oppo.ProfilePicture().id;
     if (oppo.Buyable) picture.textColor = "grey";
-    stat = Control(prefix + ".stat", ControlKind::Text, FormatComposite(Text("opponent.stat"), {oppo.overallStat}));
+    stat = Control(prefix + ".stat", ControlKind::Text,
+                   FormatComposite(Text("opponent.stat"), {oppo.overallStat}));
     followers = Control(prefix + ".followers", ControlKind::Text, std::to_string(oppo.followers));
     lastName = Control(prefix + ".lastName", ControlKind::Text, oppo.LastName);
     bookButton = Control(prefix, ControlKind::Button, Text("button.book"));
-    bookButton.AddListener([this, isMainEvent, eventName, eventId] {
-        OnAddOpponentClick(isMainEvent, eventName, eventId);
-    });
+    bookButton.AddListener(
+        [this, isMainEvent, eventName, eventId] { OnAddOpponentClick(isMainEvent, eventName, eventId); });
 }
 
 void OpponentUI::OnAddOpponentClick(bool isMainEvent, const std::string& eventName, int eventId) {

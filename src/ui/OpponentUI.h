@@ -12,7 +12,7 @@ class Boxer;
 class BookFightMenuUI;
 
 class OpponentUI {
-public:
+  public:
     explicit OpponentUI(BookFightMenuUI& desk) : desk_(desk) {}
 
     // Fills the row for `oppo`; its book control opens the offer of `oppo` against `playerBoxer` with this
@@ -38,7 +38,7 @@ public:
     Control lastName;
     Control bookButton;
 
-private:
+  private:
     BookFightMenuUI& desk_;
     std::int32_t opponentId_ = -1;
     std::int32_t playerId_ = -1;

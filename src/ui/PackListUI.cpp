@@ -9,8 +9,8 @@
 #include "persistence/PreferenceKeys.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/Preferences.h"
-#include "ui/BoxerCardScaleEffect.h"
 #include "shell/LanguageHandler.h"
+#include "ui/BoxerCardScaleEffect.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -61,7 +61,8 @@ PackRevealUI::PackRevealUI(Scheduler& scheduler)
 }
 
 PackRevealUI::~PackRevealUI() {
-    if (PackSystemManager* m = PackSystemManager::Instance(); m && m->revealScreen == this) m->revealScreen = nullptr;
+    if (PackSystemManager* m = PackSystemManager::Instance(); m && m->revealScreen == this)
+        m->revealScreen = nullptr;
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
@@ -201,7 +202,8 @@ PackListUI::PackListUI(Scheduler& scheduler) : reveal(scheduler), scheduler_(sch
 
 PackListUI::~PackListUI() {
     if (frameStep_) scheduler_.RemoveFrameStep(frameStep_);
-    if (PackSystemManager* m = PackSystemManager::Instance(); m && m->packScreen == this) m->packScreen = nullptr;
+    if (PackSystemManager* m = PackSystemManager::Instance(); m && m->packScreen == this)
+        m->packScreen = nullptr;
     if (UIHandler* ui = UIHandler::Instance()) {
         if (ui->PackListView == this) ui->PackListView = nullptr;
         ui->UnregisterScreen(this);
@@ -275,7 +277,8 @@ void PackListUI::SetPackMode(bool equipmentPack, bool usable) {
 
 void PackListUI::GoToEquip() {
     equipmentFirst = true;
-    scroll.value = static_cast<float>(kEquipmentPosition) / static_cast<float>(PackSystemManager::kPackKinds - 1);
+    scroll.value =
+        static_cast<float>(kEquipmentPosition) / static_cast<float>(PackSystemManager::kPackKinds - 1);
 }
 
 void PackListUI::PlaceConfirmation(std::int32_t id) {

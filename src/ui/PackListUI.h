@@ -29,7 +29,7 @@ struct FakePackScreenUiSetUp {
 
 // The screen of the cards just revealed from a pack.
 class PackRevealUI : public UI, public PackRevealView {
-public:
+  public:
     static constexpr std::int32_t kCardStep = 70;  // height between two revealed cards
 
     explicit PackRevealUI(Scheduler& scheduler);
@@ -47,9 +47,15 @@ public:
     void HideOpenings() override;
     void HideReveal() override { Hide(); }
     float RollPosition(int position) const override { return openingScreens[Slot(position)].rollPosition; }
-    float RollDestination(int position) const override { return openingScreens[Slot(position)].rollDestination; }
-    void SetRollPosition(int position, float value) override { openingScreens[Slot(position)].rollPosition = value; }
-    void SetStripeFill(int position, float fill) override { openingScreens[Slot(position)].stripeFill = fill; }
+    float RollDestination(int position) const override {
+        return openingScreens[Slot(position)].rollDestination;
+    }
+    void SetRollPosition(int position, float value) override {
+        openingScreens[Slot(position)].rollPosition = value;
+    }
+    void SetStripeFill(int position, float fill) override {
+        openingScreens[Slot(position)].stripeFill = fill;
+    }
     void ResetCards() override;
     void ForgetCards() override { unlockedCardList.clear(); }
     void RevealCard(const PackCard& card) override;
@@ -66,7 +72,7 @@ public:
     std::int32_t yPosForCard = 0;
     std::int32_t index = 0;
 
-private:
+  private:
     static std::size_t Slot(int position) { return static_cast<std::size_t>(position); }
     void Relabel();
 
@@ -74,7 +80,7 @@ private:
 };
 
 class PackListUI : public UI, public PackShopView {
-public:
+  public:
     static constexpr float kPackSpacing = 300.0f;  // horizontal distance between two packs
     static constexpr float kScaleStep = 0.0085f;
 
@@ -137,7 +143,7 @@ public:
 
     PackRevealUI reveal;
 
-private:
+  private:
     void RefreshTexts();
     float PackX(int position) const;
 

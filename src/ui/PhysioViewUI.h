@@ -5,7 +5,7 @@
 namespace ringcraft {
 
 class PhysioViewUI : public StaffViewUI {
-public:
+  public:
     // Screen id "physioView", navigation field PhysioView.
     PhysioViewUI() : StaffViewUI(PersonType::PHYSIO, "physioView", &UIHandler::PhysioView) {}
 };

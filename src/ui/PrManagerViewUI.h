@@ -5,7 +5,7 @@
 namespace ringcraft {
 
 class PrManagerViewUI : public StaffViewUI {
-public:
+  public:
     // Screen id "prManagerView", navigation field PRManagerView.
     PrManagerViewUI() : StaffViewUI(PersonType::PRMANAGER, "prManagerView", &UIHandler::PRManagerView) {}
 };

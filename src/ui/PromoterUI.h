@@ -12,7 +12,7 @@ namespace ringcraft {
 class Promoter;
 
 class PromoterUI : public UI {
-public:
+  public:
     // One league row. Control ids: promoters.row.<n> (n from 1, in league order) and .name, .picture,
     // .value, .followers.
     struct PromoterRow {

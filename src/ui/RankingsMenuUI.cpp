@@ -21,10 +21,14 @@ std::string Text(const std::string& key) {
 // The tier as the booking desk names it.
 std::string TierText(BoxingLevel level) {
     switch (level) {
-        case BoxingLevel::World: return Text("text.world");
-        case BoxingLevel::Continental: return Text("text.continental");
-        case BoxingLevel::National: return Text("text.national");
-        case BoxingLevel::Domestic: return Text("text.domestic");
+        case BoxingLevel::World:
+            return Text("text.world");
+        case BoxingLevel::Continental:
+            return Text("text.continental");
+        case BoxingLevel::National:
+            return Text("text.national");
+        case BoxingLevel::Domestic:
+            return Text("text.domestic");
     }
     return ToString(level);
 }
@@ -58,9 +62,15 @@ RankingsMenuUI::RankingsMenuUI()
     }
     backButton.AddListener([this] {
         switch (pane_) {
-            case Pane::RankList: RankListScreenBackButton(); break;
-            case Pane::ChooseTier: boxerLevelScreenBackButton(); break;
-            case Pane::ChooseDivision: ChooseDivisionScreenBackButton(); break;
+            case Pane::RankList:
+                RankListScreenBackButton();
+                break;
+            case Pane::ChooseTier:
+                boxerLevelScreenBackButton();
+                break;
+            case Pane::ChooseDivision:
+                ChooseDivisionScreenBackButton();
+                break;
         }
     });
     if (UIHandler* ui = UIHandler::Instance()) {
@@ -107,7 +117,8 @@ void RankingsMenuUI::Show() {
     UI::Show();
     backButton.text = Text("button.back");
     // Labelled at every showing: the language may have changed since the last one.
-    for (std::size_t i = 0; i < divisionButtons.size(); ++i) divisionButtons[i].text = DivisionTitle(kDivisions[i]);
+    for (std::size_t i = 0; i < divisionButtons.size(); ++i)
+        divisionButtons[i].text = DivisionTitle(kDivisions[i]);
     for (std::size_t i = 0; i < tierButtons.size(); ++i) tierButtons[i].text = TierText(kTiers[i]);
     SetPane(Pane::ChooseDivision);
 }
@@ -174,11 +185,16 @@ void RankingsMenuUI::ShowChooseDivisionScreen() {
 
 std::string RankingsMenuUI::DivisionTitle(WeightDivision division) {
     switch (division) {
-        case WeightDivision::Cruiser: return Text("division.Cruiser");
-        case WeightDivision::Light: return Text("division.Light");
-        case WeightDivision::Welter: return Text("division.Welter");
-        case WeightDivision::Middle: return Text("division.Middle");
-        case WeightDivision::Heavy: return Text("division.Heavy");
+        case WeightDivision::Cruiser:
+            return Text("division.Cruiser");
+        case WeightDivision::Light:
+            return Text("division.Light");
+        case WeightDivision::Welter:
+            return Text("division.Welter");
+        case WeightDivision::Middle:
+            return Text("division.Middle");
+        case WeightDivision::Heavy:
+            return Text("division.Heavy");
     }
     return "";
 }
@@ -200,7 +216,8 @@ void RankingsMenuUI::CreateRankBox(const Boxer& boxer, const std::string& rankTe
     box.rank = rank;
     box.boxerId = boxer.ID;
     const std::string prefix = "rankings.row." + std::to_string(rank);
-    const std::string name = FormatComposite("{0} \"{1}\" {2}", {boxer.FirstName, boxer.NickName, boxer.LastName});
+    const std::string name =
+        FormatComposite("{0} \"{1}\" {2}", {boxer.FirstName, boxer.NickName, boxer.LastName});
     box.row = Control(prefix, ControlKind::ListRow, name);
     box.row.interactable = false;
     box.highlight = Control(prefix + ".highlight", ControlKind::Image);
@@ -209,8 +226,9 @@ void RankingsMenuUI::CreateRankBox(const Boxer& boxer, const std::string& rankTe
     box.picture.value = boxer.ProfilePicture().id;
     box.name = Control(prefix + ".name", ControlKind::Text, name);
     box.rankText = Control(prefix + ".rank", ControlKind::Text, rankText);
-    box.record = Control(prefix + ".record", ControlKind::Text,
-                         FormatComposite("{0}({1})-{2}({3})", {boxer.Wins, boxer.KOs, boxer.Losts, boxer.LoseKOs}));
+    box.record =
+        Control(prefix + ".record", ControlKind::Text,
+                FormatComposite("{0}({1})-{2}({3})", {boxer.Wins, boxer.KOs, boxer.Losts, boxer.LoseKOs}));
     rankBoxes.push_back(std::move(box));
 }
 

@@ -12,7 +12,7 @@ namespace ringcraft {
 class Boxer;
 
 class RankingsMenuUI : public UI {
-public:
+  public:
     enum class Pane { ChooseDivision, ChooseTier, RankList };
 
     // One table row. Control ids: rankings.row.<rank> and .highlight, .picture, .name, .rank, .record.
@@ -30,7 +30,7 @@ public:
     // The rank-list pane's rows: switching the pane off drops them, so a table is always built fresh from
     // the rankings of the moment it is opened.
     class RankListUI {
-    public:
+      public:
         void SetEnabled(bool enabled) {
             if (!enabled) rows.clear();
             enabled_ = enabled;
@@ -38,14 +38,14 @@ public:
         bool enabled() const { return enabled_; }
         std::vector<RankBox> rows;
 
-    private:
+      private:
         bool enabled_ = false;
     };
 
     // The choose-tier pane as the navigation controller sees it: HideEverything hides it last.
     // Not registered: its controls are listed by the rankings screen.
     class TierPane : public UI {
-    public:
+      public:
         std::string Name() const override { return "rankings.tier"; }
     };
 
@@ -93,14 +93,14 @@ public:
     BoxingLevel currentTier = BoxingLevel::World;
     RankListUI rankList;
     std::vector<RankBox>& rankBoxes = rankList.rows;
-    Control listTitle;  // rankings.title
+    Control listTitle;                     // rankings.title
     std::vector<Control> divisionButtons;  // rankings.division.<Division>
     std::vector<Control> tierButtons;      // rankings.tier.<Tier>
     Control backButton;                    // rankings.back: one pane back, the main menu from the first
     float scrollPosition = 0.0f;
     TierPane tierPane;
 
-private:
+  private:
     void ChooseDivision(WeightDivision division);
     // Leaving the rank-list pane drops its rows.
     void SetPane(Pane pane);

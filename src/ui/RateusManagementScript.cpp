@@ -11,7 +11,8 @@ namespace {
 RateusManagementScript* g_instance = nullptr;
 }
 
-RateusManagementScript::RateusManagementScript(IExternalLink& links, std::string storePageUrl, std::string supportEmail)
+RateusManagementScript::RateusManagementScript(IExternalLink& links, std::string storePageUrl,
+                                               std::string supportEmail)
     : links_(links), storePageUrl_(std::move(storePageUrl)), supportEmail_(std::move(supportEmail)) {
     g_instance = this;
     if (UIHandler* u = UIHandler::Instance())

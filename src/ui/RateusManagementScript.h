@@ -8,7 +8,7 @@ namespace ringcraft {
 class IExternalLink;
 
 class RateusManagementScript {
-public:
+  public:
     // Becomes the single instance and the navigation controller's rating handler.
     RateusManagementScript(IExternalLink& links, std::string storePageUrl, std::string supportEmail);
     ~RateusManagementScript();
@@ -24,7 +24,7 @@ public:
     // "mailto:<address>?subject=<escaped subject>&body=<escaped body>".
     std::string FeedbackMailUrl() const;
 
-private:
+  private:
     IExternalLink& links_;
     std::string storePageUrl_;
     std::string supportEmail_;

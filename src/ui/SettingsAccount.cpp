@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/Game.h"
 #include "core/GameHandler.h"
+#include "game/Game.h"
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "ui/BankScreenUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/BankScreenUI.h"
 #include "ui/LoadingHandler.h"
 #include "ui/SettingsUI.h"
 #include "ui/TutorialIndicatorUI.h"
@@ -45,7 +45,8 @@ void ShowKey(const std::string& key) {
 
 std::string Trim(const std::string& s) {
     const auto first = std::find_if_not(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-    const auto last = std::find_if_not(s.rbegin(), s.rend(), [](unsigned char c) { return std::isspace(c); }).base();
+    const auto last =
+        std::find_if_not(s.rbegin(), s.rend(), [](unsigned char c) { return std::isspace(c); }).base();
     return first < last ? std::string(first, last) : std::string();
 }
 
@@ -67,7 +68,8 @@ std::string SettingsUI::ErrorText(const std::string& message) {
         // The part between the first and the second colon (or the end) is the service's message.
         const std::size_t first = text.find(':');
         const std::size_t second = text.find(':', first + 1);
-        text = Trim(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+        text = Trim(
+            text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
     }
     if (text.find("provided") != std::string::npos) return Text("popup.error01");
     if (text.find("formatted") != std::string::npos) return Text("popup.error02");
@@ -181,8 +183,9 @@ void SettingsUI::ForgotPasswordButtonOnClick() {
         "text.forgot",
         [this] {
             Close();
-            const std::string email = UIHandler::Instance() ? UIHandler::Instance()->prefs().GetString("ForgotEmail")
-                                                            : std::string();
+            const std::string email = UIHandler::Instance()
+                                          ? UIHandler::Instance()->prefs().GetString("ForgotEmail")
+                                          : std::string();
             Log::Debug(email);
             ForgotPwdHandleAction(email);
         },

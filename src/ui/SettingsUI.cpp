@@ -41,9 +41,12 @@ std::string UpperCase(const std::string& s) {
             const unsigned cp = ((c & 0x1Fu) << 6) | (n & 0x3Fu);
             unsigned up = cp;
             if (c >= 0xC0 && c < 0xE0 && (n & 0xC0) == 0x80) {
-                if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) up = cp - 0x20;       // à..þ
-                else if (cp >= 0x430 && cp <= 0x44F) up = cp - 0x20;               // а..я
-                else if (cp >= 0x450 && cp <= 0x45F) up = cp - 0x50;               // ѐ..џ
+                if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
+                    up = cp - 0x20;  // à..þ
+                else if (cp >= 0x430 && cp <= 0x44F)
+                    up = cp - 0x20;  // а..я
+                else if (cp >= 0x450 && cp <= 0x45F)
+                    up = cp - 0x50;  // ѐ..џ
                 out += static_cast<char>(0xC0 | (up >> 6));
                 out += static_cast<char>(0x80 | (up & 0x3F));
                 ++i;
@@ -56,7 +59,8 @@ std::string UpperCase(const std::string& s) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -97,19 +101,24 @@ void SetProfile::OnClickApply() {
 // SettingsUI ----------------------------------------------------------------------------------------------
 
 SettingsUI::SettingsUI(Scheduler& scheduler) : Profile(*this), scheduler_(scheduler) {
-    SettingsScreen = {"Settings", false,
-                      {&CreateAccountButton, &LoginButton, &ChangePasswordScreenButton, &RefferalScreenButton,
-                       &SoundScreenButton, &LanguageScreenButton, &PromoterNameButton, &NewGameButton, &BackButton}};
+    SettingsScreen = {
+        "Settings",
+        false,
+        {&CreateAccountButton, &LoginButton, &ChangePasswordScreenButton, &RefferalScreenButton,
+         &SoundScreenButton, &LanguageScreenButton, &PromoterNameButton, &NewGameButton, &BackButton}};
     ReferralScreen = {"Referral", false, {&ReferralCodeInput, &ApplyReferralButton}};
-    LoginScreen = {"Login", false, {&EmailLoginInput, &PasswordLoginInput, &LoginSubmitButton, &ForgotPasswordButton}};
-    RegisterScreen = {"Register", false, {&EmailRegisterInput, &PasswordRegisterInput, &RegisterSubmitButton}};
-    ChangePasswordScreen = {
-        "ChangePassword", false, {&PasswordChangeOldInput, &PasswordChangeNewInput, &ChangePasswordSubmitButton}};
+    LoginScreen = {
+        "Login", false, {&EmailLoginInput, &PasswordLoginInput, &LoginSubmitButton, &ForgotPasswordButton}};
+    RegisterScreen = {
+        "Register", false, {&EmailRegisterInput, &PasswordRegisterInput, &RegisterSubmitButton}};
+    ChangePasswordScreen = {"ChangePassword",
+                            false,
+                            {&PasswordChangeOldInput, &PasswordChangeNewInput, &ChangePasswordSubmitButton}};
     SoundScreen = {"Sound", false, {&MasterVolumeSlider, &MusicVolumeSlider, &SFXVolumeSlider}};
     LanguageScreen = {"Language", false, {&LanguageDropdown}};
     for (std::size_t i = 0; i < LanguageOptions.size(); ++i) {
-        LanguageOptions[i] = Control(std::string("settings.language.") + kLanguageCodes[i], ControlKind::ListRow,
-                                     kLanguageNames[i]);
+        LanguageOptions[i] = Control(std::string("settings.language.") + kLanguageCodes[i],
+                                     ControlKind::ListRow, kLanguageNames[i]);
         LanguageOptions[i].AddListener([this, i] {
             LanguageDropdown.value = static_cast<int>(i);
             LanguageDropdown.text = kLanguageCodes[i];
@@ -118,11 +127,11 @@ SettingsUI::SettingsUI(Scheduler& scheduler) : Profile(*this), scheduler_(schedu
         LanguageScreen.controls.push_back(&LanguageOptions[i]);
     }
     LanguageScreen.controls.push_back(&ConfirmLanguageButton);
-    SetPromoterName = {"PromoterName", false,
-                       {&Profile.profileName, &Profile.profileNameShowText, &ApplyNameButton}};
+    SetPromoterName = {
+        "PromoterName", false, {&Profile.profileName, &Profile.profileNameShowText, &ApplyNameButton}};
 
     // Each sub-screen but the main one ends with its back button.
-    const std::array<SettingsSubScreen*, 7> withBack{&ReferralScreen, &LoginScreen, &RegisterScreen,
+    const std::array<SettingsSubScreen*, 7> withBack{&ReferralScreen,       &LoginScreen, &RegisterScreen,
                                                      &ChangePasswordScreen, &SoundScreen, &LanguageScreen,
                                                      &SetPromoterName};
     for (std::size_t i = 0; i < withBack.size(); ++i) {
@@ -153,7 +162,8 @@ SettingsUI::SettingsUI(Scheduler& scheduler) : Profile(*this), scheduler_(schedu
     Slider(MasterVolumeSlider, [this](float v) { SetMasterVolume(v); });
     Slider(MusicVolumeSlider, [this](float v) { SetMusicVolume(v); });
     Slider(SFXVolumeSlider, [this](float v) { SetSFXVolume(v); });
-    for (Control* c : {&PasswordRegisterInput, &PasswordLoginInput, &PasswordChangeOldInput, &PasswordChangeNewInput})
+    for (Control* c :
+         {&PasswordRegisterInput, &PasswordLoginInput, &PasswordChangeOldInput, &PasswordChangeNewInput})
         c->value = Json{{"password", true}};
     LanguageDropdown.value = 0;
     LanguageDropdown.text = kLanguageCodes[0];
@@ -177,7 +187,8 @@ SettingsUI::~SettingsUI() {
     for (Scheduler::Id id : delayed_) scheduler_.Stop(id);
     // The gateway's events outlive the screen (a restore rebuilds the game): take our handlers with us.
     FireBaseHandler::OnFail.Remove("PopupError");
-    for (const char* key : {"SuccessfulRegistration", "SuccessfulLogin", "SuccessfulChangePassword", "SuccessCallBack"})
+    for (const char* key :
+         {"SuccessfulRegistration", "SuccessfulLogin", "SuccessfulChangePassword", "SuccessCallBack"})
         FireBaseHandler::OnSuccess.Remove(key);
     if (g_instance == this) g_instance = nullptr;
     if (UIHandler* u = UIHandler::Instance()) {
@@ -189,8 +200,8 @@ SettingsUI::~SettingsUI() {
 SettingsUI* SettingsUI::Instance() { return g_instance; }
 
 std::vector<SettingsSubScreen*> SettingsUI::AllScreens() {
-    return {&SettingsScreen, &ReferralScreen, &LoginScreen, &RegisterScreen, &ChangePasswordScreen,
-            &SoundScreen, &SetPromoterName, &LanguageScreen};
+    return {&SettingsScreen,       &ReferralScreen, &LoginScreen,     &RegisterScreen,
+            &ChangePasswordScreen, &SoundScreen,    &SetPromoterName, &LanguageScreen};
 }
 
 SettingsSubScreen* SettingsUI::ActiveScreen() {
@@ -208,7 +219,8 @@ std::vector<Control*> SettingsUI::Controls() {
 void SettingsUI::RefreshTexts() {
     for (SettingsSubScreen* s : AllScreens())
         for (Control* c : s->controls)
-            if (c->kind == ControlKind::Button) c->text = Text(c->id.ends_with(".back") ? "settings.back" : c->id);
+            if (c->kind == ControlKind::Button)
+                c->text = Text(c->id.ends_with(".back") ? "settings.back" : c->id);
 }
 
 void SettingsUI::Show() {

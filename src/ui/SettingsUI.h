@@ -13,7 +13,8 @@ namespace ringcraft {
 
 class SettingsUI;
 
-// One sub-screen: its object name (which forms the title key "setting.<name in lower case>") and its controls.
+// One sub-screen: its object name (which forms the title key "setting.<name in lower case>") and its
+// controls.
 struct SettingsSubScreen {
     std::string objectName;
     bool active = false;
@@ -22,7 +23,7 @@ struct SettingsSubScreen {
 
 // The promoter-name sub-screen's editor.
 class SetProfile {
-public:
+  public:
     explicit SetProfile(SettingsUI& settings);
 
     Control profileName{"settings.promoterName.input", ControlKind::Input};
@@ -35,17 +36,17 @@ public:
     void SetProfileName();
     void OnClickApply();
 
-private:
+  private:
     SettingsUI& settings_;
     bool started_ = false;
 };
 
 class SettingsUI : public UI {
-public:
+  public:
     // The codes of the language dropdown, by position.
     static constexpr std::array<const char*, 6> kLanguageCodes{"en", "es", "pt", "fr", "de", "ru"};
     // Each language's name in itself, as the dropdown shows it.
-    static constexpr std::array<const char*, 6> kLanguageNames{"English", "Español", "Português",
+    static constexpr std::array<const char*, 6> kLanguageNames{"English",  "Español", "Português",
                                                                "Français", "Deutsch", "Русский"};
     static constexpr double kReshowDelaySeconds = 0.1;
     static constexpr double kDataUpdateDelaySeconds = 3.0;
@@ -64,8 +65,8 @@ public:
     void Show() override;
 
     Control TitleText{"settings.title", ControlKind::Text};
-    SettingsSubScreen SettingsScreen, ReferralScreen, LoginScreen, RegisterScreen, ChangePasswordScreen, SoundScreen,
-        LanguageScreen, SetPromoterName;
+    SettingsSubScreen SettingsScreen, ReferralScreen, LoginScreen, RegisterScreen, ChangePasswordScreen,
+        SoundScreen, LanguageScreen, SetPromoterName;
     // The main sub-screen's buttons.
     Control CreateAccountButton{"settings.createAccount", ControlKind::Button};
     Control LoginButton{"settings.login", ControlKind::Button};
@@ -132,7 +133,7 @@ public:
     // messages where we have one).
     static std::string ErrorText(const std::string& message);
 
-private:
+  private:
     void RefreshTexts();
     bool SignedIn() const;
     // Runs `action` after `seconds` of real time unless the screen is gone by then.

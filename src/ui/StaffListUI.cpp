@@ -1,8 +1,6 @@
 // The staff lists' entries (pay order, current member first) and the engagement of a picked member.
 #include "ui/StaffListUI.h"
 
-#include "ui/EnumText.h"
-
 #include <algorithm>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "economy/NegotiateHandler.h"
 #include "economy/UnloackCardList.h"
 #include "platform/Log.h"
+#include "ui/EnumText.h"
 
 namespace ringcraft {
 
@@ -25,7 +24,8 @@ PersonEntry EntryOf(const T& person, T* authored) {
 }
 
 template <typename T>
-std::vector<PersonEntry> Ordered(std::vector<T> unlocked, const T& current, T* (GameData::*lookup)(std::int32_t)) {
+std::vector<PersonEntry> Ordered(std::vector<T> unlocked, const T& current,
+                                 T* (GameData::*lookup)(std::int32_t)) {
     GameData* db = GameData::Instance();
     // Stable, so members of equal pay keep their collection order.
     std::stable_sort(unlocked.begin(), unlocked.end(),
@@ -67,11 +67,16 @@ bool StaffListUI::IsCurrent(PersonType type, std::int32_t id) {
     UnloackCardList* cards = UnloackCardList::Instance();
     if (!cards) return false;
     switch (type) {
-        case PersonType::COACH: return cards->CurrentSelectedCoach().ID == id;
-        case PersonType::PHYSIO: return cards->CurrentSelectedPhysio().ID == id;
-        case PersonType::MATCHMAKER: return cards->CurrentSelectedMatchMaker().ID == id;
-        case PersonType::PRMANAGER: return cards->CurrentSelectedPRManager().ID == id;
-        case PersonType::BOXER: break;
+        case PersonType::COACH:
+            return cards->CurrentSelectedCoach().ID == id;
+        case PersonType::PHYSIO:
+            return cards->CurrentSelectedPhysio().ID == id;
+        case PersonType::MATCHMAKER:
+            return cards->CurrentSelectedMatchMaker().ID == id;
+        case PersonType::PRMANAGER:
+            return cards->CurrentSelectedPRManager().ID == id;
+        case PersonType::BOXER:
+            break;
     }
     return false;
 }
@@ -83,16 +88,28 @@ void StaffListUI::Hire(PersonType type, std::int32_t id) {
     auto missing = [id] { Log::Error("no member of staff with ID " + std::to_string(id) + " to engage"); };
     switch (type) {
         case PersonType::COACH:
-            if (Coach* c = db->GetCoach(id)) negotiate->TalkToCoach(*c); else missing();
+            if (Coach* c = db->GetCoach(id))
+                negotiate->TalkToCoach(*c);
+            else
+                missing();
             break;
         case PersonType::PHYSIO:
-            if (Physio* p = db->GetPhysio(id)) negotiate->TalkToPhysio(*p); else missing();
+            if (Physio* p = db->GetPhysio(id))
+                negotiate->TalkToPhysio(*p);
+            else
+                missing();
             break;
         case PersonType::MATCHMAKER:
-            if (MatchMaker* m = db->GetMatchMaker(id)) negotiate->TalkToMatchMaker(*m); else missing();
+            if (MatchMaker* m = db->GetMatchMaker(id))
+                negotiate->TalkToMatchMaker(*m);
+            else
+                missing();
             break;
         case PersonType::PRMANAGER:
-            if (PRManager* r = db->GetPRManager(id)) negotiate->TalkToPRManager(*r); else missing();
+            if (PRManager* r = db->GetPRManager(id))
+                negotiate->TalkToPRManager(*r);
+            else
+                missing();
             break;
         case PersonType::BOXER:
             break;

@@ -8,7 +8,7 @@
 namespace ringcraft {
 
 class StaffListUI {
-public:
+  public:
     // The collection's unlocked members of the kind, highest StartingPay first, the current member moved to
     // the front (added when it is not among the unlocked ones) and outlined. Empty for BOXER.
     static std::vector<PersonEntry> Entries(PersonType type);

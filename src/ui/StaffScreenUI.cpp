@@ -4,8 +4,8 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/UnloackCardList.h"
-#include "ui/BoxerListUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/BoxerListUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -65,8 +65,8 @@ StaffScreenUI::~StaffScreenUI() {
 }
 
 std::vector<Control*> StaffScreenUI::Controls() {
-    return {&coachButton, &physioButton, &matchMakerButton, &prManagerButton,
-            &confirmButton, &backButton, &coachesButton, &tutorialMarker};
+    return {&coachButton,   &physioButton, &matchMakerButton, &prManagerButton,
+            &confirmButton, &backButton,   &coachesButton,    &tutorialMarker};
 }
 
 void StaffScreenUI::Refresh() {
@@ -108,7 +108,8 @@ void StaffScreenUI::Hide() {
 Routine StaffScreenUI::TutorialDelay() {
     co_await WaitRealSeconds{1};
     delay_ = 0;
-    if (UIHandler* ui = UIHandler::Instance(); ui && ui->setTutorialStep) ui->setTutorialStep(kTutorialScreenOnStaff);
+    if (UIHandler* ui = UIHandler::Instance(); ui && ui->setTutorialStep)
+        ui->setTutorialStep(kTutorialScreenOnStaff);
     confirmButton.interactable = true;
 }
 
@@ -120,20 +121,29 @@ void StaffScreenUI::StaffButtonclicked(int screenID) {
     currentStaffScreenID = screenID;
     if (ui->TutorialRunning()) {
         // The navigation refuses the lists in the tutorial; the tutorial shows them its own way.
-        UI* list = screenID == 1 ? ui->CoachList
-                 : screenID == 2 ? ui->PhysioList
-                 : screenID == 3 ? ui->MatchMakerList
-                 : screenID == 4 ? ui->PRManagerList
-                                 : nullptr;
+        UI* list = screenID == 1   ? ui->CoachList
+                   : screenID == 2 ? ui->PhysioList
+                   : screenID == 3 ? ui->MatchMakerList
+                   : screenID == 4 ? ui->PRManagerList
+                                   : nullptr;
         if (auto* people = dynamic_cast<BoxerListUI*>(list)) people->ShowTutorial();
         return;
     }
     switch (screenID) {
-        case 1: ui->OpenCoachesMenu(); break;
-        case 2: ui->OpenPhysioMenu(); break;
-        case 3: ui->OpenMatchMakerMenu(); break;
-        case 4: ui->OpenPRManagerMenu(); break;
-        default: break;
+        case 1:
+            ui->OpenCoachesMenu();
+            break;
+        case 2:
+            ui->OpenPhysioMenu();
+            break;
+        case 3:
+            ui->OpenMatchMakerMenu();
+            break;
+        case 4:
+            ui->OpenPRManagerMenu();
+            break;
+        default:
+            break;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace ringcraft {
 
 class StaffScreenUI : public UI {
-public:
+  public:
     // Registers itself as the navigation controller's StaffScreenView.
     explicit StaffScreenUI(Scheduler& scheduler);
     ~StaffScreenUI() override;
@@ -35,12 +35,12 @@ public:
     Control physioButton;
     Control matchMakerButton;
     Control prManagerButton;
-    Control confirmButton;  // staff.confirm
-    Control backButton;     // staff.back
-    Control coachesButton;  // staff.coaches: the coaches the player has engaged so far
-    Control tutorialMarker; // staff.marker
+    Control confirmButton;   // staff.confirm
+    Control backButton;      // staff.back
+    Control coachesButton;   // staff.coaches: the coaches the player has engaged so far
+    Control tutorialMarker;  // staff.marker
 
-private:
+  private:
     void Refresh();
     Routine TutorialDelay();
 

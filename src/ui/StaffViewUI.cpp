@@ -96,11 +96,20 @@ void StaffViewUI::Cancel() {
     if (!ui) return;
     UI* list = nullptr;
     switch (type_) {
-        case PersonType::COACH: list = ui->CoachList; break;
-        case PersonType::PHYSIO: list = ui->PhysioList; break;
-        case PersonType::MATCHMAKER: list = ui->MatchMakerList; break;
-        case PersonType::PRMANAGER: list = ui->PRManagerList; break;
-        case PersonType::BOXER: break;
+        case PersonType::COACH:
+            list = ui->CoachList;
+            break;
+        case PersonType::PHYSIO:
+            list = ui->PhysioList;
+            break;
+        case PersonType::MATCHMAKER:
+            list = ui->MatchMakerList;
+            break;
+        case PersonType::PRMANAGER:
+            list = ui->PRManagerList;
+            break;
+        case PersonType::BOXER:
+            break;
     }
     // Rebuilding puts the boxes back to rest and shows the list's own pane again.
     if (auto* l = dynamic_cast<BoxerListUI*>(list); l && l->IsShown()) l->Refresh();

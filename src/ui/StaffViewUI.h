@@ -14,7 +14,7 @@
 namespace ringcraft {
 
 class StaffViewUI : public UI {
-public:
+  public:
     ~StaffViewUI() override;
     StaffViewUI(const StaffViewUI&) = delete;
     StaffViewUI& operator=(const StaffViewUI&) = delete;
@@ -46,14 +46,14 @@ public:
     Control hireButton;    // <prefix>.hire
     Control cancelButton;  // <prefix>.cancel
 
-protected:
+  protected:
     // Registers itself and takes `field` on the navigation controller.
     StaffViewUI(PersonType type, std::string prefix, UI* UIHandler::*field);
     // Texts a view shows beside its bars (the coach's specialization).
     virtual std::vector<Control*> ExtraControls() { return {}; }
     virtual void FillExtras(const Json& /*values*/) {}
 
-private:
+  private:
     void FillBars();
 
     PersonType type_;

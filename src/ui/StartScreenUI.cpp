@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/GameHandler.h"
-#include "ui/CashBoxUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/CashBoxUI.h"
 #include "ui/LoadingHandler.h"
 #include "ui/UIHandler.h"
 
@@ -31,7 +31,9 @@ StartScreenUI::~StartScreenUI() {
     }
 }
 
-std::vector<Control*> StartScreenUI::Controls() { return {&SplashScreen, &startScreen, &fillImg, &startButton}; }
+std::vector<Control*> StartScreenUI::Controls() {
+    return {&SplashScreen, &startScreen, &fillImg, &startButton};
+}
 
 void StartScreenUI::ShowStartPart(bool shown) {
     startScreen.visible = shown;

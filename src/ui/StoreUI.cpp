@@ -5,8 +5,8 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
-#include "ui/EnumText.h"
 #include "shell/LanguageHandler.h"
+#include "ui/EnumText.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -69,8 +69,9 @@ void StoreUI::Refresh() {
         item.picture = Control(prefix + ".picture", ControlKind::Image);
         item.picture.value = equipment.InventoryPicture.id;
         item.name = Control(prefix + ".name", ControlKind::Text, equipment.Name);
-        item.reward = Control(prefix + ".reward", ControlKind::Text,
-                              FormatComposite("{0} +{1}", {EnumText(equipment.Reward), equipment.Improvement}));
+        item.reward =
+            Control(prefix + ".reward", ControlKind::Text,
+                    FormatComposite("{0} +{1}", {EnumText(equipment.Reward), equipment.Improvement}));
         item.price = Control(prefix + ".price", ControlKind::Text, MoneyText(equipment.Costs));
         createdBuyEquipment.push_back(std::move(item));
     }
@@ -91,7 +92,8 @@ void StoreUI::BuyItem(const Equipment& item) {
     const std::int32_t id = item.ID;
     const std::int32_t price = item.Costs;
     ui->ShowQuestionDialogNoKey(
-        FormatComposite(LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText("store.purchase") : "Purchase {0}?",
+        FormatComposite(LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText("store.purchase")
+                                                    : "Purchase {0}?",
                         {item.Name}),
         [id, price] {
             CloseDialog();

@@ -10,7 +10,7 @@
 namespace ringcraft {
 
 class StoreUI : public UI {
-public:
+  public:
     // One listed item and its controls; its button asks to buy it.
     struct StoreItem {
         Equipment equipment;

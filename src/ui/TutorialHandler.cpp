@@ -13,9 +13,9 @@
 #include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "shell/LanguageHandler.h"
 #include "ui/BookFightMenuUI.h"
 #include "ui/FightInfoViewUI.h"
-#include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/MainMenuUI.h"
 #include "ui/TutorialIndicatorUI.h"
@@ -56,9 +56,10 @@ TutorialHandler::TutorialHandler(Preferences& prefs) : prefs_(prefs) {
             if (g_instance) g_instance->currentSelectedLanguage = code;
         };
     }
-    if (LoadingHandler* loading = LoadingHandler::Instance()) loading->StartUpDecision = [] {
-        if (g_instance) g_instance->StartWithDelay();
-    };
+    if (LoadingHandler* loading = LoadingHandler::Instance())
+        loading->StartUpDecision = [] {
+            if (g_instance) g_instance->StartWithDelay();
+        };
 }
 
 TutorialHandler::~TutorialHandler() {
@@ -139,8 +140,8 @@ void TutorialHandler::Mentor(const std::string& key, std::function<void()> then)
         Hide();
         if (then) then();
     };
-    const Promoter* mentor = GameData::Instance() ? GameData::Instance()->GetPromoter(PromoterPersonality::Friendly)
-                                                  : nullptr;
+    const Promoter* mentor =
+        GameData::Instance() ? GameData::Instance()->GetPromoter(PromoterPersonality::Friendly) : nullptr;
     if (!mentor) {
         ui->ShowDialog(key, std::move(action));
         return;
@@ -203,9 +204,10 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
                 },
                 [] {
                     Hide();
-                    if (g_instance) g_instance->Say("dialog.tutorial4.no", [] {
-                        if (UIHandler* u = UIHandler::Instance()) u->OpenPackScreen();
-                    });
+                    if (g_instance)
+                        g_instance->Say("dialog.tutorial4.no", [] {
+                            if (UIHandler* u = UIHandler::Instance()) u->OpenPackScreen();
+                        });
                 });
             break;
         case 5:
@@ -238,7 +240,8 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
         case 10:
             Mentor("dialog.tutorial15", [] {
                 UIHandler* u = UIHandler::Instance();
-                if (auto* info = u ? dynamic_cast<FightInfoViewUI*>(u->FightInfoView) : nullptr) info->ShowTutorial();
+                if (auto* info = u ? dynamic_cast<FightInfoViewUI*>(u->FightInfoView) : nullptr)
+                    info->ShowTutorial();
             });
             break;
         case 11:
@@ -261,7 +264,8 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
             Mentor("dialog.tutorial30", [] {
                 if (g_instance) g_instance->IsTutorial = false;
                 UIHandler* u = UIHandler::Instance();
-                if (auto* menu = u ? dynamic_cast<MainMenuUI*>(u->MainMenu) : nullptr) menu->AutoScrollMainMenu();
+                if (auto* menu = u ? dynamic_cast<MainMenuUI*>(u->MainMenu) : nullptr)
+                    menu->AutoScrollMainMenu();
             });
             StartGameOnce();
             break;

@@ -33,8 +33,8 @@ class UI {
     // A person by ID (boxer info, coach info); `check` as above.
     virtual void SetPersonId(int /*id*/, bool /*check*/) {}
     // The booking screen: the boxer chosen beforehand (null when none) and the booking context.
-    virtual void SetBooking(const Boxer* /*selectedBoxer*/, bool /*isMainEvent*/, const std::string& /*eventName*/,
-                            int /*eventId*/) {}
+    virtual void SetBooking(const Boxer* /*selectedBoxer*/, bool /*isMainEvent*/,
+                            const std::string& /*eventName*/, int /*eventId*/) {}
     // The pack screen: turned to the equipment pack or not, and whether its own back button is usable.
     virtual void SetPackMode(bool /*equipmentPack*/, bool /*backUsable*/) {}
     // The gym: the player's gym level, whose rooms are switched on.

@@ -141,7 +141,8 @@ DialogPopup& UIHandler::ShowLanguageDialog(Action action) {
 void UIHandler::HideDialog() { DialogBox.HideDialog(); }
 
 void UIHandler::RegisterScreen(UI* screen) {
-    if (screen && std::find(screens_.begin(), screens_.end(), screen) == screens_.end()) screens_.push_back(screen);
+    if (screen && std::find(screens_.begin(), screens_.end(), screen) == screens_.end())
+        screens_.push_back(screen);
 }
 
 void UIHandler::UnregisterScreen(UI* screen) {

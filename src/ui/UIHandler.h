@@ -79,7 +79,8 @@ class UIHandler : public Shell {
     UI* promoterUI = nullptr;
     UI* GymView = nullptr;
     UI* StaffScreenView = nullptr;
-    // The player's own people: the stable (from the main menu) and the engaged coaches (from the staff screen).
+    // The player's own people: the stable (from the main menu) and the engaged coaches (from the staff
+    // screen).
     UI* BoxerInventory = nullptr;
     UI* CoachInventory = nullptr;
     UI* CashBox = nullptr;
@@ -120,7 +121,8 @@ class UIHandler : public Shell {
     void OpenCoachInfoView(int coachID);
     void OpenFightInfoView();
     void OpenBookFightMenu(bool isMainEvent, const std::string& eventName, int eventId);
-    void OpenBookFightMenu(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName, int eventId);
+    void OpenBookFightMenu(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName,
+                           int eventId);
     void OpenFightSequence();
     void OpenAddEquipmentMenu(const Boxer& boxer);
     void OpenBankScreen() override;
@@ -165,7 +167,8 @@ class UIHandler : public Shell {
     DialogPopup& ShowDialogNoKey(const std::string& textkey, Action action, const Picture& profilPic,
                                  const std::string& name);
     DialogPopup& ShowQuestionDialog(const std::string& textkey, Action actionyes, Action actionno) override;
-    DialogPopup& ShowQuestionDialogNoKey(const std::string& textkey, Action actionyes, Action actionno) override;
+    DialogPopup& ShowQuestionDialogNoKey(const std::string& textkey, Action actionyes,
+                                         Action actionno) override;
     DialogPopup& ShowFireBoxerDialog(const std::string& textkey, Action actionyes, Action actionno);
     // Continue stores the e-mail field under "ForgotEmail" before its action.
     DialogPopup& ShowForgotPwdDialog(const std::string& textkey, Action actionyes, Action actionno);

@@ -1,6 +1,4 @@
 // The navigation controller as the rules' shell: each request goes to the screen or service that shows it.
-#include "ui/UIHandler.h"
-
 #include "shell/SoundHandler.h"
 #include "ui/AdHandler.h"
 #include "ui/CashBoxUI.h"
@@ -8,6 +6,7 @@
 #include "ui/LoadingHandler.h"
 #include "ui/MainEventFullReviwInfoUI.h"
 #include "ui/UI.h"
+#include "ui/UIHandler.h"
 #include "ui/UnderCardEventInfoViewUI.h"
 
 namespace ringcraft {
@@ -27,7 +26,9 @@ void UIHandler::HideAllDialogs() {
     while (!DialogBox.createdPopups.empty()) HideDialog();
 }
 
-void UIHandler::SetTimeCountdownText(std::function<std::string()> text) { DialogBox.TimeCountdownText = std::move(text); }
+void UIHandler::SetTimeCountdownText(std::function<std::string()> text) {
+    DialogBox.TimeCountdownText = std::move(text);
+}
 
 void UIHandler::ShowOnlyCash() {
     HideEverything();

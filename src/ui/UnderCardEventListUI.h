@@ -1,11 +1,11 @@
 // The undercard list on an event's page: one row per undercard still to be fought.
 #pragma once
-#include "core/Fight.h"
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Fight.h"
 #include "events/UpcomingEvents.h"
 #include "ui/Control.h"
 #include "ui/UI.h"

@@ -1,4 +1,5 @@
-// The past event page and its list of fought undercards, with the results as the past-event screens write them.
+// The past event page and its list of fought undercards, with the results as the past-event screens write
+// them.
 #include "ui/UnderCardPastEventInfoViewUI.h"
 
 #include <algorithm>
@@ -6,8 +7,8 @@
 #include "core/Boxer.h"
 #include "core/GameHandler.h"
 #include "events/UpcomingEvents.h"
-#include "ui/FightInfoViewUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/FightInfoViewUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -148,12 +149,13 @@ void UndercardPastEventResultViewUI::SetupPage() {
     review_.text = Localised("button.review");
     back_.text = Localised("button.back");
     GameHandler* gh = GameHandler::Instance();
-    UpcomingEvents* event = gh ? FindEvent(gh->PlayerData().PastEvents(), tempEventId, tempEventName) : nullptr;
+    UpcomingEvents* event =
+        gh ? FindEvent(gh->PlayerData().PastEvents(), tempEventId, tempEventName) : nullptr;
     const Boxer* player = event ? event->mainFight().PlayerBoxer() : nullptr;
     const Boxer* other = event ? event->mainFight().OtherBoxer() : nullptr;
     // An event that is not there shows nothing of itself.
-    for (Control* c : {&eventName_, &playerPicture_, &playerNick_, &opponentPicture_, &opponentNick_, &result_,
-                       &review_})
+    for (Control* c :
+         {&eventName_, &playerPicture_, &playerNick_, &opponentPicture_, &opponentNick_, &result_, &review_})
         c->visible = event != nullptr;
     eventName_.text = event ? event->upEventsName() : "";
     playerNick_.text = player ? player->NickName : "";

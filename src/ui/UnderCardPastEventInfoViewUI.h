@@ -1,11 +1,11 @@
 // A past event's page: its main fight and result, the way to its review, and its fought undercards.
 #pragma once
-#include "core/Fight.h"
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Fight.h"
 #include "ui/Control.h"
 #include "ui/UI.h"
 

@@ -1,7 +1,6 @@
 // The synthesised sounds and the SDL2_mixer device on SDL's dummy audio driver.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +17,8 @@ TEST(SynthClips, EveryClipTheGameCanPlayIsMadeAndInRange) {
     for (const std::string& name : AllSoundClipFiles()) {
         std::vector<float> samples = SynthesiseClip(name);
         ASSERT_FALSE(samples.empty()) << name << " would be silent";
-        const float peak = std::fabs(*std::max_element(samples.begin(), samples.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+        const float peak = std::fabs(*std::max_element(
+            samples.begin(), samples.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
         EXPECT_GT(peak, 0.1f) << name;
         EXPECT_LE(peak, 1.0f) << name << " would clip";
     }

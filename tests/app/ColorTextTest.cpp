@@ -25,28 +25,28 @@ constexpr Rgba kGreen = 0x008000FF, kRed = 0xFF0000FF, kBlue = 0x0000FFFF;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ColorTags,
-    ::testing::Values(
-        TagCase{"Purse - $500", false, {{"Purse - $500", std::nullopt}}},
-        TagCase{"<color=green>Win</color> KO", false, {{"Win", kGreen}, {" KO", std::nullopt}}},
-        // The texts close with either case.
-        TagCase{"<color=green>Night</Color>!", false, {{"Night", kGreen}, {"!", std::nullopt}}},
-        TagCase{"<color=#4CB848FF>+4</color>", false, {{"+4", 0x4CB848FFu}}},
-        TagCase{"<color=#4CB848>+4</color>", false, {{"+4", 0x4CB848FFu}}},
-        TagCase{"<color=#80FF0000>faint</color>", false, {{"faint", 0x80FF0000u}}},
-        TagCase{"<color=red>a<color=blue>b</color>c</color>d", false,
-                {{"a", kRed}, {"b", kBlue}, {"c", kRed}, {"d", std::nullopt}}},
-        // A colour never closed runs to the end; a stray close changes nothing.
-        TagCase{"<color=red>open", false, {{"open", kRed}}},
-        TagCase{"a</color>b", false, {{"ab", std::nullopt}}},
-        // Only well-formed known tags are markup; everything else is text as written.
-        TagCase{"<color=nope>x</color>", false, {{"<color=nope>x", std::nullopt}}},
-        TagCase{"<color=#12345>x", false, {{"<color=#12345>x", std::nullopt}}},
-        TagCase{"5 < 7 and 9 > 8", false, {{"5 < 7 and 9 > 8", std::nullopt}}},
-        TagCase{"<3", false, {{"<3", std::nullopt}}},
-        TagCase{"<b>Champ</b> <size=40>big</size>", false, {{"Champ big", std::nullopt}}},
-        // The player's own words are never read as markup.
-        TagCase{"<color=red>Mine</color>", true, {{"<color=red>Mine</color>", std::nullopt}}},
-        TagCase{"", false, {}}));
+    ::testing::Values(TagCase{"Purse - $500", false, {{"Purse - $500", std::nullopt}}},
+                      TagCase{"<color=green>Win</color> KO", false, {{"Win", kGreen}, {" KO", std::nullopt}}},
+                      // The texts close with either case.
+                      TagCase{"<color=green>Night</Color>!", false, {{"Night", kGreen}, {"!", std::nullopt}}},
+                      TagCase{"<color=#4CB848FF>+4</color>", false, {{"+4", 0x4CB848FFu}}},
+                      TagCase{"<color=#4CB848>+4</color>", false, {{"+4", 0x4CB848FFu}}},
+                      TagCase{"<color=#80FF0000>faint</color>", false, {{"faint", 0x80FF0000u}}},
+                      TagCase{"<color=red>a<color=blue>b</color>c</color>d",
+                              false,
+                              {{"a", kRed}, {"b", kBlue}, {"c", kRed}, {"d", std::nullopt}}},
+                      // A colour never closed runs to the end; a stray close changes nothing.
+                      TagCase{"<color=red>open", false, {{"open", kRed}}},
+                      TagCase{"a</color>b", false, {{"ab", std::nullopt}}},
+                      // Only well-formed known tags are markup; everything else is text as written.
+                      TagCase{"<color=nope>x</color>", false, {{"<color=nope>x", std::nullopt}}},
+                      TagCase{"<color=#12345>x", false, {{"<color=#12345>x", std::nullopt}}},
+                      TagCase{"5 < 7 and 9 > 8", false, {{"5 < 7 and 9 > 8", std::nullopt}}},
+                      TagCase{"<3", false, {{"<3", std::nullopt}}},
+                      TagCase{"<b>Champ</b> <size=40>big</size>", false, {{"Champ big", std::nullopt}}},
+                      // The player's own words are never read as markup.
+                      TagCase{"<color=red>Mine</color>", true, {{"<color=red>Mine</color>", std::nullopt}}},
+                      TagCase{"", false, {}}));
 
 TEST(ColorValue, NamesAndHexForms) {
     EXPECT_EQ(ParseColorValue("grey"), 0x808080FFu);

@@ -1,9 +1,8 @@
 // The desktop's platform pieces: the notification schedule kept across runs, the canvas density, one file
 // batch per frame, and the list entries the layouts are built from.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <array>
@@ -67,7 +66,8 @@ TEST(DesktopCanvas, DensityIsTheDrawablePixelsPerUnit) {
     const struct {
         int pixelsWide;
         float density;
-    } cases[] = {{100, 0.5f}, {270, 0.5f}, {405, 0.75f}, {540, 1.0f}, {567, 1.05f}, {1080, 2.0f}, {1100, 1100.0f / 540}, {5000, 4.0f}};
+    } cases[] = {{100, 0.5f},  {270, 0.5f},  {405, 0.75f},          {540, 1.0f},
+                 {567, 1.05f}, {1080, 2.0f}, {1100, 1100.0f / 540}, {5000, 4.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(CanvasDensity(c.pixelsWide), c.density) << c.pixelsWide;
 }
 
@@ -146,7 +146,8 @@ TEST_F(DesktopFrame, ABiggerWindowRendersTheCanvasAtItsPixelDensity) {
     SDL_SetWindowSize(app_->window(), 700, 1244);
     app_->Frame(0);
     EXPECT_FLOAT_EQ(app_->Density(), 700.0f / 540.0f);
-    EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 0.5f) << "rasterised again while the size is still moving";
+    EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 0.5f)
+        << "rasterised again while the size is still moving";
     for (int i = 0; i < 4; ++i) app_->Frame(0);
     EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 540.0f / 700.0f);
     const std::string between = dataDir() + "/between.png";
@@ -163,7 +164,8 @@ TEST_F(DesktopFrame, ABiggerWindowRendersTheCanvasAtItsPixelDensity) {
 
 TEST(DesktopLayout, EntriesGatherTheirFieldsAndSecondCopiesStandAlone) {
     Control a{"store.item.3", ControlKind::Button, ""}, an{"store.item.3.name", ControlKind::Text, "Gloves"},
-        b{"store.item.3.2", ControlKind::Button, ""}, bn{"store.item.3.2.name", ControlKind::Text, "Gloves again"},
+        b{"store.item.3.2", ControlKind::Button, ""},
+        bn{"store.item.3.2.name", ControlKind::Text, "Gloves again"},
         c{"store.item.12.price", ControlKind::Text, "$800"}, back{"store.back", ControlKind::Button, "Back"};
     std::vector<Control*> rest{&a, &an, &b, &bn, &c, &back};
     auto entries = layout::TakeEntries(rest, "store.item.");

@@ -1,8 +1,7 @@
 // The cheaper drawing paths of the desktop renderer against the plain ones, on SDL's software renderer:
 // rounded fills cut into pieces, draw lists handed over a command's vertices at a time, the cached arena.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_impl_sdlrenderer.h>
 
@@ -73,16 +72,21 @@ class FrameDraw : public ::testing::Test {
         SDL_SetRenderDrawColor(renderer_, 0x12, 0x14, 0x1C, 0xFF);
         SDL_RenderClear(renderer_);
         SDL_RenderSetScale(renderer_, density, density);
-        if (submit) submit(&data);
-        else SubmitDrawData(renderer_, &data);
+        if (submit)
+            submit(&data);
+        else
+            SubmitDrawData(renderer_, &data);
         SDL_RenderSetScale(renderer_, 1, 1);
         std::vector<Uint32> pixels(static_cast<std::size_t>(kW * kH));
-        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), kW * 4), 0) << SDL_GetError();
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), kW * 4),
+                  0)
+            << SDL_GetError();
         return pixels;
     }
 
     SDL_Texture* Texture(int w, int h, const std::function<Uint32(int, int)>& colour) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
         std::vector<Uint32> px(static_cast<std::size_t>(w * h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y * w + x)] = colour(x, y);
@@ -100,7 +104,8 @@ class FrameDraw : public ::testing::Test {
 
     static int Diff(Uint32 a, Uint32 b) {
         int m = 0;
-        for (int s = 8; s < 32; s += 8) m = std::max(m, std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)));
+        for (int s = 8; s < 32; s += 8)
+            m = std::max(m, std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)));
         return m;
     }
 
@@ -124,9 +129,11 @@ float EdgeDistance(const RoundCase& c, float px, float py) {
     const float ax = c.a.x * d, ay = c.a.y * d, bx = c.b.x * d, by = c.b.y * d;
     const float cx = (ax + bx) / 2, cy = (ay + by) / 2, hx = (bx - ax) / 2, hy = (by - ay) / 2;
     const bool left = px < cx, top = py < cy;
-    ImDrawFlags corner = top ? (left ? ImDrawFlags_RoundCornersTopLeft : ImDrawFlags_RoundCornersTopRight)
-                             : (left ? ImDrawFlags_RoundCornersBottomLeft : ImDrawFlags_RoundCornersBottomRight);
-    const ImDrawFlags flags = (c.flags & ImDrawFlags_RoundCornersMask_) ? c.flags : ImDrawFlags_RoundCornersAll;
+    ImDrawFlags corner =
+        top ? (left ? ImDrawFlags_RoundCornersTopLeft : ImDrawFlags_RoundCornersTopRight)
+            : (left ? ImDrawFlags_RoundCornersBottomLeft : ImDrawFlags_RoundCornersBottomRight);
+    const ImDrawFlags flags =
+        (c.flags & ImDrawFlags_RoundCornersMask_) ? c.flags : ImDrawFlags_RoundCornersAll;
     const float r = (flags & corner) ? std::min(c.rounding * d, std::min(hx, hy)) : 0.0f;
     const float qx = std::abs(px - cx) - (hx - r), qy = std::abs(py - cy) - (hy - r);
     const float out = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
@@ -136,23 +143,38 @@ float EdgeDistance(const RoundCase& c, float px, float py) {
 TEST_F(FrameDraw, RoundFillPaintsWhatTheFanPaintsAwayFromTheEdge) {
     const RoundCase cases[] = {
         {{20.3f, 30.7f}, {300.6f, 110.2f}, 10, 0, IM_COL32(0x1E, 0x22, 0x30, 0xFF), 1.0f},
-        {{10, 130}, {200, 190}, 8, ImDrawFlags_RoundCornersTopLeft | ImDrawFlags_RoundCornersBottomRight, IM_COL32(0xF2, 0xB2, 0x33, 0x50), 1.0f},
+        {{10, 130},
+         {200, 190},
+         8,
+         ImDrawFlags_RoundCornersTopLeft | ImDrawFlags_RoundCornersBottomRight,
+         IM_COL32(0xF2, 0xB2, 0x33, 0x50),
+         1.0f},
         {{15.5f, 40.25f}, {260.75f, 140.5f}, 20, 0, IM_COL32(0xF4, 0xF4, 0xF4, 0xF0), 1.25f},
         {{50, 200}, {70.5f, 330}, 20, 0, IM_COL32(0xD8, 0x43, 0x3B, 0xFF), 1.0f},  // narrower than two radii
-        {{100.2f, 210.6f}, {330.4f, 400.1f}, 16, ImDrawFlags_RoundCornersTop, IM_COL32(0x4C, 0xB8, 0x48, 0xC0), 1.0f},
+        {{100.2f, 210.6f},
+         {330.4f, 400.1f},
+         16,
+         ImDrawFlags_RoundCornersTop,
+         IM_COL32(0x4C, 0xB8, 0x48, 0xC0),
+         1.0f},
         {{30.1f, 20.1f}, {150.9f, 90.9f}, 12, 0, IM_COL32(0x2A, 0x30, 0x44, 0xFF), 2.0f},
     };
     for (const RoundCase& c : cases) {
-        const auto fan = Render([&](ImDrawList* dl) { dl->AddRectFilled(c.a, c.b, c.color, c.rounding, c.flags); }, c.density);
-        const auto cut = Render([&](ImDrawList* dl) { RoundFill(dl, c.a, c.b, c.color, c.rounding, c.flags); }, c.density);
+        const auto fan = Render(
+            [&](ImDrawList* dl) { dl->AddRectFilled(c.a, c.b, c.color, c.rounding, c.flags); }, c.density);
+        const auto cut =
+            Render([&](ImDrawList* dl) { RoundFill(dl, c.a, c.b, c.color, c.rounding, c.flags); }, c.density);
         int wrong = 0, inside = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
                 const float e = EdgeDistance(c, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                // The edge itself may fall a pixel either way, and its fringe is a unit (density pixels) wide.
+                // The edge itself may fall a pixel either way, and its fringe is a unit (density pixels)
+                // wide.
                 if (std::abs(e) < 1.25f + 0.5f * c.density) continue;
                 if (e < 0) ++inside;
-                if (Diff(fan[static_cast<std::size_t>(y * kW + x)], cut[static_cast<std::size_t>(y * kW + x)]) > 3) ++wrong;
+                if (Diff(fan[static_cast<std::size_t>(y * kW + x)],
+                         cut[static_cast<std::size_t>(y * kW + x)]) > 3)
+                    ++wrong;
             }
         EXPECT_GT(inside, 1000) << c.a.x << "," << c.a.y;
         // No seam between the pieces, no piece blended twice, no corner missing or turned.
@@ -163,7 +185,9 @@ TEST_F(FrameDraw, RoundFillPaintsWhatTheFanPaintsAwayFromTheEdge) {
 TEST_F(FrameDraw, RoundFillDrawsAPictureWhoseEdgeFringeLeavesTheTexture) {
     // SDL refuses a whole call when a texture coordinate falls outside 0..1; the fringe must not ask for one.
     SDL_Texture* t = Checker();
-    const auto px = Render([&](ImDrawList* dl) { RoundFill(dl, ImVec2(40.4f, 40.4f), ImVec2(240.6f, 240.6f), IM_COL32_WHITE, 6, 0, t); });
+    const auto px = Render([&](ImDrawList* dl) {
+        RoundFill(dl, ImVec2(40.4f, 40.4f), ImVec2(240.6f, 240.6f), IM_COL32_WHITE, 6, 0, t);
+    });
     auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y * kW + x)] | 0xFF; };
     EXPECT_EQ(at(80, 80), 0xE03020FFu);
     EXPECT_EQ(at(200, 80), 0x20C040FFu);
@@ -180,16 +204,21 @@ TEST_F(FrameDraw, SubmittedListsMatchTheBackendPixelForPixel) {
         // Many commands (clips and a picture in between) over one shared vertex buffer.
         for (int i = 0; i < 12; ++i) {
             const float y = 10.0f + 34.0f * static_cast<float>(i);
-            dl->PushClipRect(ImVec2(0, y), ImVec2(static_cast<float>(kW) - 10 * static_cast<float>(i), y + 30), true);
-            dl->AddRectFilled(ImVec2(5, y), ImVec2(kW - 5, y + 28), IM_COL32(0x1E + i * 8, 0x22, 0x30, 0xFF), 8);
-            dl->AddCircleFilled(ImVec2(30 + 20.0f * static_cast<float>(i), y + 14), 11, IM_COL32(0xF2, 0xB2, 0x33, 0xC0));
+            dl->PushClipRect(ImVec2(0, y),
+                             ImVec2(static_cast<float>(kW) - 10 * static_cast<float>(i), y + 30), true);
+            dl->AddRectFilled(ImVec2(5, y), ImVec2(kW - 5, y + 28), IM_COL32(0x1E + i * 8, 0x22, 0x30, 0xFF),
+                              8);
+            dl->AddCircleFilled(ImVec2(30 + 20.0f * static_cast<float>(i), y + 14), 11,
+                                IM_COL32(0xF2, 0xB2, 0x33, 0xC0));
             dl->AddImage(reinterpret_cast<ImTextureID>(t), ImVec2(200, y + 2), ImVec2(226, y + 26));
             dl->AddLine(ImVec2(0, y), ImVec2(kW, y + 28), IM_COL32(0xED, 0xED, 0xF2, 0xFF), 2.5f);
             dl->PopClipRect();
         }
         // Past 65 536 vertices the list starts new vertex offsets.
         for (int i = 0; i < 1400; ++i)
-            dl->AddCircleFilled(ImVec2(static_cast<float>(i % 40) * 9.0f, 300 + static_cast<float>(i / 40) * 3.0f), 6, IM_COL32(0x30, 0x50, 0xD0 + i % 32, 0xFF), 40);
+            dl->AddCircleFilled(
+                ImVec2(static_cast<float>(i % 40) * 9.0f, 300 + static_cast<float>(i / 40) * 3.0f), 6,
+                IM_COL32(0x30, 0x50, 0xD0 + i % 32, 0xFF), 40);
     };
     int offsets = 0;
     const auto backend = Render(busy, 1.0f, [&](ImDrawData* d) {
@@ -219,7 +248,8 @@ TEST_F(FrameDraw, CachedArenaLooksLikeTheArenaDrawnShapeByShape) {
 }
 
 TEST_F(FrameDraw, BakingTheArenaLeavesTheRendererAsItFoundIt) {
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 200, 200);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 200, 200);
     ASSERT_NE(target, nullptr);
     ASSERT_EQ(SDL_SetRenderTarget(renderer_, target), 0);
     SDL_RenderSetScale(renderer_, 1.25f, 1.25f);

@@ -1,8 +1,8 @@
 // Keyboard input reaching the screens: Esc acts as the shown screen's back button or closes the top dialog,
-// Enter confirms the top dialog. Keys are injected at the ImGuiIO level, as the headless window gets no focus.
-#include <gtest/gtest.h>
-
+// Enter confirms the top dialog. Keys are injected at the ImGuiIO level, as the headless window gets no
+// focus.
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <cstdlib>
@@ -106,7 +106,16 @@ TEST_F(DesktopWindow, DialogKeysAnswerTheTopDialog) {
     UIHandler& ui = game().ui();
     ui.GoToMainMenu();
     int yes = 0, no = 0;
-    ui.ShowQuestionDialogNoKey("Sure?", [&] { ++yes; ui.HideDialog(); }, [&] { ++no; ui.HideDialog(); });
+    ui.ShowQuestionDialogNoKey(
+        "Sure?",
+        [&] {
+            ++yes;
+            ui.HideDialog();
+        },
+        [&] {
+            ++no;
+            ui.HideDialog();
+        });
     // Esc is the dialog's close button, and nothing underneath hears it.
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(no, 1);
@@ -114,14 +123,26 @@ TEST_F(DesktopWindow, DialogKeysAnswerTheTopDialog) {
     EXPECT_EQ(ui.DialogBox.Top(), nullptr);
     EXPECT_TRUE(Shown("mainMenu"));
 
-    ui.ShowQuestionDialogNoKey("Again?", [&] { ++yes; ui.HideDialog(); }, [&] { ++no; ui.HideDialog(); });
+    ui.ShowQuestionDialogNoKey(
+        "Again?",
+        [&] {
+            ++yes;
+            ui.HideDialog();
+        },
+        [&] {
+            ++no;
+            ui.HideDialog();
+        });
     Tap(SDL_SCANCODE_RETURN);
     EXPECT_EQ(yes, 1);
     EXPECT_EQ(no, 1);
     EXPECT_EQ(ui.DialogBox.Top(), nullptr);
 
     // A dialog with only a continue button waits for its answer: Esc does not skip its action.
-    ui.ShowDialogNoKey("Read this", [&] { ++yes; ui.HideDialog(); });
+    ui.ShowDialogNoKey("Read this", [&] {
+        ++yes;
+        ui.HideDialog();
+    });
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_NE(ui.DialogBox.Top(), nullptr);
     EXPECT_EQ(yes, 1);

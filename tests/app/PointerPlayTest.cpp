@@ -1,8 +1,7 @@
 // A new player with only a mouse, then only a finger: SDL events pushed at the centre of each control as the
 // last frame drew it, from the start screen through the tutorial to the first main event and its review.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -17,9 +16,9 @@
 #include "app/App.h"
 #include "app/SdlAudio.h"
 #include "app/Widgets.h"
-#include "game/Game.h"
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
+#include "game/Game.h"
 #include "support/TestGame.h"
 #include "ui/Control.h"
 #include "ui/DialogBoxUI.h"
@@ -89,14 +88,16 @@ class PointerPlayer : public ::testing::Test {
     }
     std::string First(const std::string& prefix) {
         for (Control* c : ReachableControls(ui()))
-            if (c->visible && c->interactable && c->id.rfind(prefix, 0) == 0 && c->id.find('.', prefix.size()) == std::string::npos)
+            if (c->visible && c->interactable && c->id.rfind(prefix, 0) == 0 &&
+                c->id.find('.', prefix.size()) == std::string::npos)
                 return c->id;
         return {};
     }
     std::string Last(const std::string& prefix) {
         std::string last;
         for (Control* c : ReachableControls(ui()))
-            if (c->visible && c->interactable && c->id.rfind(prefix, 0) == 0 && c->id.find('.', prefix.size()) == std::string::npos)
+            if (c->visible && c->interactable && c->id.rfind(prefix, 0) == 0 &&
+                c->id.find('.', prefix.size()) == std::string::npos)
                 last = c->id;
         return last;
     }
@@ -151,8 +152,10 @@ class PointerPlayer : public ::testing::Test {
     // A point of the control that shows and that no smaller control drawn over it takes: its centre when
     // free. False when no part of it is in view.
     static bool FreePoint(const FrameRecord& record, const PlacedControl& p, ImVec2* at) {
-        const float x0 = std::max({p.min.x, p.clipMin.x, 0.0f}), x1 = std::min({p.max.x, p.clipMax.x, 540.0f});
-        const float y0 = std::max({p.min.y, p.clipMin.y, 0.0f}), y1 = std::min({p.max.y, p.clipMax.y, 960.0f});
+        const float x0 = std::max({p.min.x, p.clipMin.x, 0.0f}),
+                    x1 = std::min({p.max.x, p.clipMax.x, 540.0f});
+        const float y0 = std::max({p.min.y, p.clipMin.y, 0.0f}),
+                    y1 = std::min({p.max.y, p.clipMax.y, 960.0f});
         if (x1 - x0 < 4 || y1 - y0 < 4) return false;
         const float area = (p.max.x - p.min.x) * (p.max.y - p.min.y);
         auto free = [&](ImVec2 q) {
@@ -167,7 +170,8 @@ class PointerPlayer : public ::testing::Test {
         if (free(centre)) return *at = centre, true;
         for (int j = 1; j < 8; ++j)
             for (int i = 1; i < 8; ++i) {
-                ImVec2 q(x0 + (x1 - x0) * static_cast<float>(i) / 8, y0 + (y1 - y0) * static_cast<float>(j) / 8);
+                ImVec2 q(x0 + (x1 - x0) * static_cast<float>(i) / 8,
+                         y0 + (y1 - y0) * static_cast<float>(j) / 8);
                 if (free(q)) return *at = q, true;
             }
         return false;
@@ -190,7 +194,8 @@ class PointerPlayer : public ::testing::Test {
             Finger(SDL_FINGERDOWN, mid);
             Frame();
             for (int k = 1; k <= 4; ++k) {
-                Finger(SDL_FINGERMOTION, ImVec2(mid.x, mid.y + (down ? -40.0f : 40.0f) * static_cast<float>(k)));
+                Finger(SDL_FINGERMOTION,
+                       ImVec2(mid.x, mid.y + (down ? -40.0f : 40.0f) * static_cast<float>(k)));
                 Frame();
             }
             Finger(SDL_FINGERUP, ImVec2(mid.x, mid.y + (down ? -160.0f : 160.0f)));
@@ -256,8 +261,10 @@ class PointerPlayer : public ::testing::Test {
             const std::string kind = TopDialogKind();
             if (kind == "language" && Usable("dialog.flag.de")) return Tap("dialog.flag.de", how);
             const char* answer = kind == "login" ? "dialog.close" : "dialog.continue";
-            if (Usable(answer)) Tap(answer, how);
-            else Wait(0.5);
+            if (Usable(answer))
+                Tap(answer, how);
+            else
+                Wait(0.5);
             return;
         }
         std::string id;
@@ -273,7 +280,9 @@ class PointerPlayer : public ::testing::Test {
             if (Usable("staff.confirm")) id = "staff.confirm";
         } else if (Shown("bookFightMenu")) {
             for (const char* prefix : {"bookFight.opponent.", "bookFight.tier.", "bookFight.boxer."})
-                if (id.empty()) id = prefix == std::string("bookFight.opponent.") && lastOpponent_ ? Last(prefix) : First(prefix);
+                if (id.empty())
+                    id = prefix == std::string("bookFight.opponent.") && lastOpponent_ ? Last(prefix)
+                                                                                       : First(prefix);
             if (Usable("bookFight.offer")) id = "bookFight.offer";
             if (id.rfind("bookFight.tier.", 0) == 0) id = "bookFight.tier.Domestic";
         } else if (Shown("boxerLevel")) {
@@ -286,7 +295,9 @@ class PointerPlayer : public ::testing::Test {
             if (Usable("startScreen.start")) id = "startScreen.start";
         } else if (Shown("settings")) {
             for (Control* c : ReachableControls(ui()))
-                if (c->visible && c->interactable && c->id.size() > 5 && c->id.compare(c->id.size() - 5, 5, ".back") == 0) id = c->id;
+                if (c->visible && c->interactable && c->id.size() > 5 &&
+                    c->id.compare(c->id.size() - 5, 5, ".back") == 0)
+                    id = c->id;
         }
         if (id.empty() || !Usable(id)) return Wait(0.5);
         Tap(id, how);
@@ -319,18 +330,24 @@ TEST_F(PointerPlayer, MouseAloneTakesANewPlayerThroughTheTutorialToTheFirstNight
     std::map<std::string, int> before = audio_->Played();
     for (int guard = 0; guard < 300 && !reviewed; ++guard) {
         if (ui().DialogBox.Top()) {
-            if (Usable("dialog.continue")) Tap("dialog.continue", Pointer::Mouse);
-            else Wait(0.5);
+            if (Usable("dialog.continue"))
+                Tap("dialog.continue", Pointer::Mouse);
+            else
+                Wait(0.5);
         } else if (Shown("fightSequence")) {
             if (Usable("fight.auto")) Tap("fight.auto", Pointer::Mouse);
             Wait(1);
             LongWait(40);
-            if (Usable("fight.finish")) Tap("fight.finish", Pointer::Mouse);
-            else Wait(1);
+            if (Usable("fight.finish"))
+                Tap("fight.finish", Pointer::Mouse);
+            else
+                Wait(1);
         } else if (Shown("houseAd")) {
             // The advert for the extra prize money runs its countdown before it can be closed.
-            if (Usable("houseAd.close")) Tap("houseAd.close", Pointer::Mouse);
-            else Wait(1);
+            if (Usable("houseAd.close"))
+                Tap("houseAd.close", Pointer::Mouse);
+            else
+                Wait(1);
         } else if (Shown("mainEventReview")) {
             Tap("review.back", Pointer::Mouse);
             reviewed = true;
@@ -360,9 +377,12 @@ TEST_F(PointerPlayer, MouseAloneTakesANewPlayerThroughTheTutorialToTheFirstNight
     // staff screen's coaches too.
     auto toMenu = [&] {
         for (int guard = 0; guard < 10 && !Shown("mainMenu"); ++guard) {
-            if (ui().DialogBox.Top()) Tap(Usable("dialog.close") ? "dialog.close" : "dialog.continue", Pointer::Mouse);
-            else if (Usable("mainMenuButton.menu")) Tap("mainMenuButton.menu", Pointer::Mouse);
-            else Wait(0.5);
+            if (ui().DialogBox.Top())
+                Tap(Usable("dialog.close") ? "dialog.close" : "dialog.continue", Pointer::Mouse);
+            else if (Usable("mainMenuButton.menu"))
+                Tap("mainMenuButton.menu", Pointer::Mouse);
+            else
+                Wait(0.5);
         }
     };
     toMenu();

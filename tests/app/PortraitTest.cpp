@@ -61,7 +61,8 @@ TEST(Portrait, ThePictureFollowsTheRecordAndNothingElse) {
 TEST(Portrait, PeopleOfOneNationStillLookApart) {
     // Forty boxers of one nation, age and build: nearly every one a face of its own.
     std::set<std::vector<Rgba>> faces;
-    for (int id = 0; id < 40; ++id) faces.insert(DrawPortrait(Rookie(PictureSeed("boxer:" + std::to_string(id))), 64).px);
+    for (int id = 0; id < 40; ++id)
+        faces.insert(DrawPortrait(Rookie(PictureSeed("boxer:" + std::to_string(id))), 64).px);
     EXPECT_GE(faces.size(), 38u);
 }
 

@@ -1,9 +1,8 @@
 // The screenshot tour run headless: every screen drawn, none blank, no glyph missing from the font, no text
 // running out of its box and no control too small for a fingertip, in every language.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -30,7 +29,8 @@ std::size_t DistinctColours(const std::string& path) {
     if (!s) return 0;
     std::set<Uint32> colours;
     for (int y = 0; y < s->h; y += 2) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; x += 2) colours.insert(row[x]);
     }
     SDL_FreeSurface(s);
@@ -101,8 +101,8 @@ const std::set<std::string>& NameWords() {
         std::function<void(const Json&)> walk = [&](const Json& v) {
             if (v.is_object()) {
                 for (auto it = v.begin(); it != v.end(); ++it) {
-                    if (it.value().is_string() &&
-                        (it.key() == "FirstName" || it.key() == "LastName" || it.key() == "NickName" || it.key() == "Name")) {
+                    if (it.value().is_string() && (it.key() == "FirstName" || it.key() == "LastName" ||
+                                                   it.key() == "NickName" || it.key() == "Name")) {
                         for (const std::string& w : Words(it.value().get<std::string>())) out.insert(w);
                     } else {
                         walk(it.value());
@@ -136,7 +136,8 @@ std::map<std::string, std::set<std::string>> KeptTexts() {
 
 // A text the player of another language must not meet: it reads as in English and has a word that is neither
 // part of a name nor one of the words kept on purpose.
-bool EnglishLeftover(const std::string& text, const std::set<std::string>& english, const std::set<std::string>& kept) {
+bool EnglishLeftover(const std::string& text, const std::set<std::string>& english,
+                     const std::set<std::string>& kept) {
     if (!english.count(text)) return false;
     for (const std::string& w : Words(text))
         if (w.size() >= 2 && !NameWords().count(w) && !kept.count(w)) return true;
@@ -187,13 +188,50 @@ TEST(Screenshots, EveryScreenIsDrawnFinishedWithEveryGlyph) {
         if (!shot.dialogs.empty()) covered.insert("dialogBox");
     }
     for (unsigned c : report.missingGlyphs) ADD_FAILURE() << "no glyph for U+" << std::hex << c;
-    for (const char* id : {"mainMenu", "mainMenuButton", "cashBox", "dialogBox", "mainEventReview", "events",
-                           "eventInfo", "bookFightMenu", "mainEventNamePopup", "gymView", "store", "addEquipment",
-                           "packList", "packReveal", "objectives", "fightInfo", "eventHistory", "pastEvent", "boxers",
-                           "coaches", "physios", "matchMakers", "prManagers", "staff", "rankings", "promoters",
-                           "boxerLevel", "fightSequence", "startScreen", "settings", "boxerInfo", "houseAd",
-                           "loader", "tutorialHand", "bank", "fightHistory", "coachInfo", "coachView", "physioView",
-                           "matchMakerView", "prManagerView", "boxerView", "boxerInventory", "coachInventory"})
+    for (const char* id : {"mainMenu",
+                           "mainMenuButton",
+                           "cashBox",
+                           "dialogBox",
+                           "mainEventReview",
+                           "events",
+                           "eventInfo",
+                           "bookFightMenu",
+                           "mainEventNamePopup",
+                           "gymView",
+                           "store",
+                           "addEquipment",
+                           "packList",
+                           "packReveal",
+                           "objectives",
+                           "fightInfo",
+                           "eventHistory",
+                           "pastEvent",
+                           "boxers",
+                           "coaches",
+                           "physios",
+                           "matchMakers",
+                           "prManagers",
+                           "staff",
+                           "rankings",
+                           "promoters",
+                           "boxerLevel",
+                           "fightSequence",
+                           "startScreen",
+                           "settings",
+                           "boxerInfo",
+                           "houseAd",
+                           "loader",
+                           "tutorialHand",
+                           "bank",
+                           "fightHistory",
+                           "coachInfo",
+                           "coachView",
+                           "physioView",
+                           "matchMakerView",
+                           "prManagerView",
+                           "boxerView",
+                           "boxerInventory",
+                           "coachInventory"})
         EXPECT_TRUE(covered.count(id)) << id << " has no screenshot";
 }
 

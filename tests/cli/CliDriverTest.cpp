@@ -1,13 +1,13 @@
 // The automation driver: bad lines are answered with errors and change nothing; records and prefs come back.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "cli/CliDriver.h"
 #include "cli/Options.h"
 #include "game/Game.h"
 #include "platform/FileStore.h"
 #include "shell/LanguageHandler.h"
-
-#include <cerrno>
 #include "support/TestGame.h"
 
 namespace ringcraft {
@@ -16,7 +16,7 @@ namespace {
 using testing::TestGame;
 
 class CliDriverTest : public TestGame {
-protected:
+  protected:
     Json Send(CliDriver& d, const std::string& line) {
         auto j = ParseJson(d.HandleLine(line));
         EXPECT_TRUE(j.has_value()) << line;
@@ -28,15 +28,17 @@ TEST_F(CliDriverTest, BadLinesAreRefusedAndChangeNothing) {
     CliDriver driver(game());
     const std::string prefsBefore = DumpCompact(game().prefs().ToJson());
     const Ticks nowBefore = clock().UtcNowTicks();
-    for (const char* line : {"not json", "[1,2]", "{}", R"({"cmd":"dance"})", R"({"cmd":7})",
-                             R"({"cmd":"press"})", R"({"cmd":"press","id":"nowhere.button"})",
-                             R"({"cmd":"type","id":"x"})", R"({"cmd":"set","id":"x","value":"loud"})",
-                             R"({"cmd":"advance"})", R"({"cmd":"advance","seconds":-1})",
-                             R"({"cmd":"advance","seconds":1e12})", R"({"cmd":"record","name":"Secrets"})",
-                             R"({"cmd":"record","name":"Objective:99"})", R"({"cmd":"record","name":"Objective:1x"})"}) {
+    for (const char* line :
+         {"not json", "[1,2]", "{}", R"({"cmd":"dance"})", R"({"cmd":7})", R"({"cmd":"press"})",
+          R"({"cmd":"press","id":"nowhere.button"})", R"({"cmd":"type","id":"x"})",
+          R"({"cmd":"set","id":"x","value":"loud"})", R"({"cmd":"advance"})",
+          R"({"cmd":"advance","seconds":-1})", R"({"cmd":"advance","seconds":1e12})",
+          R"({"cmd":"record","name":"Secrets"})", R"({"cmd":"record","name":"Objective:99"})",
+          R"({"cmd":"record","name":"Objective:1x"})"}) {
         Json r = Send(driver, line);
         EXPECT_EQ(r.value("ok", true), false) << line;
-        EXPECT_TRUE(r.contains("error") && r["error"].is_string() && !r["error"].get<std::string>().empty()) << line;
+        EXPECT_TRUE(r.contains("error") && r["error"].is_string() && !r["error"].get<std::string>().empty())
+            << line;
     }
     EXPECT_EQ(DumpCompact(game().prefs().ToJson()), prefsBefore);
     EXPECT_EQ(clock().UtcNowTicks(), nowBefore);
@@ -76,19 +78,25 @@ TEST_F(CliDriverTest, RecordsAndPrefsOfANewGame) {
 
 TEST(CliOptionsTest, ClockAndOptionErrors) {
     std::string error;
-    auto o = ParseCliOptions({"--data-dir", "/tmp/x", "--clock", "2027-01-04T10:00:00", "--utc-offset", "60"}, &error);
+    auto o = ParseCliOptions({"--data-dir", "/tmp/x", "--clock", "2027-01-04T10:00:00", "--utc-offset", "60"},
+                             &error);
     ASSERT_TRUE(o.has_value()) << error;
     EXPECT_TRUE(o->platform.manualClock);
     EXPECT_EQ(o->platform.manualClockUtc, *ParseClockArgument("2027-01-04T09:00:00", 0));
     for (std::vector<std::string> bad : {std::vector<std::string>{"--clock", "2027-02-29T10:00:00"},
-                                         {"--clock", "2027-01-04 10:00:00"}, {"--seed", "-3"}, {"--seed"},
-                                         {"--utc-offset", "9999"}, {"--autoplay-everything"},
-                                         // what the game's dates cannot hold: 0001-01-01 used to fall back to the
-                                         // real time, 9999-12-31 to a clock that never moved
-                                         {"--clock", "0001-01-01T00:00:00"}, {"--clock", "9999-12-31T23:59:59"},
+                                         {"--clock", "2027-01-04 10:00:00"},
+                                         {"--seed", "-3"},
+                                         {"--seed"},
+                                         {"--utc-offset", "9999"},
+                                         {"--autoplay-everything"},
+                                         // what the game's dates cannot hold: 0001-01-01 used to fall back to
+                                         // the real time, 9999-12-31 to a clock that never moved
+                                         {"--clock", "0001-01-01T00:00:00"},
+                                         {"--clock", "9999-12-31T23:59:59"},
                                          {"--clock", "0001-01-01T23:00:00", "--utc-offset", "-60"}}) {
         error.clear();
-        EXPECT_FALSE(ParseCliOptions(bad, &error).has_value()) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
+        EXPECT_FALSE(ParseCliOptions(bad, &error).has_value())
+            << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
         EXPECT_FALSE(error.empty());
     }
     error.clear();
@@ -131,7 +139,8 @@ TEST_F(CliDriverTest, FailingDiskIsReportedAndTheRetryLandsOnceSpaceIsBack) {
         ASSERT_EQ(Send(driver, std::string(R"({"cmd":"press","id":")") + id + "\"}")["ok"], true) << id;
 
     // The disk fills up; a slider move writes the preferences.
-    files.SetFaultInjector([](WriteStage stage, const std::string&) { return stage == WriteStage::WriteTemp; }, ENOSPC);
+    files.SetFaultInjector(
+        [](WriteStage stage, const std::string&) { return stage == WriteStage::WriteTemp; }, ENOSPC);
     Json r = Send(driver, R"({"cmd":"look"})");
     std::string slider;
     for (const auto& c : r["controls"])
@@ -158,7 +167,8 @@ TEST_F(CliDriverTest, FailingDiskIsReportedAndTheRetryLandsOnceSpaceIsBack) {
     r = Send(driver, R"({"cmd":"advance","seconds":1})");
     EXPECT_EQ(r["ok"], true) << r.dump();
     EXPECT_FALSE(files.HasUnsaved());
-    EXPECT_EQ(Send(driver, R"({"cmd":"look"})")["dialogs"][0]["message"], game().language().GetText("popup.saverecovered"));
+    EXPECT_EQ(Send(driver, R"({"cmd":"look"})")["dialogs"][0]["message"],
+              game().language().GetText("popup.saverecovered"));
     Restart();
     EXPECT_FLOAT_EQ(game().prefs().GetFloat("VolumeMaster"), stored);
 }

@@ -1,4 +1,5 @@
-// Accounts over HTTP: sign-up, kept sign-in, sign-out, re-authentication, password change, reset mail, the log.
+// Accounts over HTTP: sign-up, kept sign-in, sign-out, re-authentication, password change, reset mail, the
+// log.
 #include <fstream>
 #include <sstream>
 
@@ -21,8 +22,8 @@ std::string CodeIn(const std::string& mail) {
     size_t at = mail.find(label);
     if (at == std::string::npos) return "";
     at += label.size();
-    size_t end = mail.find_first_not_of(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-", at);
+    size_t end =
+        mail.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-", at);
     return mail.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
@@ -33,7 +34,8 @@ TEST_P(CloudAccounts, SignUpSignInKeptAndSignOut) {
     EXPECT_EQ(p.token.size(), 43u);  // 32 bytes of base64url
 
     // A second device signs in with any letter case.
-    Reply in = Call("POST", "/v1/sessions", Json{{"email", "BOXER.one@example.com"}, {"password", "secret1"}});
+    Reply in =
+        Call("POST", "/v1/sessions", Json{{"email", "BOXER.one@example.com"}, {"password", "secret1"}});
     ASSERT_EQ(in.status, 200);
     EXPECT_EQ(in.body["uid"], p.uid);
     std::string second = in.body["token"];
@@ -67,7 +69,8 @@ TEST_P(CloudAccounts, RefusesBadSignUpsAndChangesNothing) {
         {R"({"email":"no-at-sign","password":"secret1"})", 400, "invalid-email"},
         {R"({"email":"a@b","password":"secret1"})", 400, "invalid-email"},
         {R"({"email":"x\"@y.com","password":"secret1"})", 400, "invalid-email"},
-        {R"({"email":"o'brien@y.com','x');DROP TABLE accounts;--","password":"secret1"})", 400, "invalid-email"},
+        {R"({"email":"o'brien@y.com','x');DROP TABLE accounts;--","password":"secret1"})", 400,
+         "invalid-email"},
         {R"({"email":"a@b.com\r\nBcc: all@b.com","password":"secret1"})", 400, "invalid-email"},
         {R"({"email":"new@example.com","password":"five5"})", 400, "weak-password"},
         {R"({"email":"new@example.com"})", 400, "weak-password"},
@@ -87,20 +90,23 @@ TEST_P(CloudAccounts, RefusesBadSignUpsAndChangesNothing) {
         EXPECT_TRUE(tx.AccountByEmail("first@example.com").has_value());
         EXPECT_FALSE(tx.AccountByEmail("new@example.com").has_value());
     });
-    EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", first.email}, {"password", "secret1"}}).status, 200);
+    EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", first.email}, {"password", "secret1"}}).status,
+              200);
 }
 
 TEST_P(CloudAccounts, SignInErrors) {
     Start();
     SignUp("known@example.com");
-    Reply missing = Call("POST", "/v1/sessions", Json{{"email", "other@example.com"}, {"password", "secret1"}});
+    Reply missing =
+        Call("POST", "/v1/sessions", Json{{"email", "other@example.com"}, {"password", "secret1"}});
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.body["message"],
               "There is no user record corresponding to this identifier. The user may have been deleted.");
     Reply wrong = Call("POST", "/v1/sessions", Json{{"email", "known@example.com"}, {"password", "secret2"}});
     EXPECT_EQ(wrong.status, 401);
     EXPECT_EQ(wrong.body["error"], "wrong-password");
-    EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", "known@"}, {"password", "x"}}).body["error"], "invalid-email");
+    EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", "known@"}, {"password", "x"}}).body["error"],
+              "invalid-email");
 }
 
 TEST_P(CloudAccounts, GuessedAndIdleTokensAreRefused) {
@@ -126,7 +132,8 @@ TEST_P(CloudAccounts, GuessedAndIdleTokensAreRefused) {
 TEST_P(CloudAccounts, PasswordChangeNeedsRecentSignInAndEndsOtherSessions) {
     Start();
     Player p = SignUp("change@example.com", "oldpass1");
-    std::string other = Call("POST", "/v1/sessions", Json{{"email", p.email}, {"password", "oldpass1"}}).body["token"];
+    std::string other =
+        Call("POST", "/v1/sessions", Json{{"email", p.email}, {"password", "oldpass1"}}).body["token"];
 
     Advance(301);  // the sign-in is no longer recent
     Reply stale = Call("PUT", "/v1/account/password", Json{{"newPassword", "newpass1"}}, p.token);
@@ -211,10 +218,12 @@ TEST_P(CloudAccounts, RequestLogKeepsSecretsOut) {
 TEST_P(CloudAccounts, ProfileDisplayName) {
     Start();
     Player p = SignUp("name@example.com");
-    EXPECT_EQ(Call("PATCH", "/v1/account/profile", Json{{"displayName", "Robert'); DROP TABLE accounts;--"}}, p.token)
+    EXPECT_EQ(Call("PATCH", "/v1/account/profile", Json{{"displayName", "Robert'); DROP TABLE accounts;--"}},
+                   p.token)
                   .status,
               200);
-    EXPECT_EQ(Call("PATCH", "/v1/account/profile", Json{{"displayName", 5}}, p.token).body["error"], "invalid-argument");
+    EXPECT_EQ(Call("PATCH", "/v1/account/profile", Json{{"displayName", 5}}, p.token).body["error"],
+              "invalid-argument");
     store_->Read([&](StoreTx& tx) {
         auto a = tx.AccountByUid(p.uid);
         ASSERT_TRUE(a.has_value());

@@ -33,7 +33,7 @@ std::string Gzip(const std::string& data) {
 
 // A raw loopback connection for what no polite client sends.
 class Raw {
-public:
+  public:
     explicit Raw(int port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -44,7 +44,9 @@ public:
     }
     ~Raw() { ::close(fd_); }
     bool Connected() const { return connected_; }
-    bool Send(const std::string& s) { return ::send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size()); }
+    bool Send(const std::string& s) {
+        return ::send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size());
+    }
     // Everything until the service closes the connection, waiting at most `seconds` (a bound, not a measure).
     std::string ReadToClose(int seconds, bool* closed) {
         std::string got;
@@ -66,7 +68,7 @@ public:
         return got;
     }
 
-private:
+  private:
     int fd_ = -1;
     bool connected_ = false;
 };
@@ -106,8 +108,9 @@ TEST_P(CloudAttack, PackedChunkedAndOddBodiesAreRefusedBeforeTheyAreRead) {
         EXPECT_EQ(Json::parse(res->body).value("error", ""), k.code);
     }
     // Raw: chunked, a body over the cap announced, a 10 000-character Authorization header.
-    const std::string chunked = "PUT " + node + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + p.token +
-                                "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n{\"a\":1}\r\n0\r\n\r\n";
+    const std::string chunked =
+        "PUT " + node + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + p.token +
+        "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n{\"a\":1}\r\n0\r\n\r\n";
     const std::string oversized = "PUT " + node + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + p.token +
                                   "\r\nContent-Type: application/json\r\nContent-Length: 999999999\r\n\r\n{";
     const std::string longHeader = "GET /v1/session HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
@@ -182,7 +185,8 @@ TEST_P(CloudAttack, SlowAndIdleConnectionsCannotHoldTheWorkers) {
     }
     EXPECT_GE(told, 1);
     flood.clear();
-    EXPECT_EQ(NewClient().Call("GET", "/v1/db/users/" + p.uid + "/n", std::string(), p.token).body["value"], 4);
+    EXPECT_EQ(NewClient().Call("GET", "/v1/db/users/" + p.uid + "/n", std::string(), p.token).body["value"],
+              4);
 }
 
 TEST_P(CloudAttack, ResetsFromElsewhereLeaveTheOwnersOwn) {
@@ -193,8 +197,9 @@ TEST_P(CloudAttack, ResetsFromElsewhereLeaveTheOwnersOwn) {
     SignUp("owner@example.com");
     Client c = NewClient();
     auto reset = [&](const std::string& from) {
-        return c.Call("POST", "/v1/password-resets", Json{{"email", "owner@example.com"}}.dump(), "",
-                      {{"X-Forwarded-For", from}})
+        return c
+            .Call("POST", "/v1/password-resets", Json{{"email", "owner@example.com"}}.dump(), "",
+                  {{"X-Forwarded-For", from}})
             .status;
     };
     int refused = 0;
@@ -204,7 +209,8 @@ TEST_P(CloudAttack, ResetsFromElsewhereLeaveTheOwnersOwn) {
     EXPECT_EQ(Outbox().size(), 4u);
 
     // A wrong code is refused (and counted against the address) before any password is hashed.
-    Reply wrong = c.Call("POST", "/v1/password-resets/confirm", Json{{"code", "guess"}, {"newPassword", "newpass1"}}.dump());
+    Reply wrong = c.Call("POST", "/v1/password-resets/confirm",
+                         Json{{"code", "guess"}, {"newPassword", "newpass1"}}.dump());
     EXPECT_EQ(wrong.body["error"], "invalid-reset-code");
 }
 
@@ -213,7 +219,8 @@ TEST_P(CloudAttack, UnknownAddressesAreListedNoFasterThanTheLimit) {
     Start();
     int missing = 0, limited = 0;
     for (int i = 0; i < 20; ++i) {
-        int s = Call("POST", "/v1/sessions", Json{{"email", "probe" + std::to_string(i) + "@example.com"}, {"password", "x"}})
+        int s = Call("POST", "/v1/sessions",
+                     Json{{"email", "probe" + std::to_string(i) + "@example.com"}, {"password", "x"}})
                     .status;
         (s == 404 ? missing : s == 429 ? limited : missing)++;
     }
@@ -233,7 +240,8 @@ TEST_P(CloudAttack, CodesAreOnePerAccountAndCannotBeListed) {
     // Reads tell that a code exists, never whose it is, and stop at the limit.
     int seen = 0, limited = 0;
     for (int i = 0; i < 10; ++i) {
-        Reply r = Call("GET", "/v1/db/ReferralCodes/RCab1" + std::to_string(i % 3 + 1), nullptr, lister.token);
+        Reply r =
+            Call("GET", "/v1/db/ReferralCodes/RCab1" + std::to_string(i % 3 + 1), nullptr, lister.token);
         if (r.status == 429) ++limited;
         if (r.status == 200 && r.body["exists"] == true) {
             ++seen;
@@ -247,7 +255,8 @@ TEST_P(CloudAttack, CodesAreOnePerAccountAndCannotBeListed) {
     // Claims: the first makes the lister's code, the rest are refused and make nothing, then the limit.
     EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCzz01"}}, lister.token).status, 201);
     for (const char* code : {"RCzz02", "RCzz03", "RCzz04"}) {
-        EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", code}}, lister.token).body["error"], "has-code");
+        EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", code}}, lister.token).body["error"],
+                  "has-code");
     }
     EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCzz05"}}, lister.token).status, 429);
     for (const char* code : {"RCzz02", "RCzz03", "RCzz04", "RCzz05"}) {
@@ -256,7 +265,8 @@ TEST_P(CloudAttack, CodesAreOnePerAccountAndCannotBeListed) {
     // Guessing codes to redeem stops at its own limit.
     int notFound = 0;
     for (int i = 0; i < 5; ++i) {
-        Reply r = Call("POST", "/v1/referral-codes/RCno0" + std::to_string(i) + "/redeem", nullptr, lister.token);
+        Reply r =
+            Call("POST", "/v1/referral-codes/RCno0" + std::to_string(i) + "/redeem", nullptr, lister.token);
         notFound += r.status == 404;
     }
     EXPECT_EQ(notFound, 3);

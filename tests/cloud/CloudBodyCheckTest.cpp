@@ -14,14 +14,42 @@ std::string Nested(int containers, const std::string& inner) {
 
 TEST(CloudBodyCheck, AgreesWithTheFullParse) {
     const std::string cases[] = {
-        "{}", "null", " null ", "[]", "0", "\"text\"", R"({"a":[1,2.5,-3,true,null,{"b":"c"}]})",
-        R"({"a":1,"a":2})", "1e400", "123456789012345678901234567890", R"("\ud83e\udd4a")", "1" + std::string(200, '0'),
-        "1" + std::string(199, '0') + "e99", "1" + std::string(330, '0'), "-" + std::string(1, '1') + std::string(320, '5'),
+        "{}",
+        "null",
+        " null ",
+        "[]",
+        "0",
+        "\"text\"",
+        R"({"a":[1,2.5,-3,true,null,{"b":"c"}]})",
+        R"({"a":1,"a":2})",
+        "1e400",
+        "123456789012345678901234567890",
+        R"("\ud83e\udd4a")",
+        "1" + std::string(200, '0'),
+        "1" + std::string(199, '0') + "e99",
+        "1" + std::string(330, '0'),
+        "-" + std::string(1, '1') + std::string(320, '5'),
         // refused
-        "", "{", "{\"a\":}", "[1,]", "nul", "{} {}", "// c\n{}", R"("\ud800")", "\"\xff\"", "{\"a\":1}x",
-        R"({"a":"x\u0000y"})", R"({"k\u0000":1})", R"(["\u0000"])",
-        Nested(64, "1"), Nested(65, "1"), Nested(64, "{}"), Nested(65, "{}"), Nested(66, "[]"),
-        Nested(65, "\"\\u0000\""), Nested(70, "1") + "]",
+        "",
+        "{",
+        "{\"a\":}",
+        "[1,]",
+        "nul",
+        "{} {}",
+        "// c\n{}",
+        R"("\ud800")",
+        "\"\xff\"",
+        "{\"a\":1}x",
+        R"({"a":"x\u0000y"})",
+        R"({"k\u0000":1})",
+        R"(["\u0000"])",
+        Nested(64, "1"),
+        Nested(65, "1"),
+        Nested(64, "{}"),
+        Nested(65, "{}"),
+        Nested(66, "[]"),
+        Nested(65, "\"\\u0000\""),
+        Nested(70, "1") + "]",
     };
     for (const auto& text : cases) {
         Json parsed;
@@ -45,10 +73,12 @@ TEST(CloudBodyCheck, MutatedSavesAgreeWithTheFullParse) {
     const std::string base =
         R"({"userEmail":"a.b@example.com","userData":{"cardData":{"AllUnlockedCards":[{"ID":0,"Level":-3,)"
         R"("Rate":1.5e-3,"Big":123456789012345678901,"When":9223372036854775808,"Name":"\u00e9t\u00e9 \ud83e\udd4a \"q\" \\ / \n",)"
-        "\"Utf\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\xa5\x8a\"}]},\"packData\":{\"Packs\":[true,false,null,[],{}]}},"
+        "\"Utf\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\xa5\x8a\"}]},\"packData\":{\"Packs\":[true,false,null,[],{}]}"
+        "},"
         R"("referral":{"currentRedemCount":0,"E":2E+10,"Z":-0.0}})";
-    const char interesting[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '9', '-', '.', 'e', 'u', 'n',
-                                ' ', '\t', '\x01', '\x7f', '\x80', '\xbf', '\xc0', '\xed', '\xf4', '\xff'};
+    const char interesting[] = {'"',    '\\',   '{',    '}',    '[',    ']',    ',',   ':',  '0',
+                                '9',    '-',    '.',    'e',    'u',    'n',    ' ',   '\t', '\x01',
+                                '\x7f', '\x80', '\xbf', '\xc0', '\xed', '\xf4', '\xff'};
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -62,9 +92,15 @@ TEST(CloudBodyCheck, MutatedSavesAgreeWithTheFullParse) {
         size_t at = next() % text.size();
         char c = interesting[next() % sizeof interesting];
         switch (next() % 3) {
-            case 0: text[at] = c; break;
-            case 1: text.insert(text.begin() + static_cast<long>(at), c); break;
-            default: text.erase(at, 1); break;
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(text.begin() + static_cast<long>(at), c);
+                break;
+            default:
+                text.erase(at, 1);
+                break;
         }
         BodyError full = ParseBody(text, parsed);
         if (full != BodyError::None) ++refused;
@@ -81,7 +117,8 @@ TEST_P(CloudWholeNode, FullSaveStoresReadsAndRemoves) {
     Start();
     Player p = SignUp("saver@example.com");
     const std::string node = "/v1/db/users/" + p.uid;
-    const std::string save = R"({ "userEmail" : "saver@example.com", "userData" : {"playerData": {"_cash": 500}},
+    const std::string save =
+        R"({ "userEmail" : "saver@example.com", "userData" : {"playerData": {"_cash": 500}},
                                   "referral": {"currentRedemCount": 2, "gone": null} })";
     ASSERT_EQ(CallRaw("PUT", node, save, p.token).status, 200);
     Reply read = Call("GET", node + "/userData/playerData/_cash", nullptr, p.token);

@@ -110,7 +110,8 @@ TEST_P(CloudFairHashing, GoodSignInsGetAHasherWhileWrongPasswordsFillTheRest) {
     Start();
     // The storm's accounts carry a costly hash, so each wrong guess holds its hasher for a good while.
     char costly[crypto_pwhash_STRBYTES];
-    ASSERT_EQ(crypto_pwhash_str_alg(costly, "secret1", 7, 2, size_t{16} << 20, crypto_pwhash_ALG_ARGON2ID13), 0);
+    ASSERT_EQ(crypto_pwhash_str_alg(costly, "secret1", 7, 2, size_t{16} << 20, crypto_pwhash_ALG_ARGON2ID13),
+              0);
     std::vector<std::string> targets;
     for (int i = 0; i < 8; ++i) {
         Player p = SignUp("target" + std::to_string(i) + "@example.com");
@@ -118,7 +119,8 @@ TEST_P(CloudFairHashing, GoodSignInsGetAHasherWhileWrongPasswordsFillTheRest) {
         targets.push_back(p.email);
     }
     const std::string good = SignUp("good@example.com", "right-password").email;
-    auto attempt = [](Client& c, const std::string& email, const std::string& password, const std::string& from) {
+    auto attempt = [](Client& c, const std::string& email, const std::string& password,
+                      const std::string& from) {
         return c.Call("POST", "/v1/sessions", Json{{"email", email}, {"password", password}}.dump(), "",
                       {{"X-Forwarded-For", from}});
     };
@@ -134,7 +136,9 @@ TEST_P(CloudFairHashing, GoodSignInsGetAHasherWhileWrongPasswordsFillTheRest) {
         storm.emplace_back([&, t] {
             Client c = NewClient();
             for (int n = 0; !stop || n < 2; ++n) {
-                int status = attempt(c, targets[(t + n) % targets.size()], "guess", "198.51.100." + std::to_string(n % 250)).status;
+                int status = attempt(c, targets[(t + n) % targets.size()], "guess",
+                                     "198.51.100." + std::to_string(n % 250))
+                                 .status;
                 (status == 401 ? wrong : status == 503 ? busy : other)++;
             }
         });

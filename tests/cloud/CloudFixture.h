@@ -26,7 +26,7 @@ struct Reply {
 
 // One HTTP connection; give each thread its own.
 class Client {
-public:
+  public:
     explicit Client(int port) : http_("127.0.0.1", port) {
         http_.set_keep_alive(true);
         http_.set_tcp_nodelay(true);
@@ -49,11 +49,12 @@ public:
         if (!res->body.empty()) out.body = Json::parse(res->body, nullptr, false);
         return out;
     }
-    Reply Call(const std::string& method, const std::string& path, const Json& body, const std::string& token = "") {
+    Reply Call(const std::string& method, const std::string& path, const Json& body,
+               const std::string& token = "") {
         return Call(method, path, body.dump(), token);
     }
 
-private:
+  private:
     httplib::Client http_;
 };
 
@@ -70,7 +71,7 @@ inline const char* PostgresUrl() {
 }
 
 class CloudTest : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     // Tests that want other limits change config_ before calling Start().
     void SetUp() override {
         if (GetParam() == "postgres" && !PostgresUrl()) GTEST_SKIP() << "RINGCRAFT_TEST_PG is not set";
@@ -84,8 +85,9 @@ protected:
         config_.maxConcurrentHashes = 4;
         // No limits unless a test sets them.
         RateRule open{0, 0};
-        for (RateRule* rule : {&config_.signInPerAccount, &config_.signInPerAddress, &config_.resetPerAccount,
-                               &config_.resetPerAddress, &config_.codeReads, &config_.codeClaims, &config_.redeemTries}) {
+        for (RateRule* rule :
+             {&config_.signInPerAccount, &config_.signInPerAddress, &config_.resetPerAccount,
+              &config_.resetPerAddress, &config_.codeReads, &config_.codeClaims, &config_.redeemTries}) {
             *rule = open;
         }
         config_.refuseAfter = 1 << 20;
@@ -177,7 +179,7 @@ protected:
     ServerOptions serverOptions_;
     std::unique_ptr<Store> store_;
 
-private:
+  private:
     void Log(const std::string& line) {
         std::lock_guard lock(log_mutex_);
         log_.push_back(line);

@@ -19,11 +19,11 @@
 #include "Crypto.h"
 #include "Store.h"
 #include "cli/CliDriver.h"
-#include "game/Game.h"
 #include "core/GameHandler.h"
+#include "game/Game.h"
 #include "persistence/FireBaseHandler.h"
-#include "support/TestGame.h"
 #include "shell/LanguageHandler.h"
+#include "support/TestGame.h"
 
 namespace ringcraft::cloud::test {
 namespace {
@@ -37,16 +37,16 @@ const char* PostgresUrl() {
 
 // The ringcraft-cloud program on a free loopback port, its log in a file (a pipe left unread would fill up).
 class Service {
-public:
+  public:
     Service(const fs::path& dir, const std::string& db) : log_(dir / "service.log") {
         pid_ = fork();
         if (pid_ == 0) {
             FILE* log = std::fopen(log_.c_str(), "w");
             if (log) dup2(fileno(log), STDERR_FILENO);
             const std::string key = (dir / "token.key").string(), outbox = (dir / "outbox").string();
-            const char* argv[] = {RINGCRAFT_CLOUD_PATH, "--listen", "127.0.0.1:0", "--db", db.c_str(),
-                                  "--token-key-file", key.c_str(), "--mail-outbox", outbox.c_str(),
-                                  "--hash-slots", "2", nullptr};
+            const char* argv[] = {RINGCRAFT_CLOUD_PATH, "--listen",         "127.0.0.1:0", "--db",
+                                  db.c_str(),           "--token-key-file", key.c_str(),   "--mail-outbox",
+                                  outbox.c_str(),       "--hash-slots",     "2",           nullptr};
             execv(RINGCRAFT_CLOUD_PATH, const_cast<char* const*>(argv));
             _exit(127);
         }
@@ -75,7 +75,7 @@ public:
         return s.str();
     }
 
-private:
+  private:
     fs::path log_;
     pid_t pid_ = -1;
     int port_ = 0;
@@ -84,7 +84,7 @@ private:
 // One device: a game on its own data folder, played through the driver. Only one runs at a time, as the
 // game's controllers are single instances.
 class Device {
-public:
+  public:
     Device(const std::string& dataDir, const std::string& url) {
         Platform p = ::ringcraft::testing::MakeTestPlatform(dataDir);
         p.cloudUrl = url;
@@ -156,13 +156,13 @@ public:
     FireBaseHandler& cloud() { return *FireBaseHandler::Instance(); }
     PlayerData& player() { return GameHandler::Instance()->PlayerData(); }
 
-private:
+  private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<CliDriver> driver_;
 };
 
 class CloudGameEndToEnd : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == "postgres" && !PostgresUrl()) GTEST_SKIP() << "RINGCRAFT_TEST_PG is not set";
         ASSERT_TRUE(InitCrypto());
@@ -183,7 +183,8 @@ protected:
         service_ = std::make_unique<Service>(dir_, db);
         ASSERT_GT(service_->port(), 0) << service_->Log();
         suffix_ = RandomId(6);
-        for (char& c : suffix_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // as stored
+        for (char& c : suffix_)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // as stored
     }
     void TearDown() override {
         service_.reset();
@@ -223,7 +224,8 @@ protected:
         ASSERT_TRUE(d.Type("settings.register.email", email));
         ASSERT_TRUE(d.Type("settings.register.password", password));
         ASSERT_TRUE(d.Press("settings.register.submit"));
-        ASSERT_TRUE(d.Until([&] { return d.Showing("popup.regestered"); })) << d.DialogText() << service_->Log();
+        ASSERT_TRUE(d.Until([&] { return d.Showing("popup.regestered"); }))
+            << d.DialogText() << service_->Log();
         EXPECT_TRUE(d.cloud().IsDeviceAuthentication);
         const std::string uid = d.cloud().UserID;
         ASSERT_FALSE(uid.empty());
@@ -266,7 +268,8 @@ protected:
     void SaveThroughTheMenu(Device& d) {
         const std::string uid = d.cloud().UserID;
         const int cash = d.player().Cash();
-        for (int visit = 0; visit < 12 && StoredAt("users/" + uid, {"userData", "playerData", "_cash"}) != cash; ++visit) {
+        for (int visit = 0;
+             visit < 12 && StoredAt("users/" + uid, {"userData", "playerData", "_cash"}) != cash; ++visit) {
             ASSERT_TRUE(d.Press("mainMenu.settings"));
             ASSERT_TRUE(d.Press("settings.back"));
             d.Settle();
@@ -317,7 +320,8 @@ TEST_P(CloudGameEndToEnd, TwoPlayersRegisterRedeemEachOtherAndContinueOnAFreshDe
         BackToMainMenu(*bob);
         SaveThroughTheMenu(*bob);
     }
-    EXPECT_EQ(StoredAt("users/" + annUid, {"referral", "currentRedemCount"}), 1) << "Bob's save left Ann's count";
+    EXPECT_EQ(StoredAt("users/" + annUid, {"referral", "currentRedemCount"}), 1)
+        << "Bob's save left Ann's count";
 
     // Ann comes back: still signed in, she is paid for Bob's redemption once, and redeems Bob's code.
     int annCash = 0;
@@ -371,7 +375,8 @@ TEST_P(CloudGameEndToEnd, TwoPlayersRegisterRedeemEachOtherAndContinueOnAFreshDe
     EXPECT_EQ(StoredAt("users/" + annUid, {"referral", "previousRedemCount"}), 1);
     const Json bobUidNode = Stored("ReferralCodes/" + bobCode);
     ASSERT_TRUE(bobUidNode.is_object());
-    EXPECT_EQ(StoredAt("users/" + bobUidNode["uid"].get<std::string>(), {"referral", "currentRedemCount"}), 1);
+    EXPECT_EQ(StoredAt("users/" + bobUidNode["uid"].get<std::string>(), {"referral", "currentRedemCount"}),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudGameEndToEnd, ::testing::Values("sqlite", "postgres"),

@@ -6,8 +6,9 @@ namespace {
 
 class CloudLimits : public CloudTest {};
 
-// A thousand wrong passwords from one address cost that address, not the owner: the guesser is slowed down and
-// then refused for the account, other players' saves go through, and the owner signs in from his own address.
+// A thousand wrong passwords from one address cost that address, not the owner: the guesser is slowed down
+// and then refused for the account, other players' saves go through, and the owner signs in from his own
+// address.
 TEST_P(CloudLimits, GuessesCostTheGuesserNotTheOwner) {
     CloudConfig defaults;
     config_.slowDownAfter = defaults.slowDownAfter;
@@ -18,10 +19,11 @@ TEST_P(CloudLimits, GuessesCostTheGuesserNotTheOwner) {
     Start();
     Player victim = SignUp("victim@example.com", "rightpass");
     Player other = SignUp("other@example.com");
-    const httplib::Headers attacker{{"X-Forwarded-For", "203.0.113.66"}}, home{{"X-Forwarded-For", "192.0.2.10"}};
+    const httplib::Headers attacker{{"X-Forwarded-For", "203.0.113.66"}},
+        home{{"X-Forwarded-For", "192.0.2.10"}};
     auto signIn = [&](Client& c, const std::string& password, const httplib::Headers& from) {
-        return c.Call("POST", "/v1/sessions", Json{{"email", "victim@example.com"}, {"password", password}}.dump(), "",
-                      from);
+        return c.Call("POST", "/v1/sessions",
+                      Json{{"email", "victim@example.com"}, {"password", password}}.dump(), "", from);
     };
 
     std::atomic<int> wrong{0}, limited{0}, unexpected{0}, saved{0};
@@ -39,7 +41,8 @@ TEST_P(CloudLimits, GuessesCostTheGuesserNotTheOwner) {
     threads.emplace_back([&] {
         Client c = NewClient();
         for (int i = 0; i < 50; ++i) {
-            if (c.Call("PUT", "/v1/db/users/" + other.uid + "/n", Json(i).dump(), other.token).status == 200) ++saved;
+            if (c.Call("PUT", "/v1/db/users/" + other.uid + "/n", Json(i).dump(), other.token).status == 200)
+                ++saved;
         }
     });
     for (auto& t : threads) t.join();
@@ -53,8 +56,10 @@ TEST_P(CloudLimits, GuessesCostTheGuesserNotTheOwner) {
     Client c = NewClient();
     Reply mine = signIn(c, "rightpass", home);
     ASSERT_EQ(mine.status, 200);
-    EXPECT_EQ(c.Call("POST", "/v1/session/reauth", Json{{"password", "rightpass"}}.dump(), mine.body["token"], home).status,
-              200);
+    EXPECT_EQ(
+        c.Call("POST", "/v1/session/reauth", Json{{"password", "rightpass"}}.dump(), mine.body["token"], home)
+            .status,
+        200);
     EXPECT_EQ(signIn(c, "rightpass", attacker).status, 429);
 
     // Slow-down before refusal: waits of 1, 2, 4 ... seconds between guesses, then no more guesses at all.
@@ -89,13 +94,19 @@ TEST_P(CloudLimits, AddressLimitCoversManyAccountsAndResets) {
     SignUp("one@example.com");
     SignUp("two@example.com");
     SignUp("three@example.com");
-    EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", "one@example.com"}, {"password", "secret1"}}).status, 429);
-    EXPECT_EQ(Call("POST", "/v1/accounts", Json{{"email", "four@example.com"}, {"password", "secret1"}}).status, 429);
+    EXPECT_EQ(
+        Call("POST", "/v1/sessions", Json{{"email", "one@example.com"}, {"password", "secret1"}}).status,
+        429);
+    EXPECT_EQ(
+        Call("POST", "/v1/accounts", Json{{"email", "four@example.com"}, {"password", "secret1"}}).status,
+        429);
     EXPECT_EQ(Call("POST", "/v1/password-resets", Json{{"email", "a@example.com"}}).status, 202);
     EXPECT_EQ(Call("POST", "/v1/password-resets", Json{{"email", "b@example.com"}}).status, 202);
     EXPECT_EQ(Call("POST", "/v1/password-resets", Json{{"email", "c@example.com"}}).status, 429);
     Advance(60);
-    EXPECT_EQ(Call("POST", "/v1/sessions", Json{{"email", "one@example.com"}, {"password", "secret1"}}).status, 200);
+    EXPECT_EQ(
+        Call("POST", "/v1/sessions", Json{{"email", "one@example.com"}, {"password", "secret1"}}).status,
+        200);
 }
 
 TEST_P(CloudLimits, BehindAProxyTheForwardedAddressIsLimited) {

@@ -5,7 +5,7 @@ namespace ringcraft::cloud::test {
 namespace {
 
 class CloudReferral : public CloudTest {
-protected:
+  protected:
     // A count as earlier redemptions left it (only the service writes it).
     void SeedCount(const std::string& uid, int n) {
         store_->Write([&](StoreTx& tx) {
@@ -35,7 +35,8 @@ TEST_P(CloudReferral, CreateAndRedeemOnce) {
     Reply made = Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, owner.token);
     ASSERT_EQ(made.status, 201);
     EXPECT_EQ(made.body["code"], "RCown1");
-    EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, other.token).body["error"], "code-taken");
+    EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, other.token).body["error"],
+              "code-taken");
     // One code per account: asking again for it is fine, another one is refused with the one it has.
     EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, owner.token).status, 200);
     Reply second = Call("POST", "/v1/referral-codes", Json{{"code", "RCown2"}}, owner.token);
@@ -43,16 +44,19 @@ TEST_P(CloudReferral, CreateAndRedeemOnce) {
     EXPECT_EQ(second.body["error"], "has-code");
     EXPECT_EQ(second.body["code"], "RCown1");
     EXPECT_TRUE(Stored("ReferralCodes/RCown2").is_null());
-    for (const char* bad : {R"({"code":"RC 12"})", R"({"code":""})", R"({"code":12})", R"({})",
-                                   R"({"code":"../users"})"}) {
-        EXPECT_EQ(CallRaw("POST", "/v1/referral-codes", bad, other.token).body.value("error", ""), "invalid-code") << bad;
+    for (const char* bad :
+         {R"({"code":"RC 12"})", R"({"code":""})", R"({"code":12})", R"({})", R"({"code":"../users"})"}) {
+        EXPECT_EQ(CallRaw("POST", "/v1/referral-codes", bad, other.token).body.value("error", ""),
+                  "invalid-code")
+            << bad;
     }
     EXPECT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCoth1"}}).status, 401);
 
     Reply own = Call("POST", "/v1/referral-codes/RCown1/redeem", nullptr, owner.token);
     EXPECT_EQ(own.status, 403);
     EXPECT_EQ(own.body["error"], "own-code");
-    EXPECT_EQ(Call("POST", "/v1/referral-codes/RCnone/redeem", nullptr, fan.token).body["error"], "code-not-found");
+    EXPECT_EQ(Call("POST", "/v1/referral-codes/RCnone/redeem", nullptr, fan.token).body["error"],
+              "code-not-found");
     EXPECT_EQ(Call("POST", "/v1/referral-codes/RC%20x/redeem", nullptr, fan.token).status, 404);
 
     Reply r = Call("POST", "/v1/referral-codes/RCown1/redeem", nullptr, fan.token);
@@ -66,13 +70,15 @@ TEST_P(CloudReferral, CreateAndRedeemOnce) {
 
     // One redemption per account, ever: not the same code again, nor another one.
     ASSERT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCoth1"}}, other.token).status, 201);
-    EXPECT_EQ(Call("POST", "/v1/referral-codes/RCown1/redeem", nullptr, fan.token).body["error"], "already-redeemed");
+    EXPECT_EQ(Call("POST", "/v1/referral-codes/RCown1/redeem", nullptr, fan.token).body["error"],
+              "already-redeemed");
     EXPECT_EQ(Call("POST", "/v1/referral-codes/RCoth1/redeem", nullptr, fan.token).status, 409);
     EXPECT_EQ(Count(Stored("users/" + owner.uid)), 4);
     EXPECT_TRUE(Stored("users/" + other.uid).is_null());
 
     // The owner who never saved gets a node with the count alone.
-    EXPECT_EQ(Call("POST", "/v1/referral-codes/RCoth1/redeem", nullptr, owner.token).body["currentRedemCount"], 1);
+    EXPECT_EQ(
+        Call("POST", "/v1/referral-codes/RCoth1/redeem", nullptr, owner.token).body["currentRedemCount"], 1);
     EXPECT_EQ(Count(Stored("users/" + other.uid)), 1);
 }
 
@@ -85,7 +91,8 @@ TEST_P(CloudReferral, TwentyFiveSimultaneousAttemptsCountOnce) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 25; ++i) {
         threads.emplace_back([&] {
-            int s = NewClient().Call("POST", "/v1/referral-codes/RCx/redeem", std::string(), fan.token).status;
+            int s =
+                NewClient().Call("POST", "/v1/referral-codes/RCx/redeem", std::string(), fan.token).status;
             (s == 200 ? ok : s == 409 ? already : other)++;
         });
     }
@@ -111,7 +118,9 @@ TEST_P(CloudReferral, TwoHundredAccountsAtOnceCountExactly) {
         threads.emplace_back([&] {
             Client c = NewClient();
             for (size_t i; (i = next++) < fans.size();) {
-                if (c.Call("POST", "/v1/referral-codes/RCmany/redeem", std::string(), fans[i].token).status == 200) ++ok;
+                if (c.Call("POST", "/v1/referral-codes/RCmany/redeem", std::string(), fans[i].token).status ==
+                    200)
+                    ++ok;
             }
         });
     }

@@ -27,7 +27,8 @@ struct Running {
 };
 
 // Starts the program with its stderr on a pipe; reads up to the "listening on" line to learn the port.
-Running Launch(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+Running Launch(const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& env = {}) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t pid = fork();
@@ -65,7 +66,7 @@ int Finish(Running& r, bool stop) {
 }
 
 class CloudService : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("rc-cloud-bin-" + RandomId(12));
         fs::create_directories(dir_);
@@ -75,8 +76,16 @@ protected:
         fs::remove_all(dir_, ec);
     }
     std::vector<std::string> Args() const {
-        return {"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir_ / "cloud.db").string(), "--token-key-file",
-                (dir_ / "token.key").string(), "--mail-outbox", (dir_ / "outbox").string(), "--hash-slots", "2"};
+        return {"--listen",
+                "127.0.0.1:0",
+                "--db",
+                "sqlite:" + (dir_ / "cloud.db").string(),
+                "--token-key-file",
+                (dir_ / "token.key").string(),
+                "--mail-outbox",
+                (dir_ / "outbox").string(),
+                "--hash-slots",
+                "2"};
     }
     fs::path dir_;
 };
@@ -88,7 +97,8 @@ TEST_F(CloudService, KeepsSignInsAcrossRestartsWithItsKeyFile) {
     std::string token;
     {
         httplib::Client c("127.0.0.1", first.port);
-        auto res = c.Post("/v1/accounts", R"({"email":"bin@example.com","password":"secret1"})", "application/json");
+        auto res =
+            c.Post("/v1/accounts", R"({"email":"bin@example.com","password":"secret1"})", "application/json");
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 201);
         token = Json::parse(res->body)["token"];
@@ -140,8 +150,12 @@ TEST_F(CloudService, RefusesBadOptionsAndKeys) {
         {{"--tls-cert", "only-a-cert.pem"}, {}, 2},
         {{"--mail-outbox", "x", "--smtp", "smtp://localhost"}, {}, 2},
         {{"--listen", "127.0.0.1:0", "--token-key-file", (dir_ / "short.key").string()}, {}, 1},
-        {{"--listen", "127.0.0.1:0", "--token-key-file", (dir_ / "k").string()}, {{"RINGCRAFT_CLOUD_TOKEN_KEY", "xyz"}}, 1},
-        {{"--listen", "127.0.0.1:0", "--token-key-file", (dir_ / "k").string(), "--db", "mysql://nope"}, {}, 1},
+        {{"--listen", "127.0.0.1:0", "--token-key-file", (dir_ / "k").string()},
+         {{"RINGCRAFT_CLOUD_TOKEN_KEY", "xyz"}},
+         1},
+        {{"--listen", "127.0.0.1:0", "--token-key-file", (dir_ / "k").string(), "--db", "mysql://nope"},
+         {},
+         1},
     };
     for (const auto& c : cases) {
         Running r = Launch(c.args, c.env);
@@ -152,8 +166,10 @@ TEST_F(CloudService, RefusesBadOptionsAndKeys) {
 
 TEST_F(CloudService, ServesHttpsWithAGivenCertificate) {
     std::string cert = (dir_ / "cert.pem").string(), key = (dir_ / "key.pem").string();
-    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                      "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
     std::vector<std::string> args = Args();
     args.insert(args.end(), {"--tls-cert", cert, "--tls-key", key});
@@ -163,7 +179,8 @@ TEST_F(CloudService, ServesHttpsWithAGivenCertificate) {
         httplib::SSLClient c("127.0.0.1", r.port);
         c.set_ca_cert_path(cert.c_str());
         c.enable_server_certificate_verification(true);
-        auto res = c.Post("/v1/accounts", R"({"email":"tls@example.com","password":"secret1"})", "application/json");
+        auto res =
+            c.Post("/v1/accounts", R"({"email":"tls@example.com","password":"secret1"})", "application/json");
         ASSERT_TRUE(res) << httplib::to_string(res.error());
         EXPECT_EQ(res->status, 201);
         httplib::Client plain("127.0.0.1", r.port);

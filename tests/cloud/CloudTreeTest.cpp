@@ -76,8 +76,9 @@ TEST_P(CloudTree, IncrementCountsEveryConcurrentCall) {
 
     // Not a number, or no whole number to add: refused, value kept.
     Call("PUT", "/v1/db/users/" + p.uid + "/name", Json("text"), p.token);
-    EXPECT_EQ(Call("POST", "/v1/db/users/" + p.uid + "/name:increment", Json{{"by", 1}}, p.token).body["error"],
-              "not-a-number");
+    EXPECT_EQ(
+        Call("POST", "/v1/db/users/" + p.uid + "/name:increment", Json{{"by", 1}}, p.token).body["error"],
+        "not-a-number");
     EXPECT_EQ(Call("POST", path, Json{{"by", 1.5}}, p.token).body["error"], "invalid-argument");
     EXPECT_EQ(Call("POST", path, Json{{"by", INT64_MAX}}, p.token).body["error"], "out-of-range");
     EXPECT_EQ(Call("POST", counter, Json{{"by", 1}}, p.token).status, 404);
@@ -89,7 +90,9 @@ TEST_P(CloudTree, AnotherPlayersNodeAndTheCodeListAreClosed) {
     Start();
     Player a = SignUp("a@example.com");
     Player b = SignUp("b@example.com");
-    ASSERT_EQ(Call("PUT", "/v1/db/users/" + a.uid, Json{{"referral", {{"referralCode", "RCa001"}}}}, a.token).status, 200);
+    ASSERT_EQ(Call("PUT", "/v1/db/users/" + a.uid, Json{{"referral", {{"referralCode", "RCa001"}}}}, a.token)
+                  .status,
+              200);
     ASSERT_EQ(Call("POST", "/v1/referral-codes", Json{{"code", "RCa001"}}, a.token).status, 201);
     const Json before = Stored("users/" + a.uid);
 
@@ -144,11 +147,21 @@ TEST_P(CloudTree, RefusesBadPathsAndBodies) {
     std::string deep = node;
     for (int i = 0; i < 15; ++i) deep += "/d";  // 17 segments
     const std::string paths[] = {
-        node + "/..",        node + "/../x",       "/v1/db/users/../users/" + p.uid,
-        node + "/.",         node + "//keep",      node + "/",
-        node + "/%01",       node + "/a%0Ab",      node + "/a%00b",
-        node + "/a.b",       node + "/a%2Fb%2F..", node + "/" + std::string(129, 'k'),
-        deep,                "/v1/db/",            node + "/sp ace",
+        node + "/..",
+        node + "/../x",
+        "/v1/db/users/../users/" + p.uid,
+        node + "/.",
+        node + "//keep",
+        node + "/",
+        node + "/%01",
+        node + "/a%0Ab",
+        node + "/a%00b",
+        node + "/a.b",
+        node + "/a%2Fb%2F..",
+        node + "/" + std::string(129, 'k'),
+        deep,
+        "/v1/db/",
+        node + "/sp ace",
     };
     for (const auto& path : paths) {
         Reply get = CallRaw("GET", path, "", p.token);

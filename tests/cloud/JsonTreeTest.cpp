@@ -19,11 +19,11 @@ TEST(JsonTree, SetAtEditsAndPrunes) {
         {"null", P({"a", "b"}), "1", R"({"a":{"b":1}})"},
         {R"({"a":{"b":1,"c":2}})", P({"a", "b"}), "null", R"({"a":{"c":2}})"},
         {R"({"a":{"b":{"c":1}},"k":0})", P({"a", "b", "c"}), "null", R"({"k":0})"},  // emptied parents go
-        {R"({"a":{"b":1}})", P({"a", "x"}), "null", R"({"a":{"b":1}})"},           // nothing to remove
-        {R"({"a":{}})", P({"a", "b"}), "{}", R"({"a":{"b":{}}})"},                // a written {} stays
-        {R"({"a":"text"})", P({"a", "b"}), "2", R"({"a":{"b":2}})"},              // a value on the way is replaced
+        {R"({"a":{"b":1}})", P({"a", "x"}), "null", R"({"a":{"b":1}})"},             // nothing to remove
+        {R"({"a":{}})", P({"a", "b"}), "{}", R"({"a":{"b":{}}})"},                   // a written {} stays
+        {R"({"a":"text"})", P({"a", "b"}), "2", R"({"a":{"b":2}})"},  // a value on the way is replaced
         {R"({"a":[1,2,3]})", P({"a", "1"}), "9", R"({"a":[1,9,3]})"},
-        {R"({"a":[1,2,3]})", P({"a", "1"}), "null", R"({"a":[1,null,3]})"},       // array slots keep their place
+        {R"({"a":[1,2,3]})", P({"a", "1"}), "null", R"({"a":[1,null,3]})"},  // array slots keep their place
         {R"({"a":[1,2,3]})", P({"a", "3"}), "9", nullptr},
         {R"({"a":[1,2,3]})", P({"a", "x"}), "9", nullptr},
         {R"({"a":1})", P({}), "null", "null"},

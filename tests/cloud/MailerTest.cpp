@@ -16,7 +16,7 @@ namespace {
 
 // Accepts one connection and plays the relay's side of one message; keeps what the client sent.
 class FakeRelay {
-public:
+  public:
     FakeRelay() {
         listen_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -39,7 +39,7 @@ public:
         return seen_;
     }
 
-private:
+  private:
     void Serve() {
         int c = accept(listen_, nullptr, nullptr);
         if (c < 0) return;
@@ -87,7 +87,8 @@ private:
 
 TEST(SmtpMailer, HandsTheMessageToTheRelay) {
     FakeRelay relay;
-    auto mailer = MakeSmtpMailer("smtp://127.0.0.1:" + std::to_string(relay.Port()), "noreply@ringcraft.test");
+    auto mailer =
+        MakeSmtpMailer("smtp://127.0.0.1:" + std::to_string(relay.Port()), "noreply@ringcraft.test");
     EXPECT_TRUE(mailer->Send("player@example.com", "Reset your password", "Your reset code: abc"));
     std::string seen = relay.Wait();
     EXPECT_NE(seen.find("MAIL FROM:<noreply@ringcraft.test>"), std::string::npos) << seen;
@@ -106,7 +107,8 @@ TEST(SmtpMailer, FailsWhenNoRelayAnswers) {
     getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
     int port = ntohs(addr.sin_port);
     close(s);  // the port is now closed
-    EXPECT_FALSE(MakeSmtpMailer("smtp://127.0.0.1:" + std::to_string(port), "a@b.test")->Send("p@example.com", "s", "b"));
+    EXPECT_FALSE(MakeSmtpMailer("smtp://127.0.0.1:" + std::to_string(port), "a@b.test")
+                     ->Send("p@example.com", "s", "b"));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The content numbers the game's pace rests on: ranking points that let a winner climb, and tiers that cost
 // and pay more the higher they are.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Sanity of the committed content files, read as plain JSON: lists, identifiers, tables, pools, the economy.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -23,7 +23,7 @@ Json Load(const char* name) {
 }
 
 class Content : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         roster_ = new Json(Load("roster.json"));
         scene_ = new Json(Load("scene.json"));
@@ -44,8 +44,8 @@ Json* Content::scene_ = nullptr;
 
 TEST_F(Content, EveryListIsPresentAndIdentifiersArePositions) {
     const std::vector<std::pair<const char*, const char*>> lists = {
-        {"Boxers", "Boxer"},        {"Promoters", "Promoter"}, {"Coaches", "Coach"},
-        {"PrManager", "PRManager"}, {"Physio", "physio"},      {"MatchMaker", "matchMaker"},
+        {"Boxers", "Boxer"},         {"Promoters", "Promoter"},   {"Coaches", "Coach"},
+        {"PrManager", "PRManager"},  {"Physio", "physio"},        {"MatchMaker", "matchMaker"},
         {"Equipments", "Equipment"}, {"Objectives", "Objective"}, {"Sponsors", "Sponsor"}};
     for (auto [list, key] : lists) {
         ASSERT_TRUE(Roster().contains(list) && Roster()[list].is_array()) << list;
@@ -64,7 +64,9 @@ TEST_F(Content, NoNameWritesALetterThreeTimesRunning) {
     // Surnames are joined from syllables, and a join can meet on a doubled letter ("Bell" + "lette").
     auto tripled = [](const std::string& s) {
         for (std::size_t i = 2; i < s.size(); ++i) {
-            const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+            const auto lower = [](char c) {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            };
             if (std::isalpha(static_cast<unsigned char>(s[i])) && lower(s[i]) == lower(s[i - 1]) &&
                 lower(s[i]) == lower(s[i - 2]))
                 return true;
@@ -135,16 +137,17 @@ TEST_F(Content, OwnersAreKnownAndThePlayersPoolIsLarge) {
 }
 
 TEST_F(Content, BoxerRecordsAgreeWithThemselves) {
-    const std::map<int, std::pair<int, int>> overall = {{3, {300, 600}}, {2, {600, 1000}}, {1, {1000, 1500}},
-                                                        {0, {1500, 2400}}};
+    const std::map<int, std::pair<int, int>> overall = {
+        {3, {300, 600}}, {2, {600, 1000}}, {1, {1000, 1500}}, {0, {1500, 2400}}};
     // Personality modifiers of chin, power, speed, technique, defense, stamina.
-    const int mods[7][6] = {{0, 2, 0, 0, -2, 0}, {0, 0, 0, 2, 0, 0},  {0, 0, 0, -2, 0, 0}, {0, -2, 0, 0, 0, 0},
+    const int mods[7][6] = {{0, 2, 0, 0, -2, 0}, {0, 0, 0, 2, 0, 0}, {0, 0, 0, -2, 0, 0}, {0, -2, 0, 0, 0, 0},
                             {-2, 0, 2, 0, 0, 0}, {0, 0, 0, 0, 0, 2}, {0, 0, 0, 2, 0, -2}};
     const char* stats[6] = {"_chin", "_power", "_speed", "_technique", "_defense", "_stamina"};
     for (const Json& e : Roster()["Boxers"]) {
         const Json& b = e["Boxer"];
         SCOPED_TRACE(b["ID"].get<int>());
-        EXPECT_EQ(b["Wins"].get<int>() + b["Losts"].get<int>() + b["Draw"].get<int>(), b["Fights"].get<int>());
+        EXPECT_EQ(b["Wins"].get<int>() + b["Losts"].get<int>() + b["Draw"].get<int>(),
+                  b["Fights"].get<int>());
         EXPECT_LE(b["KOs"].get<int>(), b["Wins"].get<int>());
         EXPECT_LE(b["LoseKOs"].get<int>(), b["Losts"].get<int>());
         EXPECT_FALSE(b["WinStreak"].get<int>() > 0 && b["LoseStreak"].get<int>() > 0);
@@ -169,7 +172,8 @@ TEST_F(Content, BoxerRecordsAgreeWithThemselves) {
 
 TEST_F(Content, StaffListsHoldTheStartingMembers) {
     EXPECT_GE(Roster()["Coaches"].size(), 7u);
-    for (const char* list : {"PrManager", "Physio", "MatchMaker"}) EXPECT_GE(Roster()[list].size(), 5u) << list;
+    for (const char* list : {"PrManager", "Physio", "MatchMaker"})
+        EXPECT_GE(Roster()[list].size(), 5u) << list;
     std::set<int> levels;
     for (const Json& c : Roster()["Coaches"]) levels.insert(c["Coach"]["cardLevel"].get<int>());
     EXPECT_EQ(levels, (std::set<int>{0, 1, 2, 3}));
@@ -186,8 +190,8 @@ TEST_F(Content, FightSalariesNeverTurnNegative) {
     int bestScheduling = 0;
     for (const Json& e : Roster()["MatchMaker"])
         bestScheduling = std::max(bestScheduling, e["matchMaker"]["fightScheduling"].get<int>());
-    int staff = cheapest("Coaches", "Coach") + cheapest("Physio", "physio") + cheapest("PrManager", "PRManager") +
-                cheapest("MatchMaker", "matchMaker");
+    int staff = cheapest("Coaches", "Coach") + cheapest("Physio", "physio") +
+                cheapest("PrManager", "PRManager") + cheapest("MatchMaker", "matchMaker");
     EXPECT_GE(staff - 40 * static_cast<int>(std::nearbyint(0.1 * bestScheduling)), 0);
 }
 
@@ -201,7 +205,8 @@ TEST_F(Content, EquipmentCoversEverySlotAndLevel) {
         }
     }
     for (int slot = 0; slot < 7; ++slot)
-        for (int level = 0; level < 4; ++level) EXPECT_TRUE(seen.count({slot, level})) << slot << "/" << level;
+        for (int level = 0; level < 4; ++level)
+            EXPECT_TRUE(seen.count({slot, level})) << slot << "/" << level;
 }
 
 TEST_F(Content, ObjectivesAreSixteenOfKnownKinds) {
@@ -259,7 +264,9 @@ TEST_F(Content, PackPoolsReferToCardsThatExistOnce) {
 
     // The starting members are unlocked from the start and never come out of a pack.
     const std::vector<std::tuple<const char*, const char*, int>> staff = {
-        {"coachList", "Coaches", 6}, {"prManagerList", "PrManager", 4}, {"physioList", "Physio", 4},
+        {"coachList", "Coaches", 6},
+        {"prManagerList", "PrManager", 4},
+        {"physioList", "Physio", 4},
         {"matchMakerList", "MatchMaker", 4}};
     for (auto [list, rosterList, starter] : staff) {
         std::set<int> seen;
@@ -289,7 +296,8 @@ TEST_F(Content, StartingCashCoversTheTutorialsFirstSteps) {
     int own = 0;
     for (const Json& id : Scene()["Packs"]["basicBoxerPackList"]) {
         const Json& b = Boxer(id.get<int>());
-        own = std::max(own, 2 * b["StartingPay"].get<int>() + static_cast<int>(0.5f * b["overallStat"].get<float>()));
+        own = std::max(
+            own, 2 * b["StartingPay"].get<int>() + static_cast<int>(0.5f * b["overallStat"].get<float>()));
     }
     int other = 0;
     for (const Json& e : Roster()["Boxers"]) {
@@ -301,8 +309,10 @@ TEST_F(Content, StartingCashCoversTheTutorialsFirstSteps) {
     const Json& mm = Roster()["MatchMaker"][4]["matchMaker"];
     int staff = Roster()["Coaches"][6]["Coach"]["StartingPay"].get<int>() +
                 Roster()["Physio"][4]["physio"]["StartingPay"].get<int>() +
-                Roster()["PrManager"][4]["PRManager"]["StartingPay"].get<int>() + mm["StartingPay"].get<int>();
-    int cost = staff + own + other - 40 * static_cast<int>(std::nearbyint(0.1 * mm["fightScheduling"].get<int>()));
+                Roster()["PrManager"][4]["PRManager"]["StartingPay"].get<int>() +
+                mm["StartingPay"].get<int>();
+    int cost =
+        staff + own + other - 40 * static_cast<int>(std::nearbyint(0.1 * mm["fightScheduling"].get<int>()));
     EXPECT_GT(cash, 2 * cost) << "cost " << cost;  // and a second go after a loss
 }
 

@@ -1,14 +1,13 @@
 // The committed content is what its generator writes, and docs/balance.md holds the figures the built-in
 // player gives with it today.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <string>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "support/TestGame.h"
 
@@ -37,7 +36,8 @@ Json Load(const std::string& path) {
 TEST(GeneratedContent, TheCommittedContentIsWhatTheGeneratorWrites) {
     // The generator also refuses a name with a letter three times running, so this fails on one as well.
     ringcraft::testing::TempDir out;
-    const auto [status, output] = Shell("python3 '" + kRoot + "/tools/gen_content.py' --out '" + out.path() + "'");
+    const auto [status, output] =
+        Shell("python3 '" + kRoot + "/tools/gen_content.py' --out '" + out.path() + "'");
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(Load(out.path() + "/roster.json"), Load(std::string(RINGCRAFT_CONTENT_DIR) + "/roster.json"))
         << "content/roster.json differs from tools/gen_content.py's: regenerate it";
@@ -52,15 +52,17 @@ TEST(GeneratedContent, TheCommittedContentIsWhatTheGeneratorWrites) {
 }
 
 TEST(GeneratedContent, TheBalanceDocumentHoldsTodaysFiguresForSeedOne) {
-    // One seed's month (a few seconds): its rows of the cash table must stand in the document as they come out.
-    const auto [status, output] = Shell("python3 '" + kRoot + "/tools/balance_report.py' '" +
-                                      std::string(RINGCRAFT_CLI_PATH) + "' --seeds 1 --days 30 --check '" + kRoot +
-                                      "/docs/balance.md'");
-    EXPECT_EQ(status, 0) << output
-                         << "\nthe seeded results moved: replace the two tables under \"Second round\" / \"After\" "
-                            "in docs/balance.md with the output of tools/balance_report.py "
-                            "build/src/cli/ringcraft-cli --seeds 1,2,3,4,5,6,7,8,9,10 --days 45 --markdown, and "
-                            "the world-title days below them";
+    // One seed's month (a few seconds): its rows of the cash table must stand in the document as they come
+    // out.
+    const auto [status, output] =
+        Shell("python3 '" + kRoot + "/tools/balance_report.py' '" + std::string(RINGCRAFT_CLI_PATH) +
+              "' --seeds 1 --days 30 --check '" + kRoot + "/docs/balance.md'");
+    EXPECT_EQ(status, 0)
+        << output
+        << "\nthe seeded results moved: replace the two tables under \"Second round\" / \"After\" "
+           "in docs/balance.md with the output of tools/balance_report.py "
+           "build/src/cli/ringcraft-cli --seeds 1,2,3,4,5,6,7,8,9,10 --days 45 --markdown, and "
+           "the world-title days below them";
 }
 
 }  // namespace

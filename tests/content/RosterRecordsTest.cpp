@@ -1,7 +1,7 @@
 // The committed roster read through the game's own records: every field lands, nothing is dropped or renamed.
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "core/GameData.h"
 
@@ -33,8 +33,10 @@ TEST(RosterRecords, EveryEntryRoundTripsThroughItsRecord) {
     }
     for (std::size_t i = 0; i < so->Promoters.size(); ++i)
         ExpectSame(r["Promoters"][i]["Promoter"], so->Promoters[i].Promoter, "Promoters");
-    for (std::size_t i = 0; i < so->Coaches.size(); ++i) ExpectSame(r["Coaches"][i]["Coach"], so->Coaches[i].Coach, "Coaches");
-    for (std::size_t i = 0; i < so->Physio.size(); ++i) ExpectSame(r["Physio"][i]["physio"], so->Physio[i].physio, "Physio");
+    for (std::size_t i = 0; i < so->Coaches.size(); ++i)
+        ExpectSame(r["Coaches"][i]["Coach"], so->Coaches[i].Coach, "Coaches");
+    for (std::size_t i = 0; i < so->Physio.size(); ++i)
+        ExpectSame(r["Physio"][i]["physio"], so->Physio[i].physio, "Physio");
     for (std::size_t i = 0; i < so->MatchMaker.size(); ++i)
         ExpectSame(r["MatchMaker"][i]["matchMaker"], so->MatchMaker[i].matchMaker, "MatchMaker");
     for (std::size_t i = 0; i < so->PrManager.size(); ++i)

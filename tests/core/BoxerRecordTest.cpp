@@ -75,12 +75,12 @@ TEST(BoxerRecord, PopularityOfPoolAndOpponentBoxers) {
         float expected;
     };
     const Case cases[] = {
-        {700.0f, 0.4f, 0.47f},   // 4202: +0.04
-        {500.0f, 0.4f, 0.46f},   // 3002: +0.03
-        {400.0f, 0.4f, 0.45f},   // 2402: +0.02
-        {166.0f, 0.4f, 0.40f},   // 998: -0.03
-        {100.0f, 0.0f, 0.0f},    // clamped at 0
-        {700.0f, 0.99f, 1.0f},   // clamped at 1
+        {700.0f, 0.4f, 0.47f},  // 4202: +0.04
+        {500.0f, 0.4f, 0.46f},  // 3002: +0.03
+        {400.0f, 0.4f, 0.45f},  // 2402: +0.02
+        {166.0f, 0.4f, 0.40f},  // 998: -0.03
+        {100.0f, 0.0f, 0.0f},   // clamped at 0
+        {700.0f, 0.99f, 1.0f},  // clamped at 1
     };
     for (const Case& c : cases) {
         Boxer p;
@@ -108,13 +108,16 @@ TEST(BoxerRecord, JsonKeysInDeclaredOrderAndMemoryOnlyFieldsDropped) {
     Json j;
     to_json(j, b);
     const std::vector<std::string> expected = {
-        "ID", "FirstName", "LastName", "NickName", "StartingPay", "CurrentPay", "MinimumGymLevel", "socialTag",
-        "followers", "gender", "age", "height", "reach", "nationality", "_profilePicture", "_cardPicture",
-        "Buyable", "Style", "Ambitions", "Personality", "Bio", "CurInjury", "Weight", "LevelOfBoxer",
-        "NickNameAllighnment", "RankPoints", "Fights", "Wins", "KOs", "Losts", "Draw", "LoseKOs", "WinStreak",
-        "LoseStreak", "_lastInjuryTime", "stance", "discardValue", "form", "cardLevel", "_fightRetirementAmount",
-        "IsRetired", "_chin", "_power", "_speed", "_technique", "_defense", "_stamina", "overallStat",
-        "Equipments"};
+        "ID",           "FirstName",       "LastName",    "NickName",     "StartingPay",
+        "CurrentPay",   "MinimumGymLevel", "socialTag",   "followers",    "gender",
+        "age",          "height",          "reach",       "nationality",  "_profilePicture",
+        "_cardPicture", "Buyable",         "Style",       "Ambitions",    "Personality",
+        "Bio",          "CurInjury",       "Weight",      "LevelOfBoxer", "NickNameAllighnment",
+        "RankPoints",   "Fights",          "Wins",        "KOs",          "Losts",
+        "Draw",         "LoseKOs",         "WinStreak",   "LoseStreak",   "_lastInjuryTime",
+        "stance",       "discardValue",    "form",        "cardLevel",    "_fightRetirementAmount",
+        "IsRetired",    "_chin",           "_power",      "_speed",       "_technique",
+        "_defense",     "_stamina",        "overallStat", "Equipments"};
     EXPECT_EQ(Keys(j), expected);
     EXPECT_EQ(j["_profilePicture"], Json::parse(R"({"ref":"boxer.portrait:7"})"));
     EXPECT_EQ(j["Personality"], 2);

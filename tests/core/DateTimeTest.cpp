@@ -1,6 +1,4 @@
 // DateTime and TimeSpan: calendar fields, the binary form under several offsets, text forms and parsing.
-#include "core/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/DateTime.h"
+
 namespace ringcraft {
 namespace {
 
 class DateTimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { DateTime::SetClock(&clock_); }
     void TearDown() override { DateTime::SetClock(nullptr); }
     ManualClock clock_{DateTime(2027, 1, 4, 10, 0, 0).Ticks(), 0};
@@ -25,8 +25,8 @@ TEST_F(DateTimeTest, CalendarFields) {
         DayOfWeek dow;
     };
     const std::vector<Case> cases = {
-        {1, 1, 1, 1, DayOfWeek::Monday},        {1900, 3, 1, 60, DayOfWeek::Thursday},
-        {2000, 2, 29, 60, DayOfWeek::Tuesday},  {2024, 2, 29, 60, DayOfWeek::Thursday},
+        {1, 1, 1, 1, DayOfWeek::Monday},         {1900, 3, 1, 60, DayOfWeek::Thursday},
+        {2000, 2, 29, 60, DayOfWeek::Tuesday},   {2024, 2, 29, 60, DayOfWeek::Thursday},
         {2024, 12, 31, 366, DayOfWeek::Tuesday}, {2027, 1, 4, 4, DayOfWeek::Monday},
         {9999, 12, 31, 365, DayOfWeek::Friday},
     };
@@ -99,9 +99,10 @@ TEST_F(DateTimeTest, BinaryFormRoundTripsUnderEachOffset) {
     for (int offset : {60, -300, 0}) {
         SCOPED_TRACE(offset);
         clock_.SetOffsetMinutes(offset);
-        for (const DateTime local : {DateTime(2027, 1, 4, 10, 15, 30, 123, DateTimeKind::Local).AddTicks(4567),
-                                     DateTime(1, 1, 1, 0, 30, 0, 0, DateTimeKind::Local),
-                                     DateTime(9999, 12, 31, 20, 0, 0, 0, DateTimeKind::Local)}) {
+        for (const DateTime local :
+             {DateTime(2027, 1, 4, 10, 15, 30, 123, DateTimeKind::Local).AddTicks(4567),
+              DateTime(1, 1, 1, 0, 30, 0, 0, DateTimeKind::Local),
+              DateTime(9999, 12, 31, 20, 0, 0, 0, DateTimeKind::Local)}) {
             const std::int64_t bin = local.ToBinary();
             const auto bits = static_cast<std::uint64_t>(bin);
             EXPECT_EQ(bits >> 62, 2u);  // top bit set, the UTC bit clear
@@ -173,14 +174,15 @@ TEST_F(DateTimeTest, FormatTokens) {
 }
 
 TEST_F(DateTimeTest, GeneralStringReadsBackExactly) {
-    for (const DateTime dt : {DateTime(2024, 2, 29, 23, 59, 59), DateTime(1, 1, 1), DateTime(9999, 12, 31, 23, 59, 59),
-                              DateTime(2027, 1, 4, 6, 0, 0)}) {
+    for (const DateTime dt : {DateTime(2024, 2, 29, 23, 59, 59), DateTime(1, 1, 1),
+                              DateTime(9999, 12, 31, 23, 59, 59), DateTime(2027, 1, 4, 6, 0, 0)}) {
         auto back = DateTime::ParseGeneral(dt.GeneralString());
         ASSERT_TRUE(back) << dt.GeneralString();
         EXPECT_EQ(*back, dt);
         EXPECT_EQ(back->GeneralString(), dt.GeneralString());
     }
-    EXPECT_EQ(DateTime::ParseGeneral("01/04/2027 10:00:00", DateTimeKind::Local)->Kind(), DateTimeKind::Local);
+    EXPECT_EQ(DateTime::ParseGeneral("01/04/2027 10:00:00", DateTimeKind::Local)->Kind(),
+              DateTimeKind::Local);
 }
 
 TEST_F(DateTimeTest, ParsingRefusesWhatDoesNotMatch) {
@@ -199,7 +201,8 @@ TEST_F(DateTimeTest, ParsingRefusesWhatDoesNotMatch) {
     EXPECT_EQ(DateTime::ParseExact("5-3-24", "d-M-yy"), DateTime(2024, 3, 5));
     EXPECT_EQ(DateTime::ParseExact("5-3-95", "d-M-yy"), DateTime(1995, 3, 5));
     EXPECT_EQ(DateTime::ParseExact("12:30 AM", "hh:mm tt"), DateTime(1, 1, 1, 0, 30));
-    EXPECT_EQ(DateTime::ParseExact("2024-03-05T14:07:09", "yyyy-MM-dd'T'HH:mm:ss"), DateTime(2024, 3, 5, 14, 7, 9));
+    EXPECT_EQ(DateTime::ParseExact("2024-03-05T14:07:09", "yyyy-MM-dd'T'HH:mm:ss"),
+              DateTime(2024, 3, 5, 14, 7, 9));
     EXPECT_EQ(DateTime::ParseExact("14:07:09.042", "HH:mm:ss.fff"), DateTime(1, 1, 1, 14, 7, 9, 42));
     EXPECT_FALSE(DateTime::ParseExact("13:30 PM", "hh:mm tt"));
     EXPECT_FALSE(DateTime::ParseExact("14:30 AM", "HH:mm tt"));

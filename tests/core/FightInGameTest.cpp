@@ -15,7 +15,7 @@ namespace ringcraft {
 namespace {
 
 class FightInGame : public testing::TestGame {
-protected:
+  protected:
     PlayerData& pd() { return GameHandler::Instance()->PlayerData(); }
     DefaultGameDataSO& content() { return GameHandler::Instance()->DefaultGameDataSo(); }
 
@@ -69,12 +69,12 @@ TEST_F(FightInGame, ConstructionSettlesSidesMomentAndPurses) {
 }
 
 TEST_F(FightInGame, WaitTimeForMainEventsAndUndercards) {
-    pd().SetUpcomingEvents({Event("Night", At(19, 0, 0), 0), Event("Night", At(20, 0, 0), 1),
-                            Event("Other", At(21, 0, 0), 0)});
+    pd().SetUpcomingEvents(
+        {Event("Night", At(19, 0, 0), 0), Event("Night", At(20, 0, 0), 1), Event("Other", At(21, 0, 0), 0)});
     // The last event bearing the name decides; its second undercard goes 6 seconds before the main fight.
     EXPECT_EQ(Fight::WaitTime(false, nullptr, "Night"), At(19, 59, 54));
     EXPECT_EQ(Fight::WaitTime(false, nullptr, "night"), At(10, 15, 0));  // names match exactly
-    EXPECT_EQ(Fight::WaitTime(true, nullptr, "Night"), At(11, 0, 0));   // 15 min x (3 events + 1)
+    EXPECT_EQ(Fight::WaitTime(true, nullptr, "Night"), At(11, 0, 0));    // 15 min x (3 events + 1)
 }
 
 TEST_F(FightInGame, StoredPurseIsNeverRecomputed) {

@@ -35,8 +35,8 @@ TEST(FightRecord, EqualityIsOrderedBoxersAndMoment) {
 
 TEST(FightRecord, ReverseSwapsWinsAndLosses) {
     const std::pair<FightResult, FightResult> cases[] = {
-        {FightResult::Win, FightResult::Lose},     {FightResult::Lose, FightResult::Win},
-        {FightResult::WinKO, FightResult::LoseKO}, {FightResult::LoseKO, FightResult::WinKO},
+        {FightResult::Win, FightResult::Lose},        {FightResult::Lose, FightResult::Win},
+        {FightResult::WinKO, FightResult::LoseKO},    {FightResult::LoseKO, FightResult::WinKO},
         {FightResult::Waiting, FightResult::Waiting},
     };
     for (auto [in, out] : cases) EXPECT_EQ(Reverse(in), out) << ToString(in);
@@ -50,9 +50,9 @@ TEST(FightRecord, JsonKeysInOrderWithUnsetHype) {
     to_json(j, f);
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"isMainFight", "BoxerOneID", "BoxerTwoID", "Result", "_timeToHappen",
-                                              "_purse", "_losingPurse", "_startPopularity", "_startFollowers",
-                                              "_hype"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"isMainFight", "BoxerOneID", "BoxerTwoID", "Result",
+                                              "_timeToHappen", "_purse", "_losingPurse", "_startPopularity",
+                                              "_startFollowers", "_hype"}));
     EXPECT_EQ(j["Result"], 4);
     EXPECT_EQ(DumpCompact(j["_startPopularity"]), "0.43");
 

@@ -1,11 +1,10 @@
 // Composite formatting: placeholders, numeric formats and their rounding, alignment, braces, bad formats.
-#include "core/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/Format.h"
 #include "platform/Log.h"
 
 namespace ringcraft {
@@ -49,7 +48,7 @@ TEST(FormatTest, NumericFormatsRoundHalfAwayFromZero) {
         {"{0:0}", {0.4}, "0"},
         {"{0:0}", {-0.4}, "0"},
         {"{0:0.0}", {0.25}, "0.3"},
-        {"{0:0.00}", {1.005}, "1.01"},   // decided on the printed digits, not the binary value
+        {"{0:0.00}", {1.005}, "1.01"},  // decided on the printed digits, not the binary value
         {"{0:0.00}", {2.675f}, "2.68"},
         {"{0:0.00}", {12}, "12.00"},
         {"{0:0.00}", {9.999}, "10.00"},

@@ -1,13 +1,12 @@
 // The game clock in a running game: fights announced and fought on time, the day change, the call-back
 // notification, the next sponsor and the gym scene's start-up.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "core/DateTime.h"
 #include "core/Format.h"
@@ -18,8 +17,8 @@
 #include "objectives/ObjectiveHandler.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
-#include "ui/MainEventFullReviwInfoUI.h"
 #include "shell/SoundHandler.h"
+#include "ui/MainEventFullReviwInfoUI.h"
 #include "ui/UIHandler.h"
 #include "ui/UnderCardEventInfoViewUI.h"
 
@@ -196,8 +195,8 @@ TEST_F(GameClockTest, AFightAgainstAChampionIsAnnouncedForItsTitle) {
     };
     const Fight fight(mine.ID, champion->ID, false, "-----");
     EXPECT_EQ(GameClock::Announcement(fight),
-              fmt::format("<color=green>{}</color> vs <color=green>{}</color>\nfor the {} {} title!", mine.LastName,
-                          champion->LastName, upper(ToString(champion->LevelOfBoxer)),
+              fmt::format("<color=green>{}</color> vs <color=green>{}</color>\nfor the {} {} title!",
+                          mine.LastName, champion->LastName, upper(ToString(champion->LevelOfBoxer)),
                           upper(ToString(champion->Weight))));
 }
 

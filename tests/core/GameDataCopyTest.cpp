@@ -1,5 +1,5 @@
-// The database's copies of the authored boxers: the persisted fields as a save and reload would give them, and
-// nothing that is held only in memory.
+// The database's copies of the authored boxers: the persisted fields as a save and reload would give them,
+// and nothing that is held only in memory.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -13,7 +13,7 @@ namespace ringcraft {
 namespace {
 
 class GameDataCopyTest : public testing::TestGame {
-protected:
+  protected:
     DefaultGameDataSO& content() { return GameHandler::Instance()->DefaultGameDataSo(); }
 
     // The authored boxer as writing it and reading it back gives it, with the pay a new database starts from.

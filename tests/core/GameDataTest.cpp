@@ -13,7 +13,7 @@ namespace ringcraft {
 namespace {
 
 class GameDataTest : public testing::TestGame {
-protected:
+  protected:
     GameData& db() { return *GameData::Instance(); }
     DefaultGameDataSO& content() { return GameHandler::Instance()->DefaultGameDataSo(); }
 
@@ -33,11 +33,7 @@ TEST_F(GameDataTest, ObjectiveSetChoosesTheActiveObjectives) {
         std::vector<std::int32_t> ids;
     };
     const Case cases[] = {
-        {1, {0, 1, 2, 3, 4, 5}},
-        {2, {0, 6, 7, 8, 9, 10}},
-        {3, {0, 11, 12, 13, 14, 15}},
-        {0, {0}},
-        {4, {0}},
+        {1, {0, 1, 2, 3, 4, 5}}, {2, {0, 6, 7, 8, 9, 10}}, {3, {0, 11, 12, 13, 14, 15}}, {0, {0}}, {4, {0}},
     };
     for (const Case& c : cases) {
         game().prefs().SetInt("ObjectiveSet", c.set);

@@ -13,7 +13,7 @@ namespace ringcraft::testing {
 namespace {
 
 class GameHandlerTest : public PlayerFixture {
-protected:
+  protected:
     DialogPopup* TopDialog() { return UIHandler::Instance()->DialogBox.Top(); }
     std::string Clock(std::int64_t binary) { return DateTime::FromBinary(binary).ToString("HH:mm:ss"); }
     std::size_t AddPersonSounds() {
@@ -34,18 +34,36 @@ struct StaffKind {
 
 std::vector<StaffKind> StaffKinds() {
     return {
-        {"coach", [](GameData& db) { auto a = db.AllCoaches(); return std::vector<std::int32_t>{a.at(0).ID, a.at(1).ID}; },
+        {"coach",
+         [](GameData& db) {
+             auto a = db.AllCoaches();
+             return std::vector<std::int32_t>{a.at(0).ID, a.at(1).ID};
+         },
          [](GameHandler& gh, std::int32_t id) { gh.AddCoach(*GameData::Instance()->GetCoach(id)); },
          [](PlayerData& p) -> const std::vector<std::int32_t>& { return p.OwnedCoaches(); }, "_ownedCoaches"},
-        {"physio", [](GameData& db) { auto a = db.AllPhysios(); return std::vector<std::int32_t>{a.at(0).ID, a.at(1).ID}; },
+        {"physio",
+         [](GameData& db) {
+             auto a = db.AllPhysios();
+             return std::vector<std::int32_t>{a.at(0).ID, a.at(1).ID};
+         },
          [](GameHandler& gh, std::int32_t id) { gh.AddPhysio(*GameData::Instance()->GetPhysio(id)); },
          [](PlayerData& p) -> const std::vector<std::int32_t>& { return p.OwnedPhysio(); }, "_ownedPhysio"},
-        {"matchmaker", [](GameData& db) { auto a = db.AllMatchMakers(); return std::vector<std::int32_t>{a.at(0).ID, a.at(1).ID}; },
+        {"matchmaker",
+         [](GameData& db) {
+             auto a = db.AllMatchMakers();
+             return std::vector<std::int32_t>{a.at(0).ID, a.at(1).ID};
+         },
          [](GameHandler& gh, std::int32_t id) { gh.AddMatchMaker(*GameData::Instance()->GetMatchMaker(id)); },
-         [](PlayerData& p) -> const std::vector<std::int32_t>& { return p.OwnedMatchMaker(); }, "_ownedMatchMaker"},
-        {"PR manager", [](GameData& db) { auto a = db.AllPRManagers(); return std::vector<std::int32_t>{a.at(0).ID, a.at(1).ID}; },
+         [](PlayerData& p) -> const std::vector<std::int32_t>& { return p.OwnedMatchMaker(); },
+         "_ownedMatchMaker"},
+        {"PR manager",
+         [](GameData& db) {
+             auto a = db.AllPRManagers();
+             return std::vector<std::int32_t>{a.at(0).ID, a.at(1).ID};
+         },
          [](GameHandler& gh, std::int32_t id) { gh.AddPRManager(*GameData::Instance()->GetPRManager(id)); },
-         [](PlayerData& p) -> const std::vector<std::int32_t>& { return p.OwnedPRManager(); }, "_ownedPRmanager"},
+         [](PlayerData& p) -> const std::vector<std::int32_t>& { return p.OwnedPRManager(); },
+         "_ownedPRmanager"},
     };
 }
 
@@ -102,7 +120,8 @@ TEST_F(GameHandlerTest, AMainEventCreatesItsEventAndSchedulesItsNotification) {
     ASSERT_EQ(pd().UpcomingEvents().size(), 1u);
     const UpcomingEvents& event = pd().UpcomingEvents()[0];
     EXPECT_EQ(event.upEventsName(), "Night One");
-    EXPECT_EQ(event.MainEventId(), static_cast<std::int32_t>(static_cast<std::uint32_t>(fight._timeToHappen)));
+    EXPECT_EQ(event.MainEventId(),
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(fight._timeToHappen)));
     EXPECT_EQ(event.mainFight(), fight);
     EXPECT_TRUE(event.UndercardsFight().empty());
 
@@ -148,7 +167,10 @@ TEST_F(GameHandlerTest, ABoxerWithAnUpcomingFightCannotBeBookedAgainOnEitherSide
     ASSERT_TRUE(gh().AddFight(p, o.at(0), true, "Night One", 0));
     const Json before = PlayerFile();
 
-    struct Case { const char* what; Boxer one, two; };
+    struct Case {
+        const char* what;
+        Boxer one, two;
+    };
     for (const Case& c : {Case{"first side again", p, o.at(1)}, Case{"second side again", p2, o.at(0)},
                           Case{"booked one on the other side", o.at(2), p}}) {
         SCOPED_TRACE(c.what);
@@ -206,7 +228,10 @@ TEST_F(GameHandlerTest, RemovingABoxerDropsEveryUpcomingFightNamingItButLeavesEv
 TEST_F(GameHandlerTest, CurrentSponsorsAreTheTwoMostRecentlyUnlocked) {
     const auto all = GameData::Instance()->AllSponsors();
     ASSERT_GE(all.size(), 9u);
-    struct Case { std::int32_t level; std::vector<std::int32_t> ids; };
+    struct Case {
+        std::int32_t level;
+        std::vector<std::int32_t> ids;
+    };
     for (const Case& c : {Case{0, {}}, Case{1, {0}}, Case{2, {1, 0}}, Case{5, {4, 3}}, Case{8, {7, 6}},
                           Case{9, {8, 7}}, Case{14, {8, 7}}}) {
         SCOPED_TRACE(c.level);

@@ -1,7 +1,7 @@
 // The player state: a new state, save-on-change, the file layout and round trip, the boxer index, popularity.
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/PlayerFixture.h"
@@ -40,10 +40,10 @@ TEST_F(PlayerDataTest, TheFileHoldsThePersistedFieldsInDeclaredOrder) {
     std::vector<std::string> keys;
     for (const auto& item : j.items()) keys.push_back(item.key());
     const std::vector<std::string> expected = {
-        "_playerName", "_boxers", "_ownedCoaches", "_ownedPhysio", "_ownedMatchMaker", "_ownedPRmanager",
-        "_ownedEquipment", "_cash", "_gymLevel", "_sponsorLevel", "_upcomingFights", "ownPromoter",
-        "_upcomingEvents", "_pastEvents", "_pastFights", "_unlockedObjectives", "_lastDay", "_refered", "_refer",
-        "_referCode"};
+        "_playerName",         "_boxers",         "_ownedCoaches",   "_ownedPhysio", "_ownedMatchMaker",
+        "_ownedPRmanager",     "_ownedEquipment", "_cash",           "_gymLevel",    "_sponsorLevel",
+        "_upcomingFights",     "ownPromoter",     "_upcomingEvents", "_pastEvents",  "_pastFights",
+        "_unlockedObjectives", "_lastDay",        "_refered",        "_refer",       "_referCode"};
     EXPECT_EQ(keys, expected);
 }
 
@@ -58,27 +58,59 @@ TEST_F(PlayerDataTest, EverySetterWritesThePlayerFile) {
     promoter.followers = 4242;
     Boxer b = Pool().at(0);
 
-    struct Case { const char* key; std::function<void(PlayerData&)> set; std::function<bool(const Json&)> written; };
+    struct Case {
+        const char* key;
+        std::function<void(PlayerData&)> set;
+        std::function<bool(const Json&)> written;
+    };
     const std::vector<Case> cases = {
-        {"_playerName", [](PlayerData& p) { p.SetPlayerName("Zed"); }, [](const Json& v) { return v == "Zed"; }},
-        {"_boxers", [&](PlayerData& p) { p.SetBoxers({b}); }, [&](const Json& v) { return v.size() == 1 && v[0]["ID"] == b.ID; }},
-        {"_ownedCoaches", [](PlayerData& p) { p.SetOwnedCoaches({1}); }, [](const Json& v) { return v == Json::array({1}); }},
-        {"_ownedPhysio", [](PlayerData& p) { p.SetOwnedPhysio({2}); }, [](const Json& v) { return v == Json::array({2}); }},
-        {"_ownedMatchMaker", [](PlayerData& p) { p.SetOwnedMatchMaker({3}); }, [](const Json& v) { return v == Json::array({3}); }},
-        {"_ownedPRmanager", [](PlayerData& p) { p.SetOwnedPRManager({4}); }, [](const Json& v) { return v == Json::array({4}); }},
-        {"_ownedEquipment", [](PlayerData& p) { p.SetOwnedEquipment({5, 5}); }, [](const Json& v) { return v == Json::array({5, 5}); }},
+        {"_playerName", [](PlayerData& p) { p.SetPlayerName("Zed"); },
+         [](const Json& v) { return v == "Zed"; }},
+        {"_boxers", [&](PlayerData& p) { p.SetBoxers({b}); },
+         [&](const Json& v) { return v.size() == 1 && v[0]["ID"] == b.ID; }},
+        {"_ownedCoaches", [](PlayerData& p) { p.SetOwnedCoaches({1}); },
+         [](const Json& v) { return v == Json::array({1}); }},
+        {"_ownedPhysio", [](PlayerData& p) { p.SetOwnedPhysio({2}); },
+         [](const Json& v) { return v == Json::array({2}); }},
+        {"_ownedMatchMaker", [](PlayerData& p) { p.SetOwnedMatchMaker({3}); },
+         [](const Json& v) { return v == Json::array({3}); }},
+        {"_ownedPRmanager", [](PlayerData& p) { p.SetOwnedPRManager({4}); },
+         [](const Json& v) { return v == Json::array({4}); }},
+        {"_ownedEquipment",
+         [](PlayerData& p) {
+             p.SetOwnedEquipment({5, 5});
+         },
+         [](const Json& v) {
+             return v == Json::array({5, 5});
+         }},
         {"_cash", [](PlayerData& p) { p.SetCash(777); }, [](const Json& v) { return v == 777; }},
         {"_gymLevel", [](PlayerData& p) { p.SetGymLevel(4); }, [](const Json& v) { return v == 4; }},
         {"_sponsorLevel", [](PlayerData& p) { p.SetSponsorLevel(6); }, [](const Json& v) { return v == 6; }},
-        {"_upcomingFights", [&](PlayerData& p) { p.SetUpcomingFights({f}); }, [](const Json& v) { return v.size() == 1 && v[0]["_timeToHappen"] == 12345; }},
-        {"ownPromoter", [&](PlayerData& p) { p.SetOwnPromoter(promoter); }, [](const Json& v) { return v["followers"] == 4242; }},
-        {"_upcomingEvents", [&](PlayerData& p) { p.SetUpcomingEvents({e}); }, [](const Json& v) { return v.size() == 1 && v[0]["_upEventsName"] == "Gala"; }},
-        {"_pastEvents", [&](PlayerData& p) { p.SetPastEvents({e, e}); }, [](const Json& v) { return v.size() == 2; }},
-        {"_pastFights", [&](PlayerData& p) { p.SetPastFights({f}); }, [](const Json& v) { return v.size() == 1; }},
-        {"_unlockedObjectives", [](PlayerData& p) { p.SetUnlockedObjectives({0, 9}); }, [](const Json& v) { return v == Json::array({0, 9}); }},
-        {"_refered", [](PlayerData& p) { p.SetHasBeenRefered(true); }, [](const Json& v) { return v == true; }},
+        {"_upcomingFights", [&](PlayerData& p) { p.SetUpcomingFights({f}); },
+         [](const Json& v) { return v.size() == 1 && v[0]["_timeToHappen"] == 12345; }},
+        {"ownPromoter", [&](PlayerData& p) { p.SetOwnPromoter(promoter); },
+         [](const Json& v) { return v["followers"] == 4242; }},
+        {"_upcomingEvents", [&](PlayerData& p) { p.SetUpcomingEvents({e}); },
+         [](const Json& v) { return v.size() == 1 && v[0]["_upEventsName"] == "Gala"; }},
+        {"_pastEvents",
+         [&](PlayerData& p) {
+             p.SetPastEvents({e, e});
+         },
+         [](const Json& v) { return v.size() == 2; }},
+        {"_pastFights", [&](PlayerData& p) { p.SetPastFights({f}); },
+         [](const Json& v) { return v.size() == 1; }},
+        {"_unlockedObjectives",
+         [](PlayerData& p) {
+             p.SetUnlockedObjectives({0, 9});
+         },
+         [](const Json& v) {
+             return v == Json::array({0, 9});
+         }},
+        {"_refered", [](PlayerData& p) { p.SetHasBeenRefered(true); },
+         [](const Json& v) { return v == true; }},
         {"_refer", [](PlayerData& p) { p.SetReferAmount(250); }, [](const Json& v) { return v == 250; }},
-        {"_referCode", [](PlayerData& p) { p.SetReferCode("AB12CD"); }, [](const Json& v) { return v == "AB12CD"; }},
+        {"_referCode", [](PlayerData& p) { p.SetReferCode("AB12CD"); },
+         [](const Json& v) { return v == "AB12CD"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -126,8 +158,9 @@ TEST_F(PlayerDataTest, TheStateSurvivesARestartAndComesBackWithoutItsMemoryOnlyF
     // The undercard is held twice, as two equal records.
     ASSERT_EQ(pd().UpcomingFights().size(), 2u);
     const auto& upcoming = pd().UpcomingFights();
-    EXPECT_NE(std::find(upcoming.begin(), upcoming.end(), pd().UpcomingEvents().at(0).UndercardsFight().at(0)),
-              upcoming.end());
+    EXPECT_NE(
+        std::find(upcoming.begin(), upcoming.end(), pd().UpcomingEvents().at(0).UndercardsFight().at(0)),
+        upcoming.end());
     EXPECT_TRUE(gh().OwnsBoxer(p.ID));
 }
 
@@ -181,7 +214,10 @@ TEST_F(PlayerDataTest, GymPopularityAddsRecordsAndRankBonusesWithinItsBounds) {
     EXPECT_FLOAT_EQ(read.GymPopularity(), 1.0f);
 
     // The rank bonus by rank, on a boxer with an empty record.
-    struct Case { int rank; float bonus; };
+    struct Case {
+        int rank;
+        float bonus;
+    };
     // The fullest table, so that every rank of the cases exists.
     WeightDivision div = WeightDivision::Cruiser;
     BoxingLevel tier = BoxingLevel::World;

@@ -14,7 +14,7 @@
 namespace ringcraft::testing {
 
 class PlayerFixture : public TestGame {
-protected:
+  protected:
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
 
@@ -34,7 +34,8 @@ protected:
 
     // The player file as it is on disk now.
     Json PlayerFile() {
-        auto j = SerializationHandler::ReadJson(SerializationHandler::playerDataLocation() + "PlayerData.json");
+        auto j =
+            SerializationHandler::ReadJson(SerializationHandler::playerDataLocation() + "PlayerData.json");
         EXPECT_TRUE(j.has_value());
         return j ? *j : Json::object();
     }
@@ -44,7 +45,7 @@ protected:
         return p;
     }
 
-private:
+  private:
     std::vector<Boxer> Boxers(bool buyable) {
         std::vector<Boxer> out;
         for (const Boxer& b : GameData::Instance()->AllBoxers())

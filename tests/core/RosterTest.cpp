@@ -1,11 +1,11 @@
 // Reading the authored roster and building the default game data from it, without a running game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "core/GameData.h"
 #include "platform/Log.h"
@@ -102,7 +102,8 @@ TEST(Roster, RefusesBrokenRosters) {
     EXPECT_NE(error.find("bad.json"), std::string::npos);
     EXPECT_FALSE(DefaultGameDataSO::LoadFromFile(dir.path() + "/absent.json", &error));
     EXPECT_NE(error.find("absent.json"), std::string::npos);
-    EXPECT_TRUE(DefaultGameDataSO::LoadFromFile(WriteFile(dir.path(), "ok.json", SmallRoster().dump()), &error))
+    EXPECT_TRUE(
+        DefaultGameDataSO::LoadFromFile(WriteFile(dir.path(), "ok.json", SmallRoster().dump()), &error))
         << error;
 }
 
@@ -140,8 +141,9 @@ TEST(Roster, DefaultGameDataIsADeepCopyWithOwnersAndPay) {
     EXPECT_EQ(data.Objectives[1]->Reward, 5);
     bool logged = false;
     for (const std::string& line : log.Lines())
-        logged |= line.find("MysteryObjective objective type is not accounted for when loading objectives!") !=
-                  std::string::npos;
+        logged |=
+            line.find("MysteryObjective objective type is not accounted for when loading objectives!") !=
+            std::string::npos;
     EXPECT_TRUE(logged);
 
     // Objectives are copies too.

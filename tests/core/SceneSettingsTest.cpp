@@ -1,11 +1,11 @@
 // Reading the scene settings: the committed file loads, and broken files are refused naming file and entry.
-#include "core/SceneSettings.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
-#include <gtest/gtest.h>
+#include "core/SceneSettings.h"
 
 namespace ringcraft {
 namespace {
@@ -18,7 +18,7 @@ Json CommittedScene() {
 }
 
 class SceneSettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("ringcraft-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -47,7 +47,8 @@ TEST_F(SceneSettingsFile, CommittedFileLoads) {
     Json j = CommittedScene();
     EXPECT_EQ(s->totalEvent, j["totalEvent"].get<int>());
     EXPECT_EQ(s->Packs.mystryPackCost, j["Packs"]["mystryPackCost"].get<int>());
-    EXPECT_EQ(s->Packs.basicStaffPackList.coachList, j["Packs"]["basicStaffPackList"]["coachList"].get<std::vector<int>>());
+    EXPECT_EQ(s->Packs.basicStaffPackList.coachList,
+              j["Packs"]["basicStaffPackList"]["coachList"].get<std::vector<int>>());
     EXPECT_EQ(s->cardColor[3], j["cardColor"][3].get<std::string>());
     EXPECT_EQ(s->supportEmail, j["supportEmail"].get<std::string>());
 }
@@ -72,7 +73,8 @@ TEST_F(SceneSettingsFile, BrokenEntriesAreRefusedByName) {
         {"missing key", [](Json& j) { j.erase("AmountOfRounds"); }, "\"AmountOfRounds\" is missing"},
         {"null value", [](Json& j) { j["totalEvent"] = nullptr; }, "\"totalEvent\" is missing"},
         {"fraction", [](Json& j) { j["totalEvent"] = 1.5; }, "\"totalEvent\" is not a whole number"},
-        {"text for number", [](Json& j) { j["MaxHomePageCount"] = "12"; }, "\"MaxHomePageCount\" is not a whole"},
+        {"text for number", [](Json& j) { j["MaxHomePageCount"] = "12"; },
+         "\"MaxHomePageCount\" is not a whole"},
         {"no rounds", [](Json& j) { j["AmountOfRounds"] = 0; }, "\"AmountOfRounds\" is below 1"},
         {"beyond 32 bits", [](Json& j) { j["gymCosts"][0] = 3000000000LL; }, "\"gymCosts[0]\" is too large"},
         {"short gym table", [](Json& j) { j["fightReq"].erase(8); }, "\"fightReq\" has 8 entries, needs 9"},

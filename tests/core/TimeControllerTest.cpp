@@ -8,8 +8,8 @@
 #include "core/DateTime.h"
 #include "core/PlayerFixture.h"
 #include "core/TimeController.h"
-#include "ui/AdHandler.h"
 #include "shell/LanguageHandler.h"
+#include "ui/AdHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -74,12 +74,12 @@ TEST_F(TimeControllerTest, ResetIsDueOnceThePassedOrTwentySixHoursAhead) {
         bool due;
     };
     const std::vector<Case> cases = {
-        {At(5, 6, 0, 1), true},                     // passed
-        {At(5, 6, 0, 0), false},                    // the very moment
-        {At(4, 10, 0, 0), false},                   // 20 h ahead
-        {At(4, 4, 0, 1), false},                    // just under 26 h ahead
-        {At(4, 4, 0, 0), true},                     // 26 h ahead: the clock was set back
-        {At(3, 6, 0, 0), true},                     // set back two days
+        {At(5, 6, 0, 1), true},    // passed
+        {At(5, 6, 0, 0), false},   // the very moment
+        {At(4, 10, 0, 0), false},  // 20 h ahead
+        {At(4, 4, 0, 1), false},   // just under 26 h ahead
+        {At(4, 4, 0, 0), true},    // 26 h ahead: the clock was set back
+        {At(3, 6, 0, 0), true},    // set back two days
     };
     for (const Case& c : cases) {
         clock().Set(c.now);
@@ -103,7 +103,8 @@ TEST_F(TimeControllerTest, AllowanceCountsAndTheResetIsWrittenOnceAtEveryHour) {
         int resetDay;
         const char* countdown;
     };
-    for (const Case& c : std::vector<Case>{{1, 4, "5 h 00 m 00 s "}, {5, 4, "1 h 00 m 00 s "}, {12, 5, "18 h 00 m 00 s "}}) {
+    for (const Case& c :
+         std::vector<Case>{{1, 4, "5 h 00 m 00 s "}, {5, 4, "1 h 00 m 00 s "}, {12, 5, "18 h 00 m 00 s "}}) {
         SCOPED_TRACE(c.hour);
         game_.reset();
         std::filesystem::remove_all(dataDir());

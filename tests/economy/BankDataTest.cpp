@@ -32,9 +32,10 @@ TEST(BankDataTest, WritesEveryKindUnderItsFieldInFileOrderAndReadsItBack) {
     d.Add(O::SkipFightTimeCost, 11);
     Json j;
     to_json(j, d);
-    EXPECT_EQ(Keys(j), (std::vector<std::string>{"_boxerSalaries", "_staffSalaries", "_fightCosts", "_gymCosts",
-                                                 "_equipmentCosts", "_packCosts", "_skipFightTimeCost", "_sponsorship",
-                                                 "_prizeMoney", "_objectives", "_investments"}));
+    EXPECT_EQ(Keys(j),
+              (std::vector<std::string>{"_boxerSalaries", "_staffSalaries", "_fightCosts", "_gymCosts",
+                                        "_equipmentCosts", "_packCosts", "_skipFightTimeCost", "_sponsorship",
+                                        "_prizeMoney", "_objectives", "_investments"}));
     EXPECT_EQ(j, Json::parse(R"({"_boxerSalaries":-5,"_staffSalaries":-6,"_fightCosts":-7,"_gymCosts":-8,
         "_equipmentCosts":-9,"_packCosts":-10,"_skipFightTimeCost":-11,"_sponsorship":1,"_prizeMoney":2,
         "_objectives":3,"_investments":4})"));
@@ -92,9 +93,10 @@ TEST(FilterBankDataTest, UnequalListsAreRejectedWithTheirCounts) {
         from_json(Json::parse(R"({"_transactionDate":["a","b","c"],"_bankData":[{}]})"), back);
         FAIL() << "unequal lists were accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(),
-                     "there are 3 keys and 1 values after deserialization. Make sure that both key and value types "
-                     "are serializable.");
+        EXPECT_STREQ(
+            e.what(),
+            "there are 3 keys and 1 values after deserialization. Make sure that both key and value types "
+            "are serializable.");
     }
     EXPECT_THROW(from_json(Json::parse(R"({"_transactionDate":["a"]})"), back), std::runtime_error);
 }

@@ -7,8 +7,8 @@
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "persistence/SerializationHandler.h"
-#include "platform/Log.h"
 #include "platform/FileStore.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "support/RecordingShell.h"
 #include "support/TestGame.h"
@@ -25,7 +25,7 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 class BankHandlerTest : public TestGame {
-protected:
+  protected:
     PlayerData& player() { return game().gameHandler().PlayerData(); }
     std::vector<std::string> LedgerKeys() {
         std::vector<std::string> keys;
@@ -189,15 +189,16 @@ TEST_F(BankHandlerTest, TheTutorialGateIgnoresSavedBankRecords) {
 
 TEST_F(BankHandlerTest, ALedgerWithUnequalListsIsSetAsideAndStartsFresh) {
     game().prefs().SetInt("Tutorial_Step", 13);
-    game().files().WriteFile(LedgerFile(),
-                             R"({"_transactionDate":["00/00/0000","04-01-2027"],"_bankData":[{"_investments":0}]})");
+    game().files().WriteFile(
+        LedgerFile(), R"({"_transactionDate":["00/00/0000","04-01-2027"],"_bankData":[{"_investments":0}]})");
     ConsoleLog log(*game().platform().logger);
     BankHandler::ResetCache();
 
     EXPECT_EQ(LedgerKeys(), std::vector<std::string>{"00/00/0000"});
     bool reported = false;
     for (const auto& line : log.Lines())
-        if (line.find("there are 2 keys and 1 values after deserialization. Make sure that both key and value types "
+        if (line.find("there are 2 keys and 1 values after deserialization. Make sure that both key and "
+                      "value types "
                       "are serializable.") != std::string::npos)
             reported = true;
     EXPECT_TRUE(reported);
@@ -214,8 +215,9 @@ TEST_F(BankHandlerTest, ALedgerWithUnequalListsIsSetAsideAndStartsFresh) {
 TEST_F(BankHandlerTest, AFailedBankWriteIsLoggedAndTheTransactionCompletes) {
     player().SetCash(100);
     const std::string bankFile = BankFile();
-    game().files().SetFaultInjector(
-        [bankFile](WriteStage stage, const std::string& path) { return stage == WriteStage::WriteTemp && path == bankFile; });
+    game().files().SetFaultInjector([bankFile](WriteStage stage, const std::string& path) {
+        return stage == WriteStage::WriteTemp && path == bankFile;
+    });
     ConsoleLog log(*game().platform().logger);
 
     BankHandler::Transaction(I::Investments, 50);

@@ -14,7 +14,7 @@ namespace {
 using testing::TestGame;
 
 class CardCollectionTest : public TestGame {
-protected:
+  protected:
     UnloackCardList& cards() { return game().cards(); }
     PlayerData& player() { return game().gameHandler().PlayerData(); }
     std::string CardFile() { return SerializationHandler::CardDataLocation() + "CardData.json"; }
@@ -123,7 +123,8 @@ TEST_F(CardCollectionTest, AnUnusableSavedCollectionGivesTheStartingOne) {
         const char* name;
         std::string content;  // empty: the file is removed
     };
-    for (const Case& c : {Case{"missing file", ""}, Case{"not JSON", "{oops"}, Case{"no staff", R"({"unlockedBoxerCardList":[]})"}}) {
+    for (const Case& c : {Case{"missing file", ""}, Case{"not JSON", "{oops"},
+                          Case{"no staff", R"({"unlockedBoxerCardList":[]})"}}) {
         SCOPED_TRACE(c.name);
         if (c.content.empty())
             game().files().RemoveAll(CardFile());
@@ -144,11 +145,11 @@ TEST_F(CardCollectionTest, ASavedRecordHoldsWholeCopiesInFieldOrder) {
     to_json(j, cards().ToRecord());
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "unlockedBoxerCardList", "unlockedCoachCardList", "unlockedPhysioCardList",
-                        "unlockedMatchMakerCardList", "unlockedPRManagerCardList", "unlockedEquipmentCardList",
-                        "currentSelectedCoach", "currentSelectedPhysio", "currentSelectedMatchMaker",
-                        "currentSelectedPRManager"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"unlockedBoxerCardList", "unlockedCoachCardList",
+                                              "unlockedPhysioCardList", "unlockedMatchMakerCardList",
+                                              "unlockedPRManagerCardList", "unlockedEquipmentCardList",
+                                              "currentSelectedCoach", "currentSelectedPhysio",
+                                              "currentSelectedMatchMaker", "currentSelectedPRManager"}));
     EXPECT_TRUE(j["unlockedBoxerCardList"][0].contains("Wins"));
     EXPECT_TRUE(j["currentSelectedCoach"].contains("Knowledge"));
 

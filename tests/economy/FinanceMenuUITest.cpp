@@ -15,7 +15,7 @@ using I = BankTransactionIncoming;
 using O = BankTransactionOutgoing;
 
 class FinanceMenuUITest : public TestGame {
-protected:
+  protected:
     FinanceMenuUI screen;
     std::string Text(const std::string& id) {
         Control* c = screen.FindControl(id);
@@ -80,8 +80,9 @@ TEST_F(FinanceMenuUITest, ADayWithoutBookingsShowsZeroAndAMinusRibbon) {
     screen.Show();
     int amounts = 0;
     for (Control* c : screen.Controls()) {
-        bool amount = (c->id.rfind("finance.incoming.", 0) == 0 || c->id.rfind("finance.outgoing.", 0) == 0) &&
-                      c->id.find(".label") == std::string::npos;
+        bool amount =
+            (c->id.rfind("finance.incoming.", 0) == 0 || c->id.rfind("finance.outgoing.", 0) == 0) &&
+            c->id.find(".label") == std::string::npos;
         if (!amount) continue;
         ++amounts;
         EXPECT_EQ(c->text, "$0") << c->id;
@@ -125,7 +126,8 @@ TEST_F(FinanceMenuUITest, WeeklySumsOnlyTheLastSevenLedgerEntries) {
 }
 
 TEST_F(FinanceMenuUITest, WeeklyCountsThePlaceholderEntryAmongTheLastSeven) {
-    // The placeholder is normally zero; one read back with totals shows that it is summed when among the last seven.
+    // The placeholder is normally zero; one read back with totals shows that it is summed when among the last
+    // seven.
     FilterBankData ledger;
     ledger.FilterBankTransactions.Find(FilterBankData::kPlaceholderKey)->Add(I::Investments, 1000);
     ledger.Entry("01-01-2027").Add(I::Investments, 1);

@@ -9,10 +9,10 @@
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "economy/Gym.h"
-#include "support/TestGame.h"
-#include "ui/GymViewUI.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
+#include "support/TestGame.h"
+#include "ui/GymViewUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -21,7 +21,7 @@ namespace {
 using testing::TestGame;
 
 class GymTest : public TestGame {
-protected:
+  protected:
     void SetUp() override {
         TestGame::SetUp();
         gym().gymCosts = {5000, 12000, 25000, 45000, 75000, 120000, 180000, 260000, 380000};
@@ -46,10 +46,12 @@ TEST_F(GymTest, MissingFightsAreNamedAndNothingIsCharged) {
     };
     // One fight short still names the number (the sentence would otherwise read "another  fight").
     for (const Case& c : {
-             Case{1, "Walk before you can run... You still need another 2 fights before you can even think of "
-                     "upscaling!"},
-             Case{2, "Walk before you can run... You still need another 1 fight before you can even think of "
-                     "upscaling!"},
+             Case{1,
+                  "Walk before you can run... You still need another 2 fights before you can even think of "
+                  "upscaling!"},
+             Case{2,
+                  "Walk before you can run... You still need another 1 fight before you can even think of "
+                  "upscaling!"},
          }) {
         SCOPED_TRACE(c.pastFights);
         SetPastFights(c.pastFights);
@@ -79,7 +81,8 @@ TEST_F(GymTest, ExactCashIsAskedAndYesChargesOnceAndRaisesTheLevel) {
 
     EXPECT_EQ(pd().Cash(), 0);
     EXPECT_EQ(pd().GymLevel(), 2);
-    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::GymCosts), -5000);  // charges are kept negative
+    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::GymCosts),
+              -5000);  // charges are kept negative
     const auto sounds = SoundHandler::Instance()->CallNames();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "PlayPurchaseSound"), 1);
     ASSERT_EQ(dialogs().createdPopups.size(), 1u);
@@ -115,8 +118,8 @@ TEST_F(GymTest, TwoQuestionsAnsweredYesChargeOnlyOnce) {
     PressUpgrade();
     ASSERT_EQ(dialogs().createdPopups.size(), 2u);
 
-    dialogs().Top()->ContinueButton.Press();   // upgrades, and shows "Gym upgraded!" on top
-    dialogs().Top()->ContinueButton.Press();   // closes it
+    dialogs().Top()->ContinueButton.Press();  // upgrades, and shows "Gym upgraded!" on top
+    dialogs().Top()->ContinueButton.Press();  // closes it
     ASSERT_EQ(TopMessage(), "Upgrade your gym for $5000?");
     dialogs().Top()->ContinueButton.Press();  // the stale question only closes
 
@@ -192,7 +195,8 @@ TEST_F(GymTest, ScreenShowsPopularitySponsorsAndSwitchesScreens) {
     EXPECT_FALSE(gym().IsOpen());
 }
 
-// Which rooms the screen reports lit: the player's level's share, in order, and the upgrade's new room at once.
+// Which rooms the screen reports lit: the player's level's share, in order, and the upgrade's new room at
+// once.
 TEST_F(GymTest, TheRoomsOfThePlayersLevelAreLitAndAnUpgradeLightsTheNext) {
     auto litRooms = [this] {
         std::vector<std::string> lit;

@@ -1,4 +1,5 @@
-// Signing boxers and engaging staff: affordability, the collection's current staff, the talking flag, tutorial.
+// Signing boxers and engaging staff: affordability, the collection's current staff, the talking flag,
+// tutorial.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,8 +11,8 @@
 #include "economy/BankHandler.h"
 #include "economy/NegotiateHandler.h"
 #include "economy/UnloackCardList.h"
-#include "support/TestGame.h"
 #include "shell/LanguageHandler.h"
+#include "support/TestGame.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -20,7 +21,7 @@ namespace {
 using testing::TestGame;
 
 class NegotiateHandlerTest : public TestGame {
-protected:
+  protected:
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
     NegotiateHandler& negotiate() { return *NegotiateHandler::Instance(); }
@@ -60,7 +61,8 @@ protected:
         const Physio p = OtherThan(GameData::Instance()->AllPhysios(), cards().CurrentSelectedPhysio().ID);
         const MatchMaker m =
             OtherThan(GameData::Instance()->AllMatchMakers(), cards().CurrentSelectedMatchMaker().ID);
-        const PRManager r = OtherThan(GameData::Instance()->AllPRManagers(), cards().CurrentSelectedPRManager().ID);
+        const PRManager r =
+            OtherThan(GameData::Instance()->AllPRManagers(), cards().CurrentSelectedPRManager().ID);
         return {
             {"coach", c.ID, c.StartingPay, [this, c] { negotiate().TalkToCoach(c); },
              [this] { return cards().CurrentSelectedCoach().ID; }},
@@ -119,7 +121,7 @@ TEST_F(NegotiateHandlerTest, SigningEngagesTheSelectedStaffAndAddsTheBoxerOnceAt
     Boxer first = PoolBoxer(0);
     Boxer second = PoolBoxer(1);
     first.CurrentPay = first.StartingPay + 500;  // a stale pay that the signing resets
-    pd().SetCash(1'000'000);  // enough for the boxers and for the staff they bring along
+    pd().SetCash(1'000'000);                     // enough for the boxers and for the staff they bring along
 
     negotiate().TalkToBoxer(first);
     negotiate().TalkToBoxer(second);

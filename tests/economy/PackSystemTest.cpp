@@ -8,8 +8,8 @@
 #include "economy/PackSystemManager.h"
 #include "economy/UnloackCardList.h"
 #include "objectives/ObjectiveHandler.h"
-#include "ui/BoxerCardScaleEffect.h"
 #include "shell/LanguageHandler.h"
+#include "ui/BoxerCardScaleEffect.h"
 #include "ui/PackListUI.h"
 #include "ui/UIHandler.h"
 
@@ -17,7 +17,7 @@ namespace ringcraft::testing {
 namespace {
 
 class PackSystemTest : public PlayerFixture {
-protected:
+  protected:
     // A finished tutorial: every pack of the shop may be bought.
     void SetUp() override {
         PlayerFixture::SetUp();
@@ -50,7 +50,8 @@ protected:
 };
 
 TEST_F(PackSystemTest, FiveCardBasicPoolGivesThreeThenTwoAndStocksAndCashFollow) {
-    std::vector<const BoxerSO*> five(authored().basicBoxerPackList.begin(), authored().basicBoxerPackList.begin() + 5);
+    std::vector<const BoxerSO*> five(authored().basicBoxerPackList.begin(),
+                                     authored().basicBoxerPackList.begin() + 5);
     packs().basicBoxerPackList = five;
     const std::int32_t price = packs().basicBoxerPackCost;
     const std::int32_t stock = packs().basicBoxerPackCount;
@@ -192,7 +193,9 @@ TEST_F(PackSystemTest, ButtonsFollowStockAndCash) {
     ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
     ASSERT_TRUE(shop().IsShown());
     for (int pos = 0; pos < 7; ++pos)
-        EXPECT_EQ(shop().allPackButtons[static_cast<std::size_t>(pos)].interactable, packs().Price(pos + 1) <= 0) << pos;
+        EXPECT_EQ(shop().allPackButtons[static_cast<std::size_t>(pos)].interactable,
+                  packs().Price(pos + 1) <= 0)
+            << pos;
 }
 
 TEST_F(PackSystemTest, RestartKeepsThePoolsAndRebuildsDamagedOnesWithoutUnlockedCards) {

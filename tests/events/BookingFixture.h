@@ -24,7 +24,7 @@ namespace ringcraft::testing {
 //   94 kDomestic the player's Domestic boxer, unranked
 //   95 kOtherDomestic another Domestic boxer of the player, unranked
 class BookingFixture : public RankFixture {
-protected:
+  protected:
     static constexpr int kNationalFirst = 1;
     static constexpr int kInjured = 5;
     static constexpr int kBooked = 13;
@@ -47,7 +47,8 @@ protected:
         roster.push_back({WeightDivision::Middle, BoxingLevel::National, 90, false, false});
         roster.push_back({H, BoxingLevel::National, 0, true, false});
         roster.push_back({H, BoxingLevel::National, 0, true, false});
-        for (int i = 0; i < 28; ++i) roster.push_back({H, BoxingLevel::Continental, 100 - 2 * i, false, false});
+        for (int i = 0; i < 28; ++i)
+            roster.push_back({H, BoxingLevel::Continental, 100 - 2 * i, false, false});
         for (int i = 0; i < 30; ++i) roster.push_back({H, BoxingLevel::Domestic, 100 - 2 * i, false, false});
         roster.push_back({H, BoxingLevel::Domestic, 0, false, false});
         roster.push_back({H, BoxingLevel::Domestic, 0, false, false});

@@ -1,4 +1,5 @@
-// The booking rules: opponent windows and order, the title chance, the time text, the cost split, event names.
+// The booking rules: opponent windows and order, the title chance, the time text, the cost split, event
+// names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,8 +41,10 @@ TEST_F(BookingTest, OpponentWindowsByTierInRankOrder) {
         // other National boxer (unranked) last.
         {"own tier", kPlayer, BoxingLevel::National, {4, 6, 7, 8, 9, 10, 11, 12, 14, 15, kOther}},
         // Ranks 14..26 of the Continental table.
-        {"higher tier", kPlayer, BoxingLevel::Continental, Range(kContinentalFirst + 13, kContinentalFirst + 25)},
-        // Every Domestic boxer but that table's champion (rank 1), the unranked after the ranked, the player's
+        {"higher tier", kPlayer, BoxingLevel::Continental,
+         Range(kContinentalFirst + 13, kContinentalFirst + 25)},
+        // Every Domestic boxer but that table's champion (rank 1), the unranked after the ranked, the
+        // player's
         // own behind equal computer ranks.
         {"lower tier", kPlayer, BoxingLevel::Domestic,
          Concat({Range(kDomesticFirst + 1, kDomesticUnranked2), {kDomestic, kOtherDomestic}})},
@@ -82,7 +85,8 @@ TEST_F(BookingTest, TitleChanceOnlyForTheTopTwoInTheirOwnTier) {
             fights.push_back(f);
         }
         const std::vector<int> ids = Ids(Booking::OpponentList(Own(kPlayer), c.tier));
-        EXPECT_EQ(Booking::CanFightChamp(Own(kPlayer), c.tier), c.tier == BoxingLevel::National && c.points == 99)
+        EXPECT_EQ(Booking::CanFightChamp(Own(kPlayer), c.tier),
+                  c.tier == BoxingLevel::National && c.points == 99)
             << c.what;
         ASSERT_EQ(RankHandler::GetChampId(WeightDivision::Heavy, BoxingLevel::National), champ);
         EXPECT_EQ(!ids.empty() && ids.front() == champ, c.champFirst) << c.what;
@@ -106,8 +110,8 @@ TEST(BookingTimeText, HoursMinutesOrLessThanAMinute) {
         TimeSpan left;
         const char* text;
     } cases[] = {
-        {TimeSpan(1, 30, 0), "1 hour "},   {TimeSpan(2, 0, 0), "2 hours "},
-        {TimeSpan(0, 45, 0), "45 minutes "}, {TimeSpan(0, 1, 59), "1 minute "},
+        {TimeSpan(1, 30, 0), "1 hour "},      {TimeSpan(2, 0, 0), "2 hours "},
+        {TimeSpan(0, 45, 0), "45 minutes "},  {TimeSpan(0, 1, 59), "1 minute "},
         {TimeSpan(0, 59, 59), "59 minutes "}, {TimeSpan(0, 0, 30), "less than a minute "},
         {TimeSpan(1, 0, 0, 0), "24 hours "},
     };
@@ -118,9 +122,9 @@ TEST_F(BookingTest, CostSplitRoundsTheSchedulingHalfToEvenAndAddsUp) {
     UnloackCardList& cards = *UnloackCardList::Instance();
     // 25 x 0.1 = 2.5 rounds to 2, not 3.
     cards._currentSelectedMatchMaker.fightScheduling = 25;
-    const std::int32_t staff = cards.CurrentSelectedCoach().StartingPay + cards.CurrentSelectedPhysio().StartingPay +
-                               cards.CurrentSelectedPRManager().StartingPay +
-                               cards.CurrentSelectedMatchMaker().StartingPay;
+    const std::int32_t staff =
+        cards.CurrentSelectedCoach().StartingPay + cards.CurrentSelectedPhysio().StartingPay +
+        cards.CurrentSelectedPRManager().StartingPay + cards.CurrentSelectedMatchMaker().StartingPay;
     Boxer& p = Own(kPlayer);
     p.StartingPay = 500;
     p.overallStat = 801.0f;  // half of it, 400.5, counts as 400
@@ -156,16 +160,17 @@ TEST(BookingEventName, KeepsWhatWasTypedWithinLimits) {
     }
 }
 
-// Every text the desk looks up exists in English: each promoter's three quotes, the coach's word on each style
-// as the offer names it, and the desk's own dialogs.
+// Every text the desk looks up exists in English: each promoter's three quotes, the coach's word on each
+// style as the offer names it, and the desk's own dialogs.
 class BookingTextsTest : public TestGame {};
 
 TEST_F(BookingTextsTest, ExistInEnglish) {
     const LanguageHandler& lang = game().language();
-    std::vector<std::string> keys = {"header.mainevent", "header.undercardevent", "text.rank", "var.fightinfo",
-                                     "popup.opponentbooked", "text.eventRemaining", "popup.fightconfirmed",
-                                     "popup.setname", "popup.eventconfirmed", "pupup.cannotaffordfight",
-                                     "popup.noeventsleft"};
+    std::vector<std::string> keys = {
+        "header.mainevent",        "header.undercardevent", "text.rank",
+        "var.fightinfo",           "popup.opponentbooked",  "text.eventRemaining",
+        "popup.fightconfirmed",    "popup.setname",         "popup.eventconfirmed",
+        "pupup.cannotaffordfight", "popup.noeventsleft"};
     for (const Promoter& p : GameData::Instance()->AllPromoters())
         for (int n = 0; n < 3; ++n) keys.push_back(p.FirstName + ".quote" + std::to_string(n));
     for (int s = 0; s <= static_cast<int>(BoxingStyle::Textbook); ++s) {

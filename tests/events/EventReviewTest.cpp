@@ -1,4 +1,5 @@
-// The review figures of a finished event: tickets, grade, followers, level, expense, income and their bookings.
+// The review figures of a finished event: tickets, grade, followers, level, expense, income and their
+// bookings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,8 +24,8 @@ struct TicketCase {
 
 TEST_F(EventReviewTest, TicketsComeFromTheFightersFollowersAloneOnTheFirstReview) {
     const TicketCase cases[] = {
-        {1'000, 1'000, 100, 0},                   // 60 is below the minimum
-        {75'000, 258'334, 10'000, 0},             // the player's boxer is one follower short of VIP
+        {1'000, 1'000, 100, 0},        // 60 is below the minimum
+        {75'000, 258'334, 10'000, 0},  // the player's boxer is one follower short of VIP
         {75'001, 258'333, 10'000, 200},
         {100'000'000, 100'000'000, 5'000'000, 100'000},  // held to the maximum
     };
@@ -77,7 +78,8 @@ TEST_F(EventReviewTest, GradeValueFromResultsRanksAndHype) {
          99,
          "B",
          2},
-        // Knocked out and unfought undercards add no points but their ranks still count: 0.25 x (12 + 18 - 6).
+        // Knocked out and unfought undercards add no points but their ranks still count: 0.25 x (12 + 18 -
+        // 6).
         {"no points",
          {2, 4, FightResult::Lose, 0.25f},
          {{0, 6, FightResult::LoseKO, 0.1f}, {1, 5, FightResult::Waiting, 0.1f}},
@@ -194,7 +196,8 @@ TEST_F(EventReviewTest, AbovePromoterLevelTenTelevisionIsIncomeAndSponsorsAreCou
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Win, 0.5f},
                                       {{0, 6, FightResult::Lose, 0.1f}, {1, 5, FightResult::WinKO, 0.1f}});
     EventReview::Settle(ev);
-    // Audience 50, so television brings 2; purses: the won main fight and undercard, the lost one's loser share.
+    // Audience 50, so television brings 2; purses: the won main fight and undercard, the lost one's loser
+    // share.
     EXPECT_EQ(ev._eventIncome, 2 + (1'000 + 400 + 1'000) + 3'000 + sponsors);
     EXPECT_EQ(PrizeMoneyTotal(), 2 + 3'000);
     EXPECT_EQ(pd()._sponsorLevel, 10);  // 25 is far from the next sponsor's threshold

@@ -21,13 +21,14 @@ struct FightSpec {
 };
 
 class ReviewFixture : public RankFixture {
-protected:
+  protected:
     void SetUp() override {
         RankFixture::SetUp();
         // The set whose objective 9 rates events (target grade C).
         game().prefs().SetInt("ObjectiveSet", 2);
         std::vector<RosterEntry> roster;
-        for (int i = 0; i < 10; ++i) roster.push_back({WeightDivision::Heavy, BoxingLevel::National, 100 - 5 * i});
+        for (int i = 0; i < 10; ++i)
+            roster.push_back({WeightDivision::Heavy, BoxingLevel::National, 100 - 5 * i});
         UseRoster(roster);
         for (int i = 0; i < 10; ++i) BoxerAt(i).followers = 0;
     }
@@ -77,8 +78,12 @@ protected:
         return pd()._pastEvents.back();
     }
 
-    static std::int32_t FightCostsTotal() { return BankHandler::BankData().Outgoing(BankTransactionOutgoing::FightCosts); }
-    static std::int32_t PrizeMoneyTotal() { return BankHandler::BankData().Incoming(BankTransactionIncoming::PrizeMoney); }
+    static std::int32_t FightCostsTotal() {
+        return BankHandler::BankData().Outgoing(BankTransactionOutgoing::FightCosts);
+    }
+    static std::int32_t PrizeMoneyTotal() {
+        return BankHandler::BankData().Incoming(BankTransactionIncoming::PrizeMoney);
+    }
 
     // The rating objective's counter (objective 9 of set 2).
     static std::int32_t RatingCounter() {

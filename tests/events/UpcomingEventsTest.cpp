@@ -8,9 +8,9 @@ namespace {
 
 TEST(UpcomingEventsTest, ANewEventHasNoReviewFiguresYet) {
     UpcomingEvents e;
-    for (std::int32_t v : {e.EventSumOfAllFighters(), e.EventTicketSellVIP(), e.EventTicketSellGenerel(),
-                           e.EventGrade(), e.EventExpense(), e.EventIncome(), e.EventTVaudience(),
-                           e.EventFollowers()})
+    for (std::int32_t v :
+         {e.EventSumOfAllFighters(), e.EventTicketSellVIP(), e.EventTicketSellGenerel(), e.EventGrade(),
+          e.EventExpense(), e.EventIncome(), e.EventTVaudience(), e.EventFollowers()})
         EXPECT_EQ(v, -1);
     EXPECT_FLOAT_EQ(e.EventLevel(), -1.0f);
     EXPECT_FALSE(e.IsPopUpShow());
@@ -49,12 +49,25 @@ TEST(UpcomingEventsTest, TheRecordIsWrittenInDeclaredOrderAndReadsBackWhole) {
     to_json(j, e);
     std::vector<std::string> keys;
     for (const auto& item : j.items()) keys.push_back(item.key());
-    const std::vector<std::string> expected = {
-        "_mainEventId", "_upEventsName", "_isPopUpShow", "_mainFight", "_undercardsFight",
-        "_beforeEventPromoterFollowers", "_afterEventPromoterFollowers", "_beforeEventPromoterLevel",
-        "_afterEventPromoterLevel", "_eventSumOfAllFighters", "_eventTicketSellVIP", "_eventTicketSellGenerel",
-        "_eventGrade", "_eventExpense", "_eventIncome", "_eventTVaudience", "_eventFollowers", "_eventLevel",
-        "_isFightTimeSkiped"};
+    const std::vector<std::string> expected = {"_mainEventId",
+                                               "_upEventsName",
+                                               "_isPopUpShow",
+                                               "_mainFight",
+                                               "_undercardsFight",
+                                               "_beforeEventPromoterFollowers",
+                                               "_afterEventPromoterFollowers",
+                                               "_beforeEventPromoterLevel",
+                                               "_afterEventPromoterLevel",
+                                               "_eventSumOfAllFighters",
+                                               "_eventTicketSellVIP",
+                                               "_eventTicketSellGenerel",
+                                               "_eventGrade",
+                                               "_eventExpense",
+                                               "_eventIncome",
+                                               "_eventTVaudience",
+                                               "_eventFollowers",
+                                               "_eventLevel",
+                                               "_isFightTimeSkiped"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(j["_eventLevel"].dump(), "2.4");
 
@@ -74,7 +87,10 @@ TEST(UpcomingEventsTest, AWronglyTypedFieldMakesTheRecordUnreadable) {
 }
 
 TEST(UpcomingEventsTest, TheIdIsTheLowHalfOfTheTimeAndLookupsAlsoCompareTheFullTime) {
-    struct Case { std::uint64_t time; std::int32_t id; };
+    struct Case {
+        std::uint64_t time;
+        std::int32_t id;
+    };
     for (const Case& c : {Case{0x8000000000000001ULL, 1}, Case{0x8D0000007FFFFFFFULL, 0x7FFFFFFF},
                           Case{0x88000000FFFFFFFEULL, -2}, Case{0x8000000180000000ULL, INT32_MIN}}) {
         EXPECT_EQ(EventIdFromTime(static_cast<std::int64_t>(c.time)), c.id) << std::hex << c.time;

@@ -26,9 +26,9 @@ TEST_F(BoxerCareTest, TrainingStopsAtTenTimesTheCoachKnowledge) {
     b._stamina = 10;
     for (int i = 0; i < 40; ++i) b.Train();
 
-    EXPECT_EQ(b._power, 50);      // clamped at the cap
-    EXPECT_EQ(b._speed, 50);      // trained up, then clamped
-    EXPECT_EQ(b._chin, 60);       // at the cap already: untouched
+    EXPECT_EQ(b._power, 50);  // clamped at the cap
+    EXPECT_EQ(b._speed, 50);  // trained up, then clamped
+    EXPECT_EQ(b._chin, 60);   // at the cap already: untouched
     EXPECT_EQ(b._defense, 50);
     EXPECT_EQ(b._technique, 49);  // the modified value decides
     // Stamina is not clamped: the last step may pass the cap by up to three.
@@ -101,9 +101,15 @@ TEST_F(BoxerCareTest, InjuryKindLengthAndPopularity) {
         EXPECT_FLOAT_EQ(b._popularity, 0.45f);
         const double hours = (b.LastInjuryTime() - DateTime::Now()).TotalHours();
         switch (b.CurInjury) {
-            case Injury::BrokenLeg: EXPECT_NEAR(hours, 6, 1e-6); break;
-            case Injury::BrokenHand: EXPECT_NEAR(hours, 3, 1e-6); break;
-            case Injury::MuscleTear: EXPECT_NEAR(hours, 1, 1e-6); break;
+            case Injury::BrokenLeg:
+                EXPECT_NEAR(hours, 6, 1e-6);
+                break;
+            case Injury::BrokenHand:
+                EXPECT_NEAR(hours, 3, 1e-6);
+                break;
+            case Injury::MuscleTear:
+                EXPECT_NEAR(hours, 1, 1e-6);
+                break;
         }
         EXPECT_TRUE(b.IsInjured());
         kinds.insert(b.CurInjury);

@@ -1,4 +1,5 @@
-// What a decided fight does to a boxer: gain tables, statistic and follower gains, popularity, ranking points.
+// What a decided fight does to a boxer: gain tables, statistic and follower gains, popularity, ranking
+// points.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -16,7 +17,7 @@ using R = FightResult;
 TEST(BoxerGainTables, RowsAtTheirBorders) {
     struct Case {
         std::int32_t gap;
-        std::int32_t stat[4];       // Win, Lose, WinKO, LoseKO
+        std::int32_t stat[4];  // Win, Lose, WinKO, LoseKO
         std::int32_t followers[4];
     } cases[] = {
         {-30, {20, 4, 25, 2}, {30000, 700, 50000, 300}}, {-10, {20, 4, 25, 2}, {30000, 700, 50000, 300}},
@@ -32,8 +33,10 @@ TEST(BoxerGainTables, RowsAtTheirBorders) {
     const R results[] = {R::Win, R::Lose, R::WinKO, R::LoseKO};
     for (const Case& c : cases) {
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(Boxer::GetStatPoint(results[i], c.gap), c.stat[i]) << "gap " << c.gap << " result " << i;
-            EXPECT_EQ(Boxer::GetPopularity(results[i], c.gap), c.followers[i]) << "gap " << c.gap << " result " << i;
+            EXPECT_EQ(Boxer::GetStatPoint(results[i], c.gap), c.stat[i])
+                << "gap " << c.gap << " result " << i;
+            EXPECT_EQ(Boxer::GetPopularity(results[i], c.gap), c.followers[i])
+                << "gap " << c.gap << " result " << i;
         }
         EXPECT_EQ(Boxer::GetStatPoint(R::Waiting, c.gap), -1);
         EXPECT_EQ(Boxer::GetPopularity(R::Waiting, c.gap), -1);
@@ -41,7 +44,7 @@ TEST(BoxerGainTables, RowsAtTheirBorders) {
 }
 
 class BoxerProgressionTest : public OutcomeFixture {
-protected:
+  protected:
     static float Total(const Boxer& b) {
         return b._chin + b._power + b._speed + b._technique + b._defense + b._stamina;
     }
@@ -71,7 +74,7 @@ TEST_F(BoxerProgressionTest, StatisticPointsByCardLevel) {
         std::int32_t gap;
         float gained;
     } cases[] = {
-        {CardLevel::Prospect, R::Win, -3, 9},      {CardLevel::Journeyman, R::Win, -3, 7},  // 7.2
+        {CardLevel::Prospect, R::Win, -3, 9},     {CardLevel::Journeyman, R::Win, -3, 7},  // 7.2
         {CardLevel::Champion, R::Win, -5, 12},     // 11.5: halves go to the even number
         {CardLevel::HallOfFamer, R::Win, -5, 12},  // 12.5
         {CardLevel::Champion, R::WinKO, -10, 29},  // 28.75
@@ -96,9 +99,9 @@ TEST_F(BoxerProgressionTest, NinePointsGiveEachStatisticAtLeastOne) {
         Boxer b = Pool().at(0);
         const Boxer before = b;
         b.StatCalculation(R::Win, CardLevel::Prospect, -3);
-        const float gains[] = {b._power - before._power,         b._technique - before._technique,
-                               b._defense - before._defense,     b._speed - before._speed,
-                               b._stamina - before._stamina,     b._chin - before._chin};
+        const float gains[] = {b._power - before._power,     b._technique - before._technique,
+                               b._defense - before._defense, b._speed - before._speed,
+                               b._stamina - before._stamina, b._chin - before._chin};
         for (float g : gains) {
             EXPECT_GE(g, 1);
             EXPECT_LE(g, 4);  // one each, and the remainder 3 at most on one
@@ -174,7 +177,7 @@ TEST_F(BoxerProgressionTest, PopularityByPersonalityAndClamps) {
         float start, percentage, expected;
     } cases[] = {
         {BoxerPersonality::Hot_Headed, 0.5f, 0.05f, 0.55f}, {BoxerPersonality::Clown, 0.5f, 0.03f, 0.55f},
-        {BoxerPersonality::Humble, 0.5f, 0.05f, 0.57f},     // 0.025 rounds to 0.02
+        {BoxerPersonality::Humble, 0.5f, 0.05f, 0.57f},  // 0.025 rounds to 0.02
         {BoxerPersonality::Driven, 0.5f, 0.05f, 0.53f},     {BoxerPersonality::Trainer, 0.5f, 0.03f, 0.51f},
         {BoxerPersonality::Clown, 0.98f, 0.05f, 1.0f},      {BoxerPersonality::Laid_Back, 0.0f, -0.2f, 0.0f},
     };
@@ -241,7 +244,7 @@ TEST_F(BoxerProgressionTest, StreakBonusesOnPopularity) {
         std::int32_t winStreak, loseStreak;
         float expected;  // from 0.5, before any injury
     } cases[] = {
-        {R::Win, 4, 0, 0.56f},   // +0.01, then the fifth win +0.05
+        {R::Win, 4, 0, 0.56f},  // +0.01, then the fifth win +0.05
         {R::Win, 3, 0, 0.51f},
         {R::Lose, 0, 2, 0.37f},  // -0.03, then the third loss -0.1
         {R::LoseKO, 0, 1, 0.45f},
@@ -298,10 +301,10 @@ TEST_F(BoxerProgressionTest, RankingPointsWonAndLost) {
         std::int32_t myRank, oppRank;
         std::int32_t points;
     } cases[] = {
-        {WeightDivision::Heavy, R::Win, 4, 2, 50},      // beat a better boxer: 100 / 2
-        {WeightDivision::Middle, R::WinKO, 4, 8, 25},   // beat a worse boxer: back to 100 / 4
-        {WeightDivision::Welter, R::Lose, 5, 3, 16},    // 100 / 6
-        {WeightDivision::Cruiser, R::LoseKO, 2, 1, 33}, // 100 / 3
+        {WeightDivision::Heavy, R::Win, 4, 2, 50},       // beat a better boxer: 100 / 2
+        {WeightDivision::Middle, R::WinKO, 4, 8, 25},    // beat a worse boxer: back to 100 / 4
+        {WeightDivision::Welter, R::Lose, 5, 3, 16},     // 100 / 6
+        {WeightDivision::Cruiser, R::LoseKO, 2, 1, 33},  // 100 / 3
     };
     for (const Case& c : cases) {
         Boxer& me = *RankHandler::GetBoxerFromRank(c.division, c.myRank, BoxingLevel::World);

@@ -10,7 +10,7 @@
 namespace ringcraft::testing {
 
 class OutcomeFixture : public PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         SetFightRandom(game().platform().random.get());

@@ -10,7 +10,7 @@ namespace ringcraft::testing {
 namespace {
 
 class ObjectiveHandlerTest : public PlayerFixture {
-protected:
+  protected:
     template <typename T>
     std::shared_ptr<T> Active(int id) {
         auto o = std::dynamic_pointer_cast<T>(ObjectiveHandler::GetObjective(id));

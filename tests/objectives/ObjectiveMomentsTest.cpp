@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "economy/PackSystemManager.h"
 #include "events/EventReview.h"
 #include "fight/FightFixture.h"
-#include "economy/PackSystemManager.h"
 #include "objectives/ObjectiveHandler.h"
 #include "platform/Log.h"
 #include "rankings/RankHandler.h"
@@ -33,7 +33,7 @@ struct Moment {
 void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 
 class ObjectiveMomentsTest : public FightFixture, public ::testing::WithParamInterface<Moment> {
-public:
+  public:
     using FightFixture::Fund;
     using FightFixture::gh;
     using FightFixture::NonSpongeId;
@@ -72,8 +72,8 @@ public:
         const std::int32_t champ = RankHandler::GetChampId(mine.Weight, mine.LevelOfBoxer);
         if (champion) return champ;
         for (const Boxer& b : GameData::Instance()->AllBoxers())
-            if (!b.Buyable && b.Weight == mine.Weight && b.LevelOfBoxer == mine.LevelOfBoxer && b.ID != champ &&
-                !b.IsRetired)
+            if (!b.Buyable && b.Weight == mine.Weight && b.LevelOfBoxer == mine.LevelOfBoxer &&
+                b.ID != champ && !b.IsRetired)
                 return b.ID;
         ADD_FAILURE() << "no computer boxer shares the table";
         return -1;
@@ -81,7 +81,7 @@ public:
 
     // Books the first pool boxer against `opponent` (-1: the first computer boxer) and fights the pattern.
     void Bout(const std::string& pattern, bool mainEvent, std::int32_t opponent = -1, bool leave = true,
-               const std::function<void()>& beforeBooking = {}) {
+              const std::function<void()>& beforeBooking = {}) {
         playerId = Sign(0).ID;
         if (beforeBooking) beforeBooking();
         opponentId = opponent >= 0 ? opponent : Opponents().at(0).ID;
@@ -204,7 +204,8 @@ TEST_P(ObjectiveMomentsTest, TheMomentMovesItsObjective) {
     m.act(*this);
     if (m.advances) {
         const int after = Progress(m.objective);
-        EXPECT_TRUE(after == -1 || after > before) << m.name << ": objective " << m.objective << " still at " << after;
+        EXPECT_TRUE(after == -1 || after > before)
+            << m.name << ": objective " << m.objective << " still at " << after;
     } else {
         EXPECT_EQ(Progress(m.objective), before) << m.name;
     }
@@ -232,8 +233,7 @@ TEST_P(CleanSweepTest, FiveUnlockedUnlocksTheSixth) {
     EXPECT_TRUE(ObjectiveHandler::IsUnlocked(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstSet, CleanSweepTest,
-                         ::testing::Values(Moment{"Set1", 1, 0, true, nullptr}),
+INSTANTIATE_TEST_SUITE_P(FirstSet, CleanSweepTest, ::testing::Values(Moment{"Set1", 1, 0, true, nullptr}),
                          [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
 
 // A report that nobody connected is an error the start refuses and the log names, never a silent skip.

@@ -53,7 +53,8 @@ TEST(ObjectiveRecord, EveryKindHasItsNameAndFieldsInOrder) {
         Json j = o->ToJson();
         std::vector<std::string> keys;
         for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-        EXPECT_EQ(keys, (std::vector<std::string>{"ID", "Name", "Description", "Reward", k.target, k.counter}));
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"ID", "Name", "Description", "Reward", k.target, k.counter}));
         EXPECT_EQ(j[k.target], 3);
         EXPECT_EQ(j[k.counter], 2);
 

@@ -1,27 +1,26 @@
 // The cloud client against the in-memory service: accounts, the cloud copy, restores and referral payments.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
 
+#include "CloudTestSupport.h"
 #include "cli/Options.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
-#include "objectives/ObjectiveHandler.h"
-#include "rankings/RankHandler.h"
+#include "economy/BankHandler.h"
 #include "economy/PackSystemManager.h"
 #include "economy/UnloackCardList.h"
-#include "economy/BankHandler.h"
+#include "objectives/ObjectiveHandler.h"
 #include "persistence/CloudApi.h"
 #include "persistence/DatabaseHandler.h"
 #include "persistence/SerializationHandler.h"
+#include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "ui/LoadingHandler.h"
 #include "ui/SettingsUI.h"
 #include "ui/UIHandler.h"
-#include "CloudTestSupport.h"
 
 namespace ringcraft::testing {
 namespace {
@@ -30,11 +29,12 @@ namespace fs = std::filesystem;
 constexpr const char* kNetwork = "CloudException: A network error has occurred.";
 
 class CloudClientTest : public CloudGameTest {
-protected:
+  protected:
     // Every notice raised, in order: "success" or "fail: <text>".
     void Listen() {
         FireBaseHandler::OnSuccess.Add("test", [this] { notices_.push_back("success"); });
-        FireBaseHandler::OnFail.Add("test", [this](const std::string& e) { notices_.push_back("fail: " + e); });
+        FireBaseHandler::OnFail.Add("test",
+                                    [this](const std::string& e) { notices_.push_back("fail: " + e); });
     }
     // Local state worth carrying: cash, and card and pack files written by their own owners.
     void MakeLocalProgress(int cash) {
@@ -55,7 +55,8 @@ TEST_F(CloudClientTest, WithoutAServiceEveryRequestFailsOnTheNextFrame) {
     EXPECT_TRUE(notices_.empty()) << "completions wait for the frame loop";
     EXPECT_EQ(Loading(), 2);
     Frames();
-    EXPECT_EQ(notices_, (std::vector<std::string>{std::string("fail: ") + kNetwork, std::string("fail: ") + kNetwork}));
+    EXPECT_EQ(notices_,
+              (std::vector<std::string>{std::string("fail: ") + kNetwork, std::string("fail: ") + kNetwork}));
     EXPECT_EQ(Loading(), 0);
     EXPECT_FALSE(cloud().IsDeviceAuthentication);
 }
@@ -138,7 +139,7 @@ TEST_F(CloudClientTest, SigningInOnASecondDeviceRestoresPlayerCardsAndPacksOnly)
 
     StartOn(1);
     MakeLocalProgress(15);  // bank files
-    RankHandler::Data();  // loaded, then written
+    RankHandler::Data();    // loaded, then written
     RankHandler::Save();
     ObjectiveHandler::WinFight();
     GameData::Instance()->SetOpponentBoxerData(GameData::Instance()->OpponentBoxerData());
@@ -215,10 +216,17 @@ TEST_F(CloudClientTest, ACloudCopyThatWouldLoseProgressIsRefusedAndTheLocalGameK
         const char* key;               // what the player is told
     };
     const std::vector<Case> cases = {
-        {"empty player state", [&] { service_.Put("users/uid1/userData/playerData", Json::object()); }, "popup.cloudincomplete"},
-        {"a field missing", [&] { service_.Put("users/uid1/userData/playerData", partial); }, "popup.cloudincomplete"},
-        {"a field of another kind", [&] { service_.Put("users/uid1/userData/playerData", wrongKind); }, "popup.cloudincomplete"},
-        {"no player state", [&] { service_.Put("users/uid1/userData", {{"cardData", saved["userData"]["cardData"]}}); }, "popup.cloudnosave"},
+        {"empty player state", [&] { service_.Put("users/uid1/userData/playerData", Json::object()); },
+         "popup.cloudincomplete"},
+        {"a field missing", [&] { service_.Put("users/uid1/userData/playerData", partial); },
+         "popup.cloudincomplete"},
+        {"a field of another kind", [&] { service_.Put("users/uid1/userData/playerData", wrongKind); },
+         "popup.cloudincomplete"},
+        {"no player state",
+         [&] {
+             service_.Put("users/uid1/userData", {{"cardData", saved["userData"]["cardData"]}});
+         },
+         "popup.cloudnosave"},
         {"never saved", [&] { service_.tree["users"].erase("uid1"); }, "popup.cloudnosave"},
         {"unreachable", [&] { service_.unreachable = true; }, "popup.cloudoffline"},
     };
@@ -295,7 +303,8 @@ TEST_F(CloudClientTest, AnAccountAnswerWithoutAUsableSessionIsAnErrorNeverASignI
                 cloud().RegistrationFunction("ann@ring.test", "secret1");
             Frames();
             ASSERT_EQ(notices_.size(), 1u) << what << " " << path;
-            EXPECT_EQ(notices_[0], "fail: CloudException: " + LanguageHandler::Instance()->GetText("popup.cloudbadanswer"))
+            EXPECT_EQ(notices_[0],
+                      "fail: CloudException: " + LanguageHandler::Instance()->GetText("popup.cloudbadanswer"))
                 << what << " " << path;
             EXPECT_FALSE(cloud().IsDeviceAuthentication) << what;
             EXPECT_TRUE(cloud().UserID.empty()) << what;
@@ -314,8 +323,12 @@ TEST_F(CloudClientTest, APasswordChangeRaisesSuccessOncePerStep) {
     };
     const std::vector<Case> cases = {
         {"secret1", "better22", {"success", "success"}},
-        {"secret1", "abc", {"success", "fail: CloudException: The password must be 6 characters long or more."}},
-        {"nope000", "better22", {"fail: CloudException: The password is invalid or the user does not have a password."}},
+        {"secret1",
+         "abc",
+         {"success", "fail: CloudException: The password must be 6 characters long or more."}},
+        {"nope000",
+         "better22",
+         {"fail: CloudException: The password is invalid or the user does not have a password."}},
     };
     StartOn(0);
     Register("ann@ring.test");
@@ -338,7 +351,8 @@ TEST_F(CloudClientTest, APasswordChangeRaisesSuccessOncePerStep) {
 TEST_F(CloudClientTest, AFullSaveKeepsTheRedemptionCountsOthersRaisedEvenWhenSignedOutAtOnce) {
     StartOn(0);
     Register("ann@ring.test");
-    service_.Put("users/uid1/referral", {{"referralCode", "RCab12"}, {"previousRedemCount", 1}, {"currentRedemCount", 3}});
+    service_.Put("users/uid1/referral",
+                 {{"referralCode", "RCab12"}, {"previousRedemCount", 1}, {"currentRedemCount", 3}});
     GameHandler::Instance()->PlayerData().SetReferCode("RCab12");
     cloud().OnDatabaseSaveDataFunction();
     cloud().SignOutFunction();  // a new game: saved, then signed out at once
@@ -412,7 +426,8 @@ TEST_F(CloudClientTest, RedeemingPaysTheRedeemerAndCountsForTheOwner) {
         notices_.clear();
         cloud().OnReferralCodeCheckForReward(c.code);
         Frames();
-        EXPECT_EQ(notices_, std::vector<std::string>{"fail: " + LanguageHandler::Instance()->GetText(c.key)}) << c.code;
+        EXPECT_EQ(notices_, std::vector<std::string>{"fail: " + LanguageHandler::Instance()->GetText(c.key)})
+            << c.code;
         EXPECT_EQ(Cash() - cash, 10000) << c.code;
         EXPECT_EQ(Loading(), 0);
     }
@@ -430,16 +445,32 @@ TEST_F(CloudClientTest, ARedemptionThatCannotBeMadeAlwaysTellsThePlayerWhy) {
     };
     const std::vector<Case> cases = {
         {"signed out", [] {}, "popup.signinfirst"},
-        {"the session ended elsewhere", [&] { Register("friend@ring.test"); service_.sessions.clear(); }, "popup.signinfirst"},
-        {"unreachable", [&] { Register("friend@ring.test"); service_.unreachable = true; }, "popup.cloudoffline"},
-        {"too many tries", [&] {
+        {"the session ended elsewhere",
+         [&] {
              Register("friend@ring.test");
-             http_->responder = [](const HttpRequest&) { return HttpResponse{429, R"({"error":"too-many-requests"})", ""}; };
-         }, "popup.cloudbusy"},
-        {"an answer without the owner", [&] {
+             service_.sessions.clear();
+         },
+         "popup.signinfirst"},
+        {"unreachable",
+         [&] {
+             Register("friend@ring.test");
+             service_.unreachable = true;
+         },
+         "popup.cloudoffline"},
+        {"too many tries",
+         [&] {
+             Register("friend@ring.test");
+             http_->responder = [](const HttpRequest&) {
+                 return HttpResponse{429, R"({"error":"too-many-requests"})", ""};
+             };
+         },
+         "popup.cloudbusy"},
+        {"an answer without the owner",
+         [&] {
              Register("friend@ring.test");
              http_->responder = [](const HttpRequest&) { return HttpResponse{200, R"({"ok":1})", ""}; };
-         }, "popup.clouderror"},
+         },
+         "popup.clouderror"},
     };
     for (const auto& c : cases) {
         devices_.push_back(std::make_unique<TempDir>());
@@ -459,7 +490,8 @@ TEST_F(CloudClientTest, ARedemptionThatCannotBeMadeAlwaysTellsThePlayerWhy) {
         ASSERT_NE(told, nullptr) << c.what;
         EXPECT_EQ(told->Message.text, LanguageHandler::Instance()->GetText(c.key)) << c.what;
         EXPECT_EQ(Cash(), cash) << c.what;
-        EXPECT_FALSE(GameHandler::Instance()->PlayerData().HasBeenRefered()) << c.what << ": it may be tried again";
+        EXPECT_FALSE(GameHandler::Instance()->PlayerData().HasBeenRefered())
+            << c.what << ": it may be tried again";
         EXPECT_EQ(Loading(), 0) << c.what;
     }
     EXPECT_EQ(service_.Node("users/uid1/referral/currentRedemCount"), nullptr) << "no redemption was counted";
@@ -470,8 +502,8 @@ TEST_F(CloudClientTest, AReferralCodeThatCannotBeStoredTellsThePlayer) {
     Register("owner@ring.test");
     http_->responder = [](const HttpRequest&) { return HttpResponse{503, R"({"error":"unavailable"})", ""}; };
     std::string stored;
-    cloud().databaseHandler->FunctionToCreateReferalCode("RCab12", [] { return std::string("RCcd34"); },
-                                                         [&stored](const std::string& s) { stored = s; });
+    cloud().databaseHandler->FunctionToCreateReferalCode(
+        "RCab12", [] { return std::string("RCcd34"); }, [&stored](const std::string& s) { stored = s; });
     Frames();
     EXPECT_EQ(stored, "Error");
     DialogPopup* told = UIHandler::Instance()->DialogBox.Top();

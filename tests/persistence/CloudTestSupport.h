@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "FakeCloudService.h"
 #include "game/Game.h"
 #include "persistence/FireBaseHandler.h"
 #include "platform/HttpClient.h"
 #include "support/TestGame.h"
-#include "FakeCloudService.h"
 
 namespace ringcraft::testing {
 
 class CloudGameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         http_->responder = service_.Responder();
         devices_.push_back(std::make_unique<TempDir>());

@@ -12,16 +12,16 @@
 namespace ringcraft::testing {
 
 class FakeCloudService {
-public:
+  public:
     static constexpr const char* kBase = "http://cloud.test";
 
     struct Account {
         std::string uid, email, password, displayName;
     };
-    std::map<std::string, Account> accounts;     // by e-mail
-    std::map<std::string, std::string> sessions; // token -> uid
-    std::set<std::string> recentlySignedIn;      // tokens re-authenticated
-    std::set<std::string> redeemers;             // uids that redeemed a code
+    std::map<std::string, Account> accounts;      // by e-mail
+    std::map<std::string, std::string> sessions;  // token -> uid
+    std::set<std::string> recentlySignedIn;       // tokens re-authenticated
+    std::set<std::string> redeemers;              // uids that redeemed a code
     std::vector<std::string> resetMails;
     Json tree = Json::object();
     bool unreachable = false;
@@ -58,7 +58,8 @@ public:
         if (m == "POST" && path == "/v1/accounts") {
             if (auto e = CheckCredentials(body)) return *e;
             std::string email = body["email"];
-            if (accounts.count(email)) return Error(409, "email-in-use", "The email address is already in use by another account.");
+            if (accounts.count(email))
+                return Error(409, "email-in-use", "The email address is already in use by another account.");
             Account a{"uid" + std::to_string(accounts.size() + 1), email, body["password"], ""};
             accounts[email] = a;
             return Ok(201, {{"uid", a.uid}, {"email", email}, {"token", NewToken(a.uid)}});
@@ -67,10 +68,15 @@ public:
             if (auto e = CheckCredentials(body)) return *e;
             auto it = accounts.find(body["email"].get<std::string>());
             if (it == accounts.end())
-                return Error(404, "user-not-found", "There is no user record corresponding to this identifier. The user may have been deleted.");
+                return Error(404, "user-not-found",
+                             "There is no user record corresponding to this identifier. The user may have "
+                             "been deleted.");
             if (it->second.password != body["password"])
-                return Error(401, "wrong-password", "The password is invalid or the user does not have a password.");
-            return Ok(200, {{"uid", it->second.uid}, {"email", it->second.email}, {"token", NewToken(it->second.uid)}});
+                return Error(401, "wrong-password",
+                             "The password is invalid or the user does not have a password.");
+            return Ok(
+                200,
+                {{"uid", it->second.uid}, {"email", it->second.email}, {"token", NewToken(it->second.uid)}});
         }
         if (m == "POST" && path == "/v1/password-resets") {
             std::string email = body.value("email", "");
@@ -88,14 +94,17 @@ public:
         }
         if (path == "/v1/session/reauth" && m == "POST") {
             if (body.value("password", "") != me.password)
-                return Error(401, "wrong-password", "The password is invalid or the user does not have a password.");
+                return Error(401, "wrong-password",
+                             "The password is invalid or the user does not have a password.");
             recentlySignedIn.insert(token);
             return Ok(200, Json::object());
         }
         if (path == "/v1/account/password" && m == "PUT") {
-            if (!recentlySignedIn.count(token)) return Error(403, "requires-recent-login", "This operation requires a recent sign-in.");
+            if (!recentlySignedIn.count(token))
+                return Error(403, "requires-recent-login", "This operation requires a recent sign-in.");
             std::string pw = body.value("newPassword", "");
-            if (pw.size() < 6) return Error(400, "weak-password", "The password must be 6 characters long or more.");
+            if (pw.size() < 6)
+                return Error(400, "weak-password", "The password must be 6 characters long or more.");
             me.password = pw;
             for (auto it = sessions.begin(); it != sessions.end();)
                 it = it->second == uid ? sessions.erase(it) : std::next(it);
@@ -149,7 +158,7 @@ public:
         return Error(404, "not-found", "No such operation.");
     }
 
-private:
+  private:
     static std::vector<std::string> Split(const std::string& path) {
         std::vector<std::string> out;
         std::string cur;
@@ -199,7 +208,8 @@ private:
     static std::optional<HttpResponse> CheckCredentials(const Json& body) {
         std::string email = body.is_object() ? body.value("email", "") : "";
         if (email.empty()) return Error(400, "missing-email", "An email address must be provided.");
-        if (email.find('@') == std::string::npos) return Error(400, "invalid-email", "The email address is badly formatted.");
+        if (email.find('@') == std::string::npos)
+            return Error(400, "invalid-email", "The email address is badly formatted.");
         if (body.value("password", "").size() < 6)
             return Error(400, "weak-password", "The password must be 6 characters long or more.");
         return std::nullopt;

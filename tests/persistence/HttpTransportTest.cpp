@@ -1,7 +1,6 @@
 // The HTTP transports: a real exchange over libcurl, completions on the pumping thread in arrival order.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -78,9 +77,11 @@ void PumpUntil(IHttpClient& http, F done) {
 TEST(HttpTransport, CurlSendsTheRequestAndHandsTheAnswerToThePumpingThread) {
     Listener l;
     std::string received;
-    std::thread server = ServeOnce(
-        l, "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: 15\r\nConnection: close\r\n\r\n{\"code\":\"RCa\"}\n",
-        &received);
+    std::thread server =
+        ServeOnce(l,
+                  "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: "
+                  "15\r\nConnection: close\r\n\r\n{\"code\":\"RCa\"}\n",
+                  &received);
     auto http = std::make_shared<CurlHttpClient>();
     CloudApi api(http, "http://127.0.0.1:" + std::to_string(l.port) + "/", "");
     api.SetToken("tok-1");
@@ -137,8 +138,8 @@ TEST(HttpTransport, AServiceThatHangsOnOneRequestDelaysNoOther) {
     std::atomic<bool> release{false};
     std::thread hanging = HangOnce(hung, release);
     std::string received;
-    std::thread answering = ServeOnce(
-        live, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}", &received);
+    std::thread answering =
+        ServeOnce(live, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}", &received);
     bool slowDone = false, fastDone = false;
     {
         auto http = std::make_shared<CurlHttpClient>();
@@ -162,8 +163,8 @@ TEST(HttpTransport, ASignOutWaitsForTheRequestsSentBeforeIt) {
     std::atomic<bool> release{false};
     std::thread hanging = HangOnce(hung, release);
     std::string received;
-    std::thread answering = ServeOnce(
-        live, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n", &received);
+    std::thread answering =
+        ServeOnce(live, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n", &received);
     auto http = std::make_shared<CurlHttpClient>();
     std::vector<std::string> finished;
     http->Send({"PATCH", "http://127.0.0.1:" + std::to_string(hung.port) + "/v1/db/users/u1", {}, "{}"},
@@ -202,8 +203,8 @@ TEST(HttpTransport, AnAnswerOverTheSizeLimitIsAFailureNotATruncatedBody) {
     Listener l;
     std::string received;
     const std::string big(4096, 'x');
-    std::thread server = ServeOnce(
-        l, "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n" + big, &received);
+    std::thread server =
+        ServeOnce(l, "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n" + big, &received);
     CurlHttpClient::Limits limits;
     limits.maxAnswerBytes = 1024;
     auto http = std::make_shared<CurlHttpClient>(limits);
@@ -221,7 +222,9 @@ TEST(HttpTransport, AnAnswerOverTheSizeLimitIsAFailureNotATruncatedBody) {
 TEST(HttpTransport, CompletionsRunAtThePumpInTheOrderTheAnswersArrived) {
     auto http = std::make_shared<FakeHttpClient>();
     http->hold = true;
-    http->responder = [](const HttpRequest& r) { return HttpResponse{200, "{\"path\":\"" + r.url + "\"}", ""}; };
+    http->responder = [](const HttpRequest& r) {
+        return HttpResponse{200, "{\"path\":\"" + r.url + "\"}", ""};
+    };
     CloudApi api(http, "", "");
     std::vector<std::string> ran;
     for (const char* p : {"/a", "/b", "/c"})
@@ -255,7 +258,8 @@ TEST(HttpTransport, ServiceErrorsBecomeTheirMessage) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {{401, R"({"error":"wrong-password","message":"The password is invalid."})", ""}, "wrong-password",
+        {{401, R"({"error":"wrong-password","message":"The password is invalid."})", ""},
+         "wrong-password",
          "CloudException: The password is invalid."},
         {{500, "oops", ""}, "", "CloudException: The service answered 500."},
         {{0, "", "refused"}, "network", "CloudException: A network error has occurred."},

@@ -25,7 +25,9 @@ std::string ReadAll(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // The ways a file goes bad; "unreadable" is the system refusing the read (EACCES), the file itself whole.
 struct Damage {
@@ -52,7 +54,7 @@ const std::vector<Damage>& Damages() {
 }
 
 class SaveFaultsTest : public testing::PlayerFixture {
-protected:
+  protected:
     // Two boxers signed and money moved: a returning player's folder, kept as a snapshot.
     void SetUp() override {
         PlayerFixture::SetUp();
@@ -86,7 +88,8 @@ protected:
         Platform p = testing::MakeTestPlatform(dataDir());
         if (d.unreadable) {
             const std::string denied = fs::path(path).lexically_normal().string();
-            p.files->SetReadFaultInjector([denied](const std::string& at) { return at == denied ? EACCES : 0; });
+            p.files->SetReadFaultInjector(
+                [denied](const std::string& at) { return at == denied ? EACCES : 0; });
             p.prefs->Load();  // read again, now through the refusing layer
         }
         game_ = std::make_unique<Game>(std::move(p), GameStart::Direct);
@@ -171,9 +174,9 @@ TEST_F(SaveFaultsTest, PlayerFileAheadOfTheBankKeepsItsCash) {
 // However the preferences are lost, the returning player keeps every save: the tutorial gate is decided from
 // the player file on disk and the preferences that can be worked out are written again.
 TEST_F(SaveFaultsTest, LostPreferencesKeepEverySave) {
-    const std::vector<std::string> saves = {"PlayerData/PlayerData.json", "BankData/BankData.json",
+    const std::vector<std::string> saves = {"PlayerData/PlayerData.json",   "BankData/BankData.json",
                                             "BankData/FilterBankData.json", "CardData/CardData.json",
-                                            "PackData/PackData.json", "RankData/RankData.json"};
+                                            "PackData/PackData.json",       "RankData/RankData.json"};
     std::map<std::string, std::string> before;
     for (const auto& rel : saves) before[rel] = ReadAll(snapshot_ + "/" + rel);
     for (const Damage& d : Damages()) {
@@ -191,9 +194,11 @@ TEST_F(SaveFaultsTest, LostPreferencesKeepEverySave) {
         EXPECT_EQ(game().prefs().GetString("PackData"), "Pack Save");
         EXPECT_GE(game().prefs().GetInt("remainingEvents"), 1);
         EXPECT_GE(game().prefs().GetInt("ObjectiveSet"), 1);
-        for (const auto& rel : {"PlayerData/PlayerData.json", "BankData/BankData.json", "RankData/RankData.json"})
+        for (const auto& rel :
+             {"PlayerData/PlayerData.json", "BankData/BankData.json", "RankData/RankData.json"})
             EXPECT_EQ(ReadAll(dataDir() + "/" + rel), before[rel]) << rel;
-        if (d.unreadable) EXPECT_TRUE(SetAside("Preferences.json").empty());
+        if (d.unreadable)
+            EXPECT_TRUE(SetAside("Preferences.json").empty());
         else  // a file that still reads is rewritten whole; only one that does not is set aside
             EXPECT_EQ(SetAside("Preferences.json").size(), d.make("{}") == "{}" ? 0u : 1u);
     }

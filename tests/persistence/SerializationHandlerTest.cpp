@@ -1,4 +1,5 @@
-// Save files: the tutorial gate, byte-identical round trips, damaged files set aside, DeleteAll, atomic writes.
+// Save files: the tutorial gate, byte-identical round trips, damaged files set aside, DeleteAll, atomic
+// writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,8 +49,7 @@ TEST_F(SaveFiles, TutorialGateIsOnFolderAndStep) {
         {"PlayerData", [] { return SerializationHandler::playerDataLocation(); }, "PlayerData.json",
          R"({"_playerName":"Stored","_boxers":[],"_cash":777,"_gymLevel":1,"_sponsorLevel":0})",
          [] { return SerializationHandler::LoadPlayerData()._playerName == "Stored"; }},
-        {"BankData", [] { return SerializationHandler::bankDataLocation(); }, "BankData.json",
-         kBankWith4321,
+        {"BankData", [] { return SerializationHandler::bankDataLocation(); }, "BankData.json", kBankWith4321,
          [] { return SerializationHandler::LoadBankData()._prizeMoney == 4321; }},
         {"CardData", [] { return SerializationHandler::CardDataLocation(); }, "CardData.json",
          R"({"unlockedBoxerCardList":[{"ID":3,"FirstName":"Stored"}]})",
@@ -103,14 +103,15 @@ TEST_F(SaveFiles, DamagedFilesAreSetAsideNotOverwritten) {
     game().prefs().SetInt("Tutorial_Step", 13);
     const std::string path = SerializationHandler::playerDataLocation() + "PlayerData.json";
     const std::vector<std::string> damaged = {
-        R"({"_playerName":"Trunc)",            // truncated
-        R"({"_playerName":42})",               // wrong type
-        std::string(64, '\0'),                 // a file of zeros
-        "\xFF\xFE{}",                          // invalid UTF-8
-        "[1,2,3]",                             // not an object
+        R"({"_playerName":"Trunc)",  // truncated
+        R"({"_playerName":42})",     // wrong type
+        std::string(64, '\0'),       // a file of zeros
+        "\xFF\xFE{}",                // invalid UTF-8
+        "[1,2,3]",                   // not an object
     };
     for (const auto& bytes : damaged) {
-        for (const auto& e : fs::directory_iterator(SerializationHandler::playerDataLocation())) fs::remove(e.path());
+        for (const auto& e : fs::directory_iterator(SerializationHandler::playerDataLocation()))
+            fs::remove(e.path());
         WriteAll(path, bytes);
         PlayerData p = SerializationHandler::LoadPlayerData();
         EXPECT_EQ(p._playerName, "Player");
@@ -133,7 +134,8 @@ TEST_F(SaveFiles, InterruptedWriteKeepsOldFile) {
     SerializationHandler::SavePlayerData(p);
     const std::string path = SerializationHandler::playerDataLocation() + "PlayerData.json";
     const std::string before = ReadAll(path);
-    for (WriteStage failAt : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp, WriteStage::Rename}) {
+    for (WriteStage failAt :
+         {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp, WriteStage::Rename}) {
         game().files().SetFaultInjector([failAt](WriteStage s, const std::string&) { return s == failAt; });
         p._cash = 999;
         EXPECT_NO_THROW(SerializationHandler::SavePlayerData(p));  // kept unsaved, never thrown at the game
@@ -166,9 +168,10 @@ TEST_F(SaveFiles, DeleteAllKeepsCardAndPackFolders) {
 
     SerializationHandler::DeleteAll();
 
-    for (auto folder : {SerializationHandler::bankDataLocation(), SerializationHandler::objectiveDataLocation(),
-                        SerializationHandler::playerDataLocation(), SerializationHandler::rankDataLocation(),
-                        SerializationHandler::opponentBoxerDataLocation()})
+    for (auto folder :
+         {SerializationHandler::bankDataLocation(), SerializationHandler::objectiveDataLocation(),
+          SerializationHandler::playerDataLocation(), SerializationHandler::rankDataLocation(),
+          SerializationHandler::opponentBoxerDataLocation()})
         EXPECT_FALSE(fs::exists(folder)) << folder;
     EXPECT_TRUE(fs::exists(SerializationHandler::CardDataLocation() + "CardData.json"));
     EXPECT_TRUE(fs::exists(SerializationHandler::PackDataLocation() + "PackData.json"));

@@ -12,18 +12,21 @@ namespace {
 
 // Sets TZ for one test and puts the old value back.
 class ZoneGuard {
-public:
+  public:
     explicit ZoneGuard(const char* tz) {
         if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
         ::setenv("TZ", tz, 1);
         ::tzset();
     }
     ~ZoneGuard() {
-        if (had_) ::setenv("TZ", old_.c_str(), 1); else ::unsetenv("TZ");
+        if (had_)
+            ::setenv("TZ", old_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 
-private:
+  private:
     std::string old_;
     bool had_ = false;
 };

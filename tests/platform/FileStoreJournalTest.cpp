@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileStoreJournalTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "ringcraft-journal-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -83,11 +82,13 @@ TEST_F(FileStoreJournalTest, RecoverFinishesAJournalledSaveAndDropsAnUnjournalle
         fs::create_directories(dir_);
         Put(P("PlayerData/PlayerData.json"), "old cash");
         Put(P("BankData/BankData.json"), "old bank");
-        const std::string t1 = P("PlayerData/PlayerData.json.tmp-1-1"), t2 = P("BankData/BankData.json.tmp-1-2");
+        const std::string t1 = P("PlayerData/PlayerData.json.tmp-1-1"),
+                          t2 = P("BankData/BankData.json.tmp-1-2");
         Put(t1, "new cash");
         Put(t2, "new bank");
         if (c.journal) {
-            std::string text = t1 + "\t" + P("PlayerData/PlayerData.json") + "\n" + t2 + "\t" + P("BankData/BankData.json");
+            std::string text =
+                t1 + "\t" + P("PlayerData/PlayerData.json") + "\n" + t2 + "\t" + P("BankData/BankData.json");
             if (!c.tornLastLine) text += "\n";
             Put(P(".commit-journal"), text);
         }
@@ -103,8 +104,8 @@ TEST_F(FileStoreJournalTest, RecoverFinishesAJournalledSaveAndDropsAnUnjournalle
 TEST_F(FileStoreJournalTest, FailureAtEveryStageOfABatchLeavesTheOldSetOrTheNewNeverAMix) {
     const std::vector<std::string> keys = {P("PlayerData/PlayerData.json"), P("BankData/BankData.json"),
                                            P("BankData/FilterBankData.json")};
-    for (WriteStage stage : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp, WriteStage::Rename,
-                             WriteStage::SyncDir}) {
+    for (WriteStage stage : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp,
+                             WriteStage::Rename, WriteStage::SyncDir}) {
         for (std::size_t failing = 0; failing < keys.size(); ++failing) {
             SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(stage) << ", file " << failing);
             fs::remove_all(dir_);
@@ -112,9 +113,8 @@ TEST_F(FileStoreJournalTest, FailureAtEveryStageOfABatchLeavesTheOldSetOrTheNewN
             store_ = MakeDiskFileStore();
             Put(keys[0], "old cash");
             Put(keys[1], "old bank");  // the ledger is new in this batch
-            store_->SetFaultInjector([&](WriteStage s, const std::string& path) {
-                return s == stage && path == keys[failing];
-            });
+            store_->SetFaultInjector(
+                [&](WriteStage s, const std::string& path) { return s == stage && path == keys[failing]; });
             store_->BeginBatch();
             store_->WriteFile(keys[0], "new cash");
             store_->WriteFile(keys[1], "new bank");

@@ -1,18 +1,16 @@
 // The file stores: atomic writes under injected failures, read limits, setting files aside, batches.
-#include "platform/FileStore.h"
-
 #include <gtest/gtest.h>
-
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/FileStore.h"
 #include "platform/Log.h"
 
 namespace ringcraft {
@@ -21,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileStoreDiskTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "ringcraft-fs-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -54,8 +52,8 @@ TEST_F(FileStoreDiskTest, WriteCreatesFoldersReplacesContentAndCounts) {
 }
 
 TEST_F(FileStoreDiskTest, FailureAtAnyStageLeavesOldFileAndNoTemporary) {
-    for (WriteStage stage : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp, WriteStage::Rename,
-                             WriteStage::SyncDir}) {
+    for (WriteStage stage : {WriteStage::OpenTemp, WriteStage::WriteTemp, WriteStage::SyncTemp,
+                             WriteStage::Rename, WriteStage::SyncDir}) {
         SCOPED_TRACE(static_cast<int>(stage));
         for (bool hadOld : {true, false}) {
             const std::string path = P("Player/PlayerData.json");
@@ -125,7 +123,7 @@ TEST_F(FileStoreDiskTest, MoveAsideAddsCounterWhenNameIsTaken) {
 
 // Batch behaviour is shared; run it on both stores.
 class FileStoreBatchTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam()) {
             std::string tmpl = (fs::temp_directory_path() / "ringcraft-batch-XXXXXX").string();
@@ -189,9 +187,11 @@ TEST_P(FileStoreBatchTest, FailedFileInCommitKeepsTheWholeBatchUnsavedUntilTheNe
     store_->WriteFile(P("b.json"), "old b");
     std::vector<std::string> told;  // "" for recovered
     store_->SetFailureHandler([&](const SaveFailure* f) { told.push_back(f ? f->message : ""); });
-    store_->SetFaultInjector([this](WriteStage s, const std::string& path) {
-        return s == WriteStage::Rename && path == P("b.json");
-    }, ENOSPC);
+    store_->SetFaultInjector(
+        [this](WriteStage s, const std::string& path) {
+            return s == WriteStage::Rename && path == P("b.json");
+        },
+        ENOSPC);
     store_->BeginBatch();
     store_->WriteFile(P("a.json"), "new a");
     store_->WriteFile(P("b.json"), "new b");
@@ -253,7 +253,8 @@ TEST(FileStoreMemoryTest, FoldersAndMoveAside) {
 
     store->WriteFile("/data//PackData/PackData.json", "x");
     EXPECT_TRUE(store->FileExists("/data/PackData/PackData.json"));
-    EXPECT_EQ(store->MoveAside("/data/PackData/PackData.json", "s"), "/data/PackData/PackData.json.corrupt-s");
+    EXPECT_EQ(store->MoveAside("/data/PackData/PackData.json", "s"),
+              "/data/PackData/PackData.json.corrupt-s");
     EXPECT_FALSE(store->FileExists("/data/PackData/PackData.json"));
     EXPECT_EQ(store->ReadFile("/data/PackData/PackData.json.corrupt-s"), "x");
     EXPECT_EQ(store->Stats().fsyncs, 0u);

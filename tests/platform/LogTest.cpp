@@ -20,17 +20,25 @@ std::string ReadAll(const fs::path& p) {
 }
 
 struct LogDir {
-    fs::path path = fs::temp_directory_path() / ("ringcraft-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    LogDir() { fs::remove_all(path); fs::create_directories(path); }
-    ~LogDir() { std::error_code ec; fs::remove_all(path, ec); }
+    fs::path path = fs::temp_directory_path() /
+                    ("ringcraft-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    LogDir() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~LogDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 };
 
 TEST(LogTest, DebugSwitchSinksAndConsole) {
     Logger logger;
     logger.SetEchoToStderr(false);
     std::vector<std::pair<LogLevel, std::string>> seen;
-    int sink = logger.AddSink([&](LogLevel l, std::string_view line) { seen.emplace_back(l, std::string(line)); });
+    int sink =
+        logger.AddSink([&](LogLevel l, std::string_view line) { seen.emplace_back(l, std::string(line)); });
     ConsoleLog console(logger);
     Logger::SetCurrent(&logger);
 
@@ -64,9 +72,7 @@ TEST(LogTest, CurrentFallsBackWhenNoneOrWhenTheRegisteredOneGoes) {
 TEST(LogTest, FileGetsPrefixedLinesAppendedAndRotates) {
     LogDir dir;
     auto file = dir.path / "ringcraft.log";
-    {
-        std::ofstream(file) << "[ERROR] from before\n";
-    }
+    { std::ofstream(file) << "[ERROR] from before\n"; }
     Logger logger;
     logger.SetEchoToStderr(false);
     ASSERT_TRUE(logger.OpenFile(file.string(), 100));
@@ -77,7 +83,8 @@ TEST(LogTest, FileGetsPrefixedLinesAppendedAndRotates) {
     logger.Write(LogLevel::Error, line);  // 20 + 14 + 51 = 85 bytes: still fits; 16 more would not
     logger.Write(LogLevel::Error, "rotated");
     EXPECT_EQ(ReadAll(file), "[ERROR] rotated\n");
-    EXPECT_EQ(ReadAll(dir.path / "ringcraft.log.1"), "[ERROR] from before\n[DEBUG] first\n[ERROR] " + line + "\n");
+    EXPECT_EQ(ReadAll(dir.path / "ringcraft.log.1"),
+              "[ERROR] from before\n[DEBUG] first\n[ERROR] " + line + "\n");
 
     logger.Write(LogLevel::Error, std::string(200, 'y'));  // a long line goes to a fresh file whole
     logger.Write(LogLevel::Error, "next");

@@ -1,6 +1,5 @@
 // The data and content folders, and a platform assembled from options.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,24 +17,36 @@ namespace fs = std::filesystem;
 
 // Sets or clears one environment variable for a scope.
 class EnvGuard {
-public:
+  public:
     EnvGuard(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvGuard() {
-        if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 struct ScratchDir {
     fs::path path = fs::temp_directory_path() / ("ringcraft-platform-" + std::to_string(::getpid()));
-    ScratchDir() { fs::remove_all(path); fs::create_directories(path); }
-    ~ScratchDir() { std::error_code ec; fs::remove_all(path, ec); }
+    ScratchDir() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 };
 
 TEST(PlatformTest, DefaultDataDirFollowsXdgThenHome) {
@@ -59,7 +70,8 @@ TEST(PlatformTest, FindContentDirPrefersTheEnvironmentThenWalksUp) {
     }
     EnvGuard env("RINGCRAFT_CONTENT", nullptr);
     std::string found = FindContentDir();
-    EXPECT_TRUE(found == "/usr/share/ringcraft/content" || fs::is_directory(fs::path(found) / "languages")) << found;
+    EXPECT_TRUE(found == "/usr/share/ringcraft/content" || fs::is_directory(fs::path(found) / "languages"))
+        << found;
 #ifdef RINGCRAFT_CONTENT_DIR
     // A build folder inside the source tree finds the tree's own content.
     fs::path exe = fs::read_symlink("/proc/self/exe");

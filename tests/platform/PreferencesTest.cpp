@@ -1,6 +1,4 @@
 // Stored preferences: the file form, types kept across a reload, wrong types, damaged files set aside.
-#include "platform/Preferences.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "core/DateTime.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 
 namespace ringcraft {
 namespace {
@@ -16,7 +15,7 @@ namespace {
 constexpr const char* kPath = "/data/Preferences.json";
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         logger_.SetEchoToStderr(false);
         logger_.AddSink([this](LogLevel level, std::string_view l) {
@@ -48,7 +47,9 @@ TEST_F(PreferencesTest, RoundTripKeepsTypesAndSortsTheFile) {
     prefs.Flush();
     EXPECT_EQ(store_->ReadFile(kPath),
               R"({"Tutorial_Step":13,"VolumeMaster":0.4,"VolumeMusic":0.0,"VolumeSFX":-12.5,)"
-              R"("language":"fr \"quoted\"\n)" "\u00e9" R"("})");
+              R"("language":"fr \"quoted\"\n)"
+              "\u00e9"
+              R"("})");
 
     Preferences again(store_.get(), kPath);
     ASSERT_TRUE(again.Load());
@@ -95,12 +96,12 @@ TEST_F(PreferencesTest, FailedFlushIsLoggedAndRetried) {
 
 TEST_F(PreferencesTest, DamagedFileIsSetAsideAndPreferencesStartEmpty) {
     const std::vector<std::string> damaged = {
-        "{\"Tutorial_Step\":13",           // cut short
-        "[1,2,3]",                         // not an object
-        "{\"Tutorial_Step\":true}",        // a type the store does not hold
-        "{\"BuyCount\":99999999999}",      // beyond int32
+        "{\"Tutorial_Step\":13",       // cut short
+        "[1,2,3]",                     // not an object
+        "{\"Tutorial_Step\":true}",    // a type the store does not hold
+        "{\"BuyCount\":99999999999}",  // beyond int32
         "{\"a\":{\"nested\":1}}",
-        std::string("{\"a\":\"\xff\"}"),   // invalid UTF-8
+        std::string("{\"a\":\"\xff\"}"),  // invalid UTF-8
     };
     for (const auto& text : damaged) {
         SCOPED_TRACE(text);

@@ -51,7 +51,9 @@ TEST(RandomTest, SameSeedReplaysAndReseedingRestarts) {
 
 TEST(RandomTest, EmptyOrReversedRangesGiveTheLowerArgument) {
     Random r(1);
-    struct Case { int a, b; };
+    struct Case {
+        int a, b;
+    };
     for (auto c : {Case{5, 5}, Case{5, 4}, Case{0, -10}, Case{INT_MAX, INT_MIN}}) {
         EXPECT_EQ(r.Range(c.a, c.b), c.a) << c.a << "," << c.b;
     }

@@ -225,7 +225,8 @@ TEST(SchedulerTest, RoutinesMayStopThemselvesOthersAndStartNewOnes) {
     EXPECT_EQ(token.use_count(), 1);
     s.Frame(0.1);
     s.Frame(0.1);
-    EXPECT_EQ(t, (Trace{"child:start", "stopped-victim", "spawned:start", "after-self-stop", "spawned:woke"}));
+    EXPECT_EQ(t,
+              (Trace{"child:start", "stopped-victim", "spawned:start", "after-self-stop", "spawned:woke"}));
     EXPECT_EQ(s.RoutineCount(), 0u);
 }
 

@@ -24,10 +24,11 @@ TEST(TextResourcesTest, MapsPathsIntoTheContentFolder) {
     EXPECT_EQ(text.Load("Languages/LANG_EN"), std::nullopt);  // only the folder is case-folded
     EXPECT_EQ(text.Load("Languages/lang_xx"), std::nullopt);
     EXPECT_EQ(text.Load("Languages"), std::nullopt);  // a folder is no resource
-    EXPECT_EQ(text.FileFor("Languages/lang_ru"), std::optional<std::string>((dir / "languages/lang_ru.txt").string()));
+    EXPECT_EQ(text.FileFor("Languages/lang_ru"),
+              std::optional<std::string>((dir / "languages/lang_ru.txt").string()));
 
-    for (const char* bad : {"", "/etc/passwd", "Languages/../Secret", "..", "Languages\\lang_en", "Languages/",
-                            "Languages/..hidden"}) {
+    for (const char* bad : {"", "/etc/passwd", "Languages/../Secret", "..", "Languages\\lang_en",
+                            "Languages/", "Languages/..hidden"}) {
         EXPECT_EQ(text.FileFor(bad), std::nullopt) << bad;
         EXPECT_EQ(text.Load(bad), std::nullopt) << bad;
     }

@@ -8,8 +8,9 @@ namespace {
 
 using RankTables = RankFixture;
 
-constexpr WeightDivision kDivisions[] = {WeightDivision::Cruiser, WeightDivision::Light, WeightDivision::Welter,
-                                         WeightDivision::Middle, WeightDivision::Heavy};
+constexpr WeightDivision kDivisions[] = {WeightDivision::Cruiser, WeightDivision::Light,
+                                         WeightDivision::Welter, WeightDivision::Middle,
+                                         WeightDivision::Heavy};
 constexpr BoxingLevel kTiers[] = {BoxingLevel::World, BoxingLevel::Continental, BoxingLevel::National,
                                   BoxingLevel::Domestic};
 
@@ -52,9 +53,11 @@ TEST_F(RankTables, EveryTableHasItsCapacityTieBreakAndExclusions) {
         // Equal points keep the roster order, earlier first; the last five fall outside the table.
         for (int i = 0; i < g.count; ++i) {
             const int expected = i < cap - 1 ? i + 2 : cap + 1;
-            ASSERT_EQ(RankHandler::GetRankFromBoxer(BoxerAt(g.first + i)), expected) << "boxer " << g.first + i;
+            ASSERT_EQ(RankHandler::GetRankFromBoxer(BoxerAt(g.first + i)), expected)
+                << "boxer " << g.first + i;
         }
-        for (int id : {g.retired, g.zero, g.buyable}) EXPECT_EQ(RankHandler::GetRankFromBoxer(BoxerAt(id)), cap + 1);
+        for (int id : {g.retired, g.zero, g.buyable})
+            EXPECT_EQ(RankHandler::GetRankFromBoxer(BoxerAt(id)), cap + 1);
         EXPECT_EQ(RankHandler::GetBoxerIDFromRank(g.d, cap + 1, g.t), 0);
         const auto inverse = RankHandler::Data().InverseRankingTable(g.d, g.t);
         ASSERT_EQ(inverse.size(), static_cast<std::size_t>(cap));
@@ -93,13 +96,28 @@ TEST_F(RankTables, ANewRecordIsWrittenWithBuyableBoxersLastAndNoChampions) {
     const Json j = ReadRankFile();
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    const std::vector<std::string> expected = {
-        "boxerIds", "boxerPoints", "_heavyWorldChampId", "_heavyContinentalChampId", "_heavyNationalChampId",
-        "_heavyDomesticChampId", "_middleWorldChampId", "_middleContinentalChampId", "_middleNationalChampId",
-        "_middleDomesticChampId", "_lightWorldChampId", "_lightContinentalChampId", "_lightNationalChampId",
-        "_lightDomesticChampId", "_welterWorldChampId", "_welterContinentalChampId", "_welterNationalChampId",
-        "_welterDomesticChampId", "_cruiserWorldChampId", "_cruiserContinentalChampId", "_cruiserNationalChampId",
-        "_cruiserDomesticChampId"};
+    const std::vector<std::string> expected = {"boxerIds",
+                                               "boxerPoints",
+                                               "_heavyWorldChampId",
+                                               "_heavyContinentalChampId",
+                                               "_heavyNationalChampId",
+                                               "_heavyDomesticChampId",
+                                               "_middleWorldChampId",
+                                               "_middleContinentalChampId",
+                                               "_middleNationalChampId",
+                                               "_middleDomesticChampId",
+                                               "_lightWorldChampId",
+                                               "_lightContinentalChampId",
+                                               "_lightNationalChampId",
+                                               "_lightDomesticChampId",
+                                               "_welterWorldChampId",
+                                               "_welterContinentalChampId",
+                                               "_welterNationalChampId",
+                                               "_welterDomesticChampId",
+                                               "_cruiserWorldChampId",
+                                               "_cruiserContinentalChampId",
+                                               "_cruiserNationalChampId",
+                                               "_cruiserDomesticChampId"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(j["boxerIds"], Json::parse("[1,2,0]"));
     EXPECT_EQ(j["boxerPoints"], Json::parse("[5,9,0]"));
@@ -130,15 +148,36 @@ TEST_F(RankTables, ADamagedFileIsReadBySkippingTheBadEntries) {
     };
     // Boxers 0..2 exist; 3 is appended by the read whenever the file lacks it.
     const Case cases[] = {
-        {"unknown id", R"({"boxerIds":[0,77,1,2,3],"boxerPoints":[5,60,6,7,8]})", {0, 1, 2, 3}, {5, 6, 7, 8}, 100},
-        {"duplicate id keeps the first", R"({"boxerIds":[1,0,1,2,3],"boxerPoints":[9,5,40,7,8]})", {1, 0, 2, 3},
-         {9, 5, 7, 8}, 100},
-        {"more ids than points", R"({"boxerIds":[0,1,2,3],"boxerPoints":[5,6]})", {0, 1, 2, 3}, {5, 6, 30, 40}, 100},
-        {"more points than ids", R"({"boxerIds":[2],"boxerPoints":[7,8,9]})", {2, 0, 1, 3}, {7, 10, 20, 40}, 100},
-        {"champion no boxer holds", R"({"boxerIds":[0,1,2,3],"boxerPoints":[5,6,7,8],"_heavyNationalChampId":900})",
-         {0, 1, 2, 3}, {5, 6, 7, 8}, 100},
-        {"champion kept when it resolves", R"({"boxerIds":[0,1,2,3],"boxerPoints":[5,6,7,8],"_heavyNationalChampId":1})",
-         {0, 1, 2, 3}, {5, 6, 7, 8}, 1},
+        {"unknown id",
+         R"({"boxerIds":[0,77,1,2,3],"boxerPoints":[5,60,6,7,8]})",
+         {0, 1, 2, 3},
+         {5, 6, 7, 8},
+         100},
+        {"duplicate id keeps the first",
+         R"({"boxerIds":[1,0,1,2,3],"boxerPoints":[9,5,40,7,8]})",
+         {1, 0, 2, 3},
+         {9, 5, 7, 8},
+         100},
+        {"more ids than points",
+         R"({"boxerIds":[0,1,2,3],"boxerPoints":[5,6]})",
+         {0, 1, 2, 3},
+         {5, 6, 30, 40},
+         100},
+        {"more points than ids",
+         R"({"boxerIds":[2],"boxerPoints":[7,8,9]})",
+         {2, 0, 1, 3},
+         {7, 10, 20, 40},
+         100},
+        {"champion no boxer holds",
+         R"({"boxerIds":[0,1,2,3],"boxerPoints":[5,6,7,8],"_heavyNationalChampId":900})",
+         {0, 1, 2, 3},
+         {5, 6, 7, 8},
+         100},
+        {"champion kept when it resolves",
+         R"({"boxerIds":[0,1,2,3],"boxerPoints":[5,6,7,8],"_heavyNationalChampId":1})",
+         {0, 1, 2, 3},
+         {5, 6, 7, 8},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

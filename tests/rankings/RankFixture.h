@@ -25,7 +25,7 @@ struct RosterEntry {
 };
 
 class RankFixture : public TestGame {
-protected:
+  protected:
     // Replaces the authored boxers (IDs become positions), rebuilds the database and forgets the rank file.
     void UseRoster(const std::vector<RosterEntry>& entries) {
         GameHandler* gh = GameHandler::Instance();
@@ -41,7 +41,8 @@ protected:
             so.Boxer.RankPoints = entries[i].points;
             so.Boxer.Buyable = entries[i].buyable;
             so.Boxer.IsRetired = entries[i].retired;
-            so.PromoterToOwn = entries[i].buyable ? PromoterPersonality::Player : PromoterPersonality::Friendly;
+            so.PromoterToOwn =
+                entries[i].buyable ? PromoterPersonality::Player : PromoterPersonality::Friendly;
             boxers.push_back(so);
         }
         GameData::Reset();

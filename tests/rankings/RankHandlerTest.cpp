@@ -14,15 +14,17 @@ TEST_F(RankRules, PointsAreCappedAt100AndFlooredAt1) {
         int expected;
     };
     const Case cases[] = {
-        {95, true, 20, 100}, {40, true, 5, 45},      {3, false, 10, 1}, {3, false, 3, 1},
+        {95, true, 20, 100}, {40, true, 5, 45},           {3, false, 10, 1},         {3, false, 3, 1},
         {50, false, 8, 42},  {99, true, 2147483647, 100}, {2, false, 2147483647, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << (c.add ? " + " : " - ") << c.amount);
         UseRoster({{WeightDivision::Cruiser, BoxingLevel::Domestic, c.start},
                    {WeightDivision::Cruiser, BoxingLevel::Domestic, 50}});
-        if (c.add) RankHandler::AddPoints(BoxerAt(0), c.amount);
-        else RankHandler::TakePoints(BoxerAt(0), c.amount);
+        if (c.add)
+            RankHandler::AddPoints(BoxerAt(0), c.amount);
+        else
+            RankHandler::TakePoints(BoxerAt(0), c.amount);
         EXPECT_EQ(Points(0), c.expected);
         EXPECT_EQ(Points(1), 50);
         // Saved at once, and the boxer stays ranked.
@@ -54,8 +56,10 @@ TEST_F(RankRules, UnrankedBoxersAreReportedAtTableSizePlusOne) {
     EXPECT_EQ(RankHandler::GetRankFromBoxer(BoxerAt(4)), 1);
     // Nobody holds rank 0 or a rank beyond the table; an unknown ID has no rank.
     for (int rank : {0, 3, 99}) {
-        EXPECT_EQ(RankHandler::GetBoxerIDFromRank(WeightDivision::Welter, rank, BoxingLevel::World), 0) << rank;
-        EXPECT_EQ(RankHandler::GetBoxerFromRank(WeightDivision::Welter, rank, BoxingLevel::World), nullptr) << rank;
+        EXPECT_EQ(RankHandler::GetBoxerIDFromRank(WeightDivision::Welter, rank, BoxingLevel::World), 0)
+            << rank;
+        EXPECT_EQ(RankHandler::GetBoxerFromRank(WeightDivision::Welter, rank, BoxingLevel::World), nullptr)
+            << rank;
     }
     EXPECT_EQ(RankHandler::GetRankFromBoxer(12345), 0);
     // A division from a damaged record has an empty table of its own, not another division's.

@@ -1,5 +1,5 @@
-// A whole event night driven through the automation driver, as a script would play it: book a main event and two
-// undercards from the menus, let the clock bring the night, watch every fight, read the review.
+// A whole event night driven through the automation driver, as a script would play it: book a main event and
+// two undercards from the menus, let the clock bring the night, watch every fight, read the review.
 #include <gtest/gtest.h>
 
 #include "cli/CliDriver.h"
@@ -14,7 +14,7 @@ namespace {
 using testing::TestGame;
 
 class EventNight : public TestGame {
-protected:
+  protected:
     Json Send(const Json& command) {
         auto reply = ParseJson(driver_->HandleLine(DumpCompact(command)));
         EXPECT_TRUE(reply.has_value());
@@ -30,7 +30,8 @@ protected:
         const Json screen = Look();
         for (const auto& c : screen["controls"]) {
             std::string id = c["id"];
-            if (c["visible"] == true && id.rfind(prefix, 0) == 0 && id.find('.', prefix.size()) == std::string::npos)
+            if (c["visible"] == true && id.rfind(prefix, 0) == 0 &&
+                id.find('.', prefix.size()) == std::string::npos)
                 return id;
         }
         return {};
@@ -75,7 +76,8 @@ TEST_F(EventNight, BookedFromTheMenusFoughtOnTimeAndReviewed) {
     Press("mainMenu.book");
     BookFrom(mine[0]);
     Press("dialog.continue");  // "book this as your main event?"
-    ASSERT_EQ(Send({{"cmd", "type"}, {"id", "eventName.input"}, {"text", "Friday Night Fights"}})["ok"], true);
+    ASSERT_EQ(Send({{"cmd", "type"}, {"id", "eventName.input"}, {"text", "Friday Night Fights"}})["ok"],
+              true);
     Press("eventName.confirm");
     // The booking's own dialog, then the reward of the day's main-event objective, claimed.
     while (DialogShown()) Press("dialog.continue");
@@ -127,7 +129,8 @@ TEST_F(EventNight, BookedFromTheMenusFoughtOnTimeAndReviewed) {
     bool incomeShown = false;
     for (const auto& c : review["controls"])
         if (c["id"] == "review.income")
-            incomeShown = c["text"].get<std::string>().find(std::to_string(night.EventIncome())) != std::string::npos;
+            incomeShown =
+                c["text"].get<std::string>().find(std::to_string(night.EventIncome())) != std::string::npos;
     EXPECT_TRUE(incomeShown);
 }
 

@@ -58,7 +58,8 @@ TEST_F(FightAgreement, SavedFilesAgreeWithTheFoughtFight) {
     ASSERT_EQ(screen.CurrentSubScreen(), FightSubScreen::FightOver)
         << "result " << static_cast<int>(engine.CurFight() ? engine.CurFight()->Result : FightResult::Waiting)
         << " queued " << engine.FightTexts().size() << " next "
-        << (screen.FindControl("fight.next") ? ControlToJson(*screen.FindControl("fight.next")).dump() : "none");
+        << (screen.FindControl("fight.next") ? ControlToJson(*screen.FindControl("fight.next")).dump()
+                                             : "none");
 
     const PlayerData& before = gh.PlayerData();
     ASSERT_EQ(before.UpcomingFights().size(), 0u);
@@ -72,7 +73,8 @@ TEST_F(FightAgreement, SavedFilesAgreeWithTheFoughtFight) {
     const auto points = RankHandler::Data().BoxerPointsDictionary();
     ASSERT_NE(points.find(playerId), points.end());
     ASSERT_NE(points.find(opponentId), points.end());
-    const std::int32_t myPoints = points.find(playerId)->second, theirPoints = points.find(opponentId)->second;
+    const std::int32_t myPoints = points.find(playerId)->second,
+                       theirPoints = points.find(opponentId)->second;
     const std::int32_t net = BankHandler::BankData().Net();
     EXPECT_EQ(cash, net) << "every unit of cash went through the bank";
     EXPECT_EQ(BankHandler::BankData().Incoming(BankTransactionIncoming::PrizeMoney),

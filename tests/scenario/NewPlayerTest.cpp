@@ -12,7 +12,7 @@ namespace {
 using testing::StartUpGame;
 
 class NewPlayer : public StartUpGame {
-protected:
+  protected:
     void Move(const std::string& eventName) { FollowTheMentor(Look(), eventName); }
 
     void Book(const std::string& eventName) {

@@ -10,16 +10,16 @@
 
 #include "cli/CliDriver.h"
 #include "game/Game.h"
-#include "support/TestGame.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
+#include "support/TestGame.h"
 #include "ui/LoadNextScene.h"
 #include "ui/StartScreenUI.h"
 
 namespace ringcraft::testing {
 
 class StartUpGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::make_unique<TempDir>();
         Boot(TestStartUtc());
@@ -124,7 +124,8 @@ protected:
         } else if (Shows(look, "settings")) {
             for (const auto& c : look["controls"]) {
                 const std::string cid = c["id"];
-                if (c["visible"] == true && cid.size() > 5 && cid.compare(cid.size() - 5, 5, ".back") == 0) id = cid;
+                if (c["visible"] == true && cid.size() > 5 && cid.compare(cid.size() - 5, 5, ".back") == 0)
+                    id = cid;
             }
         }
         if (id.empty()) {

@@ -8,7 +8,7 @@
 namespace ringcraft::testing {
 
 class RecordingShell final : public Shell {
-public:
+  public:
     RecordingShell() { Shell::Attach(this); }
     ~RecordingShell() override { Shell::Detach(this); }
     RecordingShell(const RecordingShell&) = delete;
@@ -20,11 +20,16 @@ public:
     bool tutorial = false;
 
     ShownDialog& ShowDialog(const std::string& key, Action) override { return Note("dialog " + key); }
-    ShownDialog& ShowDialogNoKey(const std::string& text, Action) override { return Note("dialog text " + text); }
-    ShownDialog& ShowDialog(const std::string& key, Action, const Picture&, const std::string& name) override {
+    ShownDialog& ShowDialogNoKey(const std::string& text, Action) override {
+        return Note("dialog text " + text);
+    }
+    ShownDialog& ShowDialog(const std::string& key, Action, const Picture&,
+                            const std::string& name) override {
         return Note("dialog " + key + " " + name);
     }
-    ShownDialog& ShowQuestionDialog(const std::string& key, Action, Action) override { return Note("question " + key); }
+    ShownDialog& ShowQuestionDialog(const std::string& key, Action, Action) override {
+        return Note("question " + key);
+    }
     ShownDialog& ShowQuestionDialogNoKey(const std::string& text, Action, Action) override {
         return Note("question text " + text);
     }
@@ -59,7 +64,7 @@ public:
         if (before) before();
     }
 
-private:
+  private:
     struct Dialog : ShownDialog {};
     ShownDialog& Note(std::string call) {
         calls.push_back(std::move(call));

@@ -1,8 +1,9 @@
 // The shared test fixture.
 #include "support/TestGame.h"
 
-#include <atomic>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace ringcraft::testing {
 

@@ -1,6 +1,6 @@
 // A fresh Game for each test: manual clock at 2027-01-04 10:00 local (offset 0), seed 42, a temporary data
-// folder, in-memory preferences and recording fakes, on the real authored content. It starts directly (no loader,
-// no start screen): the saved state is loaded at once and a finished tutorial opens the main menu.
+// folder, in-memory preferences and recording fakes, on the real authored content. It starts directly (no
+// loader, no start screen): the saved state is loaded at once and a finished tutorial opens the main menu.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ namespace ringcraft::testing {
 
 // A temporary folder removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -31,7 +31,7 @@ inline Ticks TestStartUtc() { return *ParseClockArgument("2027-01-04T10:00:00", 
 Platform MakeTestPlatform(const std::string& dataDir, std::uint64_t seed = 42);
 
 class TestGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -7,20 +7,22 @@
 #include "economy/BankHandler.h"
 #include "fight/FightFixture.h"
 #include "platform/Internet.h"
+#include "shell/LanguageHandler.h"
 #include "ui/AdHandler.h"
 #include "ui/HouseAdUI.h"
-#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
 namespace {
 
 class AdvertisingTest : public testing::FightFixture {
-protected:
+  protected:
     AdHandler& ad() { return *AdHandler::Instance(); }
     HouseAdUI& card() { return *HouseAdUI::Instance(); }
     DialogBoxUI& dialogs() { return game().ui().DialogBox; }
-    std::string TopMessage() { return dialogs().Top() ? dialogs().Top()->Message.text : std::string("<none>"); }
+    std::string TopMessage() {
+        return dialogs().Top() ? dialogs().Top()->Message.text : std::string("<none>");
+    }
     std::string Text(const std::string& key) { return game().language().GetText(key); }
     void SetOnline(bool online) { static_cast<FakeInternet&>(*game().platform().internet).online = online; }
     // Sits through the countdown and collects.

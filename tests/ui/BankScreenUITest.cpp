@@ -3,21 +3,21 @@
 
 #include <set>
 
+#include "../persistence/CloudTestSupport.h"
 #include "core/Format.h"
 #include "core/GameHandler.h"
 #include "persistence/CloudRecords.h"
 #include "platform/Share.h"
-#include "ui/BankScreenUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/BankScreenUI.h"
 #include "ui/LoadingHandler.h"
 #include "ui/UIHandler.h"
-#include "../persistence/CloudTestSupport.h"
 
 namespace ringcraft::testing {
 namespace {
 
 class BankScreenUITest : public CloudGameTest {
-protected:
+  protected:
     BankScreenUI& bank() { return *BankScreenUI::Instance(); }
     PlayerData& player() { return GameHandler::Instance()->PlayerData(); }
     void OpenBank() { UIHandler::Instance()->OpenBankScreen(); }
@@ -54,7 +54,8 @@ TEST_F(BankScreenUITest, ATakenCandidateIsDrawnAgainAndTheClaimedCodeIsShared) {
     ASSERT_EQ(code.size(), 6u);
     EXPECT_NE(code, first);
     EXPECT_EQ(code.substr(0, 2), "RC");
-    for (char ch : code.substr(2)) EXPECT_NE(std::string(BankScreenUI::kAlphabet).find(ch), std::string::npos) << code;
+    for (char ch : code.substr(2))
+        EXPECT_NE(std::string(BankScreenUI::kAlphabet).find(ch), std::string::npos) << code;
     EXPECT_EQ((*service_.Node("ReferralCodes/" + code))["uid"], "uid1");
     EXPECT_EQ((*service_.Node("ReferralCodes/" + first))["uid"], "someone-else");
     EXPECT_EQ(GameHandler::Instance()->_referralData->referralCode, code);

@@ -5,22 +5,22 @@
 #include <string>
 
 #include "core/Format.h"
-#include "game/Game.h"
 #include "economy/BankHandler.h"
 #include "events/Booking.h"
 #include "events/BookingFixture.h"
+#include "game/Game.h"
 #include "platform/Preferences.h"
-#include "ui/BookFightMenuUI.h"
 #include "shell/LanguageHandler.h"
-#include "ui/MainEventNamePopupUI.h"
 #include "shell/SoundHandler.h"
+#include "ui/BookFightMenuUI.h"
+#include "ui/MainEventNamePopupUI.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {
 
 class BookFightMenuUITest : public BookingFixture {
-protected:
+  protected:
     BookFightMenuUI& desk() { return *BookFightMenuUI::Instance(); }
     MainEventNamePopupUI& popup() { return *MainEventNamePopupUI::Instance(); }
     UIHandler& ui() { return game().ui(); }
@@ -68,8 +68,8 @@ TEST_F(BookFightMenuUITest, SingleFightFromBoxerSelectToTheUpcomingFights) {
     EXPECT_EQ(C("bookFight.title").text, Text("header.undercardevent"));
     std::vector<std::string> boxers;
     for (const Control& b : desk().boxerButtons) boxers.push_back(b.id);
-    EXPECT_EQ(boxers, (std::vector<std::string>{"bookFight.boxer.32", "bookFight.boxer.95", "bookFight.boxer.33",
-                                                "bookFight.boxer.94"}));
+    EXPECT_EQ(boxers, (std::vector<std::string>{"bookFight.boxer.32", "bookFight.boxer.95",
+                                                "bookFight.boxer.33", "bookFight.boxer.94"}));
 
     Press("bookFight.boxer.32");
     EXPECT_TRUE(C("bookFight.tier.Domestic").interactable);
@@ -117,7 +117,8 @@ TEST_F(BookFightMenuUITest, SingleFightFromBoxerSelectToTheUpcomingFights) {
     EXPECT_GT(cost, 0);
     EXPECT_EQ(BookedTotal(), -cost);
     // The offer showed what was paid and filed.
-    EXPECT_EQ(info, FormatComposite(Text("var.fightinfo"), {"15 minutes ", cost, booked->_purse, booked->_losingPurse}));
+    EXPECT_EQ(info, FormatComposite(Text("var.fightinfo"),
+                                    {"15 minutes ", cost, booked->_purse, booked->_losingPurse}));
     ASSERT_NE(Top(), nullptr);
     EXPECT_EQ(Top()->Message.text, FormatComposite(Text("popup.fightconfirmed"), {"Nick32", "Nick4"}));
     EXPECT_EQ(game().sound().Channels().count("BookFight"), 1u);

@@ -18,7 +18,7 @@ namespace {
 using testing::TestGame;
 
 class BoxerInfoCli : public TestGame {
-protected:
+  protected:
     Json Send(const Json& command) {
         auto reply = ParseJson(driver_->HandleLine(DumpCompact(command)));
         EXPECT_TRUE(reply.has_value());

@@ -1,5 +1,5 @@
-// The boxer information view: pages, fight area, fitting and taking off equipment, firing, the tier choice and
-// the back steps; the value bar's fill; the boxer card.
+// The boxer information view: pages, fight area, fitting and taking off equipment, firing, the tier choice
+// and the back steps; the value bar's fill; the boxer card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "core/Format.h"
-#include "game/Game.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/PlayerFixture.h"
 #include "core/SceneSettings.h"
+#include "game/Game.h"
 #include "persistence/PreferenceKeys.h"
 #include "platform/Preferences.h"
+#include "shell/LanguageHandler.h"
 #include "ui/AddEquipmentUI.h"
 #include "ui/BoxerInfoViewUI.h"
 #include "ui/BoxerSkillBoxUI.h"
-#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
@@ -79,12 +79,14 @@ TEST(BoxerInfoTimeTextTest, FightAndInjuryTimesLeft) {
 }
 
 class BoxerInfoViewTest : public PlayerFixture {
-protected:
+  protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     BoxerInfoViewUI& view() { return *static_cast<BoxerInfoViewUI*>(ui().BoxerInfoView); }
     AddEquipmentUI& fitting() { return *static_cast<AddEquipmentUI*>(ui().AddEquipment); }
     std::string Text(const std::string& key) { return LanguageHandler::Instance()->GetText(key); }
-    std::string TopMessage() { return ui().DialogBox.Top() ? ui().DialogBox.Top()->Message.text : std::string(); }
+    std::string TopMessage() {
+        return ui().DialogBox.Top() ? ui().DialogBox.Top()->Message.text : std::string();
+    }
 
     Boxer& Held(std::int32_t id) {
         for (Boxer& b : pd().Boxers())
@@ -239,7 +241,9 @@ TEST_F(BoxerInfoViewTest, BookedFightShowsOpponentPurseTimeAndEquippedBarsAndKee
     const BoxerSkillBoxUI& speed = *view().OpponentBar("speed");
     EXPECT_FLOAT_EQ(speed.skill, opponent.Speed());
     EXPECT_FLOAT_EQ(speed.eqSkill, opponent.SpeedWithEquipment());
-    EXPECT_EQ(speed.text, FormatComposite("{0:N0}", {static_cast<long long>(std::nearbyint(opponent.SpeedWithEquipment()))}));
+    EXPECT_EQ(
+        speed.text,
+        FormatComposite("{0:N0}", {static_cast<long long>(std::nearbyint(opponent.SpeedWithEquipment()))}));
 
     ASSERT_EQ(Press("boxerInfo.fire"), ControlResult::Done);
     EXPECT_EQ(TopMessage(), Text("text.unabletofireboxer"));
@@ -366,7 +370,8 @@ TEST_F(BoxerInfoViewTest, AddFightOpensTheTierScreenWithTheTiersTheBoxerHasEarne
         EXPECT_FALSE(view().IsShown());
         for (const char* tier : {"World", "Continental", "National", "Domestic"}) {
             const bool open = std::find(c.open.begin(), c.open.end(), tier) != c.open.end();
-            EXPECT_EQ(ui().BoxerLevelView->FindControl(std::string("boxerLevel.tier.") + tier)->interactable, open)
+            EXPECT_EQ(ui().BoxerLevelView->FindControl(std::string("boxerLevel.tier.") + tier)->interactable,
+                      open)
                 << tier;
         }
         // Back from the tier screen: the main page again, the tier screen hidden.
@@ -424,7 +429,8 @@ TEST_F(BoxerInfoViewTest, BackLeavesInOnePressFromAnyPage) {
             ui().OpenBoxerInventory();
             const std::size_t depth = ui().BackActions.size();
             ui().OpenBoxerInfoView(id);
-            for (int page : walk) ASSERT_EQ(Press("boxerInfo.page." + std::to_string(page)), ControlResult::Done);
+            for (int page : walk)
+                ASSERT_EQ(Press("boxerInfo.page." + std::to_string(page)), ControlResult::Done);
             ASSERT_EQ(view().currentPage, last);
             if (history)
                 ui().GoBack();

@@ -1,4 +1,5 @@
-// The people inventory in its three modes, the booking desk's boxer choice built from it, and where a box leads.
+// The people inventory in its three modes, the booking desk's boxer choice built from it, and where a box
+// leads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,17 +7,17 @@
 
 #include "core/PlayerFixture.h"
 #include "rankings/RankHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/BookFightMenuUI.h"
 #include "ui/BoxerInventoryUI.h"
 #include "ui/CoachInfoViewUI.h"
-#include "shell/LanguageHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {
 
 class BoxerInventoryUITest : public PlayerFixture {
-protected:
+  protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     Boxer& Owned(std::int32_t id) {
         for (Boxer& b : gh().AllOwnedBoxers())
@@ -41,7 +42,9 @@ protected:
         for (const Box& b : boxes) ids.push_back(b.BoxerID);
         return ids;
     }
-    std::string TopMessage() { return ui().DialogBox.Top() ? ui().DialogBox.Top()->Message.text : std::string(); }
+    std::string TopMessage() {
+        return ui().DialogBox.Top() ? ui().DialogBox.Top()->Message.text : std::string();
+    }
 };
 
 TEST_F(BoxerInventoryUITest, EachModeListsItsPeople) {

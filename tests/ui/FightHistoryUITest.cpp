@@ -13,7 +13,7 @@ namespace ringcraft::testing {
 namespace {
 
 class FightHistoryUITest : public PlayerFixture {
-protected:
+  protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     FightHistoryUI& screen() { return *static_cast<FightHistoryUI*>(ui().FightHistory); }
     Boxer& Owned(std::int32_t id) {
@@ -23,7 +23,8 @@ protected:
         return gh().AllOwnedBoxers().front();
     }
     // A fight of the player's boxer that happened `ago` before now.
-    Fight Past(const Boxer& player, std::size_t opponent, TimeSpan ago, FightResult result, std::int32_t purse) {
+    Fight Past(const Boxer& player, std::size_t opponent, TimeSpan ago, FightResult result,
+               std::int32_t purse) {
         Fight f;
         f.BoxerOneID = player.ID;
         f.BoxerTwoID = Opponents().at(opponent).ID;
@@ -54,8 +55,8 @@ TEST_F(FightHistoryUITest, RowsAreNewestFirstWithPurseTimeSinceAndBareResultName
     ui().OpenFightHistory();
     ASSERT_TRUE(screen().IsShown());
     ASSERT_EQ(screen().rows.size(), 4u);
-    EXPECT_EQ(Texts("time"), (std::vector<std::string>{"less than a minute ago", "30 minutes ago", "1 day, 1 hour ago",
-                                                        "2 days, 3 hours ago"}));
+    EXPECT_EQ(Texts("time"), (std::vector<std::string>{"less than a minute ago", "30 minutes ago",
+                                                       "1 day, 1 hour ago", "2 days, 3 hours ago"}));
     EXPECT_EQ(Texts("result"), (std::vector<std::string>{"Lose", "Win", "LoseKO", "WinKO"}));
     EXPECT_EQ(Texts("purse"), (std::vector<std::string>{"$700", "$900", "$1100", "$1500"}));
     EXPECT_EQ(Texts("playerNick")[0], "\"" + b.NickName + "\"");
@@ -84,7 +85,8 @@ TEST_F(FightHistoryUITest, SelectionLeavesOutRetiredBoxersWhoseFightsStillShowUn
     EXPECT_EQ(screen().rows.size(), 3u);
 
     // One boxer's fights only, then all again.
-    ASSERT_EQ(screen().FindControl("fightHistory.boxer." + std::to_string(active.ID))->Press(), ControlResult::Done);
+    ASSERT_EQ(screen().FindControl("fightHistory.boxer." + std::to_string(active.ID))->Press(),
+              ControlResult::Done);
     EXPECT_EQ(screen().shownBoxer(), active.ID);
     EXPECT_EQ(Texts("purse"), (std::vector<std::string>{"$300", "$200"}));
     ASSERT_EQ(screen().showAll.Press(), ControlResult::Done);

@@ -3,13 +3,13 @@
 
 #include "core/PlayerFixture.h"
 #include "platform/Preferences.h"
-#include "ui/FightInfoViewUI.h"
 #include "shell/LanguageHandler.h"
+#include "ui/FightInfoViewUI.h"
 #include "ui/MainEventHistoryUI.h"
 #include "ui/MainEventListUI.h"
 #include "ui/UIHandler.h"
-#include "ui/UnderCardPastEventInfoViewUI.h"
 #include "ui/UnderCardEventInfoViewUI.h"
+#include "ui/UnderCardPastEventInfoViewUI.h"
 
 namespace ringcraft::testing {
 namespace {
@@ -80,7 +80,8 @@ class FightInfoTest : public PlayerFixture {
     // Moves the event's main fight to the past with this result, and the event with it, as a fight does.
     void Finish(std::int32_t id, FightResult result) {
         auto& up = pd().UpcomingEvents();
-        auto it = std::find_if(up.begin(), up.end(), [&](const UpcomingEvents& e) { return e.MainEventId() == id; });
+        auto it = std::find_if(up.begin(), up.end(),
+                               [&](const UpcomingEvents& e) { return e.MainEventId() == id; });
         ASSERT_NE(it, up.end());
         it->mainFight().Result = result;
         pd().PastFights().push_back(it->mainFight());
@@ -272,7 +273,8 @@ TEST_F(FightInfoTest, TheEventHistoryListsPastEventsNewestFirstForAllOrOneBoxer)
 
 TEST_F(FightInfoTest, ThePastEventPageShowsKnockOutsWithASpaceAndOnlyFoughtUndercards) {
     const std::int32_t id = BookMain("Night One", 0);
-    for (std::size_t k = 1; k <= 2; ++k) EXPECT_TRUE(gh().AddFight(Sign(k), Opponents().at(k), false, "Night One", id));
+    for (std::size_t k = 1; k <= 2; ++k)
+        EXPECT_TRUE(gh().AddFight(Sign(k), Opponents().at(k), false, "Night One", id));
     UpcomingEvents& e = pd().UpcomingEvents().back();
     ASSERT_EQ(e.UndercardsFight().size(), 2u);
     // The first undercard was knocked out; the second never reached the past fights.

@@ -22,10 +22,11 @@ TEST(FightOverTexts, RankChangeAndFollowers) {
         bool sameTier;
         std::int32_t change;
     } cases[] = {
-        {9, 12, 0, true, 3},    // climbed three places in its tier
-        {7, 5, 0, true, -2},    // fell two
-        {30, 0, 0, true, 21},   // no start rank reads as 51
-        {4, 25, 9, false, 5},   // won against a boxer of a lower tier: five places above where its points stood
+        {9, 12, 0, true, 3},   // climbed three places in its tier
+        {7, 5, 0, true, -2},   // fell two
+        {30, 0, 0, true, 21},  // no start rank reads as 51
+        {4, 25, 9, false,
+         5},  // won against a boxer of a lower tier: five places above where its points stood
         {35, 21, 30, false, -5},  // lost against a higher tier: below where its points stood there
         {4, 4, 0, true, 0},
     };
@@ -92,7 +93,9 @@ TEST_F(FightSequenceUITest, TaleOfTheTapeAndGamePlan) {
     EXPECT_EQ(screen->FindControl("fight.gameplan2")->textColor, FightSequenceUI::kSelectedColor);
     // The driver reads the choice from the values.
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(screen->FindControl("fight.gameplan" + std::to_string(i))->value, (Json{{"selected", i == 2}})) << i;
+        EXPECT_EQ(screen->FindControl("fight.gameplan" + std::to_string(i))->value,
+                  (Json{{"selected", i == 2}}))
+            << i;
 }
 
 TEST_F(FightSequenceUITest, SilhouettesFollowGenderAndDivision) {
@@ -276,7 +279,8 @@ TEST_F(FightSequenceUITest, FightOverScreenAfterAKnockOutWin) {
     const std::int32_t N = RankHandler::GetRankFromBoxer(P());
     const std::int32_t change = (startRank == 0 ? 51 : startRank) - N;  // same tier
     ASSERT_GT(change, 0);
-    EXPECT_EQ(Over("fight.over.rank"), RankLine(N) + " <color=#4CB848FF>(+" + std::to_string(change) + ")</color>");
+    EXPECT_EQ(Over("fight.over.rank"),
+              RankLine(N) + " <color=#4CB848FF>(+" + std::to_string(change) + ")</color>");
     std::set<std::string> fighter, sponsor, coach;
     for (int i = 0; i < 5; ++i) fighter.insert(Quote("fightercomment.WinKO" + std::to_string(i)));
     for (int i = 0; i < 3; ++i) sponsor.insert(Quote("sponsorcomment.WinKO" + std::to_string(i)));

@@ -133,8 +133,8 @@ TEST_F(LanguageFilesTest, TheLanguagesReallyDiffer) {
         SCOPED_TRACE(code);
         const auto texts = Load(code);
         int same = 0, compared = 0;
-        for (const char* key : {"button.continue", "button.close", "button.back", "text.victory", "mainMenu.boxers",
-                                "header.mainevent", "button.confirm", "text.followers"}) {
+        for (const char* key : {"button.continue", "button.close", "button.back", "text.victory",
+                                "mainMenu.boxers", "header.mainevent", "button.confirm", "text.followers"}) {
             const std::string* text = texts.Find(key);
             ASSERT_NE(text, nullptr) << key;
             ++compared;
@@ -172,12 +172,17 @@ TEST(TextKeysTool, FindsTheComposedKeys) {
     std::size_t start = 0;
     for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
         keys.insert(output.substr(start, end - start));
-    for (const char* key : {"round.description1", "round.description12", "punch.description0", "punch.description19",
-                            "decision.result3", "ko.result2", "Winnie.quote2", "Barnaby.quote0",
-                            "coach.Counter-Puncher", "coach.Counter_Puncher", "fightercomment.LoseKO4",
-                            "sponsorcomment.WinKO2", "text.injurytime", "pack.name.7", "objective.desc15",
-                            "notification.alert03", "string.lose02", "mainMenu.boxers", "title.tier.Domestic",
-                            "title.weight.Cruiser", "injury.time.hours.one", "injury.time.minutes.other"})
+    for (const char* key : {"round.description1",     "round.description12",
+                            "punch.description0",     "punch.description19",
+                            "decision.result3",       "ko.result2",
+                            "Winnie.quote2",          "Barnaby.quote0",
+                            "coach.Counter-Puncher",  "coach.Counter_Puncher",
+                            "fightercomment.LoseKO4", "sponsorcomment.WinKO2",
+                            "text.injurytime",        "pack.name.7",
+                            "objective.desc15",       "notification.alert03",
+                            "string.lose02",          "mainMenu.boxers",
+                            "title.tier.Domestic",    "title.weight.Cruiser",
+                            "injury.time.hours.one",  "injury.time.minutes.other"})
         EXPECT_TRUE(keys.count(key)) << key;
     // Ranges end where the code's do.
     for (const char* key : {"round.description0", "round.description13", "punch.description20", "ko.result3",

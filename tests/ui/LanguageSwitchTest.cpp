@@ -9,8 +9,8 @@
 #include "core/PlayerFixture.h"
 #include "platform/Preferences.h"
 #include "rankings/RankHandler.h"
-#include "support/TestGame.h"
 #include "shell/LanguageHandler.h"
+#include "support/TestGame.h"
 #include "ui/UI.h"
 #include "ui/UIHandler.h"
 
@@ -44,7 +44,8 @@ TEST_F(LanguageSwitchTest, ScreensShownAfterTheChangeReadTheNewLanguage) {
     for (const auto& [screen, controls] : ShowEveryScreen(game().ui())) {
         for (const auto& [id, text] : controls) {
             auto it = english.find(text);
-            // A text that is still the English text of a key whose German text differs was set before the change.
+            // A text that is still the English text of a key whose German text differs was set before the
+            // change.
             if (it != english.end() && language.GetText(it->second) != text)
                 stale.push_back(screen + " " + id + " (" + it->second + ")");
         }
@@ -65,11 +66,11 @@ TEST_F(LanguageTitleLineTest, AChampionsFightIsAnnouncedInTheChosenLanguage) {
     game().prefs().SetString("language", "pt");
     language.LocalizedFunction();
     // The tier and the division are the language's words for the title, not the English names.
-    const std::string expected = std::string("<color=green>") + mine.LastName + "</color> vs <color=green>" +
-                                 champion->LastName + "</color>\nvalendo o cinturão " +
-                                 language.GetText(std::string("title.tier.") + ToString(champion->LevelOfBoxer)) +
-                                 " " + language.GetText(std::string("title.weight.") + ToString(champion->Weight)) +
-                                 "!";
+    const std::string expected =
+        std::string("<color=green>") + mine.LastName + "</color> vs <color=green>" + champion->LastName +
+        "</color>\nvalendo o cinturão " +
+        language.GetText(std::string("title.tier.") + ToString(champion->LevelOfBoxer)) + " " +
+        language.GetText(std::string("title.weight.") + ToString(champion->Weight)) + "!";
     EXPECT_EQ(GameClock::Announcement(fight), expected);
     EXPECT_EQ(expected.find(ToString(champion->Weight)), std::string::npos) << expected;
 }

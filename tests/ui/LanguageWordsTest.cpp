@@ -13,9 +13,9 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/TextResources.h"
+#include "shell/LanguageHandler.h"
 #include "ui/BoxerInfoViewUI.h"
 #include "ui/EnumText.h"
-#include "shell/LanguageHandler.h"
 
 namespace ringcraft::testing {
 namespace {
@@ -178,10 +178,15 @@ TEST_F(LanguageWordsTest, TheGymCountsMissingFightsInEachLanguagesPluralForm) {
         const char* part;
     };
     const Case cases[] = {
-        {"ru", 1, "ещё 1 бой,"},   {"ru", 3, "ещё 3 боя,"},   {"ru", 5, "ещё 5 боёв,"},
-        {"ru", 21, "ещё 21 бой,"}, {"ru", 12, "ещё 12 боёв,"}, {"fr", 1, "encore 1 combat avant"},
+        {"ru", 1, "ещё 1 бой,"},
+        {"ru", 3, "ещё 3 боя,"},
+        {"ru", 5, "ещё 5 боёв,"},
+        {"ru", 21, "ещё 21 бой,"},
+        {"ru", 12, "ещё 12 боёв,"},
+        {"fr", 1, "encore 1 combat avant"},
         {"fr", 2, "encore 2 combats avant"},
-        {"en", 1, "another 1 fight before"}, {"en", 3, "another 3 fights before"},
+        {"en", 1, "another 1 fight before"},
+        {"en", 3, "another 3 fights before"},
     };
     for (const Case& c : cases) {
         Load(content, c.language);

@@ -13,7 +13,7 @@ namespace ringcraft::testing {
 namespace {
 
 class MainEventReviewUITest : public ReviewFixture {
-protected:
+  protected:
     void SetUp() override {
         ReviewFixture::SetUp();
         // Free staff and boxers: a fight costs nothing, so every label is known.
@@ -30,7 +30,9 @@ protected:
         EXPECT_NE(p, nullptr);
         return *p;
     }
-    void Open(const UpcomingEvents& ev) { game().ui().OpenMainEventReview(ev.upEventsName(), ev.MainEventId()); }
+    void Open(const UpcomingEvents& ev) {
+        game().ui().OpenMainEventReview(ev.upEventsName(), ev.MainEventId());
+    }
 
     // A lost main fight at no hype between two boxers of 1000 followers: grade E, 100 tickets, 200 followers.
     UpcomingEvents& SmallEvent() {
@@ -55,7 +57,8 @@ TEST_F(MainEventReviewUITest, EveryLabelOfASettledEvent) {
     ASSERT_TRUE(p.IsShown());
     EXPECT_EQ(p.FindControl("review.name")->text, "Fight Night");
     EXPECT_EQ(p.FindControl("review.expense")->text, "Salaries: $0\nVenue: $1000\nTotal: $1000");
-    EXPECT_EQ(p.FindControl("review.income")->text, "Ticket sales:\t$3000\nFight purses:\t$400\nTotal: $3400");
+    EXPECT_EQ(p.FindControl("review.income")->text,
+              "Ticket sales:\t$3000\nFight purses:\t$400\nTotal: $3400");
     EXPECT_EQ(p.FindControl("review.tickets")->text,
               "Standard tickets sold\t100\nVIP tickets sold\t0\nTotal tickets sold\t100");
     EXPECT_EQ(p.FindControl("review.netProfit")->text, "Net profit: <color=#4CB848FF>+2400</color>");
@@ -84,7 +87,8 @@ TEST_F(MainEventReviewUITest, TheBookingsAgreeWithTheLabels) {
     Open(ev);
 
     // 590 000 followers: 17 700 general and 354 VIP tickets, an audience of 14 750 (737 of income).
-    EXPECT_EQ(page().venueText.text, "Standard tickets sold\t17700\nVIP tickets sold\t354\nTotal tickets sold\t18054");
+    EXPECT_EQ(page().venueText.text,
+              "Standard tickets sold\t17700\nVIP tickets sold\t354\nTotal tickets sold\t18054");
     EXPECT_EQ(page().expenseText.text, "Salaries: $0\nVenue: $184080\nTotal: $184080");
     EXPECT_EQ(page().incomeText.text, "Ticket sales:\t$584100\nFight purses:\t$1737\nTotal: $585837");
     EXPECT_EQ(FightCostsTotal(), -184'080);

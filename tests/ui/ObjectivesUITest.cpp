@@ -11,9 +11,11 @@ namespace ringcraft::testing {
 namespace {
 
 class ObjectivesUITest : public PlayerFixture {
-protected:
+  protected:
     ObjectivesUI& screen() { return *static_cast<ObjectivesUI*>(UIHandler::Instance()->Objectives); }
-    const ObjectivesUI::ObjectiveItem& Row(std::int32_t id) { return screen().items.at(screen().createdItems.at(id)); }
+    const ObjectivesUI::ObjectiveItem& Row(std::int32_t id) {
+        return screen().items.at(screen().createdItems.at(id));
+    }
     DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
     std::string Text(const std::string& key) { return LanguageHandler::Instance()->GetText(key); }
 };
@@ -75,8 +77,13 @@ TEST_F(ObjectivesUITest, RatingProgressCountsOnlyTheExactGrade) {
     GameData::Instance()->ResetObjectiveInGameData(gh().DefaultGameDataSo().DefaultGameData());
     auto rate = std::dynamic_pointer_cast<RateEventObjective>(ObjectiveHandler::GetObjective(14));
     ASSERT_NE(rate, nullptr);
-    struct Case { std::int32_t grade; const char* progress; bool claim; };
-    for (const Case c : {Case{rate->requiredEventRating - 1, "0/1", false}, Case{rate->requiredEventRating, "1/1", true}}) {
+    struct Case {
+        std::int32_t grade;
+        const char* progress;
+        bool claim;
+    };
+    for (const Case c :
+         {Case{rate->requiredEventRating - 1, "0/1", false}, Case{rate->requiredEventRating, "1/1", true}}) {
         SCOPED_TRACE(c.grade);
         rate->rateEventRating = c.grade;
         UIHandler::Instance()->OpenObjectivesScreen();

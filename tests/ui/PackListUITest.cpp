@@ -1,4 +1,5 @@
-// The pack shop screen and the opening sequence on the reveal screen: timings, the card stack, the centre effect.
+// The pack shop screen and the opening sequence on the reveal screen: timings, the card stack, the centre
+// effect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,16 +7,16 @@
 #include "core/PlayerFixture.h"
 #include "economy/PackSystemManager.h"
 #include "fight/FightHandler.h"
+#include "shell/SoundHandler.h"
 #include "ui/BoxerCardScaleEffect.h"
 #include "ui/PackListUI.h"
-#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {
 
 class PackListUITest : public PlayerFixture {
-protected:
+  protected:
     // A finished tutorial: every pack of the shop may be bought.
     void SetUp() override {
         PlayerFixture::SetUp();
@@ -101,7 +102,11 @@ TEST_F(PackListUITest, TheCardButtonCyclesTheFrontCard) {
     ASSERT_EQ(cards.size(), 3u);
 
     // index 1 to the front at -70 (order 10), the others 70 apart above it (order 9); then 0, then wrap to 2.
-    struct Step { int front; float others[2]; int nextIndex; };
+    struct Step {
+        int front;
+        float others[2];
+        int nextIndex;
+    };
     const Step steps[] = {{1, {0.0f, 70.0f}, 0}, {0, {0.0f, 70.0f}, 2}, {2, {0.0f, 70.0f}, 1}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.front);
@@ -152,7 +157,8 @@ TEST_F(PackListUITest, ShopShowsNothingDuringAFightAndTurnsToTheEquipmentPack) {
     // Cancel removes the box and charges nothing.
     ASSERT_EQ(shop().allPackButtons[0].Press(), ControlResult::Done);
     EXPECT_TRUE(shop().ConfirmationShown());
-    EXPECT_NE(shop().confirmText.text.find("$" + std::to_string(packs().basicBoxerPackCost)), std::string::npos);
+    EXPECT_NE(shop().confirmText.text.find("$" + std::to_string(packs().basicBoxerPackCost)),
+              std::string::npos);
     ASSERT_EQ(shop().confirmCancel.Press(), ControlResult::Done);
     EXPECT_FALSE(shop().ConfirmationShown());
     EXPECT_EQ(pd().Cash(), packs().basicBoxerPackCost);

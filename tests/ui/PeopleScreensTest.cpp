@@ -8,9 +8,9 @@
 #include "core/GameHandler.h"
 #include "economy/NegotiateHandler.h"
 #include "economy/UnloackCardList.h"
+#include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
 #include "ui/BoxerListUI.h"
-#include "shell/LanguageHandler.h"
 #include "ui/StaffScreenUI.h"
 #include "ui/UIHandler.h"
 
@@ -20,7 +20,7 @@ namespace {
 using testing::TestGame;
 
 class PeopleScreensTest : public TestGame {
-protected:
+  protected:
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
     UIHandler& ui() { return *UIHandler::Instance(); }
@@ -41,13 +41,18 @@ protected:
         for (auto& box : l.boxes) ids.push_back(box.person.ID);
         return ids;
     }
-    std::string TopMessage() { return ui().DialogBox.Top() ? ui().DialogBox.Top()->Message.text : std::string(); }
+    std::string TopMessage() {
+        return ui().DialogBox.Top() ? ui().DialogBox.Top()->Message.text : std::string();
+    }
 };
 
 TEST_F(PeopleScreensTest, TutorialRefusesEveryPersonList) {
     ui().isTutorialRunning = [] { return true; };
     ui().GoToMainMenu();
-    struct Case { void (UIHandler::*open)(); UI* UIHandler::*field; };
+    struct Case {
+        void (UIHandler::*open)();
+        UI* UIHandler::*field;
+    };
     const Case cases[] = {{&UIHandler::OpenBoxersMenu, &UIHandler::BoxerList},
                           {&UIHandler::OpenCoachesMenu, &UIHandler::CoachList},
                           {&UIHandler::OpenPhysioMenu, &UIHandler::PhysioList},
@@ -109,7 +114,8 @@ TEST_F(PeopleScreensTest, PressingStaffBoxScrollsToItAndShowsItsValues) {
     EXPECT_FLOAT_EQ(prs.contentWidth, 3 * 200 + 3 * 10 + 250 + 70);
     EXPECT_FLOAT_EQ(prs.scrollTarget, -420);
     EXPECT_FALSE(prs.secondChild.visible);
-    EXPECT_EQ(prs.secondChild.value["boxingFollowers"].get<int>(), db().GetPRManager(last.ID)->boxingFollowers);
+    EXPECT_EQ(prs.secondChild.value["boxingFollowers"].get<int>(),
+              db().GetPRManager(last.ID)->boxingFollowers);
 
     prs.PressBox(1);
     EXPECT_FLOAT_EQ(prs.rightMargin, 125);

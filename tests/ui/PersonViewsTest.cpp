@@ -7,11 +7,11 @@
 #include "core/Format.h"
 #include "core/PlayerFixture.h"
 #include "economy/UnloackCardList.h"
+#include "shell/LanguageHandler.h"
 #include "ui/BoxerListUI.h"
 #include "ui/BoxerViewUI.h"
 #include "ui/CoachInfoViewUI.h"
 #include "ui/CoachViewUI.h"
-#include "shell/LanguageHandler.h"
 #include "ui/StaffViewUI.h"
 #include "ui/UIHandler.h"
 
@@ -19,7 +19,7 @@ namespace ringcraft::testing {
 namespace {
 
 class PersonViewsTest : public PlayerFixture {
-protected:
+  protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     UnloackCardList& cards() { return *UnloackCardList::Instance(); }
     GameData& db() { return *GameData::Instance(); }
@@ -40,14 +40,22 @@ TEST_F(PersonViewsTest, PressingABoxShowsThatKindsViewWithItsBarsAndHireClosedFo
         std::vector<std::string> bars;
     };
     const Case cases[] = {
-        {&UIHandler::OpenCoachesMenu, &UIHandler::CoachList, &UIHandler::CoachView,
+        {&UIHandler::OpenCoachesMenu,
+         &UIHandler::CoachList,
+         &UIHandler::CoachView,
          {"coachView.bar.Knowledge", "coachView.bar.Ability", "coachView.bar.Communication",
           "coachView.bar.Discipline"}},
-        {&UIHandler::OpenPhysioMenu, &UIHandler::PhysioList, &UIHandler::PhysioView,
+        {&UIHandler::OpenPhysioMenu,
+         &UIHandler::PhysioList,
+         &UIHandler::PhysioView,
          {"physioView.bar.injuryRecovery", "physioView.bar.injuryPrevention"}},
-        {&UIHandler::OpenMatchMakerMenu, &UIHandler::MatchMakerList, &UIHandler::MatchMakerView,
+        {&UIHandler::OpenMatchMakerMenu,
+         &UIHandler::MatchMakerList,
+         &UIHandler::MatchMakerView,
          {"matchMakerView.bar.fightNegotiation", "matchMakerView.bar.fightScheduling"}},
-        {&UIHandler::OpenPRManagerMenu, &UIHandler::PRManagerList, &UIHandler::PRManagerView,
+        {&UIHandler::OpenPRManagerMenu,
+         &UIHandler::PRManagerList,
+         &UIHandler::PRManagerView,
          {"prManagerView.bar.boxingFollowers", "prManagerView.bar.promoterFollowers"}},
     };
     cards()._unlockedCoachCardList = {db().AllCoaches().at(0), db().AllCoaches().at(1)};
@@ -116,7 +124,8 @@ TEST_F(PersonViewsTest, CoachListOfPays300And500And400WithTheCurrent400ClosesHir
     EXPECT_TRUE(view.hireButton.interactable);
     EXPECT_FALSE(list.secondChild.visible);
     const Coach& shown = *db().GetCoach(b.ID);
-    EXPECT_EQ(view.specialization.text, FormatComposite(Text("var.specialization"), {ToString(shown.Specilization)}));
+    EXPECT_EQ(view.specialization.text,
+              FormatComposite(Text("var.specialization"), {ToString(shown.Specilization)}));
 
     // Cancel closes the view and puts the list back at rest.
     ASSERT_EQ(view.cancelButton.Press(), ControlResult::Done);
@@ -159,10 +168,10 @@ TEST_F(PersonViewsTest, CoachPageShowsTheCoachAndItsChatEngagesIt) {
 TEST_F(PersonViewsTest, BoxerViewNamesTheDivisionAndHoldsTheBoxerTheListSigns) {
     auto& view = *static_cast<BoxerViewUI*>(ui().BoxerView);
     const std::pair<WeightDivision, const char*> names[] = {{WeightDivision::Cruiser, "Cruiserweight"},
-                                                           {WeightDivision::Light, "Lightweight"},
-                                                           {WeightDivision::Welter, "Welterweight"},
-                                                           {WeightDivision::Middle, "Middleweight"},
-                                                           {WeightDivision::Heavy, "Heavyweight"}};
+                                                            {WeightDivision::Light, "Lightweight"},
+                                                            {WeightDivision::Welter, "Welterweight"},
+                                                            {WeightDivision::Middle, "Middleweight"},
+                                                            {WeightDivision::Heavy, "Heavyweight"}};
     for (const auto& [division, name] : names) {
         view.SetWeightDivision(division);
         EXPECT_EQ(view.weight.text, name);

@@ -13,7 +13,7 @@ namespace ringcraft::testing {
 namespace {
 
 class RankingsScreenTest : public RankFixture {
-protected:
+  protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     RankingsMenuUI& screen() { return *static_cast<RankingsMenuUI*>(ui().RankingsMenu); }
     void Press(const std::string& id) {
@@ -147,7 +147,7 @@ TEST_F(RankingsScreenTest, RankOneIsChampWhoeverIsRecordedAndStaleTiersAreSkippe
 }
 
 class PromoterScreenTest : public PlayerFixture {
-protected:
+  protected:
     PromoterUI& screen() { return *static_cast<PromoterUI*>(UIHandler::Instance()->promoterUI); }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
@@ -216,22 +216,23 @@ TEST(BoxerLevelTiers, EachTierOpensAboveItsStatisticOrFollowers) {
         bool national, continental, world;
     };
     const Case cases[] = {
-        {0, 0, false, false, false},         {600, 5000, false, false, false}, {601, 0, true, false, false},
-        {0, 5001, true, false, false},       {1000, 10000, true, false, false}, {1001, 0, true, true, false},
-        {0, 10001, true, true, false},       {1500, 25000, true, true, false},  {1501, 0, true, true, true},
+        {0, 0, false, false, false},   {600, 5000, false, false, false},  {601, 0, true, false, false},
+        {0, 5001, true, false, false}, {1000, 10000, true, false, false}, {1001, 0, true, true, false},
+        {0, 10001, true, true, false}, {1500, 25000, true, true, false},  {1501, 0, true, true, true},
         {0, 25001, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.stat << " / " << c.followers);
         EXPECT_TRUE(BoxerLevelViewUI::TierEnabled(BoxingLevel::Domestic, c.stat, c.followers));
         EXPECT_EQ(BoxerLevelViewUI::TierEnabled(BoxingLevel::National, c.stat, c.followers), c.national);
-        EXPECT_EQ(BoxerLevelViewUI::TierEnabled(BoxingLevel::Continental, c.stat, c.followers), c.continental);
+        EXPECT_EQ(BoxerLevelViewUI::TierEnabled(BoxingLevel::Continental, c.stat, c.followers),
+                  c.continental);
         EXPECT_EQ(BoxerLevelViewUI::TierEnabled(BoxingLevel::World, c.stat, c.followers), c.world);
     }
 }
 
 class BoxerLevelScreenTest : public PlayerFixture {
-protected:
+  protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     BoxerLevelViewUI& screen() { return *static_cast<BoxerLevelViewUI*>(ui().BoxerLevelView); }
     Control& Tier(const char* name) { return *screen().FindControl(std::string("boxerLevel.tier.") + name); }
@@ -257,7 +258,8 @@ TEST_F(BoxerLevelScreenTest, OnlyOpenTiersBookAndTheChosenTierIsStored) {
     EXPECT_FALSE(Tier("Continental").interactable);
     EXPECT_FALSE(Tier("World").interactable);
     EXPECT_EQ(Tier("World").textColor, screen().disabledTextColor);
-    EXPECT_EQ(screen().FindControl("boxerLevel.tier.World.picture")->textColor, screen().disabledPictureMaterial);
+    EXPECT_EQ(screen().FindControl("boxerLevel.tier.World.picture")->textColor,
+              screen().disabledPictureMaterial);
     EXPECT_EQ(Tier("National").textColor, screen().enabledTextColor);
     EXPECT_FALSE(screen().FindControl("boxerLevel.marker")->visible);
 
@@ -277,7 +279,8 @@ TEST_F(BoxerLevelScreenTest, OnlyOpenTiersBookAndTheChosenTierIsStored) {
 TEST_F(BoxerLevelScreenTest, WithoutABoxerNothingBooksAndBackOpensTheBoxersListOutsideTheTutorial) {
     ASSERT_NE(ui().BoxerList, nullptr);
     ui().OpenBoxerLevelScreen();
-    for (const char* t : {"World", "Continental", "National", "Domestic"}) EXPECT_FALSE(Tier(t).interactable) << t;
+    for (const char* t : {"World", "Continental", "National", "Domestic"})
+        EXPECT_FALSE(Tier(t).interactable) << t;
 
     ui().isTutorialRunning = [] { return true; };
     ui().OpenBoxerLevelScreen();

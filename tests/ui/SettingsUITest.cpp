@@ -9,11 +9,11 @@
 #include "core/SceneSettings.h"
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
-#include "support/TestGame.h"
 #include "shell/LanguageHandler.h"
+#include "shell/SoundHandler.h"
+#include "support/TestGame.h"
 #include "ui/LoadingHandler.h"
 #include "ui/SettingsUI.h"
-#include "shell/SoundHandler.h"
 #include "ui/TutorialIndicatorUI.h"
 #include "ui/UIHandler.h"
 
@@ -21,12 +21,14 @@ namespace ringcraft {
 namespace {
 
 class SettingsUITest : public testing::TestGame {
-protected:
+  protected:
     SettingsUI& settings() { return *SettingsUI::Instance(); }
     FireBaseHandler& cloud() { return *FireBaseHandler::Instance(); }
     DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string Text(const std::string& key) { return game().language().GetText(key); }
-    std::string TopMessage() { return dialogs().Top() ? dialogs().Top()->Message.text : std::string("<none>"); }
+    std::string TopMessage() {
+        return dialogs().Top() ? dialogs().Top()->Message.text : std::string("<none>");
+    }
     bool HasDialog(const std::string& message) {
         for (const auto& p : dialogs().createdPopups)
             if (p->Message.text == message) return true;
@@ -97,8 +99,10 @@ TEST_F(SettingsUITest, FailuresShowOurMessagesAndDropTheHandlers) {
     const std::vector<Case> cases = {
         {"CloudException: An email address must be provided.", Text("popup.error01")},
         {"CloudException: The email address is badly formatted.", Text("popup.error02")},
-        {"CloudException: The password is invalid or the user does not have a password.", Text("popup.error03")},
-        {"CloudException: There is no user record corresponding to this identifier. The user may have been deleted.",
+        {"CloudException: The password is invalid or the user does not have a password.",
+         Text("popup.error03")},
+        {"CloudException: There is no user record corresponding to this identifier. The user may have been "
+         "deleted.",
          Text("popup.error04")},
         // Only the part up to a second colon is the service's message.
         {"CloudException: Too many attempts: try again later.", "Too many attempts"},

@@ -5,22 +5,24 @@
 #include <set>
 #include <string>
 
+#include "shell/SoundHandler.h"
 #include "support/TestGame.h"
 #include "ui/MainMenuUI.h"
-#include "shell/SoundHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft {
 namespace {
 
 class SoundTest : public testing::TestGame {
-protected:
+  protected:
     SoundHandler& sound() { return game().sound(); }
     RecordingAudioDevice& device() { return static_cast<RecordingAudioDevice&>(*game().platform().audio); }
     const RecordingAudioDevice::ChannelState& Channel(const std::string& key) {
         return device().channels.at(CISound::Instance()->sounds.at(key));
     }
-    static bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+    static bool StartsWith(const std::string& s, const std::string& prefix) {
+        return s.rfind(prefix, 0) == 0;
+    }
 };
 
 TEST_F(SoundTest, CrowdSharesOneChannelWhilePunchAndHitOverlap) {
@@ -61,7 +63,8 @@ TEST_F(SoundTest, ScreenButtonsClickOnOneChannel) {
     game().ui().GoToMainMenu();
     ASSERT_EQ(menu->Rankings.Press(), ControlResult::Done);
     int clicks = 0;
-    for (std::size_t i = before; i < device().plays.size(); ++i) clicks += device().plays[i].clip == "ButtonClick";
+    for (std::size_t i = before; i < device().plays.size(); ++i)
+        clicks += device().plays[i].clip == "ButtonClick";
     EXPECT_EQ(clicks, 2);
     // Both clicks went to the same channel: the second restarted it.
     EXPECT_EQ(Channel("ButtonClick").clip, "ButtonClick");

@@ -21,7 +21,7 @@ using testing::StartUpGame;
 using testing::TestGame;
 
 class StartUpTest : public StartUpGame {
-protected:
+  protected:
     bool Saved(const std::string& folder) { return fs::exists(fs::path(dir_->path()) / folder); }
 };
 
@@ -29,7 +29,10 @@ TEST(LoaderText, RoundsThePercentHalfToEven) {
     const struct {
         float progress;
         const char* text;
-    } cases[] = {{0.0f, "LOADING 0%"}, {0.125f, "LOADING 12%"}, {0.375f, "LOADING 38%"}, {0.5f, "LOADING 50%"},
+    } cases[] = {{0.0f, "LOADING 0%"},
+                 {0.125f, "LOADING 12%"},
+                 {0.375f, "LOADING 38%"},
+                 {0.5f, "LOADING 50%"},
                  {1.0f, "LOADING 100%"}};
     for (const auto& c : cases) EXPECT_EQ(LoadNextScene::LoadingTextFor(c.progress), c.text) << c.progress;
 }
@@ -149,7 +152,7 @@ TEST_F(StartUpTest, SavedGamesAreReadOnlyOnceTheTutorialWasFinished) {
 
 // The steps entered directly, on a game started without the start screen.
 class TutorialStepsTest : public TestGame {
-protected:
+  protected:
     void SetUp() override {
         TestGame::SetUp();
         tutorial().IsTutorial = true;
@@ -174,8 +177,8 @@ TEST_F(TutorialStepsTest, StackedDialogsAreReadTopDownInTheirOrder) {
     } cases[] = {
         {1, {"dialog.tutorial1", "dialog.tutorial2"}},
         {9,
-         {"dialog.tutorial9", "dialog.tutorial10", "dialog.tutorial11", "dialog.tutorial12", "dialog.tutorial13",
-          "dialog.tutorial14"}},
+         {"dialog.tutorial9", "dialog.tutorial10", "dialog.tutorial11", "dialog.tutorial12",
+          "dialog.tutorial13", "dialog.tutorial14"}},
         {11, {"dialog.tutorial17", "dialog.tutorial16"}},
         {12, {"dialog.tutorial29", "dialog.tutorial28", "dialog.tutorial27"}},
     };

@@ -8,9 +8,9 @@
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "objectives/ObjectiveHandler.h"
+#include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
 #include "ui/AddEquipmentUI.h"
-#include "shell/LanguageHandler.h"
 #include "ui/StoreUI.h"
 #include "ui/UIHandler.h"
 
@@ -20,7 +20,7 @@ namespace {
 using testing::TestGame;
 
 class StoreTest : public TestGame {
-protected:
+  protected:
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
     UIHandler& ui() { return *UIHandler::Instance(); }
@@ -29,7 +29,9 @@ protected:
     DialogBoxUI& dialogs() { return ui().DialogBox; }
     std::string TopMessage() { return dialogs().Top() ? dialogs().Top()->Message.text : std::string(); }
     const Equipment& Item(std::int32_t id) { return *GameData::Instance()->GetEquipment(id); }
-    std::int32_t EquipmentCosts() { return BankHandler::BankData().Outgoing(BankTransactionOutgoing::EquipmentCosts); }
+    std::int32_t EquipmentCosts() {
+        return BankHandler::BankData().Outgoing(BankTransactionOutgoing::EquipmentCosts);
+    }
     ControlResult Press(UI& screen, const std::string& id) {
         Control* c = screen.FindControl(id);
         if (!c) {
@@ -64,7 +66,7 @@ protected:
 // (MouthGuard, Chin, Journeyman), 15 Bedrock Guard (MouthGuard, Chin, HallOfFamer), 16 Cloth Wraps (Wraps,
 // Technique).
 class AddEquipmentTest : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         ASSERT_EQ(Item(3).cardLevel, CardLevel::HallOfFamer);
@@ -78,7 +80,8 @@ TEST_F(StoreTest, ListsEveryItemInDatabaseOrderAndRebuildsOnEachShowing) {
     ui().OpenStore();
     const std::vector<Equipment> all = GameData::Instance()->AllEquipment();
     ASSERT_EQ(store().createdBuyEquipment.size(), all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(store().createdBuyEquipment[i].equipment.ID, all[i].ID);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(store().createdBuyEquipment[i].equipment.ID, all[i].ID);
 
     const auto& first = store().createdBuyEquipment[0];
     ASSERT_EQ(first.name.text, "Canvas Mitts");

@@ -12,8 +12,8 @@
 #include "platform/Scheduler.h"
 #include "platform/TextResources.h"
 #include "shell/LanguageHandler.h"
-#include "ui/LoadingHandler.h"
 #include "shell/SoundHandler.h"
+#include "ui/LoadingHandler.h"
 #include "ui/UIHandler.h"
 
 namespace ringcraft::testing {
@@ -23,8 +23,10 @@ class UiFixture : public ::testing::Test {
     UiFixture() {
         logger.SetEchoToStderr(false);
         logger.AddSink([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Debug) debugLines.emplace_back(line);
-            else if (level == LogLevel::Error) errorLines.emplace_back(line);
+            if (level == LogLevel::Debug)
+                debugLines.emplace_back(line);
+            else if (level == LogLevel::Error)
+                errorLines.emplace_back(line);
         });
         Logger::SetCurrent(&logger);
         text.Put("Languages/lang_en",
