@@ -298,7 +298,7 @@ class Finder:
 
     def enum_text_keys(self):
         """The enumeration names screens show through EnumText: "enum.<Type>.<Value>" for every value."""
-        rel = "src/ui/EnumText.h"
+        rel = "src/ui/shell/EnumText.h"
         path = os.path.join(self.root, rel)
         if not os.path.exists(path):
             return
@@ -325,7 +325,7 @@ class Finder:
         return [str(i) for i in range(int(m.group(1)))] if m else None
 
     def settings_screens(self):
-        text = read_code(os.path.join(self.root, "src/ui/SettingsUI.cpp"))
+        text = read_code(os.path.join(self.root, "src/ui/screens/SettingsUI.cpp"))
         return re.findall(r'=\s*\{\s*"(\w+)"\s*,\s*(?:false|true)\s*,', text)
 
     def enum_values(self, name, drop=(), transform=lambda s: s):
@@ -573,7 +573,7 @@ HOLES = [
     (r"^Lower\(ToString\([\w.>-]*LevelOfBoxer\)\)$", lambda f: f.enum_values("BoxingLevel", transform=lower)),
     (r"^ToString\([\w.>-]*LevelOfBoxer\)$", lambda f: f.enum_values("BoxingLevel")),
     (r"^ToString\([\w.>-]*Weight\)$", lambda f: f.enum_values("WeightDivision")),
-    (r"^houseAd\.promo\.\{\} <- ", lambda f: f.header_range("src/ui/AdNetworks.h", "kPromotionCount")),
+    (r"^houseAd\.promo\.\{\} <- ", lambda f: f.header_range("src/ui/shell/AdNetworks.h", "kPromotionCount")),
     # The settings' sub-screens title themselves with "setting." and their object name in lower case.
     (r"^setting\.\{\} <- Lower\(", lambda f: [n.lower() for n in f.settings_screens()]),
     (r"^[\w.>-]*FirstName$", lambda f: f.promoter_first_names()),

@@ -27,10 +27,10 @@
 #include "economy/BankHandler.h"
 #include "game/Game.h"
 #include "rankings/RankHandler.h"
-#include "ui/Control.h"
-#include "ui/FightSequenceUI.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/FightSequenceUI.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/Control.h"
 
 using namespace ringcraft;
 

@@ -16,7 +16,7 @@
 #include "app/Widgets.h"
 #include "game/Game.h"
 #include "platform/FileStore.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ui/FighterSilhouette.h"
+#include "ui/widgets/FighterSilhouette.h"
 
 namespace ringcraft {
 

@@ -2,10 +2,10 @@
 #include <imgui.h>
 
 #include "app/App.h"
-#include "ui/Control.h"
-#include "ui/DialogBoxUI.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/DialogBoxUI.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 

@@ -12,11 +12,11 @@
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
-#include "ui/Control.h"
-#include "ui/DialogBoxUI.h"
-#include "ui/FightSequenceUI.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/DialogBoxUI.h"
+#include "ui/screens/FightSequenceUI.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 

@@ -6,8 +6,8 @@
 #include "app/Pictures.h"
 #include "app/Renderer.h"
 #include "app/Widgets.h"
-#include "ui/Control.h"
-#include "ui/DialogBoxUI.h"
+#include "ui/screens/DialogBoxUI.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 

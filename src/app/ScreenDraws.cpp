@@ -15,9 +15,9 @@
 #include "app/Pictures.h"
 #include "app/Renderer.h"
 #include "app/Widgets.h"
-#include "ui/Control.h"
-#include "ui/FightSequenceUI.h"
-#include "ui/UI.h"
+#include "ui/screens/FightSequenceUI.h"
+#include "ui/shell/UI.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 

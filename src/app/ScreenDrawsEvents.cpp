@@ -7,9 +7,9 @@
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
-#include "ui/Control.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 

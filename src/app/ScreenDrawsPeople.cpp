@@ -10,8 +10,8 @@
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
-#include "ui/Control.h"
-#include "ui/UI.h"
+#include "ui/shell/UI.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 

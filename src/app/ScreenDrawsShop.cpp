@@ -12,10 +12,10 @@
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
 #include "core/Format.h"
-#include "ui/Control.h"
-#include "ui/DialogBoxUI.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/DialogBoxUI.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 

@@ -17,13 +17,13 @@
 #include "economy/BankHandler.h"
 #include "economy/Gym.h"
 #include "game/Game.h"
-#include "ui/AdHandler.h"
-#include "ui/BoxerViewUI.h"
-#include "ui/DialogBoxUI.h"
-#include "ui/HouseAdUI.h"
-#include "ui/LoadNextScene.h"
-#include "ui/TutorialIndicatorUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/BoxerViewUI.h"
+#include "ui/screens/DialogBoxUI.h"
+#include "ui/screens/HouseAdUI.h"
+#include "ui/screens/LoadNextScene.h"
+#include "ui/shell/AdHandler.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/TutorialIndicatorUI.h"
 
 namespace ringcraft {
 

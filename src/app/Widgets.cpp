@@ -14,7 +14,7 @@
 #include "app/Fonts.h"
 #include "app/Pictures.h"
 #include "shell/LanguageHandler.h"
-#include "ui/Control.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 

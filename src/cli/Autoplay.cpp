@@ -20,7 +20,7 @@
 #include "platform/FileStore.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -20,8 +20,8 @@
 #include "platform/FileStore.h"
 #include "rankings/RankData.h"
 #include "rankings/RankHandler.h"
-#include "ui/DialogBoxUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/DialogBoxUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 

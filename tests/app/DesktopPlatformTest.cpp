@@ -15,9 +15,9 @@
 #include "app/Widgets.h"
 #include "platform/FileStore.h"
 #include "support/TestGame.h"
-#include "ui/Control.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 namespace {

@@ -10,8 +10,8 @@
 #include "app/App.h"
 #include "app/Widgets.h"
 #include "support/TestGame.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -20,11 +20,11 @@
 #include "core/PlayerData.h"
 #include "game/Game.h"
 #include "support/TestGame.h"
-#include "ui/Control.h"
-#include "ui/DialogBoxUI.h"
-#include "ui/DialogPopup.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/DialogBoxUI.h"
+#include "ui/shell/DialogPopup.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 namespace {

@@ -18,9 +18,9 @@
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/MainEventFullReviwInfoUI.h"
-#include "ui/UIHandler.h"
-#include "ui/UnderCardEventInfoViewUI.h"
+#include "ui/screens/MainEventFullReviwInfoUI.h"
+#include "ui/screens/UnderCardEventInfoViewUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/PlayerFixture.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

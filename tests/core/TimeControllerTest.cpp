@@ -9,8 +9,8 @@
 #include "core/PlayerFixture.h"
 #include "core/TimeController.h"
 #include "shell/LanguageHandler.h"
-#include "ui/AdHandler.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/AdHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

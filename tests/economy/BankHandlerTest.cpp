@@ -12,7 +12,7 @@
 #include "platform/Preferences.h"
 #include "support/RecordingShell.h"
 #include "support/TestGame.h"
-#include "ui/CashBoxUI.h"
+#include "ui/widgets/CashBoxUI.h"
 
 namespace ringcraft {
 namespace {

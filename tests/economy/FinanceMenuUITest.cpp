@@ -5,7 +5,7 @@
 #include "core/TimeController.h"
 #include "economy/BankHandler.h"
 #include "support/TestGame.h"
-#include "ui/FinanceMenuUI.h"
+#include "ui/screens/FinanceMenuUI.h"
 
 namespace ringcraft {
 namespace {

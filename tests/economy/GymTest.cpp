@@ -12,8 +12,8 @@
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
 #include "support/TestGame.h"
-#include "ui/GymViewUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/GymViewUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

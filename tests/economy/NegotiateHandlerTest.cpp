@@ -13,7 +13,7 @@
 #include "economy/UnloackCardList.h"
 #include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -9,9 +9,9 @@
 #include "economy/UnloackCardList.h"
 #include "objectives/ObjectiveHandler.h"
 #include "shell/LanguageHandler.h"
-#include "ui/BoxerCardScaleEffect.h"
-#include "ui/PackListUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/PackListUI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/BoxerCardScaleEffect.h"
 
 namespace ringcraft::testing {
 namespace {

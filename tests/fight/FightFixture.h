@@ -8,9 +8,9 @@
 #include "fight/FightHandler.h"
 #include "fight/OutcomeFixture.h"
 #include "platform/Preferences.h"
-#include "ui/AdHandler.h"
-#include "ui/FightSequenceUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/FightSequenceUI.h"
+#include "ui/shell/AdHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 

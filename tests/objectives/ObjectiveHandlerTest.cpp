@@ -4,7 +4,7 @@
 #include "core/PlayerFixture.h"
 #include "objectives/ObjectiveHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

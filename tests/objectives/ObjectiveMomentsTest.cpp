@@ -14,7 +14,7 @@
 #include "objectives/ObjectiveHandler.h"
 #include "platform/Log.h"
 #include "rankings/RankHandler.h"
-#include "ui/PackListUI.h"
+#include "ui/screens/PackListUI.h"
 
 namespace ringcraft::testing {
 namespace {

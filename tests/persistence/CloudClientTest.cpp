@@ -18,9 +18,9 @@
 #include "persistence/SerializationHandler.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
-#include "ui/LoadingHandler.h"
-#include "ui/SettingsUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/SettingsUI.h"
+#include "ui/shell/LoadingHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

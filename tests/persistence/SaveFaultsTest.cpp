@@ -12,8 +12,8 @@
 #include "economy/UnloackCardList.h"
 #include "platform/FileStore.h"
 #include "shell/LanguageHandler.h"
-#include "ui/TutorialHandler.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/TutorialHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -33,7 +33,9 @@ class ZoneGuard {
 
 TEST(ClockTest, SystemNowMatchesTheCLibrary) {
     SystemClock c;
-    Ticks before = kUnixEpochTicks + static_cast<Ticks>(std::time(nullptr)) * kTicksPerSecond;
+    // time() reads the kernel's coarse clock, which can stand a few milliseconds either side of the precise
+    // one at a second's edge: a second of slack each way.
+    Ticks before = kUnixEpochTicks + static_cast<Ticks>(std::time(nullptr) - 1) * kTicksPerSecond;
     Ticks now = c.UtcNowTicks();
     Ticks after = kUnixEpochTicks + static_cast<Ticks>(std::time(nullptr) + 1) * kTicksPerSecond;
     EXPECT_GE(now, before);

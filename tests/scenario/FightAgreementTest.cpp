@@ -10,7 +10,7 @@
 #include "fight/FightHandler.h"
 #include "rankings/RankHandler.h"
 #include "support/TestGame.h"
-#include "ui/FightSequenceUI.h"
+#include "ui/screens/FightSequenceUI.h"
 
 namespace ringcraft {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/GameHandler.h"
 #include "scenario/StartUpFixture.h"
-#include "ui/TutorialHandler.h"
+#include "ui/shell/TutorialHandler.h"
 
 namespace ringcraft {
 namespace {

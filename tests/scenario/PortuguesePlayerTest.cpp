@@ -15,7 +15,7 @@
 #include "core/GameHandler.h"
 #include "fight/FightHandler.h"
 #include "scenario/StartUpFixture.h"
-#include "ui/TutorialHandler.h"
+#include "ui/shell/TutorialHandler.h"
 
 namespace ringcraft {
 namespace {

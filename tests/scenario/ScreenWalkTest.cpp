@@ -16,7 +16,7 @@
 #include "rankings/RankHandler.h"
 #include "scenario/StartUpFixture.h"
 #include "support/TestGame.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

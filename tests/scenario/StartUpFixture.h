@@ -13,8 +13,8 @@
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
-#include "ui/LoadNextScene.h"
-#include "ui/StartScreenUI.h"
+#include "ui/screens/LoadNextScene.h"
+#include "ui/screens/StartScreenUI.h"
 
 namespace ringcraft::testing {
 

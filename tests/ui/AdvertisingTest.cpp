@@ -8,9 +8,9 @@
 #include "fight/FightFixture.h"
 #include "platform/Internet.h"
 #include "shell/LanguageHandler.h"
-#include "ui/AdHandler.h"
-#include "ui/HouseAdUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/HouseAdUI.h"
+#include "ui/shell/AdHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

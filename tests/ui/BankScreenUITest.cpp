@@ -9,9 +9,9 @@
 #include "persistence/CloudRecords.h"
 #include "platform/Share.h"
 #include "shell/LanguageHandler.h"
-#include "ui/BankScreenUI.h"
-#include "ui/LoadingHandler.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/BankScreenUI.h"
+#include "ui/shell/LoadingHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

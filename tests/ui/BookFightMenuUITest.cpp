@@ -12,9 +12,9 @@
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/BookFightMenuUI.h"
-#include "ui/MainEventNamePopupUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/BookFightMenuUI.h"
+#include "ui/screens/MainEventNamePopupUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

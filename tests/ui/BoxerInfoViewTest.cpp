@@ -16,10 +16,10 @@
 #include "persistence/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
-#include "ui/AddEquipmentUI.h"
-#include "ui/BoxerInfoViewUI.h"
-#include "ui/BoxerSkillBoxUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/AddEquipmentUI.h"
+#include "ui/screens/BoxerInfoViewUI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/BoxerSkillBoxUI.h"
 
 namespace ringcraft {
 namespace {

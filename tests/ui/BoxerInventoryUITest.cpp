@@ -8,10 +8,10 @@
 #include "core/PlayerFixture.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
-#include "ui/BookFightMenuUI.h"
-#include "ui/BoxerInventoryUI.h"
-#include "ui/CoachInfoViewUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/BookFightMenuUI.h"
+#include "ui/screens/BoxerInventoryUI.h"
+#include "ui/screens/CoachInfoViewUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

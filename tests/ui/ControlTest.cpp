@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ui/Control.h"
+#include "ui/widgets/Control.h"
 
 namespace ringcraft {
 namespace {

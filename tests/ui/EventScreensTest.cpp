@@ -5,9 +5,9 @@
 #include "core/PlayerFixture.h"
 #include "events/EventRules.h"
 #include "shell/LanguageHandler.h"
-#include "ui/MainEventListUI.h"
-#include "ui/UIHandler.h"
-#include "ui/UnderCardEventInfoViewUI.h"
+#include "ui/screens/MainEventListUI.h"
+#include "ui/screens/UnderCardEventInfoViewUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

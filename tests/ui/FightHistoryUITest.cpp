@@ -6,8 +6,8 @@
 
 #include "core/Fight.h"
 #include "core/PlayerFixture.h"
-#include "ui/FightHistoryUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/FightHistoryUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

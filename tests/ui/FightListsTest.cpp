@@ -4,12 +4,12 @@
 #include "core/PlayerFixture.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
-#include "ui/FightInfoViewUI.h"
-#include "ui/MainEventHistoryUI.h"
-#include "ui/MainEventListUI.h"
-#include "ui/UIHandler.h"
-#include "ui/UnderCardEventInfoViewUI.h"
-#include "ui/UnderCardPastEventInfoViewUI.h"
+#include "ui/screens/FightInfoViewUI.h"
+#include "ui/screens/MainEventHistoryUI.h"
+#include "ui/screens/MainEventListUI.h"
+#include "ui/screens/UnderCardEventInfoViewUI.h"
+#include "ui/screens/UnderCardPastEventInfoViewUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

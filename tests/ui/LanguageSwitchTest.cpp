@@ -11,8 +11,8 @@
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
-#include "ui/UI.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "ui/TranslationText.h"
 #include "ui/UiFixture.h"
+#include "ui/widgets/TranslationText.h"
 
 namespace ringcraft::testing {
 namespace {

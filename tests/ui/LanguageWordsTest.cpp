@@ -14,8 +14,8 @@
 #include "platform/Preferences.h"
 #include "platform/TextResources.h"
 #include "shell/LanguageHandler.h"
-#include "ui/BoxerInfoViewUI.h"
-#include "ui/EnumText.h"
+#include "ui/screens/BoxerInfoViewUI.h"
+#include "ui/shell/EnumText.h"
 
 namespace ringcraft::testing {
 namespace {

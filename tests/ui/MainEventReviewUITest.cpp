@@ -6,8 +6,8 @@
 
 #include "economy/UnloackCardList.h"
 #include "events/ReviewFixture.h"
-#include "ui/MainEventFullReviwInfoUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/MainEventFullReviwInfoUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

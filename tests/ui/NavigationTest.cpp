@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Boxer.h"
-#include "ui/MainMenuButtonUI.h"
-#include "ui/MainMenuUI.h"
 #include "ui/UiFixture.h"
+#include "ui/screens/MainMenuUI.h"
+#include "ui/widgets/MainMenuButtonUI.h"
 
 namespace ringcraft::testing {
 namespace {

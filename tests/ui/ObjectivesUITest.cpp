@@ -4,8 +4,8 @@
 #include "core/PlayerFixture.h"
 #include "objectives/ObjectiveHandler.h"
 #include "shell/LanguageHandler.h"
-#include "ui/ObjectivesUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/ObjectivesUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

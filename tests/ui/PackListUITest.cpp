@@ -8,9 +8,9 @@
 #include "economy/PackSystemManager.h"
 #include "fight/FightHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/BoxerCardScaleEffect.h"
-#include "ui/PackListUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/PackListUI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/BoxerCardScaleEffect.h"
 
 namespace ringcraft::testing {
 namespace {

@@ -10,9 +10,9 @@
 #include "economy/UnloackCardList.h"
 #include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
-#include "ui/BoxerListUI.h"
-#include "ui/StaffScreenUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/BoxerListUI.h"
+#include "ui/screens/StaffScreenUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -8,12 +8,12 @@
 #include "core/PlayerFixture.h"
 #include "economy/UnloackCardList.h"
 #include "shell/LanguageHandler.h"
-#include "ui/BoxerListUI.h"
-#include "ui/BoxerViewUI.h"
-#include "ui/CoachInfoViewUI.h"
-#include "ui/CoachViewUI.h"
-#include "ui/StaffViewUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/BoxerListUI.h"
+#include "ui/screens/BoxerViewUI.h"
+#include "ui/screens/CoachInfoViewUI.h"
+#include "ui/screens/CoachViewUI.h"
+#include "ui/screens/StaffViewUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

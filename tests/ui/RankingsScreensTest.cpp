@@ -4,10 +4,10 @@
 
 #include "core/PlayerFixture.h"
 #include "rankings/RankFixture.h"
-#include "ui/BoxerLevelViewUI.h"
-#include "ui/PromoterUI.h"
-#include "ui/RankingsMenuUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/BoxerLevelViewUI.h"
+#include "ui/screens/PromoterUI.h"
+#include "ui/screens/RankingsMenuUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {

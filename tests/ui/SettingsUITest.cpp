@@ -12,10 +12,10 @@
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
 #include "support/TestGame.h"
-#include "ui/LoadingHandler.h"
-#include "ui/SettingsUI.h"
-#include "ui/TutorialIndicatorUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/SettingsUI.h"
+#include "ui/shell/LoadingHandler.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/TutorialIndicatorUI.h"
 
 namespace ringcraft {
 namespace {

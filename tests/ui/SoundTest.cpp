@@ -7,8 +7,8 @@
 
 #include "shell/SoundHandler.h"
 #include "support/TestGame.h"
-#include "ui/MainMenuUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/MainMenuUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

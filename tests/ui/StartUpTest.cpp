@@ -8,10 +8,10 @@
 #include "economy/BankHandler.h"
 #include "platform/Preferences.h"
 #include "scenario/StartUpFixture.h"
-#include "ui/MainMenuUI.h"
-#include "ui/TutorialHandler.h"
-#include "ui/TutorialIndicatorUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/MainMenuUI.h"
+#include "ui/shell/TutorialHandler.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/TutorialIndicatorUI.h"
 
 namespace ringcraft {
 namespace {

@@ -10,9 +10,9 @@
 #include "objectives/ObjectiveHandler.h"
 #include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
-#include "ui/AddEquipmentUI.h"
-#include "ui/StoreUI.h"
-#include "ui/UIHandler.h"
+#include "ui/screens/AddEquipmentUI.h"
+#include "ui/screens/StoreUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/TextResources.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
-#include "ui/LoadingHandler.h"
-#include "ui/UIHandler.h"
+#include "ui/shell/LoadingHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 

@@ -1,0 +1,167 @@
+// The bank screen's referral half: the code is claimed in the cloud (drawn again while taken) and shared.
+#include "ui/screens/BankScreenUI.h"
+
+#include <exception>
+
+#include "core/Format.h"
+#include "core/GameHandler.h"
+#include "fight/FightRandom.h"
+#include "game/Game.h"
+#include "persistence/CloudRecords.h"
+#include "persistence/DatabaseHandler.h"
+#include "persistence/FireBaseHandler.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/LoadingHandler.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+BankScreenUI* g_instance = nullptr;
+
+bool SignedIn() { return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication; }
+
+std::string Text(const std::string& key) {
+    return LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText(key) : key;
+}
+}  // namespace
+
+BankScreenUI::BankScreenUI() {
+    g_instance = this;
+    Sharebutton.AddListener([this] { ShareButtonOnClick(); });
+    getCode.AddListener([this] { GetCodeButtonClick(); });
+    guide.AddListener([this] { GuideUserAboutRefferalCode(); });
+    back.AddListener([] {
+        if (UIHandler::Instance()) UIHandler::Instance()->GoBack();
+    });
+    SetGroups(true);
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->BankScreen = this;
+        ui->RegisterScreen(this);
+    }
+}
+
+BankScreenUI::~BankScreenUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->BankScreen == this) ui->BankScreen = nullptr;
+        ui->UnregisterScreen(this);
+    }
+    if (g_instance == this) g_instance = nullptr;
+}
+
+BankScreenUI* BankScreenUI::Instance() { return g_instance; }
+
+std::vector<Control*> BankScreenUI::Controls() {
+    std::vector<Control*> out;
+    if (getCodeShown) out.push_back(&getCode);
+    if (shareCodeShown) {
+        out.push_back(&ShareCodeText);
+        out.push_back(&Sharebutton);
+    }
+    out.push_back(&guide);
+    out.push_back(&back);
+    return out;
+}
+
+void BankScreenUI::SetGroups(bool getCodeGroup) {
+    getCodeShown = getCodeGroup;
+    shareCodeShown = !getCodeGroup;
+    getCode.visible = getCodeShown;
+    ShareCodeText.visible = shareCodeShown;
+    Sharebutton.visible = shareCodeShown;
+}
+
+void BankScreenUI::Show() {
+    UI::Show();
+    GameHandler* gh = GameHandler::Instance();
+    const std::string code = gh ? gh->PlayerData().ReferCode() : std::string();
+    if (code.empty()) {
+        GenarateCode();
+        SetGroups(true);
+    } else {
+        SetGroups(false);
+    }
+    // Labels are read at every showing, so a language change reaches them.
+    Sharebutton.text = Text("button.share");
+    getCode.text = Text("button.getcode");
+    back.text = Text("button.back");
+    const bool signedIn = SignedIn();
+    Sharebutton.interactable = signedIn;
+    getCode.interactable = signedIn;
+    ShareCodeText.text = FormatComposite(Text("string.InviteFriend"), {code});
+}
+
+void BankScreenUI::GenarateCode() {
+    const std::string alphabet = kAlphabet;
+    Random& random = FightRandom();
+    referralCode.clear();
+    for (int i = 0; i < kCodeLength; ++i)
+        referralCode +=
+            alphabet[static_cast<std::size_t>(random.Range(0, static_cast<int>(alphabet.size())))];
+    Log::Debug("----" + referralCode);
+}
+
+void BankScreenUI::GuideUserAboutRefferalCode() {
+    if (UIHandler* ui = UIHandler::Instance())
+        ui->ShowBankDialog("popup.earnbyreferring", [] {
+            if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
+        });
+}
+
+void BankScreenUI::ShareButtonOnClick() {
+    GameHandler* gh = GameHandler::Instance();
+    const std::string text =
+        FormatComposite(Text("popup.nativeshare"), {gh ? gh->PlayerData().ReferCode() : ""});
+    Game* game = Game::Current();
+    if (game && game->platform().share) game->platform().share->ShareText(text);
+}
+
+void BankScreenUI::GetCodeButtonClick() {
+    Log::Debug("Buttom Clicked");
+    FireBaseHandler* cloud = FireBaseHandler::Instance();
+    if (!SignedIn() || !cloud) {
+        getCode.interactable = false;
+        return;
+    }
+    if (referralCode.size() != kCodeLength) GenarateCode();
+    if (auto* loading = LoadingHandler::Instance()) loading->StartNetworkLoading();
+    // Codes are never listed: a candidate is claimed, and drawn again while the service says it is taken.
+    cloud->databaseHandler->FunctionToCreateReferalCode(
+        "RC" + referralCode,
+        [] {
+            BankScreenUI* self = BankScreenUI::Instance();
+            if (!self) return std::string("RC");
+            self->GenarateCode();
+            return "RC" + self->referralCode;
+        },
+        [](const std::string& stored) {
+            if (BankScreenUI* self = BankScreenUI::Instance()) self->FunctionToProcessCodeData(stored);
+        });
+}
+
+void BankScreenUI::FunctionToProcessCodeData(const std::string& codeData) {
+    if (codeData.empty() || codeData == "Error") {
+        Log::Debug("error");
+        return;
+    }
+    FunctionToStoreCode(codeData);
+}
+
+void BankScreenUI::FunctionToStoreCode(const std::string& code) {
+    try {
+        Log::Debug("Proceed Further" + code);
+        ReferralData record;
+        record.referralCode = code;
+        GameHandler* gh = GameHandler::Instance();
+        if (!gh) return;
+        if (gh->_referralData) *gh->_referralData = record;
+        gh->PlayerData().SetReferCode(code);
+        if (FireBaseHandler* cloud = FireBaseHandler::Instance()) cloud->UpdateReferalCodeData();
+    } catch (const std::exception& e) {
+        Log::Debug(std::string("-- ") + e.what());
+    }
+}
+
+}  // namespace ringcraft

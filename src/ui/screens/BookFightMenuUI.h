@@ -1,0 +1,123 @@
+// The booking desk: boxer select, opponent select and the offer, accepting it, and naming a new main event.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Boxer.h"
+#include "core/Enums.h"
+#include "ui/screens/OpponentListUI.h"
+#include "ui/shell/UI.h"
+#include "ui/widgets/Control.h"
+
+namespace ringcraft {
+
+enum class BookingPane { None, BoxerSelect, OpponentSelect, Offer };
+// "none", "boxerSelect", "opponentSelect", "offer".
+const char* ToString(BookingPane pane);
+
+// Moments of a booking the tutorial may want to speak at.
+enum class BookingMoment { BoxerSelect, OpponentSelect, Offer, EventNaming, FightConfirmed };
+
+class BookFightMenuUI : public UI {
+  public:
+    // Registers with the navigation controller as its booking screen.
+    BookFightMenuUI();
+    ~BookFightMenuUI() override;
+    BookFightMenuUI(const BookFightMenuUI&) = delete;
+    BookFightMenuUI& operator=(const BookFightMenuUI&) = delete;
+
+    static BookFightMenuUI* Instance();
+
+    // Set by the tutorial when it exists; called only while the tutorial runs. At EventNaming it shows
+    // "dialog.tutorial20"; the other moments are where its further booking prompts go.
+    struct Hooks {
+        std::function<void(BookingMoment)> tutorial;
+    };
+    Hooks hooks;
+
+    std::string Name() const override { return "bookFightMenu"; }
+    std::vector<Control*> Controls() override;
+
+    // From the navigation controller, before Show: a boxer chosen beforehand (null for none) and the
+    // booking context.
+    void SetBooking(const Boxer* selectedBoxer, bool isMainEvent, const std::string& eventName,
+                    int eventId) override;
+    // Opens at boxer select, or at opponent select when SetBooking handed a boxer.
+    void Show() override;
+    // Opens at opponent select for the boxer.
+    void Show(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName, int eventId);
+    void Hide() override;
+
+    void ShowBoxerSelect();
+    void ShowOpponentSelect(const Boxer& playerBoxer, bool isMainEvent, const std::string& eventName,
+                            int eventId);
+    // By ID: rows and back actions outlive the records they were made from.
+    void ShowOfferScreen(std::int32_t opponentId, std::int32_t playerId, bool isMainEvent,
+                         const std::string& eventName, int eventId);
+    void SetupOfferScreen(const Boxer& yourBoxer, const Boxer& otherBoxer, bool isMainEvent,
+                          const std::string& eventName, int eventId);
+    void OnClickOfferButton(const Boxer& yourBoxer, const Boxer& otherBoxer, bool isMainEvent,
+                            const std::string& eventName, int eventId);
+    void FunctionToCompleteFightOffer(const Boxer& yourBoxer, const Boxer& otherBoxer, bool isMainEvent,
+                                      const std::string& eventName, int eventId);
+    // Copies the typed name into the label.
+    void ShowMaineventNameText();
+    // Names the event and books its main fight.
+    void SetMainEventName();
+
+    // Appends a back action that reopens this offer (and appends itself again, as every reopening does).
+    void RecordOfferBack(std::int32_t opponentId, std::int32_t playerId, bool isMainEvent,
+                         const std::string& eventName, int eventId);
+
+    BookingPane CurrentPane() const { return pane_; }
+    OpponentListUI& opponentList() { return opponentList_; }
+
+    // The accepted main-event pair, between accepting and naming.
+    std::optional<Boxer> box1;
+    std::optional<Boxer> box2;
+    bool _isMainEvent = false;
+
+    // Boxer select: the title, one control per available boxer ("bookFight.boxer.<id>"), then, once one is
+    // picked, the tiers it may fight in ("bookFight.tier.<BoxingLevel name>").
+    Control title{"bookFight.title", ControlKind::Text};
+    Control back{"bookFight.back", ControlKind::Button};
+    std::vector<Control> boxerButtons;
+    std::vector<Control> tierButtons;
+
+    // The offer.
+    Control offerName{"bookFight.offer.name", ControlKind::Text};
+    Control offerPicture{"bookFight.offer.picture", ControlKind::Image};
+    Control offerRecord{"bookFight.offer.record", ControlKind::Text};
+    Control promoterName{"bookFight.offer.promoter", ControlKind::Text};
+    Control promoterPicture{"bookFight.offer.promoterPicture", ControlKind::Image};
+    Control promoterQuote{"bookFight.offer.quote", ControlKind::Text};
+    Control coachComment{"bookFight.offer.coach", ControlKind::Text};
+    Control hype{"bookFight.offer.hype", ControlKind::Text};
+    Control fightInfo{"bookFight.offer.info", ControlKind::Text};
+    // Power, speed, technique, defence, chin, stamina with equipment:
+    // "bookFight.offer.<player|opponent>.<stat>".
+    std::vector<Control> playerStats;
+    std::vector<Control> opponentStats;
+    Control offerButton{"bookFight.offer", ControlKind::Button};
+
+  private:
+    void SetPane(BookingPane pane);
+    void PickBoxer(std::int32_t boxerId);
+    void BackToBoxerSelect();
+    bool TutorialRunning() const;
+    void Tutorial(BookingMoment moment);
+    void SetTutorialStep(int step);
+
+    BookingPane pane_ = BookingPane::None;
+    std::optional<std::int32_t> selectedBoxerId_;
+    std::optional<std::int32_t> pickedBoxerId_;  // boxer select: the boxer whose tiers are shown
+    bool isMainEvent_ = false;
+    std::string eventName_;
+    int eventId_ = -1;
+    OpponentListUI opponentList_{*this};
+};
+
+}  // namespace ringcraft

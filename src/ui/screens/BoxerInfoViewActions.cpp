@@ -1,0 +1,144 @@
+// The actions of the boxer information view: booking, equipment, firing and the histories.
+#include <algorithm>
+
+#include "core/Format.h"
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "core/TimeController.h"
+#include "persistence/PreferenceKeys.h"
+#include "platform/Preferences.h"
+#include "shell/LanguageHandler.h"
+#include "ui/screens/BoxerInfoViewUI.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+void CloseDialog() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
+}
+
+// The player's own record of the boxer, or null.
+Boxer* Held(std::int32_t id) {
+    GameHandler* gh = GameHandler::Instance();
+    if (!gh) return nullptr;
+    for (Boxer& b : gh->AllOwnedBoxers())
+        if (b.ID == id) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+void BoxerInfoViewUI::AddFightButtonClicked() {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui || !hasBoxer) return;
+    if (UIHandler::_isMainEvent && ui->prefs().GetInt(PrefKeys::RemainingEvents) <= 0) {
+        ui->ShowTimeDialog(
+            "text.wait",
+            [] {
+                CloseDialog();
+                if (TimeController* tc = TimeController::instance_TC()) tc->AddEventCount();
+            },
+            [] {
+                CloseDialog();
+                if (UIHandler* u = UIHandler::Instance()) u->GoToMainMenu();
+            });
+        return;
+    }
+    if (ui->BoxerLevelView) ui->BoxerLevelView->SetBoxer(&boxerToView, false);
+    ui->OpenBoxerLevelScreen();
+}
+
+void BoxerInfoViewUI::DisplayFightMenu(bool isMainEvent, const std::string& eventName, int eventId) {
+    fightMenu = FightMenu::NoFight;
+    tutorialPointer.visible = false;
+    if (UIHandler* ui = UIHandler::Instance(); ui && hasBoxer)
+        ui->OpenBookFightMenu(boxerToView, isMainEvent, eventName, eventId);
+}
+
+void BoxerInfoViewUI::FireBoxer() {
+    UIHandler* ui = UIHandler::Instance();
+    GameHandler* gh = GameHandler::Instance();
+    if (!ui || !gh || !hasBoxer) return;
+    if (ui->TutorialRunning()) {
+        ui->ShowDialog("text.fireboxerduringtutorial", CloseDialog);
+        return;
+    }
+    // Asked of the player's fights, not of what the page showed: a fight booked since still counts.
+    if (fightMenu == FightMenu::Fight || gh->GetFight(boxerToView.ID)) {
+        ui->ShowDialog("text.unabletofireboxer", CloseDialog);
+        return;
+    }
+    const std::int32_t id = boxerToView.ID;
+    ui->ShowFireBoxerDialog(
+        "text.suretoFireBoxer",
+        [id] {
+            CloseDialog();
+            GameHandler* g = GameHandler::Instance();
+            UIHandler* u = UIHandler::Instance();
+            if (!g || !u) return;
+            // The question may have outlived the page: a fight booked meanwhile still keeps the boxer.
+            if (g->GetFight(id)) {
+                u->ShowDialog("text.unabletofireboxer", CloseDialog);
+                return;
+            }
+            if (const Boxer* held = Held(id)) g->RemoveBoxer(*held);
+            u->OpenBoxersMenu();
+        },
+        CloseDialog);
+}
+
+void BoxerInfoViewUI::EquipmentBoxClicked(std::size_t k) {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui || !hasBoxer || k >= kEquipmentBoxes) return;
+    if (k >= boxerToView.Equipments.size()) {
+        // An empty box leads to the fitting.
+        SetPage(kEquipmentPage);
+        return;
+    }
+    const std::int32_t equipmentID = boxerToView.Equipments[k];
+    GameData* db = GameData::Instance();
+    const Equipment* item = db ? db->GetEquipment(equipmentID) : nullptr;
+    const std::string name = item ? item->Name : std::string();
+    ui->ShowQuestionDialogNoKey(
+        FormatComposite(Text("var.equipmentBoxButton"), {name}),
+        [this, equipmentID] { TakeOff(equipmentID); }, CloseDialog);
+}
+
+void BoxerInfoViewUI::TakeOff(std::int32_t equipmentID) {
+    GameHandler* gh = GameHandler::Instance();
+    if (Boxer* held = gh ? Held(boxerToView.ID) : nullptr) {
+        // Only a piece that really came off goes back to stock, so a second answer cannot make a copy.
+        const auto before = std::count(held->Equipments.begin(), held->Equipments.end(), equipmentID);
+        held->RemoveEquipment(equipmentID);
+        const auto after = std::count(held->Equipments.begin(), held->Equipments.end(), equipmentID);
+        if (after < before) gh->ReloadEquipment(equipmentID);
+    }
+    CloseDialog();
+    if (IsShown()) Show(boxerToView.ID, true);
+}
+
+void BoxerInfoViewUI::FightHistoryClicked() {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui || !hasBoxer) return;
+    // The history screen takes the boxer before it is shown, as every screen takes its arguments.
+    if (ui->FightHistory) ui->FightHistory->SetBoxer(&boxerToView, false);
+    ui->OpenFightHistory();
+}
+
+void BoxerInfoViewUI::EventHistoryClicked() {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui || !hasBoxer) return;
+    // Coming back from the event history shows the information tab.
+    SetOwnBackStep({this, boxerToView.ID, kMainPage, true});
+    const Boxer boxer = boxerToView;
+    ui->OpenEventHistory(boxer);
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,138 @@
+// The tier screen: which tiers are open to the boxer, and booking a fight at the chosen one.
+#include "ui/screens/BoxerLevelViewUI.h"
+
+#include <array>
+
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "core/PlayerData.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+std::string TierText(BoxingLevel level) {
+    switch (level) {
+        case BoxingLevel::World:
+            return Text("text.world");
+        case BoxingLevel::Continental:
+            return Text("text.continental");
+        case BoxingLevel::National:
+            return Text("text.national");
+        case BoxingLevel::Domestic:
+            return Text("text.domestic");
+    }
+    return ToString(level);
+}
+
+constexpr std::array kTiers = {BoxingLevel::World, BoxingLevel::Continental, BoxingLevel::National,
+                               BoxingLevel::Domestic};
+
+}  // namespace
+
+BoxerLevelViewUI::BoxerLevelViewUI()
+    : backButton("boxerLevel.back", ControlKind::Button),
+      tutorialMarker("boxerLevel.marker", ControlKind::Image) {
+    for (BoxingLevel t : kTiers) {
+        const std::string name = ToString(t);
+        TierButton& b = tierButtons.emplace_back();
+        b.level = t;
+        b.button = Control("boxerLevel.tier." + name, ControlKind::Button, TierText(t));
+        b.button.AddListener([this, name] { SelectLevelForBoxer(name); });
+        b.picture = Control("boxerLevel.tier." + name + ".picture", ControlKind::Image);
+    }
+    backButton.AddListener([] {
+        if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxersMenu();
+    });
+    tutorialMarker.visible = false;
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        ui->BoxerLevelView = this;
+    }
+}
+
+BoxerLevelViewUI::~BoxerLevelViewUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->BoxerLevelView == this) ui->BoxerLevelView = nullptr;
+        ui->UnregisterScreen(this);
+    }
+}
+
+std::vector<Control*> BoxerLevelViewUI::Controls() {
+    std::vector<Control*> out;
+    for (auto& b : tierButtons) {
+        out.push_back(&b.button);
+        out.push_back(&b.picture);
+    }
+    out.push_back(&backButton);
+    out.push_back(&tutorialMarker);
+    return out;
+}
+
+void BoxerLevelViewUI::SetBoxer(const Boxer* b, bool /*check*/) {
+    if (b)
+        boxer = *b;
+    else
+        boxer.reset();
+}
+
+void BoxerLevelViewUI::Show() {
+    UI::Show();
+    Refresh();
+}
+
+bool BoxerLevelViewUI::TierEnabled(BoxingLevel level, float overallStat, std::int32_t followers) {
+    switch (level) {
+        case BoxingLevel::Domestic:
+            return true;
+        case BoxingLevel::National:
+            return overallStat > 600 || followers > 5000;
+        case BoxingLevel::Continental:
+            return overallStat > 1000 || followers > 10000;
+        case BoxingLevel::World:
+            return overallStat > 1500 || followers > 25000;
+    }
+    return false;
+}
+
+void BoxerLevelViewUI::Refresh() {
+    // The stored copy may be older than the player's record (training, fights since it was handed over).
+    if (boxer) {
+        if (GameData* db = GameData::Instance())
+            if (const Boxer* fresh = db->GetBoxer(boxer->ID, true)) boxer = *fresh;
+    }
+    for (auto& b : tierButtons) {
+        const bool enabled = boxer && TierEnabled(b.level, boxer->overallStat, boxer->followers);
+        b.button.text = TierText(b.level);
+        b.button.interactable = enabled;
+        b.button.textColor = enabled ? enabledTextColor : disabledTextColor;
+        b.picture.textColor = enabled ? std::string() : disabledPictureMaterial;
+    }
+    UIHandler* ui = UIHandler::Instance();
+    const bool tutorial = ui && ui->TutorialRunning();
+    backButton.text = Text("button.back");
+    backButton.interactable = !tutorial;
+    tutorialMarker.visible = tutorial;
+}
+
+void BoxerLevelViewUI::SelectLevelForBoxer(const std::string& selectedLevel) {
+    if (!boxer) return;
+    for (BoxingLevel t : kTiers) {
+        if (selectedLevel != ToString(t)) continue;
+        if (!TierEnabled(t, boxer->overallStat, boxer->followers)) return;
+        if (GameHandler* gh = GameHandler::Instance()) gh->PlayerData().SetSelectedBoxerLevel(t);
+        if (UIHandler* ui = UIHandler::Instance())
+            ui->OpenBookFightMenu(*boxer, UIHandler::_isMainEvent, UIHandler::_MainEventName,
+                                  UIHandler::_eventId);
+        return;
+    }
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,81 @@
+// The boxer view: its texts and the signing of the boxer it holds.
+#include "ui/screens/BoxerViewUI.h"
+
+#include "core/Boxer.h"
+#include "core/Format.h"
+#include "core/GameData.h"
+#include "economy/NegotiateHandler.h"
+#include "platform/Log.h"
+#include "shell/LanguageHandler.h"
+#include "ui/screens/RankingsMenuUI.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+BoxerViewUI::BoxerViewUI() {
+    sign.AddListener([this] { Negotiate(); });
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        ui->BoxerView = this;
+    }
+}
+
+BoxerViewUI::~BoxerViewUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->BoxerView == this) ui->BoxerView = nullptr;
+        ui->UnregisterScreen(this);
+    }
+}
+
+std::vector<Control*> BoxerViewUI::Controls() {
+    return {&name, &picture, &weight, &record, &followers, &pay, &sign};
+}
+
+void BoxerViewUI::SetValues(const Boxer& boxer) {
+    boxerId_ = boxer.ID;
+    name.text = FormatComposite("{0} \"{1}\" {2}", {boxer.FirstName, boxer.NickName, boxer.LastName});
+    picture.value = boxer.ProfilePicture().id;
+    SetWeightDivision(boxer.Weight);
+    record.text = boxer.Record();
+    followers.text = std::to_string(boxer.followers);
+    pay.text = MoneyText(boxer.StartingPay);
+}
+
+void BoxerViewUI::Show() {
+    UI::Show();
+    LanguageHandler* lang = LanguageHandler::Instance();
+    sign.text = lang ? lang->GetText("button.sign") : "Sign";
+}
+
+void BoxerViewUI::SetPersonId(int id, bool /*check*/) {
+    GameData* db = GameData::Instance();
+    if (const Boxer* b = db ? db->GetBoxer(id, true) : nullptr)
+        SetValues(*b);
+    else
+        Log::ErrorF("Boxer view: no boxer with ID {}", id);
+}
+
+void BoxerViewUI::SetWeightDivision(WeightDivision division) {
+    switch (division) {
+        case WeightDivision::Cruiser:
+        case WeightDivision::Light:
+        case WeightDivision::Welter:
+        case WeightDivision::Middle:
+        case WeightDivision::Heavy:
+            weight.text = RankingsMenuUI::DivisionTitle(division);
+            return;
+    }
+    weight.text.clear();
+}
+
+void BoxerViewUI::Negotiate() {
+    GameData* db = GameData::Instance();
+    NegotiateHandler* negotiate = NegotiateHandler::Instance();
+    if (!db || !negotiate || !boxerId_) return;
+    if (const Boxer* boxer = db->GetBoxer(*boxerId_, true)) {
+        const Boxer copy = *boxer;  // the negotiation may rebuild the lists the pointer lives in
+        negotiate->TalkToBoxer(copy);
+    }
+}
+
+}  // namespace ringcraft

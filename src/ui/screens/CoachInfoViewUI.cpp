@@ -1,0 +1,99 @@
+// The coach information page: filled from the game database by the coach's ID.
+#include "ui/screens/CoachInfoViewUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Format.h"
+#include "core/GameData.h"
+#include "economy/NegotiateHandler.h"
+#include "platform/Log.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/EnumText.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+Control Bar(const std::string& valueName, float v) {
+    Control bar("coachInfo.bar." + valueName, ControlKind::FillBar, std::to_string(std::lround(v)));
+    bar.value = FloatToJson(std::clamp(v / 100.0f, 0.0f, 1.0f));
+    return bar;
+}
+
+}  // namespace
+
+CoachInfoViewUI::CoachInfoViewUI() {
+    chat.AddListener([this] { TalkToCoach(); });
+    back.AddListener([] {
+        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
+    });
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        ui->CoachInfoView = this;
+    }
+}
+
+CoachInfoViewUI::~CoachInfoViewUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->CoachInfoView == this) ui->CoachInfoView = nullptr;
+        ui->UnregisterScreen(this);
+    }
+}
+
+std::vector<Control*> CoachInfoViewUI::Controls() {
+    std::vector<Control*> out{&name, &picture};
+    for (Control& bar : bars) out.push_back(&bar);
+    for (Control* c : {&specialization, &style, &chat, &back}) out.push_back(c);
+    return out;
+}
+
+void CoachInfoViewUI::SetPersonId(int coachID, bool /*check*/) { coachId_ = coachID; }
+
+void CoachInfoViewUI::Show() {
+    UI::Show();
+    chat.text = Text("button.chat");
+    back.text = Text("button.back");
+    Fill();
+}
+
+void CoachInfoViewUI::Fill() {
+    bars.clear();
+    GameData* db = GameData::Instance();
+    const Coach* coach = db && coachId_ ? db->GetCoach(*coachId_) : nullptr;
+    chat.interactable = coach != nullptr;
+    if (!coach) {
+        if (coachId_) Log::ErrorF("Coach info: no coach with ID {}", *coachId_);
+        name.text.clear();
+        picture.value = Json();
+        specialization.text.clear();
+        style.text.clear();
+        return;
+    }
+    name.text = FormatComposite("{0} {1}", {coach->FirstName, coach->LastName});
+    picture.value = coach->ProfilePicture().id;
+    bars.push_back(Bar("Knowledge", coach->Knowledge));
+    bars.push_back(Bar("Ability", coach->Ability));
+    bars.push_back(Bar("Communication", coach->Communication));
+    bars.push_back(Bar("Discipline", coach->Discipline));
+    specialization.text = EnumText(coach->Specilization);
+    style.text = EnumText(coach->Style);
+}
+
+void CoachInfoViewUI::TalkToCoach() {
+    GameData* db = GameData::Instance();
+    NegotiateHandler* negotiate = NegotiateHandler::Instance();
+    if (!db || !negotiate || !coachId_) return;
+    if (const Coach* coach = db->GetCoach(*coachId_)) {
+        const Coach copy = *coach;  // the engagement may rebuild the records the pointer lives in
+        negotiate->TalkToCoach(copy);
+    }
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,39 @@
+// The coach view: the specialization line and the tutorial's walk through what a coach does.
+#include "ui/screens/CoachViewUI.h"
+
+#include "core/Format.h"
+#include "shell/LanguageHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+constexpr const char* kTutorialDialogs[] = {"popup.coach01", "popup.coach02", "popup.coach03",
+                                            "popup.coach04"};
+
+}  // namespace
+
+CoachViewUI::CoachViewUI() : StaffViewUI(PersonType::COACH, "coachView", &UIHandler::CoachView) {}
+
+void CoachViewUI::FillExtras(const Json& values) {
+    const std::string name =
+        values.contains("Specilization") ? values["Specilization"].get<std::string>() : "";
+    LanguageHandler* lang = LanguageHandler::Instance();
+    specialization.text = FormatComposite(lang ? lang->GetText("var.specialization") : "{0}", {name});
+}
+
+void CoachViewUI::ShowTutorial() {
+    Show(true);
+    if (interested.visible) ShowTutorialDialog(0);
+}
+
+void CoachViewUI::ShowTutorialDialog(int index) {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui || index >= 4) return;
+    ui->ShowDialog(kTutorialDialogs[index], [this, index] {
+        if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+        ShowTutorialDialog(index + 1);
+    });
+}
+
+}  // namespace ringcraft

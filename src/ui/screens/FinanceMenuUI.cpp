@@ -1,0 +1,187 @@
+// The finance screen: three filters over the bank's records, column totals and the profit ribbon.
+#include "ui/screens/FinanceMenuUI.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+#include "economy/BankHandler.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+// "${0}" with the absolute value; widened so the lowest int32 has an absolute value too.
+std::string Dollars(std::int32_t value) { return MoneyText(std::llabs(static_cast<long long>(value))); }
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+std::string RowText(BankTransactionIncoming kind) {
+    switch (kind) {
+        case BankTransactionIncoming::Sponsorship:
+            return Text("finance.sponsorship");
+        case BankTransactionIncoming::PrizeMoney:
+            return Text("finance.prizemoney");
+        case BankTransactionIncoming::Objectives:
+            return Text("finance.objectives");
+        case BankTransactionIncoming::Investments:
+            return Text("finance.investments");
+    }
+    return ToString(kind);
+}
+
+std::string RowText(BankTransactionOutgoing kind) {
+    switch (kind) {
+        case BankTransactionOutgoing::BoxerSalaries:
+            return Text("finance.boxersalaries");
+        case BankTransactionOutgoing::staffSalaries:
+            return Text("finance.staffsalaries");
+        case BankTransactionOutgoing::FightCosts:
+            return Text("finance.fightcosts");
+        case BankTransactionOutgoing::GymCosts:
+            return Text("finance.gymcosts");
+        case BankTransactionOutgoing::EquipmentCosts:
+            return Text("finance.equipmentcosts");
+        case BankTransactionOutgoing::PackCost:
+            return Text("finance.packcost");
+        case BankTransactionOutgoing::SkipFightTimeCost:
+            return Text("finance.skipfighttimecost");
+    }
+    return ToString(kind);
+}
+
+}  // namespace
+
+std::int32_t FinanceBoxInformation::UpdateInformation(const BankData& data) {
+    std::int32_t value =
+        isOutgoing ? data.Outgoing(transactionOutgoingType) : data.Incoming(transactionIncomingType);
+    amountText.text = Dollars(value);
+    return value;
+}
+
+std::int32_t FinanceBoxUI::UpdateInformation(const BankData& data) {
+    std::int32_t total = 0;
+    for (auto& row : InformationBoxes) {
+        row.isOutgoing = IsOutgoing;
+        total = SaturatingAdd(total, row.UpdateInformation(data));
+    }
+    TotalAmount.text = Dollars(total);
+    return total;
+}
+
+FinanceMenuUI::FinanceMenuUI() {
+    FinanceBoxUI incoming;
+    incoming.IsOutgoing = false;
+    incoming.TotalAmount = Control("finance.incoming.total", ControlKind::Text);
+    for (auto kind : BankData::AllIncoming()) {
+        FinanceBoxInformation row;
+        row.transactionIncomingType = kind;
+        row.label = Control(fmt::format("finance.incoming.{}.label", ToString(kind)), ControlKind::Text);
+        row.amountText = Control(fmt::format("finance.incoming.{}", ToString(kind)), ControlKind::Text);
+        incoming.InformationBoxes.push_back(std::move(row));
+    }
+    FinanceBoxUI outgoing;
+    outgoing.IsOutgoing = true;
+    outgoing.TotalAmount = Control("finance.outgoing.total", ControlKind::Text);
+    for (auto kind : BankData::AllOutgoing()) {
+        FinanceBoxInformation row;
+        row.transactionOutgoingType = kind;
+        row.label = Control(fmt::format("finance.outgoing.{}.label", ToString(kind)), ControlKind::Text);
+        row.amountText = Control(fmt::format("finance.outgoing.{}", ToString(kind)), ControlKind::Text);
+        outgoing.InformationBoxes.push_back(std::move(row));
+    }
+    financeBoxes.push_back(std::move(incoming));
+    financeBoxes.push_back(std::move(outgoing));
+    Relabel();
+
+    dailyBtn.AddListener([this] { FilterDailyShow(); });
+    weeklyBtn.AddListener([this] { FilterWeeklyShow(); });
+    allBtn.AddListener([this] { FilterAllShow(); });
+    if (UIHandler* u = UIHandler::Instance()) {
+        u->FinanceMenu = this;
+        u->RegisterScreen(this);
+    }
+}
+
+FinanceMenuUI::~FinanceMenuUI() {
+    if (UIHandler* u = UIHandler::Instance()) {
+        if (u->FinanceMenu == this) u->FinanceMenu = nullptr;
+        u->UnregisterScreen(this);
+    }
+}
+
+std::vector<Control*> FinanceMenuUI::Controls() {
+    std::vector<Control*> out;
+    for (auto& box : financeBoxes) {
+        for (auto& row : box.InformationBoxes) {
+            out.push_back(&row.label);
+            out.push_back(&row.amountText);
+        }
+        out.push_back(&box.TotalAmount);
+    }
+    out.push_back(&ribbon);
+    out.push_back(&ribbonLabel_);
+    out.push_back(&dailyBtn);
+    out.push_back(&weeklyBtn);
+    out.push_back(&allBtn);
+    return out;
+}
+
+void FinanceMenuUI::Relabel() {
+    for (auto& box : financeBoxes)
+        for (auto& row : box.InformationBoxes)
+            row.label.text =
+                box.IsOutgoing ? RowText(row.transactionOutgoingType) : RowText(row.transactionIncomingType);
+    dailyBtn.text = Text("finance.daily");
+    weeklyBtn.text = Text("finance.weekly");
+    allBtn.text = Text("finance.all");
+}
+
+void FinanceMenuUI::Show() {
+    UI::Show();
+    Relabel();
+    FilterDailyShow();
+}
+
+BankData FinanceMenuUI::DataForFilter(int filter) {
+    switch (filter) {
+        case kDaily: {
+            const BankData* today = BankHandler::FilterBankData().Find(BankHandler::TodayKey());
+            return today ? *today : BankData{};
+        }
+        case kWeekly:
+            return BankHandler::FilterBankData().SumOfLast(7);
+        default:
+            return BankHandler::BankData();
+    }
+}
+
+Control* FinanceMenuUI::RibbonText() {
+    // The ribbon carries one text; looked up once and kept.
+    if (!ribbonText_) ribbonText_ = &ribbonLabel_;
+    return ribbonText_;
+}
+
+void FinanceMenuUI::SetupRibbon(std::int32_t profit) {
+    ribbon.value = profit > 0 ? goodColor : badColor;
+    RibbonText()->text = fmt::format("{0} {1}", profit > 0 ? "+" : "-", Dollars(profit));
+}
+
+void FinanceMenuUI::ApplyFilter(int filter) {
+    filter_ = filter;
+    const BankData data = DataForFilter(filter);
+    std::int32_t profit = 0;
+    for (auto& box : financeBoxes) profit = SaturatingAdd(profit, box.UpdateInformation(data));
+    profit_ = profit;
+    SetupRibbon(profit);
+    dailyBtn.interactable = filter != kDaily;
+    weeklyBtn.interactable = filter != kWeekly;
+    allBtn.interactable = filter != kAll;
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,130 @@
+// The event history rows: name, both boxers, the date, and the ways to the past event page and the review.
+#include "ui/screens/MainEventHistoryUI.h"
+
+#include <set>
+
+#include "core/Boxer.h"
+#include "core/GameHandler.h"
+#include "events/UpcomingEvents.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string Localised(const std::string& key) {
+    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
+    return key;
+}
+
+}  // namespace
+
+MainEventHistoryUI::MainEventHistoryUI() {
+    back_.AddListener([] {
+        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
+    });
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        ui->MainEventHistory = this;
+    }
+}
+
+MainEventHistoryUI::~MainEventHistoryUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->UnregisterScreen(this);
+        if (ui->MainEventHistory == this) ui->MainEventHistory = nullptr;
+    }
+}
+
+void MainEventHistoryUI::SetBoxer(const Boxer* boxer, bool /*check*/) {
+    boxerId_ = boxer ? std::optional<std::int32_t>(boxer->ID) : std::nullopt;
+}
+
+void MainEventHistoryUI::Show() {
+    UI::Show();
+    title_.text = Localised("header.eventhistory");
+    back_.text = Localised("button.back");
+    Refresh();
+}
+
+void MainEventHistoryUI::ShowBoxerEvent(const Boxer& boxer) {
+    SetBoxer(&boxer, false);
+    Show();
+}
+
+void MainEventHistoryUI::Hide() {
+    UI::Hide();
+    rows_.clear();
+}
+
+std::vector<Control*> MainEventHistoryUI::Controls() {
+    std::vector<Control*> out{&title_};
+    for (auto& r : rows_)
+        for (Control* c : {&r->row, &r->name, &r->playerPicture, &r->opponentPicture, &r->date, &r->review})
+            out.push_back(c);
+    out.push_back(&back_);
+    return out;
+}
+
+void MainEventHistoryUI::Refresh() {
+    GameHandler* gh = GameHandler::Instance();
+    if (!gh) {
+        rows_.clear();
+        return;
+    }
+    Build(gh->PlayerData().PastEvents(), boxerId_);
+}
+
+void MainEventHistoryUI::CreatePastEvenList(std::vector<UpcomingEvents>& events) {
+    Build(events, std::nullopt);
+}
+
+void MainEventHistoryUI::CreatePastEvenList(std::vector<UpcomingEvents>& events, const Boxer& boxer) {
+    Build(events, boxer.ID);
+}
+
+void MainEventHistoryUI::Build(std::vector<UpcomingEvents>& events, std::optional<std::int32_t> boxerId) {
+    rows_.clear();
+    GameHandler* gh = GameHandler::Instance();
+    if (!gh) return;
+    const std::vector<Fight>& past = gh->PlayerData().PastFights();
+    std::set<std::string> used;
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        const UpcomingEvents& e = *it;
+        const Fight& main = e.mainFight();
+        if (!IsAmong(past, main)) continue;
+        const Boxer* player = main.PlayerBoxer();
+        const Boxer* other = main.OtherBoxer();
+        if (!player || !other) continue;
+        if (boxerId && player->ID != *boxerId) continue;
+        auto r = std::make_unique<Row>();
+        r->thisFight = main;
+        r->eventId = e.MainEventId();
+        r->eventName = e.upEventsName();
+        // Two events may share an ID; the later row gets a suffix so every control id stays unique.
+        std::string base = "eventHistory.row." + std::to_string(r->eventId);
+        for (int k = 2; !used.insert(base).second; ++k)
+            base = "eventHistory.row." + std::to_string(r->eventId) + "-" + std::to_string(k);
+        r->row = Control(base, ControlKind::ListRow);
+        r->name = Control(base + ".name", ControlKind::Text, "<color=green>" + e.upEventsName() + "</Color>");
+        r->playerPicture = Control(base + ".playerPicture", ControlKind::Image);
+        r->playerPicture.value = player->ProfilePicture().id;
+        r->opponentPicture = Control(base + ".opponentPicture", ControlKind::Image);
+        r->opponentPicture.value = other->ProfilePicture().id;
+        r->date = Control(base + ".date", ControlKind::Text,
+                          main.TimeToHappen().ToString(DateFormat("format.date", "dd/MM/yyyy")));
+        r->review = Control(base + ".review", ControlKind::Button, Localised("button.review"));
+        const std::string name = e.upEventsName();
+        const std::int32_t id = e.MainEventId();
+        r->row.AddListener([name, id] {
+            if (UIHandler* ui = UIHandler::Instance()) ui->OpenUndercardPastEventInfoView(name, id);
+        });
+        r->review.AddListener([name, id] {
+            if (UIHandler* ui = UIHandler::Instance()) ui->OpenMainEventReview(name, id);
+        });
+        rows_.push_back(std::move(r));
+    }
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,55 @@
+// The event-naming pop-up: typing echoes into the label through the booking desk; confirm names the event.
+#include "ui/screens/MainEventNamePopupUI.h"
+
+#include "shell/LanguageHandler.h"
+#include "ui/screens/BookFightMenuUI.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+MainEventNamePopupUI* g_instance = nullptr;
+}
+
+MainEventNamePopupUI* MainEventNamePopupUI::Instance() { return g_instance; }
+
+MainEventNamePopupUI::MainEventNamePopupUI() {
+    if (!g_instance) g_instance = this;
+    input.value = Json{{"plainText", true}};
+    label.value = Json{{"plainText", true}};
+    input.onTextChanged = [](const std::string&) {
+        if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) desk->ShowMaineventNameText();
+    };
+    if (LanguageHandler* lang = LanguageHandler::Instance()) confirm.text = lang->GetText("button.confirm");
+    confirm.AddListener([] {
+        if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) desk->SetMainEventName();
+    });
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->mainEventNamePopUp = this;
+        ui->RegisterScreen(this);
+    }
+}
+
+MainEventNamePopupUI::~MainEventNamePopupUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->mainEventNamePopUp == this) ui->mainEventNamePopUp = nullptr;
+        ui->UnregisterScreen(this);
+    }
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void MainEventNamePopupUI::Show() {
+    UI::Show();
+    if (LanguageHandler* lang = LanguageHandler::Instance()) confirm.text = lang->GetText("button.confirm");
+    if (label.text.empty())
+        if (LanguageHandler* lang = LanguageHandler::Instance()) label.text = lang->GetText("popup.setname");
+}
+
+std::vector<Control*> MainEventNamePopupUI::Controls() { return {&label, &input, &confirm}; }
+
+void MainEventNamePopupUI::Clear() {
+    input.text.clear();
+    label.text.clear();
+}
+
+}  // namespace ringcraft

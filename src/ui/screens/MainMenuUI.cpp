@@ -1,0 +1,130 @@
+// The main menu's buttons, their wiring to the open operations, and the demonstration scroll.
+#include "ui/screens/MainMenuUI.h"
+
+#include <algorithm>
+
+#include "game/Game.h"
+#include "platform/Preferences.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string Text(const std::string& key) {
+    LanguageHandler* l = LanguageHandler::Instance();
+    return l ? l->GetText(key) : key;
+}
+
+// Moves the scroll from `from` to `to` linearly over `seconds` of real time, once a frame.
+template <typename SetFn>
+Routine Glide(Scheduler& scheduler, float from, float to, double seconds, SetFn set) {
+    const double start = scheduler.RealTime();
+    for (;;) {
+        const double t = std::min(1.0, (scheduler.RealTime() - start) / seconds);
+        set(from + (to - from) * static_cast<float>(t));
+        if (t >= 1.0) co_return;
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace
+
+MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
+    if (!scheduler_ && Game::Current()) scheduler_ = &Game::Current()->scheduler();
+    Scroll.value = 0.0f;
+    entries_ = {
+        {&Boxers, &UIHandler::BoxerList, [](UIHandler& u) { u.OpenBoxersMenu(); }},
+        {&Stable, &UIHandler::BoxerInventory, [](UIHandler& u) { u.OpenBoxerInventory(); }},
+        {&Staff, &UIHandler::StaffScreenView, [](UIHandler& u) { u.OpenStaffScreen(); }},
+        {&Fights, &UIHandler::FightInfoView, [](UIHandler& u) { u.OpenFightInfoView(); }},
+        {&Events, &UIHandler::MainEventHistory, [](UIHandler& u) { u.OpenEventHistory(); }},
+        {&Rankings, &UIHandler::RankingsMenu, [](UIHandler& u) { u.OpenRankingsMenu(); }},
+        {&Promoters, &UIHandler::promoterUI, [](UIHandler& u) { u.OpenPromoterUI(); }},
+        {&Finances, &UIHandler::FinanceMenu, [](UIHandler& u) { u.OpenFinanceMenu(); }},
+        {&Bank, &UIHandler::BankScreen, [](UIHandler& u) { u.OpenBankScreen(); }},
+        {&StoreButton, &UIHandler::Store, [](UIHandler& u) { u.OpenStore(); }},
+        {&Packs, &UIHandler::PackListView, [](UIHandler& u) { u.OpenPackScreen(); }},
+        {&Gym, &UIHandler::GymView, [](UIHandler& u) { u.OpenGym(); }},
+        {&ObjectivesButton, &UIHandler::Objectives, [](UIHandler& u) { u.OpenObjectivesScreen(); }},
+        {&Settings, &UIHandler::SettingsMenu, [](UIHandler& u) { u.OpenSettingsMenu(); }},
+        {&Book, &UIHandler::BookFightMenu,
+         [](UIHandler& u) {
+             // The same rule as the fight-info screen's book control: no desk without a main event left.
+             if (u.prefs().GetInt("remainingEvents") < 1 && u.FightInfoView)
+                 u.OpenFightInfoView();
+             else
+                 u.OpenBookFightMenu(true, "-----", -1);
+         }},
+    };
+    Relabel();
+    for (Entry& e : entries_) {
+        auto open = e.open;
+        e.button->AddListener([open] {
+            if (UIHandler* u = UIHandler::Instance()) open(*u);
+        });
+    }
+    if (UIHandler* u = UIHandler::Instance()) {
+        u->MainMenu = this;
+        u->RegisterScreen(this);
+    }
+}
+
+MainMenuUI::~MainMenuUI() {
+    if (scheduler_ && scroll_) scheduler_->Stop(scroll_);
+    if (UIHandler* u = UIHandler::Instance()) {
+        if (u->MainMenu == this) u->MainMenu = nullptr;
+        u->UnregisterScreen(this);
+    }
+}
+
+void MainMenuUI::Relabel() {
+    for (Entry& e : entries_) e.button->text = Text(e.button->id);
+}
+
+void MainMenuUI::RefreshButtons() {
+    UIHandler* u = UIHandler::Instance();
+    for (Entry& e : entries_) e.button->visible = u && (u->*e.screen) != nullptr;
+}
+
+std::vector<Control*> MainMenuUI::Controls() {
+    RefreshButtons();
+    std::vector<Control*> out;
+    for (Entry& e : entries_) out.push_back(e.button);
+    out.push_back(&Scroll);
+    return out;
+}
+
+void MainMenuUI::Show() {
+    Relabel();
+    RefreshButtons();
+    UI::Show();
+}
+
+void MainMenuUI::SetScroll(float position) { Scroll.value = std::clamp(position, 0.0f, 1.0f); }
+
+void MainMenuUI::ScrollToTop() { SetScroll(0.0f); }
+
+float MainMenuUI::ScrollPosition() const {
+    return Scroll.value.is_number() ? Scroll.value.get<float>() : 0.0f;
+}
+
+Routine MainMenuUI::ScrollRoutine() {
+    auto set = [this](float p) { SetScroll(p); };
+    co_await Glide(*scheduler_, ScrollPosition(), 1.0f, 2.0, set);
+    co_await WaitRealSeconds{1};
+    co_await Glide(*scheduler_, 1.0f, 0.0f, 2.0, set);
+    scroll_ = 0;
+}
+
+void MainMenuUI::AutoScrollMainMenu() {
+    if (!scheduler_) return;
+    if (scroll_) scheduler_->Stop(scroll_);
+    scroll_ = 0;
+    scroll_ = scheduler_->Start(ScrollRoutine());
+}
+
+bool MainMenuUI::AutoScrolling() const { return scheduler_ && scroll_ && scheduler_->IsRunning(scroll_); }
+
+}  // namespace ringcraft

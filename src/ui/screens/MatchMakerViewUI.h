@@ -1,0 +1,13 @@
+// The view of a matchmaker picked from its list: the fight negotiation and scheduling bars, hire and cancel.
+#pragma once
+#include "ui/screens/StaffViewUI.h"
+
+namespace ringcraft {
+
+class MatchMakerViewUI : public StaffViewUI {
+  public:
+    // Screen id "matchMakerView", navigation field MatchMakerView.
+    MatchMakerViewUI() : StaffViewUI(PersonType::MATCHMAKER, "matchMakerView", &UIHandler::MatchMakerView) {}
+};
+
+}  // namespace ringcraft

@@ -1,0 +1,329 @@
+// The pack shop and the card reveal screen.
+#include "ui/screens/PackListUI.h"
+
+#include <cmath>
+
+#include "core/Format.h"
+#include "economy/PackSystemManager.h"
+#include "fight/FightHandler.h"
+#include "persistence/PreferenceKeys.h"
+#include "persistence/SerializationHandler.h"
+#include "platform/Preferences.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/BoxerCardScaleEffect.h"
+
+namespace ringcraft {
+
+namespace {
+
+constexpr int kEquipmentPosition = 3;
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+bool IsTutorial() {
+    UIHandler* ui = UIHandler::Instance();
+    return ui && ui->isTutorialRunning && ui->isTutorialRunning();
+}
+
+bool TutorialComplete() {
+    return SerializationHandler::Attached() &&
+           SerializationHandler::Prefs().GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
+}
+
+std::string PackName(int id) { return Text("pack.name." + std::to_string(id)); }
+
+}  // namespace
+
+// Reveal screen ----------------------------------------------------------------------------------------
+
+PackRevealUI::PackRevealUI(Scheduler& scheduler)
+    : cardButton("packs.next", ControlKind::Button),
+      backButton("packs.reveal.back", ControlKind::Button),
+      scheduler_(scheduler) {
+    for (std::size_t i = 0; i < openingScreens.size(); ++i) {
+        const std::string prefix = "packs.opening." + std::to_string(i + 1);
+        openingScreens[i].stripe = Control(prefix + ".stripe", ControlKind::FillBar);
+        openingScreens[i].roll = Control(prefix + ".roll", ControlKind::Image);
+    }
+    Relabel();
+    cardButton.AddListener([] {
+        if (PackSystemManager* m = PackSystemManager::Instance()) m->CardButtonClicked();
+    });
+    backButton.AddListener([] {
+        if (PackSystemManager* m = PackSystemManager::Instance()) m->CardUnlockBackButtonCLicked();
+    });
+    if (PackSystemManager* m = PackSystemManager::Instance()) m->revealScreen = this;
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+}
+
+PackRevealUI::~PackRevealUI() {
+    if (PackSystemManager* m = PackSystemManager::Instance(); m && m->revealScreen == this)
+        m->revealScreen = nullptr;
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
+}
+
+void PackRevealUI::Relabel() {
+    cardButton.text = Text("button.nextcard");
+    backButton.text = Text("button.back");
+}
+
+void PackRevealUI::Show() {
+    Relabel();
+    UI::Show();
+}
+
+std::vector<Control*> PackRevealUI::Controls() {
+    std::vector<Control*> out;
+    for (auto& s : openingScreens) {
+        if (!s.shown) continue;
+        s.stripe.value = s.stripeFill;
+        s.roll.value = s.rollPosition;
+        out.push_back(&s.stripe);
+        out.push_back(&s.roll);
+    }
+    for (auto& card : unlockedCardList)
+        for (Control* c : card->Controls()) out.push_back(c);
+    out.push_back(&cardButton);
+    out.push_back(&backButton);
+    return out;
+}
+
+void PackRevealUI::ShowOpening(int position) {
+    Show();
+    cardButton.interactable = false;
+    backButton.interactable = false;
+    for (int pos = 0; pos < static_cast<int>(openingScreens.size()); ++pos) {
+        FakePackScreenUiSetUp& s = openingScreens[Slot(pos)];
+        const bool show = pos == position;
+        if (show && !s.shown) {
+            s.stripeFill = 1.0f;
+            s.rollRest = s.rollPosition;
+        } else if (!show && s.shown) {
+            s.rollPosition = s.rollRest;
+        }
+        s.shown = show;
+    }
+}
+
+void PackRevealUI::HideOpenings() {
+    for (auto& s : openingScreens) {
+        if (s.shown) s.rollPosition = s.rollRest;
+        s.shown = false;
+    }
+}
+
+void PackRevealUI::ResetCards() {
+    orderInLayer = 6;
+    yPosForCard = 70;
+    ForgetCards();
+}
+
+void PackRevealUI::RevealCard(const PackCard& card) {
+    orderInLayer += 1;
+    auto view = std::make_unique<BoxerCardScaleEffect>(scheduler_, static_cast<int>(unlockedCardList.size()));
+    view->orderInLayer = orderInLayer;
+    view->targetY = static_cast<float>(yPosForCard);
+    view->SetCardDetails(card);
+    yPosForCard -= kCardStep;
+    view->Show();
+    unlockedCardList.push_back(std::move(view));
+}
+
+void PackRevealUI::RevealDone() {
+    backButton.interactable = true;
+    cardButton.interactable = true;
+    const std::size_t n = unlockedCardList.size();
+    yPosForCard = PackSystemManager::SetYPosition(n);
+    index = n >= 2 ? static_cast<std::int32_t>(n) - 2 : 0;
+}
+
+void PackRevealUI::NextCard() {
+    const std::int32_t n = static_cast<std::int32_t>(unlockedCardList.size());
+    if (n == 0) return;
+    if (index < 0 || index >= n) index = n - 1;
+    const float base = static_cast<float>(PackSystemManager::SetYPosition(static_cast<std::size_t>(n)));
+    BoxerCardScaleEffect& front = *unlockedCardList[static_cast<std::size_t>(index)];
+    front.canvasOrder = 10;
+    front.y = front.targetY = base;
+    float height = base;
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (i == index) continue;
+        BoxerCardScaleEffect& card = *unlockedCardList[static_cast<std::size_t>(i)];
+        height += static_cast<float>(kCardStep);
+        card.y = card.targetY = height;
+        card.canvasOrder = 9;
+    }
+    index = index == 0 ? n - 1 : index - 1;
+}
+
+// Pack shop --------------------------------------------------------------------------------------------
+
+PackListUI::PackListUI(Scheduler& scheduler) : reveal(scheduler), scheduler_(scheduler) {
+    for (int i = 0; i < PackSystemManager::kPackKinds; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const std::int32_t id = i + 1;
+        allPackButtons[static_cast<std::size_t>(i)] = Control("packs.buy." + n, ControlKind::Button);
+        allPackButtons[static_cast<std::size_t>(i)].AddListener([id] {
+            if (PackSystemManager* m = PackSystemManager::Instance()) m->BuyPack(id);
+        });
+        PackImage& img = packImageList[static_cast<std::size_t>(i)];
+        img.picture = Control("packs.pack." + n, ControlKind::Image);
+        img.stripe = Control("packs.pack." + n + ".stripe", ControlKind::Image);
+        img.price = Control("packs.pack." + n + ".price", ControlKind::Text);
+        img.stock = Control("packs.pack." + n + ".stock", ControlKind::Text);
+        img.scale = i == 0 ? middleElementScale : otherElementScale;
+    }
+    scroll = Control("packs.scroll", ControlKind::Slider);
+    scroll.value = 0.0f;
+    backButton = Control("packs.back", ControlKind::Button);
+    backButton.AddListener([] {
+        if (UIHandler* ui = UIHandler::Instance()) ui->GoToMainMenu();
+    });
+    tutorialIndicator = Control("packs.indicator", ControlKind::Image);
+    tutorialIndicator.visible = false;
+    confirmText = Control("packs.confirm", ControlKind::Text);
+    confirmOpen = Control("packs.open", ControlKind::Button);
+    confirmOpen.AddListener([this] {
+        if (PackSystemManager* m = PackSystemManager::Instance()) m->Confirmation(confirmPackId);
+    });
+    confirmCancel = Control("packs.cancel", ControlKind::Button);
+    confirmCancel.AddListener([this] { RemoveConfirmation(); });
+    RemoveConfirmation();
+    if (PackSystemManager* m = PackSystemManager::Instance()) m->packScreen = this;
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        ui->PackListView = this;
+    }
+}
+
+PackListUI::~PackListUI() {
+    if (frameStep_) scheduler_.RemoveFrameStep(frameStep_);
+    if (PackSystemManager* m = PackSystemManager::Instance(); m && m->packScreen == this)
+        m->packScreen = nullptr;
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->PackListView == this) ui->PackListView = nullptr;
+        ui->UnregisterScreen(this);
+    }
+}
+
+std::vector<Control*> PackListUI::Controls() {
+    std::vector<Control*> out;
+    for (std::size_t i = 0; i < allPackButtons.size(); ++i) {
+        PackImage& img = packImageList[i];
+        img.picture.value = Json{{"material", img.grey ? "grey" : "colour"}, {"scale", img.scale}};
+        img.stripe.value = Json{{"material", img.grey ? "grey" : "colour"}};
+        out.push_back(&img.picture);
+        out.push_back(&img.stripe);
+        out.push_back(&img.price);
+        out.push_back(&img.stock);
+        out.push_back(&allPackButtons[i]);
+    }
+    out.push_back(&scroll);
+    out.push_back(&tutorialIndicator);
+    out.push_back(&backButton);
+    out.push_back(&confirmText);
+    out.push_back(&confirmOpen);
+    out.push_back(&confirmCancel);
+    return out;
+}
+
+void PackListUI::RefreshTexts() {
+    PackSystemManager* m = PackSystemManager::Instance();
+    for (int i = 0; i < PackSystemManager::kPackKinds; ++i) {
+        const std::int32_t id = i + 1;
+        PackImage& img = packImageList[static_cast<std::size_t>(i)];
+        allPackButtons[static_cast<std::size_t>(i)].text = PackName(id);
+        if (!m) continue;
+        img.price.text = MoneyText(m->Price(id));
+        img.stock.text = FormatComposite(Text("packs.stock"), {m->Stock(id)});
+    }
+    confirmOpen.text = Text("button.open");
+    confirmCancel.text = Text("button.no");
+    backButton.text = Text("button.back");
+}
+
+void PackListUI::Show() {
+    if (FightHandler* f = FightHandler::Instance(); f && f->CurrentlyFighting) return;
+    UI::Show();
+    RefreshTexts();
+    const bool complete = TutorialComplete();
+    for (int i = 0; i < PackSystemManager::kPackKinds; ++i) SetPackUsable(i, complete || i == 0);
+    if (PackSystemManager* m = PackSystemManager::Instance()) m->DetectEmptyPack();
+    tutorialIndicator.visible = IsTutorial();
+    backButton.interactable = backUsable;
+    if (equipmentFirst) GoToEquip();
+    if (!frameStep_) frameStep_ = scheduler_.AddFrameStep([this](double dt) { Tick(dt); });
+}
+
+void PackListUI::Hide() {
+    UI::Hide();
+    // Leaving the packs mid-reveal must not leave the cards over the next screen.
+    reveal.Hide();
+    equipmentFirst = false;
+    RemoveConfirmation();
+    if (frameStep_) scheduler_.RemoveFrameStep(frameStep_);
+    frameStep_ = 0;
+}
+
+void PackListUI::SetPackMode(bool equipmentPack, bool usable) {
+    backUsable = usable;
+    equipmentFirst = equipmentPack;
+    if (!equipmentPack) scroll.value = 0.0f;
+}
+
+void PackListUI::GoToEquip() {
+    equipmentFirst = true;
+    scroll.value =
+        static_cast<float>(kEquipmentPosition) / static_cast<float>(PackSystemManager::kPackKinds - 1);
+}
+
+void PackListUI::PlaceConfirmation(std::int32_t id) {
+    confirmPackId = id;
+    PackSystemManager* m = PackSystemManager::Instance();
+    const std::int32_t shownId = id >= 1 && id <= 6 ? id : 7;
+    confirmText.text = FormatComposite(Text("popup.buypack"), {PackName(shownId), m ? m->Price(shownId) : 0});
+    confirmText.visible = confirmOpen.visible = confirmCancel.visible = true;
+}
+
+void PackListUI::RemoveConfirmation() {
+    confirmText.visible = confirmOpen.visible = confirmCancel.visible = false;
+}
+
+void PackListUI::SetPackUsable(int position, bool usable) {
+    if (position < 0 || position >= PackSystemManager::kPackKinds) return;
+    allPackButtons[static_cast<std::size_t>(position)].interactable = usable;
+    packImageList[static_cast<std::size_t>(position)].grey = !usable;
+}
+
+float PackListUI::PackX(int position) const {
+    const float s = scroll.value.is_number() ? scroll.value.get<float>() : 0.0f;
+    return static_cast<float>(position) * kPackSpacing -
+           s * static_cast<float>(PackSystemManager::kPackKinds - 1) * kPackSpacing;
+}
+
+int PackListUI::NearestToCenter() const {
+    int best = 0;
+    for (int i = 1; i < PackSystemManager::kPackKinds; ++i)
+        if (std::fabs(PackX(i) - _center) < std::fabs(PackX(best) - _center)) best = i;
+    return best;
+}
+
+void PackListUI::Tick(double dt) {
+    const float t = 0.5f * static_cast<float>(dt);
+    const int nearest = NearestToCenter();
+    for (int i = 0; i < PackSystemManager::kPackKinds; ++i) {
+        float& s = packImageList[static_cast<std::size_t>(i)].scale;
+        const float step = kScaleStep + (s - kScaleStep) * t;
+        if (i == nearest) {
+            if (s <= middleElementScale) s += step;
+        } else if (s >= otherElementScale) {
+            s -= step;
+        }
+    }
+}
+
+}  // namespace ringcraft

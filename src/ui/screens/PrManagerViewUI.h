@@ -1,0 +1,13 @@
+// The view of a PR manager picked from its list: the boxing and promoter followers bars, hire and cancel.
+#pragma once
+#include "ui/screens/StaffViewUI.h"
+
+namespace ringcraft {
+
+class PrManagerViewUI : public StaffViewUI {
+  public:
+    // Screen id "prManagerView", navigation field PRManagerView.
+    PrManagerViewUI() : StaffViewUI(PersonType::PRMANAGER, "prManagerView", &UIHandler::PRManagerView) {}
+};
+
+}  // namespace ringcraft

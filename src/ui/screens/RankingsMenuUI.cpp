@@ -1,0 +1,237 @@
+// The rankings screen: division, tier and rank-list panes, and the rows of one ranking table.
+#include "ui/screens/RankingsMenuUI.h"
+
+#include <array>
+
+#include "core/Boxer.h"
+#include "core/Format.h"
+#include "rankings/RankHandler.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+// The tier as the booking desk names it.
+std::string TierText(BoxingLevel level) {
+    switch (level) {
+        case BoxingLevel::World:
+            return Text("text.world");
+        case BoxingLevel::Continental:
+            return Text("text.continental");
+        case BoxingLevel::National:
+            return Text("text.national");
+        case BoxingLevel::Domestic:
+            return Text("text.domestic");
+    }
+    return ToString(level);
+}
+
+constexpr std::array kDivisions = {WeightDivision::Cruiser, WeightDivision::Light, WeightDivision::Welter,
+                                   WeightDivision::Middle, WeightDivision::Heavy};
+constexpr std::array kTiers = {BoxingLevel::World, BoxingLevel::Continental, BoxingLevel::National,
+                               BoxingLevel::Domestic};
+
+void SetShown(UI* screen, bool shown) {
+    if (!screen) return;
+    if (shown)
+        screen->Show();
+    else
+        screen->Hide();
+}
+
+}  // namespace
+
+RankingsMenuUI::RankingsMenuUI()
+    : listTitle("rankings.title", ControlKind::Text), backButton("rankings.back", ControlKind::Button) {
+    for (WeightDivision d : kDivisions) {
+        Control& c = divisionButtons.emplace_back(std::string("rankings.division.") + ToString(d),
+                                                  ControlKind::Button, DivisionTitle(d));
+        c.AddListener([this, d] { ChooseDivision(d); });
+    }
+    for (BoxingLevel t : kTiers) {
+        const std::string name = ToString(t);
+        Control& c = tierButtons.emplace_back("rankings.tier." + name, ControlKind::Button, TierText(t));
+        c.AddListener([this, name] { ChooseLevelForBoxer(name); });
+    }
+    backButton.AddListener([this] {
+        switch (pane_) {
+            case Pane::RankList:
+                RankListScreenBackButton();
+                break;
+            case Pane::ChooseTier:
+                boxerLevelScreenBackButton();
+                break;
+            case Pane::ChooseDivision:
+                ChooseDivisionScreenBackButton();
+                break;
+        }
+    });
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        ui->RankingsMenu = this;
+        ui->RankingsBoxerLevelScreen = &tierPane;
+    }
+}
+
+RankingsMenuUI::~RankingsMenuUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->RankingsMenu == this) ui->RankingsMenu = nullptr;
+        if (ui->RankingsBoxerLevelScreen == &tierPane) ui->RankingsBoxerLevelScreen = nullptr;
+        ui->UnregisterScreen(this);
+    }
+}
+
+std::vector<Control*> RankingsMenuUI::Controls() {
+    std::vector<Control*> out;
+    switch (pane_) {
+        case Pane::ChooseDivision:
+            for (auto& c : divisionButtons) out.push_back(&c);
+            break;
+        case Pane::ChooseTier:
+            for (auto& c : tierButtons) out.push_back(&c);
+            break;
+        case Pane::RankList:
+            out.push_back(&listTitle);
+            for (auto& box : rankBoxes) {
+                out.push_back(&box.row);
+                out.push_back(&box.highlight);
+                out.push_back(&box.picture);
+                out.push_back(&box.name);
+                out.push_back(&box.rankText);
+                out.push_back(&box.record);
+            }
+            break;
+    }
+    out.push_back(&backButton);
+    return out;
+}
+
+void RankingsMenuUI::Show() {
+    UI::Show();
+    backButton.text = Text("button.back");
+    // Labelled at every showing: the language may have changed since the last one.
+    for (std::size_t i = 0; i < divisionButtons.size(); ++i)
+        divisionButtons[i].text = DivisionTitle(kDivisions[i]);
+    for (std::size_t i = 0; i < tierButtons.size(); ++i) tierButtons[i].text = TierText(kTiers[i]);
+    SetPane(Pane::ChooseDivision);
+}
+
+void RankingsMenuUI::Hide() {
+    UI::Hide();
+    rankList.SetEnabled(false);
+    tierPane.Hide();
+}
+
+void RankingsMenuUI::SetPane(Pane pane) {
+    if (pane != Pane::RankList) rankList.SetEnabled(false);
+    pane_ = pane;
+    if (pane == Pane::ChooseTier)
+        tierPane.Show();
+    else
+        tierPane.Hide();
+}
+
+void RankingsMenuUI::ChooseDivision(WeightDivision division) {
+    currentWeightDiVision = division;
+    ActivateBoxerLevelScreen();
+}
+
+void RankingsMenuUI::ActivateBoxerLevelScreen() { SetPane(Pane::ChooseTier); }
+
+void RankingsMenuUI::ChooseLevelForBoxer(const std::string& selectedLevel) {
+    for (BoxingLevel t : kTiers) {
+        if (selectedLevel == ToString(t)) {
+            ShowRankList(t);
+            return;
+        }
+    }
+}
+
+void RankingsMenuUI::ShowRankList(BoxingLevel tier) {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        SetShown(ui->MainMenuButton, false);
+        SetShown(ui->CashBox, false);
+    }
+    currentTier = tier;
+    SetupRankList(currentWeightDiVision, tier);
+    rankList.SetEnabled(true);
+    pane_ = Pane::RankList;
+    tierPane.Hide();
+}
+
+void RankingsMenuUI::RankListScreenBackButton() { ActivateBoxerLevelScreen(); }
+
+void RankingsMenuUI::boxerLevelScreenBackButton() { ShowChooseDivisionScreen(); }
+
+void RankingsMenuUI::ChooseDivisionScreenBackButton() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->GoToMainMenu();
+}
+
+void RankingsMenuUI::ShowChooseDivisionScreen() {
+    ScrollToTop();
+    SetPane(Pane::ChooseDivision);
+    if (UIHandler* ui = UIHandler::Instance()) {
+        SetShown(ui->MainMenuButton, true);
+        SetShown(ui->CashBox, true);
+    }
+}
+
+std::string RankingsMenuUI::DivisionTitle(WeightDivision division) {
+    switch (division) {
+        case WeightDivision::Cruiser:
+            return Text("division.Cruiser");
+        case WeightDivision::Light:
+            return Text("division.Light");
+        case WeightDivision::Welter:
+            return Text("division.Welter");
+        case WeightDivision::Middle:
+            return Text("division.Middle");
+        case WeightDivision::Heavy:
+            return Text("division.Heavy");
+    }
+    return "";
+}
+
+void RankingsMenuUI::SetupRankList(WeightDivision division, BoxingLevel tier) {
+    ClearList();
+    listTitle.text = DivisionTitle(division);
+    const std::int32_t size = RankHandler::AmountOfRanksInDivision(division, tier);
+    for (std::int32_t r = 1; r <= size; ++r) {
+        const Boxer* boxer = RankHandler::GetBoxerFromRank(division, r, tier);
+        // A boxer whose tier changed since the table was computed does not belong here.
+        if (!boxer || boxer->LevelOfBoxer != tier) continue;
+        CreateRankBox(*boxer, r == 1 ? Text("rankings.champ") : std::to_string(r), r);
+    }
+}
+
+void RankingsMenuUI::CreateRankBox(const Boxer& boxer, const std::string& rankText, std::int32_t rank) {
+    RankBox box;
+    box.rank = rank;
+    box.boxerId = boxer.ID;
+    const std::string prefix = "rankings.row." + std::to_string(rank);
+    const std::string name =
+        FormatComposite("{0} \"{1}\" {2}", {boxer.FirstName, boxer.NickName, boxer.LastName});
+    box.row = Control(prefix, ControlKind::ListRow, name);
+    box.row.interactable = false;
+    box.highlight = Control(prefix + ".highlight", ControlKind::Image);
+    box.highlight.visible = boxer.Buyable;
+    box.picture = Control(prefix + ".picture", ControlKind::Image);
+    box.picture.value = boxer.ProfilePicture().id;
+    box.name = Control(prefix + ".name", ControlKind::Text, name);
+    box.rankText = Control(prefix + ".rank", ControlKind::Text, rankText);
+    box.record =
+        Control(prefix + ".record", ControlKind::Text,
+                FormatComposite("{0}({1})-{2}({3})", {boxer.Wins, boxer.KOs, boxer.Losts, boxer.LoseKOs}));
+    rankBoxes.push_back(std::move(box));
+}
+
+void RankingsMenuUI::ClearList() { rankBoxes.clear(); }
+
+}  // namespace ringcraft

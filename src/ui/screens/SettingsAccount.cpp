@@ -1,0 +1,253 @@
+// The settings screen's account half: registration, login, password change and reset mail through the cloud
+// gateway, the referral code, the error messages and the new-game reset.
+#include <algorithm>
+#include <cctype>
+
+#include "core/GameHandler.h"
+#include "game/Game.h"
+#include "persistence/FireBaseHandler.h"
+#include "persistence/SerializationHandler.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "shell/LanguageHandler.h"
+#include "ui/screens/BankScreenUI.h"
+#include "ui/screens/SettingsUI.h"
+#include "ui/shell/LoadingHandler.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/TutorialIndicatorUI.h"
+
+namespace ringcraft {
+
+namespace {
+
+// The cloud client introduces the service's own errors with its exception type name and a colon.
+constexpr const char* kServicePrefix = "CloudException:";
+constexpr const char* kNoGateway = "CloudException: A network error has occurred.";
+// Listener keys on the gateway's events.
+constexpr const char* kPopupError = "PopupError";
+constexpr const char* kRegistered = "SuccessfulRegistration";
+constexpr const char* kLoggedIn = "SuccessfulLogin";
+constexpr const char* kPasswordChanged = "SuccessfulChangePassword";
+constexpr const char* kMailSent = "SuccessCallBack";
+
+std::string Text(const std::string& key) {
+    LanguageHandler* l = LanguageHandler::Instance();
+    return l ? l->GetText(key) : key;
+}
+
+void Close() {
+    if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+}
+
+void ShowKey(const std::string& key) {
+    if (UIHandler* u = UIHandler::Instance()) u->ShowDialog(key, Close);
+}
+
+std::string Trim(const std::string& s) {
+    const auto first = std::find_if_not(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+    const auto last =
+        std::find_if_not(s.rbegin(), s.rend(), [](unsigned char c) { return std::isspace(c); }).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string WithoutBlanks(std::string s) {
+    s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); }), s.end());
+    return s;
+}
+
+}  // namespace
+
+bool SettingsUI::SignedIn() const {
+    FireBaseHandler* fb = FireBaseHandler::Instance();
+    return fb && fb->IsDeviceAuthentication;
+}
+
+std::string SettingsUI::ErrorText(const std::string& message) {
+    std::string text = message;
+    if (text.find(kServicePrefix) != std::string::npos) {
+        // The part between the first and the second colon (or the end) is the service's message.
+        const std::size_t first = text.find(':');
+        const std::size_t second = text.find(':', first + 1);
+        text = Trim(
+            text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+    }
+    if (text.find("provided") != std::string::npos) return Text("popup.error01");
+    if (text.find("formatted") != std::string::npos) return Text("popup.error02");
+    if (text.find("invalid") != std::string::npos) return Text("popup.error03");
+    if (text.find("no user record") != std::string::npos) return Text("popup.error04");
+    return text;
+}
+
+void SettingsUI::PopupError(const std::string& message) {
+    if (UIHandler* u = UIHandler::Instance()) u->ShowDialogNoKey(ErrorText(message), Close);
+    FireBaseHandler::OnFail.Remove(kPopupError);
+    FireBaseHandler::OnSuccess.Remove(kRegistered);
+    FireBaseHandler::OnSuccess.Remove(kLoggedIn);
+    FireBaseHandler::OnSuccess.Remove(kPasswordChanged);
+}
+
+namespace {
+// Adds the screen's failure handler and a success handler; false (after the error is shown) when there is no
+// gateway to ask.
+bool Listen(SettingsUI& ui, const char* successKey, std::function<void()> onSuccess) {
+    FireBaseHandler::OnSuccess.Add(successKey, std::move(onSuccess));
+    FireBaseHandler::OnFail.Add(kPopupError, [&ui](const std::string& error) { ui.PopupError(error); });
+    if (FireBaseHandler::Instance()) return true;
+    Log::Error("The cloud gateway does not exist");
+    ui.PopupError(kNoGateway);
+    FireBaseHandler::OnSuccess.Remove(successKey);
+    return false;
+}
+}  // namespace
+
+// Registration --------------------------------------------------------------------------------------------
+
+void SettingsUI::RegisterButtonOnClick() {
+    Log::Debug("RegisterButtonOnClick");
+    if (!Listen(*this, kRegistered, [this] { SuccessfulRegistration(); })) return;
+    FireBaseHandler::Instance()->RegistrationFunction(EmailRegisterInput.text, PasswordRegisterInput.text);
+}
+
+void SettingsUI::SuccessfulRegistration() {
+    FireBaseHandler::OnSuccess.Remove(kRegistered);
+    After(kReshowDelaySeconds, [this] { Show(); });
+    FireBaseHandler* fb = FireBaseHandler::Instance();
+    if (fb) fb->IsDeviceAuthentication = true;
+    ResetInputText();
+    if (fb) fb->OnDatabaseSaveDataFunction();
+    if (UIHandler* u = UIHandler::Instance())
+        u->ShowDialog("popup.regestered", [this] {
+            Close();
+            if (LoadingHandler* l = LoadingHandler::Instance()) l->StartNetworkLoading();
+            After(kDataUpdateDelaySeconds, [this] { SuccessfulDataUpdate(); });
+        });
+}
+
+void SettingsUI::SuccessfulDataUpdate() {
+    if (LoadingHandler* l = LoadingHandler::Instance()) l->EndNetworkLoading();
+    UIHandler* u = UIHandler::Instance();
+    if (!u) return;
+    if (u->TutorialRunning()) {
+        // Where it was across, 50 above the bank screen's back button.
+        if (TutorialIndicatorUI* hand = TutorialIndicatorUI::Instance()) hand->PlaceAbove("bank.back", 50.0f);
+        if (u->Indicator) u->Indicator->Show();
+    } else if (u->Indicator) {
+        u->Indicator->Hide();
+    }
+    u->OpenBankScreen();
+    if (BankScreenUI* bank = BankScreenUI::Instance())
+        bank->GuideUserAboutRefferalCode();
+    else
+        u->ShowDialog("popup.earnbyreferring", Close);
+}
+
+// Login ---------------------------------------------------------------------------------------------------
+
+void SettingsUI::LoginButtonOnClick() {
+    Log::Debug("LoginButtonClicked");
+    if (!Listen(*this, kLoggedIn, [this] { SuccessfulLogin(); })) return;
+    FireBaseHandler::Instance()->LoginFunction(EmailLoginInput.text, PasswordLoginInput.text);
+}
+
+void SettingsUI::SuccessfulLogin() {
+    FireBaseHandler::OnSuccess.Remove(kLoggedIn);
+    After(kReshowDelaySeconds, [this] { Show(); });
+    ShowKey("popup.loggedin");
+    FireBaseHandler* fb = FireBaseHandler::Instance();
+    if (fb) fb->IsDeviceAuthentication = true;
+    if (UIHandler* u = UIHandler::Instance()) u->prefs().SetInt("Tutorial_Step", 13);
+    ResetInputText();
+    // Last: the restore starts the game again from the cloud copy.
+    if (fb) fb->OnDatabaseRecieveDataFunction();
+}
+
+// Password ------------------------------------------------------------------------------------------------
+
+void SettingsUI::ChangePasswordOnClick() {
+    Log::Debug("ChangePasswordOnClick");
+    if (!Listen(*this, kPasswordChanged, [this] { SuccessfulChangePassword(); })) return;
+    FireBaseHandler::Instance()->ChangePassword(PasswordChangeOldInput.text, PasswordChangeNewInput.text);
+}
+
+void SettingsUI::SuccessfulChangePassword() {
+    FireBaseHandler::OnSuccess.Remove(kPasswordChanged);
+    After(kReshowDelaySeconds, [this] { Show(); });
+    ShowKey("popup.passwordchange");
+    ResetInputText();
+}
+
+void SettingsUI::ForgotPasswordButtonOnClick() {
+    UIHandler* u = UIHandler::Instance();
+    if (!u) return;
+    u->ShowForgotPwdDialog(
+        "text.forgot",
+        [this] {
+            Close();
+            const std::string email = UIHandler::Instance()
+                                          ? UIHandler::Instance()->prefs().GetString("ForgotEmail")
+                                          : std::string();
+            Log::Debug(email);
+            ForgotPwdHandleAction(email);
+        },
+        Close);
+}
+
+void SettingsUI::ForgotPwdHandleAction(const std::string& email) {
+    if (email.empty()) {
+        ShowKey("popup.error01");
+        return;
+    }
+    if (!Listen(*this, kMailSent, [this] { SuccessCallBack(); })) return;
+    FireBaseHandler::Instance()->SendForgotPasswordMail(email);
+}
+
+void SettingsUI::SuccessCallBack() {
+    FireBaseHandler::OnSuccess.Remove(kMailSent);
+    ShowKey("popup.pwdmailsucess");
+}
+
+// Referral code -------------------------------------------------------------------------------------------
+
+void SettingsUI::ApplyReferralCodeButton() {
+    GameHandler* g = GameHandler::Instance();
+    if (!g) return;
+    const PlayerData& player = g->PlayerData();
+    if (player.HasBeenRefered()) {
+        ActivateScreen(SettingsScreen);
+        ShowKey("popup.reward05");
+        return;
+    }
+    const std::string entered = Trim(ReferralCodeInput.text);
+    if (entered.empty() || entered == Trim(player.ReferCode())) {
+        ShowKey("popup.reward04");
+        return;
+    }
+    FireBaseHandler::OnFail.Add(kPopupError, [this](const std::string& error) { PopupError(error); });
+    if (FireBaseHandler* fb = FireBaseHandler::Instance())
+        fb->OnReferralCodeCheckForReward(WithoutBlanks(ReferralCodeInput.text));
+    else
+        PopupError(kNoGateway);
+    ActivateScreen(SettingsScreen);
+}
+
+// New game ------------------------------------------------------------------------------------------------
+
+void SettingsUI::TryResetGame() {
+    Log::Debug("game reset");
+    FireBaseHandler* fb = FireBaseHandler::Instance();
+    if (fb && fb->IsDeviceAuthentication) fb->OnDatabaseSaveDataFunction();
+    UIHandler* u = UIHandler::Instance();
+    if (!u) return;
+    u->ShowQuestionDialog(
+        "popup.query01",
+        [] {
+            Close();
+            FireBaseHandler* gateway = FireBaseHandler::Instance();
+            if (gateway && gateway->IsDeviceAuthentication) gateway->SignOutFunction();
+            if (SerializationHandler::Attached()) SerializationHandler::DeleteAll();
+            if (Game* game = Game::Current()) game->RequestReload();
+        },
+        Close);
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,180 @@
+// The staff screen: shows the collection's current staff and hands each choice to the lists and the hiring.
+#include "ui/screens/StaffScreenUI.h"
+
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "economy/UnloackCardList.h"
+#include "shell/LanguageHandler.h"
+#include "ui/screens/BoxerListUI.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+// The database's record wins: the collection's copy may be older than the authored picture and name.
+template <typename T>
+void Fill(Control& button, const T& current, T* authored) {
+    const T& shown = authored ? *authored : current;
+    button.text = shown.FirstName;
+    button.value = shown.ProfilePicture().id;
+}
+
+constexpr int kTutorialScreenOnStaff = 9;
+constexpr int kTutorialScreenAfterStaff = 10;
+
+}  // namespace
+
+StaffScreenUI::StaffScreenUI(Scheduler& scheduler)
+    : coachButton("staff.coach", ControlKind::Button),
+      physioButton("staff.physio", ControlKind::Button),
+      matchMakerButton("staff.matchMaker", ControlKind::Button),
+      prManagerButton("staff.prManager", ControlKind::Button),
+      confirmButton("staff.confirm", ControlKind::Button, Text("button.confirm")),
+      backButton("staff.back", ControlKind::Button, Text("button.back")),
+      coachesButton("staff.coaches", ControlKind::Button, Text("staff.coaches")),
+      tutorialMarker("staff.marker", ControlKind::Image),
+      scheduler_(scheduler) {
+    tutorialMarker.visible = false;
+    coachButton.AddListener([this] { StaffButtonclicked(1); });
+    physioButton.AddListener([this] { StaffButtonclicked(2); });
+    matchMakerButton.AddListener([this] { StaffButtonclicked(3); });
+    prManagerButton.AddListener([this] { StaffButtonclicked(4); });
+    confirmButton.AddListener([this] { OfferAllTheCurrentStaff(); });
+    backButton.AddListener([this] { StaffScreenBackButtonClciked(); });
+    coachesButton.AddListener([] {
+        if (UIHandler* ui = UIHandler::Instance()) ui->OpenCoachInventory();
+    });
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        ui->StaffScreenView = this;
+    }
+}
+
+StaffScreenUI::~StaffScreenUI() {
+    scheduler_.Stop(delay_);
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->StaffScreenView == this) ui->StaffScreenView = nullptr;
+        ui->UnregisterScreen(this);
+    }
+}
+
+std::vector<Control*> StaffScreenUI::Controls() {
+    return {&coachButton,   &physioButton, &matchMakerButton, &prManagerButton,
+            &confirmButton, &backButton,   &coachesButton,    &tutorialMarker};
+}
+
+void StaffScreenUI::Refresh() {
+    UnloackCardList* cards = UnloackCardList::Instance();
+    GameData* db = GameData::Instance();
+    if (!cards || !db) return;
+    Fill(coachButton, cards->CurrentSelectedCoach(), db->GetCoach(cards->CurrentSelectedCoach().ID));
+    Fill(physioButton, cards->CurrentSelectedPhysio(), db->GetPhysio(cards->CurrentSelectedPhysio().ID));
+    Fill(matchMakerButton, cards->CurrentSelectedMatchMaker(),
+         db->GetMatchMaker(cards->CurrentSelectedMatchMaker().ID));
+    Fill(prManagerButton, cards->CurrentSelectedPRManager(),
+         db->GetPRManager(cards->CurrentSelectedPRManager().ID));
+}
+
+void StaffScreenUI::Show() {
+    Refresh();
+    UI::Show();
+    // Read at every showing: the language may have changed since.
+    confirmButton.text = Text("button.confirm");
+    backButton.text = Text("button.back");
+    coachesButton.text = Text("staff.coaches");
+    UIHandler* ui = UIHandler::Instance();
+    const bool tutorial = ui && ui->TutorialRunning();
+    backButton.interactable = !tutorial;
+    coachesButton.visible = ui && ui->CoachInventory;
+    coachesButton.interactable = !tutorial;
+    confirmButton.interactable = !tutorial;
+    tutorialMarker.visible = tutorial;
+    scheduler_.Stop(delay_);
+    delay_ = tutorial ? scheduler_.Start(TutorialDelay()) : 0;
+}
+
+void StaffScreenUI::Hide() {
+    UI::Hide();
+    scheduler_.Stop(delay_);
+    delay_ = 0;
+}
+
+Routine StaffScreenUI::TutorialDelay() {
+    co_await WaitRealSeconds{1};
+    delay_ = 0;
+    if (UIHandler* ui = UIHandler::Instance(); ui && ui->setTutorialStep)
+        ui->setTutorialStep(kTutorialScreenOnStaff);
+    confirmButton.interactable = true;
+}
+
+void StaffScreenUI::StaffButtonclicked(int screenID) {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui) return;
+    Hide();
+    if (ui->MainMenuButton) ui->MainMenuButton->Hide();
+    currentStaffScreenID = screenID;
+    if (ui->TutorialRunning()) {
+        // The navigation refuses the lists in the tutorial; the tutorial shows them its own way.
+        UI* list = screenID == 1   ? ui->CoachList
+                   : screenID == 2 ? ui->PhysioList
+                   : screenID == 3 ? ui->MatchMakerList
+                   : screenID == 4 ? ui->PRManagerList
+                                   : nullptr;
+        if (auto* people = dynamic_cast<BoxerListUI*>(list)) people->ShowTutorial();
+        return;
+    }
+    switch (screenID) {
+        case 1:
+            ui->OpenCoachesMenu();
+            break;
+        case 2:
+            ui->OpenPhysioMenu();
+            break;
+        case 3:
+            ui->OpenMatchMakerMenu();
+            break;
+        case 4:
+            ui->OpenPRManagerMenu();
+            break;
+        default:
+            break;
+    }
+}
+
+void StaffScreenUI::OfferAllTheCurrentStaff() {
+    GameHandler* gh = GameHandler::Instance();
+    UnloackCardList* cards = UnloackCardList::Instance();
+    if (gh && cards) {
+        // Copies: a hire may rebuild the collection's records while it runs.
+        const Coach coach = cards->CurrentSelectedCoach();
+        const Physio physio = cards->CurrentSelectedPhysio();
+        const MatchMaker matchMaker = cards->CurrentSelectedMatchMaker();
+        const PRManager prManager = cards->CurrentSelectedPRManager();
+        gh->AddCoach(coach);
+        gh->AddPhysio(physio);
+        gh->AddMatchMaker(matchMaker);
+        gh->AddPRManager(prManager);
+    }
+    UIHandler* ui = UIHandler::Instance();
+    if (ui && ui->TutorialRunning()) {
+        if (ui->setTutorialStep) ui->setTutorialStep(kTutorialScreenAfterStaff);
+    } else if (ui) {
+        ui->GoToMainMenu();
+    }
+    Hide();
+}
+
+void StaffScreenUI::StaffScreenBackButtonClciked() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->HideEverything();
+        ui->GoToMainMenu();
+    }
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,111 @@
+// The store list and its charged purchase.
+#include "ui/screens/StoreUI.h"
+
+#include "core/Format.h"
+#include "core/GameData.h"
+#include "core/GameHandler.h"
+#include "economy/BankHandler.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/EnumText.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+void CloseDialog() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
+}
+
+void ShowCannotAfford() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->ShowDialog("popup.cannotafford", CloseDialog);
+}
+
+}  // namespace
+
+StoreUI::StoreUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->RegisterScreen(this);
+        ui->Store = this;
+    }
+}
+
+StoreUI::~StoreUI() {
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->Store == this) ui->Store = nullptr;
+        ui->UnregisterScreen(this);
+    }
+}
+
+std::vector<Control*> StoreUI::Controls() {
+    std::vector<Control*> out;
+    for (auto& item : createdBuyEquipment) {
+        out.push_back(&item.picture);
+        out.push_back(&item.name);
+        out.push_back(&item.reward);
+        out.push_back(&item.price);
+        out.push_back(&item.button);
+    }
+    return out;
+}
+
+void StoreUI::Show() {
+    UI::Show();
+    ScrollToTop();
+    Refresh();
+}
+
+void StoreUI::Refresh() {
+    createdBuyEquipment.clear();
+    GameData* data = GameData::Instance();
+    if (!data) return;
+    LanguageHandler* language = LanguageHandler::Instance();
+    const std::string buyLabel = language ? language->GetText("button.buy") : "Buy";
+    for (const Equipment& equipment : data->AllEquipment()) {
+        StoreItem item;
+        item.equipment = equipment;
+        const std::string prefix = "store.item." + std::to_string(equipment.ID);
+        item.button = Control(prefix, ControlKind::Button, buyLabel);
+        item.picture = Control(prefix + ".picture", ControlKind::Image);
+        item.picture.value = equipment.InventoryPicture.id;
+        item.name = Control(prefix + ".name", ControlKind::Text, equipment.Name);
+        item.reward =
+            Control(prefix + ".reward", ControlKind::Text,
+                    FormatComposite("{0} +{1}", {EnumText(equipment.Reward), equipment.Improvement}));
+        item.price = Control(prefix + ".price", ControlKind::Text, MoneyText(equipment.Costs));
+        createdBuyEquipment.push_back(std::move(item));
+    }
+    // Listeners last: the list no longer moves, and each captures its own item by value.
+    for (auto& item : createdBuyEquipment) {
+        const Equipment equipment = item.equipment;
+        item.button.AddListener([equipment] { BuyItem(equipment); });
+    }
+}
+
+void StoreUI::BuyItem(const Equipment& item) {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui || !GameHandler::Instance()) return;
+    if (!BankHandler::CanAfford(item.Costs)) {
+        ShowCannotAfford();
+        return;
+    }
+    const std::int32_t id = item.ID;
+    const std::int32_t price = item.Costs;
+    ui->ShowQuestionDialogNoKey(
+        FormatComposite(LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText("store.purchase")
+                                                    : "Purchase {0}?",
+                        {item.Name}),
+        [id, price] {
+            CloseDialog();
+            // The cash may have gone while the question was open (another purchase answered first).
+            if (!BankHandler::CanAfford(price)) {
+                ShowCannotAfford();
+                return;
+            }
+            if (price > 0) BankHandler::Transaction(BankTransactionOutgoing::EquipmentCosts, price);
+            if (GameHandler* gh = GameHandler::Instance()) gh->ReloadEquipment(id);
+        },
+        CloseDialog);
+}
+
+}  // namespace ringcraft

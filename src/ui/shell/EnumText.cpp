@@ -1,0 +1,33 @@
+// Enumeration names through the language table.
+#include "ui/shell/EnumText.h"
+
+#include "shell/LanguageHandler.h"
+
+namespace ringcraft {
+
+namespace {
+
+// Without a table (rules tested on their own) the value's own name.
+std::string Lookup(const char* type, const char* name) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    if (!lang) return name;
+    return lang->GetText(std::string("enum.") + type + "." + name);
+}
+
+}  // namespace
+
+#define RINGCRAFT_ENUM_TEXT(Type) \
+    std::string EnumText(Type v) { return Lookup(#Type, ToString(v)); }
+RINGCRAFT_ENUM_TEXT(BoxerAmbition)
+RINGCRAFT_ENUM_TEXT(BoxerBio)
+RINGCRAFT_ENUM_TEXT(BoxerPersonality)
+RINGCRAFT_ENUM_TEXT(BoxingStyle)
+RINGCRAFT_ENUM_TEXT(CoachingStyle)
+RINGCRAFT_ENUM_TEXT(FightResult)
+RINGCRAFT_ENUM_TEXT(Specialization)
+RINGCRAFT_ENUM_TEXT(Stance)
+RINGCRAFT_ENUM_TEXT(StatImprovement)
+RINGCRAFT_ENUM_TEXT(WeightDivision)
+#undef RINGCRAFT_ENUM_TEXT
+
+}  // namespace ringcraft

@@ -1,0 +1,44 @@
+// The rating hand-off to the store page or the feedback mail.
+#include "ui/shell/RateusManagementScript.h"
+
+#include "platform/ExternalLink.h"
+#include "platform/Log.h"
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+RateusManagementScript* g_instance = nullptr;
+}
+
+RateusManagementScript::RateusManagementScript(IExternalLink& links, std::string storePageUrl,
+                                               std::string supportEmail)
+    : links_(links), storePageUrl_(std::move(storePageUrl)), supportEmail_(std::move(supportEmail)) {
+    g_instance = this;
+    if (UIHandler* u = UIHandler::Instance())
+        u->rateApp = [](int stars) {
+            if (g_instance) g_instance->FunctionToCallRateusManegemet(stars);
+        };
+}
+
+RateusManagementScript::~RateusManagementScript() {
+    if (g_instance != this) return;
+    g_instance = nullptr;
+    if (UIHandler* u = UIHandler::Instance()) u->rateApp = nullptr;
+}
+
+RateusManagementScript* RateusManagementScript::Instance() { return g_instance; }
+
+std::string RateusManagementScript::FeedbackMailUrl() const {
+    return "mailto:" + supportEmail_ + "?subject=" + EscapeURL("user feedback") +
+           "&body=" + EscapeURL("current pain points \nbugs:\nSuggested improvements:");
+}
+
+void RateusManagementScript::FunctionToCallRateusManegemet(int rateusCount) {
+    // The dialog opens showing five stars without storing them: rating straight away means five.
+    if (rateusCount <= 0) rateusCount = 5;
+    const std::string url = rateusCount > 2 ? storePageUrl_ : FeedbackMailUrl();
+    if (!links_.OpenURL(url)) Log::ErrorF("Could not open {}", url);
+}
+
+}  // namespace ringcraft

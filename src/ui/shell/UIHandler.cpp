@@ -1,0 +1,159 @@
+// The dialog operations of the navigation controller.
+#include "ui/shell/UIHandler.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "shell/LanguageHandler.h"
+
+namespace ringcraft {
+
+namespace {
+UIHandler* g_instance = nullptr;
+}
+
+UIHandler::UIHandler(Scheduler& scheduler, Preferences& prefs, LanguageHandler& language, SoundHandler& sound,
+                     Logger& logger, bool debugEnabler_)
+    : debugEnabler(debugEnabler_),
+      DialogBox(scheduler, prefs, language, sound),
+      prefs_(prefs),
+      language_(language) {
+    g_instance = this;
+    _isMainEvent = false;
+    _MainEventName.clear();
+    _eventId = -1;
+    if (!debugEnabler) logger.SetDebugEnabled(false);
+}
+
+UIHandler::~UIHandler() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+UIHandler* UIHandler::Instance() { return g_instance; }
+
+std::string UIHandler::Localise(const std::string& key) const { return language_.GetText(key); }
+
+DialogPopup& UIHandler::Create(DialogKind kind, const std::string* message, bool localise) {
+    DialogPopup& popup = DialogBox.CreatePopup(kind);
+    if (message) popup.Message.text = localise ? Localise(*message) : *message;
+    return popup;
+}
+
+DialogPopup& UIHandler::ShowDialog(const std::string& textkey, Action action) {
+    DialogPopup& p = Create(DialogKind::Normal, &textkey, true);
+    DialogPopup::AttachAction(p.ContinueButton, std::move(action));
+    return p;
+}
+
+DialogPopup& UIHandler::ShowDialogNoKey(const std::string& textkey, Action action) {
+    DialogPopup& p = Create(DialogKind::Normal, &textkey, false);
+    DialogPopup::AttachAction(p.ContinueButton, std::move(action));
+    return p;
+}
+
+namespace {
+void SetProfile(DialogPopup& p, const Picture& pic, const std::string& name) {
+    p.ProfilePicImage.value = pic.id;
+    p.ProfilePicName.text = name;
+}
+}  // namespace
+
+DialogPopup& UIHandler::ShowDialog(const std::string& textkey, Action action, const Picture& profilPic,
+                                   const std::string& name) {
+    DialogPopup& p = Create(DialogKind::Profile, &textkey, true);
+    SetProfile(p, profilPic, name);
+    DialogPopup::AttachAction(p.ContinueButton, std::move(action));
+    return p;
+}
+
+DialogPopup& UIHandler::ShowDialogNoKey(const std::string& textkey, Action action, const Picture& profilPic,
+                                        const std::string& name) {
+    DialogPopup& p = Create(DialogKind::Profile, &textkey, false);
+    SetProfile(p, profilPic, name);
+    DialogPopup::AttachAction(p.ContinueButton, std::move(action));
+    return p;
+}
+
+namespace {
+DialogPopup& YesNo(DialogPopup& p, Action yes, Action no) {
+    DialogPopup::AttachAction(p.ContinueButton, std::move(yes));
+    DialogPopup::AttachAction(p.CloseButton, std::move(no));
+    return p;
+}
+}  // namespace
+
+DialogPopup& UIHandler::ShowQuestionDialog(const std::string& textkey, Action actionyes, Action actionno) {
+    return YesNo(Create(DialogKind::Question, &textkey, true), std::move(actionyes), std::move(actionno));
+}
+
+DialogPopup& UIHandler::ShowQuestionDialogNoKey(const std::string& textkey, Action actionyes,
+                                                Action actionno) {
+    return YesNo(Create(DialogKind::Question, &textkey, false), std::move(actionyes), std::move(actionno));
+}
+
+DialogPopup& UIHandler::ShowFireBoxerDialog(const std::string& textkey, Action actionyes, Action actionno) {
+    return YesNo(Create(DialogKind::FireBoxer, &textkey, true), std::move(actionyes), std::move(actionno));
+}
+
+DialogPopup& UIHandler::ShowForgotPwdDialog(const std::string& textkey, Action actionyes, Action actionno) {
+    DialogPopup& p = Create(DialogKind::ForgotPwd, &textkey, true);
+    Control* email = &p.EmailInput;
+    Preferences* prefs = &prefs_;
+    Action yes = [email, prefs, actionyes = std::move(actionyes)] {
+        prefs->SetString("ForgotEmail", email->text);
+        if (actionyes) actionyes();
+    };
+    return YesNo(p, std::move(yes), std::move(actionno));
+}
+
+DialogPopup& UIHandler::ShowLoginPopup(const std::string& textkey, Action actionyes, Action actionno) {
+    return YesNo(Create(DialogKind::LOGIn, &textkey, true), std::move(actionyes), std::move(actionno));
+}
+
+DialogPopup& UIHandler::ShowBankDialog(const std::string& textkey, Action action) {
+    DialogPopup& p = Create(DialogKind::Bank, &textkey, true);
+    DialogPopup::AttachAction(p.ContinueButton, std::move(action));
+    return p;
+}
+
+DialogPopup& UIHandler::ShowTimeDialog(const std::string& textkey, Action actionyes, Action actionno) {
+    DialogPopup& p = Create(DialogKind::Time, &textkey, true);
+    DialogPopup::AttachAction(p.buyButton, std::move(actionyes));
+    DialogPopup::AttachAction(p.ContinueButton, std::move(actionno));
+    return p;
+}
+
+DialogPopup& UIHandler::ShowUpgradePopup(Action actionyes, Action actionno) {
+    return YesNo(Create(DialogKind::Upgrade, nullptr, false), std::move(actionyes), std::move(actionno));
+}
+
+DialogPopup& UIHandler::ShowRateudpopup(Action actionRate, Action ActionLater) {
+    return YesNo(Create(DialogKind::Rateus, nullptr, false), std::move(actionRate), std::move(ActionLater));
+}
+
+DialogPopup& UIHandler::ShowLanguageDialog(Action action) {
+    DialogPopup& p = Create(DialogKind::Language, nullptr, false);
+    DialogPopup::AttachAction(p.ContinueButton, std::move(action));
+    return p;
+}
+
+void UIHandler::HideDialog() { DialogBox.HideDialog(); }
+
+void UIHandler::RegisterScreen(UI* screen) {
+    if (screen && std::find(screens_.begin(), screens_.end(), screen) == screens_.end())
+        screens_.push_back(screen);
+}
+
+void UIHandler::UnregisterScreen(UI* screen) {
+    screens_.erase(std::remove(screens_.begin(), screens_.end(), screen), screens_.end());
+}
+
+std::vector<UI*> UIHandler::ShownScreens() const {
+    std::vector<UI*> shown;
+    for (UI* s : screens_)
+        if (s->IsShown()) shown.push_back(s);
+    return shown;
+}
+
+}  // namespace ringcraft

@@ -1,0 +1,124 @@
+// The navigation controller as the rules' shell: each request goes to the screen or service that shows it.
+#include "shell/SoundHandler.h"
+#include "ui/screens/FightSequenceUI.h"
+#include "ui/screens/MainEventFullReviwInfoUI.h"
+#include "ui/screens/UnderCardEventInfoViewUI.h"
+#include "ui/shell/AdHandler.h"
+#include "ui/shell/LoadingHandler.h"
+#include "ui/shell/UI.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/CashBoxUI.h"
+
+namespace ringcraft {
+
+void UIHandler::AddClickToButtons() {
+    for (UI* screen : screens_) {
+        if (!screen || screen->Name() == "dialogBox") continue;
+        for (Control* c : screen->Controls())
+            if (c && c->kind == ControlKind::Button)
+                c->AddListener([] {
+                    if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
+                });
+    }
+}
+
+void UIHandler::HideAllDialogs() {
+    while (!DialogBox.createdPopups.empty()) HideDialog();
+}
+
+void UIHandler::SetTimeCountdownText(std::function<std::string()> text) {
+    DialogBox.TimeCountdownText = std::move(text);
+}
+
+void UIHandler::ShowOnlyCash() {
+    HideEverything();
+    if (CashBox) CashBox->Show();
+}
+
+void UIHandler::HideStaffScreen() {
+    if (StaffScreenView) StaffScreenView->Hide();
+}
+
+void UIHandler::OpenDueEventPage(const std::string& eventName, int eventId) {
+    OpenUndercardEventInfoView(eventName, eventId);
+    if (MainMenuButton) MainMenuButton->Hide();
+    if (auto* page = dynamic_cast<UnderCardEventInfoViewUI*>(UnderCardEventInfoView))
+        page->BackButton().interactable = false;
+}
+
+bool UIHandler::OpenMainEventReview(const std::string& eventName, int eventId, Action back) {
+    auto* review = dynamic_cast<MainEventFullReviwInfoUI*>(MainEventReview);
+    if (!review) return false;
+    review->SetBackAction(std::move(back));
+    OpenMainEventReview(eventName, eventId);
+    return true;
+}
+
+void UIHandler::BuildGymScreen() {
+    if (!GymView) return;
+    GymView->Show();
+    GymView->Hide();
+}
+
+void UIHandler::SetTutorialStep(int step) {
+    if (setTutorialStep) setTutorialStep(step);
+}
+
+// As the fight screen opens itself: through the navigation when it knows the screen.
+void UIHandler::OpenFightScreen() { ringcraft::OpenFightSequence(); }
+
+void UIHandler::FightPrepare(const Boxer& player) {
+    if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
+        screen->fightOverPlayerStat.CaptureBeforeFight(player);
+        screen->SetGamePlanButtonActive(true);
+        screen->CanTap = true;
+    }
+}
+
+bool UIHandler::FightCanTap() const {
+    FightSequenceUI* screen = FightSequenceUI::Instance();
+    return !screen || screen->CanTap;
+}
+
+void UIHandler::FightLine(const std::string& line) {
+    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->ChangeText(line);
+}
+
+void UIHandler::FightHit(std::optional<bool> playerWins, BoxerPunch punch) {
+    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->AddHit(playerWins, punch);
+}
+
+void UIHandler::FightRoundsOver() {
+    if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
+        screen->SetGamePlanButtonActive(false);
+        screen->AddHit(std::nullopt, BoxerPunch::Uppercut);
+    }
+}
+
+void UIHandler::FightOver() {
+    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->ShowFightOver();
+}
+
+void UIHandler::CashChanged(std::int32_t cash) { CashBoxUI::UpdateMoneyAll(cash); }
+
+void UIHandler::StartNetworkLoading() {
+    if (LoadingHandler* loading = LoadingHandler::Instance()) loading->StartNetworkLoading();
+}
+
+void UIHandler::EndNetworkLoading() {
+    if (LoadingHandler* loading = LoadingHandler::Instance()) loading->EndNetworkLoading();
+}
+
+void UIHandler::ShowAd(std::int32_t reward) {
+    if (AdHandler* ads = AdHandler::Instance()) ads->ShowAd(reward);
+}
+
+void UIHandler::RequestReload(Action before) {
+    if (requestReload) {
+        requestReload(std::move(before));
+    } else if (before) {
+        before();
+    }
+}
+
+}  // namespace ringcraft

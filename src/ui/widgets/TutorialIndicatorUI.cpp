@@ -1,0 +1,64 @@
+// The pointing hand's place as model data; the renderer draws it over whatever it points at.
+#include "ui/widgets/TutorialIndicatorUI.h"
+
+#include "ui/shell/UIHandler.h"
+
+namespace ringcraft {
+
+namespace {
+TutorialIndicatorUI* g_instance = nullptr;
+}
+
+TutorialIndicatorUI::TutorialIndicatorUI() {
+    if (!g_instance) g_instance = this;
+    Hand.visible = false;
+    Publish();
+    if (UIHandler* ui = UIHandler::Instance()) {
+        ui->Indicator = this;
+        ui->RegisterScreen(this);
+    }
+}
+
+TutorialIndicatorUI::~TutorialIndicatorUI() {
+    if (g_instance == this) g_instance = nullptr;
+    if (UIHandler* ui = UIHandler::Instance()) {
+        if (ui->Indicator == this) ui->Indicator = nullptr;
+        ui->UnregisterScreen(this);
+    }
+}
+
+TutorialIndicatorUI* TutorialIndicatorUI::Instance() { return g_instance; }
+
+void TutorialIndicatorUI::Show() {
+    UI::Show();
+    Hand.visible = true;
+}
+
+void TutorialIndicatorUI::Hide() {
+    UI::Hide();
+    Hand.visible = false;
+}
+
+void TutorialIndicatorUI::PlaceAt(const std::string& target, float x, float y, float rotation) {
+    target_ = target;
+    x_ = x;
+    y_ = y;
+    rotation_ = rotation;
+    Publish();
+}
+
+void TutorialIndicatorUI::PlaceAbove(const std::string& target, float y) {
+    target_ = target;
+    y_ = y;
+    Publish();
+}
+
+void TutorialIndicatorUI::Publish() {
+    Hand.value = Json{{"target", target_},
+                      {"x", FloatToJson(x_)},
+                      {"y", FloatToJson(y_)},
+                      {"rotation", FloatToJson(rotation_)},
+                      {"parent", kDefaultParent}};
+}
+
+}  // namespace ringcraft
