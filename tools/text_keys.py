@@ -6,7 +6,8 @@ Usage: text_keys.py [--root DIR] [--where] [--unused] [--check]
   --where      each key with the places that look it up
   --unused     the keys of lang_en.txt that nothing looks up (a hint, never an error)
   --check      every lang_*.txt must hold every key the code uses and every key of lang_en.txt, with the
-               same {n} placeholders as English, and every form its plural rule uses of each counted text;
+               same {n} placeholders as English, colour tags that close as they open, and every form its
+               plural rule uses of each counted text;
                prints what is wrong and exits 1 if anything is.
 
 How keys are found. Literal keys are the string arguments of the lookups: GetText, the dialog operations
@@ -310,6 +311,10 @@ class Finder:
         roster = self.content.get("roster.json", {})
         return [p["Promoter"]["FirstName"] for p in roster.get("Promoters", [])]
 
+    def equipment_ids(self):
+        roster = self.content.get("roster.json", {})
+        return [str(e["Equipment"]["ID"]) for e in roster.get("Equipments", [])]
+
     def pack_ids(self):
         text = read(os.path.join(self.root, "src/economy/PackSystemManager.h"))
         m = re.search(r"kPackKinds\s*=\s*(\d+)", text)
@@ -578,6 +583,7 @@ HOLES = [
     (r"^setting\.\{\} <- Lower\(", lambda f: [n.lower() for n in f.settings_screens()]),
     (r"^[\w.>-]*FirstName$", lambda f: f.promoter_first_names()),
     (r"^pack\.name\.\{\} <- ", lambda f: f.pack_ids()),
+    (r"^equipment\.name\.\{\} <- ", lambda f: f.equipment_ids()),
     # The engine draws 0..35 and folds everything above 18 into 0 or 19.
     (r"^punch\.description\{\} <- ", lambda f: [str(i) for i in range(0, 20)]),
     # The desktop labels its stat fields by id when the language has such a key and by the id itself otherwise.
@@ -638,6 +644,16 @@ def placeholders(text):
     return sorted(set(int(m) for m in re.findall(r"\{(\d+)(?:,[^}:]*)?(?::[^}]*)?\}", text)))
 
 
+def unbalanced_colour(text):
+    """A text whose colour tags do not close as they open ("<color=green>A vs <color=green>B")."""
+    depth = 0
+    for m in re.finditer(r"<(/?)color(?:=[^>]*)?>", text, re.I):
+        depth += -1 if m.group(1) else 1
+        if depth < 0:
+            return True
+    return depth != 0
+
+
 def check(root, code_keys, plurals=()):
     folder = os.path.join(root, "content", "languages")
     files = sorted(f for f in os.listdir(folder) if re.fullmatch(r"lang_\w+\.txt", f))
@@ -664,6 +680,10 @@ def check(root, code_keys, plurals=()):
         for k in missing:
             print("%s: missing %s" % (f, k))
         bad = bad or bool(missing)
+        for k, v in entries.items():
+            if unbalanced_colour(v):
+                print("%s: %s opens and closes its colour tags unevenly: %s" % (f, k, v))
+                bad = True
         if f == "lang_en.txt":
             continue
         for k, v in entries.items():

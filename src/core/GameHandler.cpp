@@ -363,9 +363,9 @@ void GameHandler::ReloadEquipment(std::int32_t id) {
 void GameHandler::BuyEquipment(const Equipment& item) {
     const std::int32_t id = item.ID;
     Shell::Current().ShowQuestionDialogNoKey(
-        LanguageHandler::Instance()
-            ? FormatComposite(LanguageHandler::Instance()->GetText("store.purchase"), {item.Name})
-            : "Purchase " + item.Name + "?",
+        LanguageHandler::Instance() ? FormatComposite(LanguageHandler::Instance()->GetText("store.purchase"),
+                                                      {EquipmentName(item.ID, item.Name)})
+                                    : "Purchase " + item.Name + "?",
         [this, id] {
             Shell::CloseDialog();
             ReloadEquipment(id);

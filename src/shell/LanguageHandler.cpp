@@ -202,6 +202,12 @@ std::string TextOr(const std::string& key, const std::string& english) {
     return lang ? lang->GetText(key) : english;
 }
 
+std::string EquipmentName(std::int32_t id, const std::string& authored) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    if (!lang || !lang->HasText("equipment.name." + std::to_string(id))) return authored;
+    return lang->GetText("equipment.name." + std::to_string(id));
+}
+
 // "less than a minute " and its translations.
 std::string LessThanAMinute() {
     return FormatComposite(TextOr("var.lessthena", "less than a {0} "),

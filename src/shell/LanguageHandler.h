@@ -62,6 +62,9 @@ class LanguageHandler {
 
 // The key's text, or `english` when there is no table (rules used on their own).
 std::string TextOr(const std::string& key, const std::string& english);
+// A piece of equipment's name in the loaded language ("equipment.name.<id>"); its authored (English) name
+// without a table or without that key.
+std::string EquipmentName(std::int32_t id, const std::string& authored);
 // "less than a minute " in the loaded language (English without a table).
 std::string LessThanAMinute();
 // Money and whole numbers as the loaded language writes them; "$" and the plain digits without a table.

@@ -101,6 +101,8 @@ const std::set<std::string>& NameWords() {
         std::function<void(const Json&)> walk = [&](const Json& v) {
             if (v.is_object()) {
                 for (auto it = v.begin(); it != v.end(); ++it) {
+                    // Equipment names are translated like any other text.
+                    if (it.key() == "Equipments") continue;
                     if (it.value().is_string() && (it.key() == "FirstName" || it.key() == "LastName" ||
                                                    it.key() == "NickName" || it.key() == "Name")) {
                         for (const std::string& w : Words(it.value().get<std::string>())) out.insert(w);

@@ -10,6 +10,7 @@
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
+#include "ui/screens/BoxerInfoViewUI.h"
 
 namespace ringcraft::testing {
 namespace {
@@ -300,6 +301,37 @@ TEST_F(FightSequenceUITest, FightOverScreenAfterAKnockOutWin) {
     screen->FindControl("fight.finish")->Press();
     EXPECT_EQ(finishActions, 1);
     EXPECT_FALSE(screen->IsShown());
+}
+
+TEST_F(FightSequenceUITest, AnInjuryTakenInTheFightIsSaidOnTheFightOverScreen) {
+    StartSureWin();
+    screen->FindControl("fight.auto")->Press();
+    engine->StopAllTheRoutines();
+    while (engine->CurFight()->Result == FightResult::Waiting || !engine->FightTexts().empty()) {
+        game().Advance(0.8);
+        screen->FindControl("fight.next")->Press();
+    }
+    // Hurt in the last exchange: the fight-over screen, not a silent gap in the booking list, says so.
+    P().CauseInjury();
+    ASSERT_TRUE(P().IsInjured());
+    game().Advance(0.8);
+    screen->FindControl("fight.next")->Press();
+    game().Advance(1.05);
+    ASSERT_EQ(screen->CurrentSubScreen(), FightSubScreen::FightOver);
+    const std::string line = Over("fight.over.injury");
+    EXPECT_NE(line.find("\"" + P().NickName + "\""), std::string::npos) << line;
+    EXPECT_NE(line.find(game().language().GetText(BoxerInfoViewUI::InjuryKey(P().CurInjury))),
+              std::string::npos)
+        << line;
+}
+
+TEST_F(FightSequenceUITest, AnUninjuredBoxerGetsNoInjuryLine) {
+    StartSureWin();
+    ASSERT_FALSE(P().IsInjured());
+    screen->FindControl("fight.auto")->Press();
+    TapToTheEnd();
+    ASSERT_FALSE(P().IsInjured());  // this seeded win leaves the boxer whole
+    EXPECT_EQ(Over("fight.over.injury"), "");
 }
 
 TEST_F(FightSequenceUITest, ClosingThePanelOffersTheUpgradeOnlyToNumberOne) {

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DateTime.h"
 #include "core/Enums.h"
 #include "economy/Gym.h"
 #include "fight/FightHandler.h"
+#include "persistence/Json.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/TextResources.h"
@@ -136,6 +142,34 @@ TEST_F(LanguageWordsTest, EnglishKeepsTheGamesOwnNamesForPunchesTiersAndDivision
                                   WeightDivision::Middle, WeightDivision::Heavy})
         EXPECT_EQ(language->GetText(std::string("title.weight.") + ToString(weight)),
                   upper(ToString(weight)));
+    EXPECT_TRUE(errorLines.empty()) << errorLines.front();
+}
+
+TEST_F(LanguageWordsTest, EquipmentKeepsItsAuthoredNameInEnglishAndIsTranslatedElsewhere) {
+    std::ifstream in(std::string(RINGCRAFT_CONTENT_DIR) + "/roster.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::optional<Json> roster = ParseJson(text.str());
+    ASSERT_TRUE(roster && roster->contains("Equipments"));
+    std::vector<std::pair<std::int32_t, std::string>> items;
+    for (const Json& e : (*roster)["Equipments"])
+        items.emplace_back(e["Equipment"]["ID"].get<std::int32_t>(),
+                           e["Equipment"]["Name"].get<std::string>());
+    ASSERT_FALSE(items.empty());
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    Load(content, "en");
+    for (const auto& [id, name] : items) EXPECT_EQ(EquipmentName(id, name), name) << id;
+    for (const char* code : {"ru", "de", "fr", "es", "pt"}) {
+        Load(content, code);
+        for (const auto& [id, name] : items) {
+            const std::string shown = EquipmentName(id, name);
+            EXPECT_FALSE(shown.empty()) << code << " " << id;
+            EXPECT_NE(shown, name) << code << " " << id;
+        }
+    }
+    // Without a table (a rule used on its own) the authored name stands.
+    language.reset();
+    EXPECT_EQ(EquipmentName(items.front().first, items.front().second), items.front().second);
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
 }
 

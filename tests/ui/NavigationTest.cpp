@@ -333,7 +333,9 @@ TEST_F(NavigationTest, TheFirstMainMenuVisitOnlyCreatesTheCounters) {
     EXPECT_EQ(saves, 0);
     // The next visit counts, prompts and saves.
     ui->GoToMainMenu();
-    EXPECT_EQ(RateDialogs(), 1);
+    ASSERT_EQ(RateDialogs(), 1);
+    // Stars and two buttons alone do not say what is asked.
+    EXPECT_EQ(box().Top()->Message.text, "Enjoying the game? Rate it!");
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(prefs.GetInt("AutoSaveCount", -1), 0);
 }

@@ -32,7 +32,8 @@ class UiFixture : public ::testing::Test {
         text.Put("Languages/lang_en",
                  "message.hello,Hello there\nbutton.continue,Continue\nbutton.watchad,Watch ad\n"
                  "button.buy,Buy\ntext.watch,Watch to add\ntext.addevent,Buy to add\n"
-                 "upgrade.reward,Followers: +{0} /n Stats (all): +{1}\n");
+                 "upgrade.reward,Followers: +{0} /n Stats (all): +{1}\n"
+                 "popup.rateus,Enjoying the game? Rate it!\n");
         language = std::make_unique<LanguageHandler>(prefs, text);
         language->LocalizedFunction();
         ui = std::make_unique<UIHandler>(scheduler, prefs, *language, sound, logger);

@@ -129,10 +129,10 @@ void AddEquipmentUI::Rebuild() {
         if (n > 1) prefix += "." + std::to_string(n);
         EquipItem item;
         item.equipment = equipment;
-        item.button = Control(prefix, ControlKind::Button, equipment.Name);
+        item.button = Control(prefix, ControlKind::Button, EquipmentName(equipment.ID, equipment.Name));
         item.picture = Control(prefix + ".picture", ControlKind::Image);
         item.picture.value = equipment.InventoryPicture.id;
-        item.name = Control(prefix + ".name", ControlKind::Text, equipment.Name);
+        item.name = Control(prefix + ".name", ControlKind::Text, EquipmentName(equipment.ID, equipment.Name));
         item.reward =
             Control(prefix + ".reward", ControlKind::Text,
                     FormatComposite("{0} +{1}", {Text(RewardKey(equipment.Reward)), equipment.Improvement}));

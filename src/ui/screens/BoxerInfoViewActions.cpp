@@ -105,7 +105,7 @@ void BoxerInfoViewUI::EquipmentBoxClicked(std::size_t k) {
     const std::int32_t equipmentID = boxerToView.Equipments[k];
     GameData* db = GameData::Instance();
     const Equipment* item = db ? db->GetEquipment(equipmentID) : nullptr;
-    const std::string name = item ? item->Name : std::string();
+    const std::string name = item ? EquipmentName(item->ID, item->Name) : std::string();
     ui->ShowQuestionDialogNoKey(
         FormatComposite(Text("var.equipmentBoxButton"), {name}),
         [this, equipmentID] { TakeOff(equipmentID); }, CloseDialog);

@@ -443,7 +443,7 @@ void BoxerInfoViewUI::FillEquipmentBoxes() {
         Control& box = equipmentBoxes[k];
         const Equipment* item = k < worn.size() && db ? db->GetEquipment(worn[k]) : nullptr;
         if (item) {
-            box.text = item->Name;
+            box.text = EquipmentName(item->ID, item->Name);
             box.value = Json{{"picture", item->InventoryPicture.id}};
         } else {
             box.text = Text("text.emptyslot");

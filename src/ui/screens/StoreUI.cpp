@@ -68,7 +68,7 @@ void StoreUI::Refresh() {
         item.button = Control(prefix, ControlKind::Button, buyLabel);
         item.picture = Control(prefix + ".picture", ControlKind::Image);
         item.picture.value = equipment.InventoryPicture.id;
-        item.name = Control(prefix + ".name", ControlKind::Text, equipment.Name);
+        item.name = Control(prefix + ".name", ControlKind::Text, EquipmentName(equipment.ID, equipment.Name));
         item.reward =
             Control(prefix + ".reward", ControlKind::Text,
                     FormatComposite("{0} +{1}", {EnumText(equipment.Reward), equipment.Improvement}));
@@ -94,7 +94,7 @@ void StoreUI::BuyItem(const Equipment& item) {
     ui->ShowQuestionDialogNoKey(
         FormatComposite(LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText("store.purchase")
                                                     : "Purchase {0}?",
-                        {item.Name}),
+                        {EquipmentName(item.ID, item.Name)}),
         [id, price] {
             CloseDialog();
             // The cash may have gone while the question was open (another purchase answered first).

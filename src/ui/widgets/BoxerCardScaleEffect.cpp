@@ -133,7 +133,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         level = item.cardLevel;
         AddText("reward", EnumText(item.Reward));
         AddText("improvement", "+" + Num(item.Improvement));
-        AddText("name", item.Name);
+        AddText("name", EquipmentName(item.ID, item.Name));
     } else if (auto* c = std::get_if<const CoachSO*>(&card); c && *c) {
         const Coach& coach = (*c)->Coach;
         panel = "coach";
