@@ -194,8 +194,7 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
         gameHandler_->LoadPlayerData();
         cards_->ResetUnlockedCardList();
         // The counters were made before the saved state was read: show its cash at once, without counting.
-        for (CashBoxUI* counter : CashBoxUI::LiveCounters())
-            counter->CashText.text = std::to_string(gameHandler_->PlayerData().Cash());
+        for (CashBoxUI* counter : CashBoxUI::LiveCounters()) counter->Show(gameHandler_->PlayerData().Cash());
         if (platform_.prefs->GetInt("Tutorial_Step", 0) >= 13) {
             ui_->GoToMainMenu();
             gameHandler_->SetGame();

@@ -22,6 +22,7 @@
 #include "shell/LanguageHandler.h"
 #include "ui/screens/BoxerInfoViewUI.h"
 #include "ui/shell/EnumText.h"
+#include "ui/widgets/CashBoxUI.h"
 
 namespace ringcraft::testing {
 namespace {
@@ -171,6 +172,27 @@ TEST_F(LanguageWordsTest, EquipmentKeepsItsAuthoredNameInEnglishAndIsTranslatedE
     language.reset();
     EXPECT_EQ(EquipmentName(items.front().first, items.front().second), items.front().second);
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
+}
+
+TEST_F(LanguageWordsTest, TheCashCounterWritesItsNumberAsTheLanguageDoes) {
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    struct Case {
+        const char* language;
+        const char* shown;
+    } cases[] = {{"en", "1234567"},
+                 {"de", "1.234.567"},
+                 {"ru",
+                  "1\xC2\xA0"
+                  "234\xC2\xA0"
+                  "567"}};
+    for (const Case& c : cases) {
+        Load(content, c.language);
+        CashBoxUI counter;
+        counter.UpdateMoney(1234567);  // no game: shown at once
+        EXPECT_EQ(counter.CashText.text, c.shown) << c.language;
+        // The next count starts from the amount, not from the text.
+        EXPECT_EQ(counter.ShownAmount(), 1234567) << c.language;
+    }
 }
 
 TEST_F(LanguageWordsTest, NumbersAndMoneyReadAsEachLanguageWritesThem) {

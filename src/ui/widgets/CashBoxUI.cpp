@@ -2,11 +2,11 @@
 #include "ui/widgets/CashBoxUI.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/GameHandler.h"
+#include "shell/LanguageHandler.h"
 
 namespace ringcraft {
 
@@ -17,13 +17,14 @@ std::vector<CashBoxUI*>& Live() {
     return live;
 }
 
-std::string CashToText(std::int32_t cash) { return std::to_string(cash); }
+// As the loaded language writes whole numbers: English keeps the plain digits.
+std::string CashToText(std::int32_t cash) { return NumberText(cash); }
 
 }  // namespace
 
 CashBoxUI::CashBoxUI() {
     GameHandler* g = GameHandler::Instance();
-    CashText.text = CashToText(g ? g->PlayerData().Cash() : 0);
+    Show(g ? g->PlayerData().Cash() : 0);
     Live().push_back(this);
 }
 
@@ -41,12 +42,11 @@ void CashBoxUI::UpdateMoneyAll(std::int32_t newAmount) {
     for (CashBoxUI* c : live) c->UpdateMoney(newAmount);
 }
 
-std::int32_t CashBoxUI::ShownAmount() const {
-    const std::string& t = CashText.text;
-    std::int32_t v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc{} || end != t.data() + t.size()) return 0;
-    return v;
+std::int32_t CashBoxUI::ShownAmount() const { return shown_; }
+
+void CashBoxUI::Show(std::int32_t amount) {
+    shown_ = amount;
+    CashText.text = CashToText(amount);
 }
 
 bool CashBoxUI::Counting() const { return scheduler_ && routine_ && scheduler_->IsRunning(routine_); }
@@ -54,7 +54,7 @@ bool CashBoxUI::Counting() const { return scheduler_ && routine_ && scheduler_->
 void CashBoxUI::UpdateMoney(std::int32_t newAmount) {
     GameHandler* g = GameHandler::Instance();
     if (!g) {
-        CashText.text = CashToText(newAmount);
+        Show(newAmount);
         return;
     }
     // The earlier count is stopped so the counter always ends on the cash of the last transaction.
@@ -76,7 +76,7 @@ Routine CashBoxUI::CountMoney(std::int32_t newAmount) {
         const double t = duration > 0 ? std::clamp(elapsed / duration, 0.0, 1.0) : 1.0;
         // Exactly the target at the end, whatever the rounding of large amounts.
         shown = t >= 1.0 ? newAmount : static_cast<std::int32_t>(std::nearbyint(start + diff * t));
-        CashText.text = CashToText(shown);
+        Show(shown);
     }
 }
 

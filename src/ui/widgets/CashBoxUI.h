@@ -31,7 +31,7 @@ class CashBoxUI : public UI {
     // The counting routine itself: from the number shown to `newAmount` within min(|diff| * 0.1, 5) seconds.
     Routine CountMoney(std::int32_t newAmount);
 
-    // The number shown now (0 when the text is no integer).
+    // The number shown now.
     std::int32_t ShownAmount() const;
     bool Counting() const;
 
@@ -39,9 +39,14 @@ class CashBoxUI : public UI {
     static const std::vector<CashBoxUI*>& LiveCounters();
     static void UpdateMoneyAll(std::int32_t newAmount);
 
+    // Shows the amount at once, without counting, as the loaded language writes numbers; the next count
+    // starts from it.
+    void Show(std::int32_t amount);
+
   private:
     Scheduler* scheduler_ = nullptr;
     Scheduler::Id routine_ = 0;
+    std::int32_t shown_ = 0;
 };
 
 }  // namespace ringcraft
