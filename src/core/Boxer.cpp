@@ -147,82 +147,55 @@ void Boxer::SaveBoxer() const {
 
 std::string Boxer::ToString() const { return fmt::format("ID: {} - {} {}", ID, FirstName, LastName); }
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kBoxerFields{
+    JsonField{"_profilePicture", &Boxer::_profilePicture},
+    JsonField{"_cardPicture", &Boxer::_cardPicture},
+    JsonField{"Buyable", &Boxer::Buyable},
+    JsonField{"Style", &Boxer::Style},
+    JsonField{"Ambitions", &Boxer::Ambitions},
+    JsonField{"Personality", &Boxer::Personality},
+    JsonField{"Bio", &Boxer::Bio},
+    JsonField{"CurInjury", &Boxer::CurInjury},
+    JsonField{"Weight", &Boxer::Weight},
+    JsonField{"LevelOfBoxer", &Boxer::LevelOfBoxer},
+    JsonField{"NickNameAllighnment", &Boxer::NickNameAllighnment},
+    JsonField{"RankPoints", &Boxer::RankPoints},
+    JsonField{"Fights", &Boxer::Fights},
+    JsonField{"Wins", &Boxer::Wins},
+    JsonField{"KOs", &Boxer::KOs},
+    JsonField{"Losts", &Boxer::Losts},
+    JsonField{"Draw", &Boxer::Draw},
+    JsonField{"LoseKOs", &Boxer::LoseKOs},
+    JsonField{"WinStreak", &Boxer::WinStreak},
+    JsonField{"LoseStreak", &Boxer::LoseStreak},
+    JsonField{"_lastInjuryTime", &Boxer::_lastInjuryTime},
+    JsonField{"stance", &Boxer::stance},
+    JsonField{"discardValue", &Boxer::discardValue},
+    JsonField{"form", &Boxer::form},
+    JsonField{"cardLevel", &Boxer::cardLevel},
+    JsonField{"_fightRetirementAmount", &Boxer::_fightRetirementAmount},
+    JsonField{"IsRetired", &Boxer::IsRetired},
+    JsonField{"_chin", &Boxer::_chin},
+    JsonField{"_power", &Boxer::_power},
+    JsonField{"_speed", &Boxer::_speed},
+    JsonField{"_technique", &Boxer::_technique},
+    JsonField{"_defense", &Boxer::_defense},
+    JsonField{"_stamina", &Boxer::_stamina},
+    JsonField{"overallStat", &Boxer::overallStat},
+    JsonField{"Equipments", &Boxer::Equipments},
+};
+}  // namespace
+
 void to_json(Json& j, const Boxer& b) {
     to_json(j, static_cast<const Person&>(b));
-    Put(j, "_profilePicture", b._profilePicture);
-    Put(j, "_cardPicture", b._cardPicture);
-    Put(j, "Buyable", b.Buyable);
-    Put(j, "Style", b.Style);
-    Put(j, "Ambitions", b.Ambitions);
-    Put(j, "Personality", b.Personality);
-    Put(j, "Bio", b.Bio);
-    Put(j, "CurInjury", b.CurInjury);
-    Put(j, "Weight", b.Weight);
-    Put(j, "LevelOfBoxer", b.LevelOfBoxer);
-    Put(j, "NickNameAllighnment", b.NickNameAllighnment);
-    Put(j, "RankPoints", b.RankPoints);
-    Put(j, "Fights", b.Fights);
-    Put(j, "Wins", b.Wins);
-    Put(j, "KOs", b.KOs);
-    Put(j, "Losts", b.Losts);
-    Put(j, "Draw", b.Draw);
-    Put(j, "LoseKOs", b.LoseKOs);
-    Put(j, "WinStreak", b.WinStreak);
-    Put(j, "LoseStreak", b.LoseStreak);
-    Put(j, "_lastInjuryTime", b._lastInjuryTime);
-    Put(j, "stance", b.stance);
-    Put(j, "discardValue", b.discardValue);
-    Put(j, "form", b.form);
-    Put(j, "cardLevel", b.cardLevel);
-    Put(j, "_fightRetirementAmount", b._fightRetirementAmount);
-    Put(j, "IsRetired", b.IsRetired);
-    Put(j, "_chin", b._chin);
-    Put(j, "_power", b._power);
-    Put(j, "_speed", b._speed);
-    Put(j, "_technique", b._technique);
-    Put(j, "_defense", b._defense);
-    Put(j, "_stamina", b._stamina);
-    Put(j, "overallStat", b.overallStat);
-    Put(j, "Equipments", b.Equipments);
+    WriteFields(j, b, kBoxerFields);
 }
 
 void from_json(const Json& j, Boxer& b) {
     from_json(j, static_cast<Person&>(b));
-    Get(j, "_profilePicture", b._profilePicture);
-    Get(j, "_cardPicture", b._cardPicture);
-    Get(j, "Buyable", b.Buyable);
-    Get(j, "Style", b.Style);
-    Get(j, "Ambitions", b.Ambitions);
-    Get(j, "Personality", b.Personality);
-    Get(j, "Bio", b.Bio);
-    Get(j, "CurInjury", b.CurInjury);
-    Get(j, "Weight", b.Weight);
-    Get(j, "LevelOfBoxer", b.LevelOfBoxer);
-    Get(j, "NickNameAllighnment", b.NickNameAllighnment);
-    Get(j, "RankPoints", b.RankPoints);
-    Get(j, "Fights", b.Fights);
-    Get(j, "Wins", b.Wins);
-    Get(j, "KOs", b.KOs);
-    Get(j, "Losts", b.Losts);
-    Get(j, "Draw", b.Draw);
-    Get(j, "LoseKOs", b.LoseKOs);
-    Get(j, "WinStreak", b.WinStreak);
-    Get(j, "LoseStreak", b.LoseStreak);
-    Get(j, "_lastInjuryTime", b._lastInjuryTime);
-    Get(j, "stance", b.stance);
-    Get(j, "discardValue", b.discardValue);
-    Get(j, "form", b.form);
-    Get(j, "cardLevel", b.cardLevel);
-    Get(j, "_fightRetirementAmount", b._fightRetirementAmount);
-    Get(j, "IsRetired", b.IsRetired);
-    Get(j, "_chin", b._chin);
-    Get(j, "_power", b._power);
-    Get(j, "_speed", b._speed);
-    Get(j, "_technique", b._technique);
-    Get(j, "_defense", b._defense);
-    Get(j, "_stamina", b._stamina);
-    Get(j, "overallStat", b.overallStat);
-    Get(j, "Equipments", b.Equipments);
+    ReadFields(j, b, kBoxerFields);
     // Not persisted: a record read back always starts without them.
     b._popularity = 0.0f;
     b.unLockStatus = false;

@@ -7,32 +7,30 @@ namespace ringcraft {
 
 std::string Equipment::ToString() const { return fmt::format("ID: {} - {}", ID, Name); }
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kEquipmentFields{
+    JsonField{"ID", &Equipment::ID},
+    JsonField{"Name", &Equipment::Name},
+    JsonField{"InventoryPicture", &Equipment::InventoryPicture},
+    JsonField{"_cardPicture", &Equipment::_cardPicture},
+    JsonField{"Costs", &Equipment::Costs},
+    JsonField{"Reward", &Equipment::Reward},
+    JsonField{"Improvement", &Equipment::Improvement},
+    JsonField{"Slot", &Equipment::Slot},
+    JsonField{"cardLevel", &Equipment::cardLevel},
+    JsonField{"discardValue", &Equipment::discardValue},
+};
+}  // namespace
+
 void to_json(Json& j, const Equipment& e) {
     j = Json::object();
-    Put(j, "ID", e.ID);
-    Put(j, "Name", e.Name);
-    Put(j, "InventoryPicture", e.InventoryPicture);
-    Put(j, "_cardPicture", e._cardPicture);
-    Put(j, "Costs", e.Costs);
-    Put(j, "Reward", e.Reward);
-    Put(j, "Improvement", e.Improvement);
-    Put(j, "Slot", e.Slot);
-    Put(j, "cardLevel", e.cardLevel);
-    Put(j, "discardValue", e.discardValue);
+    WriteFields(j, e, kEquipmentFields);
 }
 
 void from_json(const Json& j, Equipment& e) {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for equipment", &j);
-    Get(j, "ID", e.ID);
-    Get(j, "Name", e.Name);
-    Get(j, "InventoryPicture", e.InventoryPicture);
-    Get(j, "_cardPicture", e._cardPicture);
-    Get(j, "Costs", e.Costs);
-    Get(j, "Reward", e.Reward);
-    Get(j, "Improvement", e.Improvement);
-    Get(j, "Slot", e.Slot);
-    Get(j, "cardLevel", e.cardLevel);
-    Get(j, "discardValue", e.discardValue);
+    ReadFields(j, e, kEquipmentFields);
 }
 
 }  // namespace ringcraft

@@ -156,32 +156,30 @@ DateTime Fight::WaitTime(bool isMainEvent, const Boxer* /*playerBoxer*/, const s
     return moment;
 }
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kFightFields{
+    JsonField{"isMainFight", &Fight::isMainFight},
+    JsonField{"BoxerOneID", &Fight::BoxerOneID},
+    JsonField{"BoxerTwoID", &Fight::BoxerTwoID},
+    JsonField{"Result", &Fight::Result},
+    JsonField{"_timeToHappen", &Fight::_timeToHappen},
+    JsonField{"_purse", &Fight::_purse},
+    JsonField{"_losingPurse", &Fight::_losingPurse},
+    JsonField{"_startPopularity", &Fight::_startPopularity},
+    JsonField{"_startFollowers", &Fight::_startFollowers},
+    JsonField{"_hype", &Fight::_hype},
+};
+}  // namespace
+
 void to_json(Json& j, const Fight& f) {
     j = Json::object();
-    Put(j, "isMainFight", f.isMainFight);
-    Put(j, "BoxerOneID", f.BoxerOneID);
-    Put(j, "BoxerTwoID", f.BoxerTwoID);
-    Put(j, "Result", f.Result);
-    Put(j, "_timeToHappen", f._timeToHappen);
-    Put(j, "_purse", f._purse);
-    Put(j, "_losingPurse", f._losingPurse);
-    Put(j, "_startPopularity", f._startPopularity);
-    Put(j, "_startFollowers", f._startFollowers);
-    Put(j, "_hype", f._hype);
+    WriteFields(j, f, kFightFields);
 }
 
 void from_json(const Json& j, Fight& f) {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for a fight", &j);
-    Get(j, "isMainFight", f.isMainFight);
-    Get(j, "BoxerOneID", f.BoxerOneID);
-    Get(j, "BoxerTwoID", f.BoxerTwoID);
-    Get(j, "Result", f.Result);
-    Get(j, "_timeToHappen", f._timeToHappen);
-    Get(j, "_purse", f._purse);
-    Get(j, "_losingPurse", f._losingPurse);
-    Get(j, "_startPopularity", f._startPopularity);
-    Get(j, "_startFollowers", f._startFollowers);
-    Get(j, "_hype", f._hype);
+    ReadFields(j, f, kFightFields);
 }
 
 }  // namespace ringcraft

@@ -132,14 +132,21 @@ ringcraft::DefaultGameData DefaultGameDataSO::DefaultGameData() {
 
 // Opponent boxers -------------------------------------------------------------------------------------------
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kOpponentBoxerDataFields{
+    JsonField{"OpponentBoxers", &OpponentBoxerData::OpponentBoxers},
+};
+}  // namespace
+
 void to_json(Json& j, const OpponentBoxerData& d) {
     j = Json::object();
-    Put(j, "OpponentBoxers", d.OpponentBoxers);
+    WriteFields(j, d, kOpponentBoxerDataFields);
 }
 
 void from_json(const Json& j, OpponentBoxerData& d) {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for opponents", &j);
-    Get(j, "OpponentBoxers", d.OpponentBoxers);
+    ReadFields(j, d, kOpponentBoxerDataFields);
 }
 
 // The database ---------------------------------------------------------------------------------------------

@@ -3,40 +3,34 @@
 
 namespace ringcraft {
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kPersonFields{
+    JsonField{"ID", &Person::ID},
+    JsonField{"FirstName", &Person::FirstName},
+    JsonField{"LastName", &Person::LastName},
+    JsonField{"NickName", &Person::NickName},
+    JsonField{"StartingPay", &Person::StartingPay},
+    JsonField{"CurrentPay", &Person::CurrentPay},
+    JsonField{"MinimumGymLevel", &Person::MinimumGymLevel},
+    JsonField{"socialTag", &Person::socialTag},
+    JsonField{"followers", &Person::followers},
+    JsonField{"gender", &Person::gender},
+    JsonField{"age", &Person::age},
+    JsonField{"height", &Person::height},
+    JsonField{"reach", &Person::reach},
+    JsonField{"nationality", &Person::nationality},
+};
+}  // namespace
+
 void to_json(Json& j, const Person& p) {
     j = Json::object();
-    Put(j, "ID", p.ID);
-    Put(j, "FirstName", p.FirstName);
-    Put(j, "LastName", p.LastName);
-    Put(j, "NickName", p.NickName);
-    Put(j, "StartingPay", p.StartingPay);
-    Put(j, "CurrentPay", p.CurrentPay);
-    Put(j, "MinimumGymLevel", p.MinimumGymLevel);
-    Put(j, "socialTag", p.socialTag);
-    Put(j, "followers", p.followers);
-    Put(j, "gender", p.gender);
-    Put(j, "age", p.age);
-    Put(j, "height", p.height);
-    Put(j, "reach", p.reach);
-    Put(j, "nationality", p.nationality);
+    WriteFields(j, p, kPersonFields);
 }
 
 void from_json(const Json& j, Person& p) {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for a person", &j);
-    Get(j, "ID", p.ID);
-    Get(j, "FirstName", p.FirstName);
-    Get(j, "LastName", p.LastName);
-    Get(j, "NickName", p.NickName);
-    Get(j, "StartingPay", p.StartingPay);
-    Get(j, "CurrentPay", p.CurrentPay);
-    Get(j, "MinimumGymLevel", p.MinimumGymLevel);
-    Get(j, "socialTag", p.socialTag);
-    Get(j, "followers", p.followers);
-    Get(j, "gender", p.gender);
-    Get(j, "age", p.age);
-    Get(j, "height", p.height);
-    Get(j, "reach", p.reach);
-    Get(j, "nationality", p.nationality);
+    ReadFields(j, p, kPersonFields);
 }
 
 }  // namespace ringcraft

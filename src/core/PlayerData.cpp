@@ -162,52 +162,40 @@ float PlayerData::GymPopularity() const {
     return std::clamp(popularity, 0.2f, 1.0f);
 }
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kPlayerDataFields{
+    JsonField{"_playerName", &PlayerData::_playerName},
+    JsonField{"_boxers", &PlayerData::_boxers},
+    JsonField{"_ownedCoaches", &PlayerData::_ownedCoaches},
+    JsonField{"_ownedPhysio", &PlayerData::_ownedPhysio},
+    JsonField{"_ownedMatchMaker", &PlayerData::_ownedMatchMaker},
+    JsonField{"_ownedPRmanager", &PlayerData::_ownedPRmanager},
+    JsonField{"_ownedEquipment", &PlayerData::_ownedEquipment},
+    JsonField{"_cash", &PlayerData::_cash},
+    JsonField{"_gymLevel", &PlayerData::_gymLevel},
+    JsonField{"_sponsorLevel", &PlayerData::_sponsorLevel},
+    JsonField{"_upcomingFights", &PlayerData::_upcomingFights},
+    JsonField{"ownPromoter", &PlayerData::ownPromoter},
+    JsonField{"_upcomingEvents", &PlayerData::_upcomingEvents},
+    JsonField{"_pastEvents", &PlayerData::_pastEvents},
+    JsonField{"_pastFights", &PlayerData::_pastFights},
+    JsonField{"_unlockedObjectives", &PlayerData::_unlockedObjectives},
+    JsonField{"_lastDay", &PlayerData::_lastDay},
+    JsonField{"_refered", &PlayerData::_refered},
+    JsonField{"_refer", &PlayerData::_refer},
+    JsonField{"_referCode", &PlayerData::_referCode},
+};
+}  // namespace
+
 void to_json(Json& j, const PlayerData& p) {
     j = Json::object();
-    Put(j, "_playerName", p._playerName);
-    Put(j, "_boxers", p._boxers);
-    Put(j, "_ownedCoaches", p._ownedCoaches);
-    Put(j, "_ownedPhysio", p._ownedPhysio);
-    Put(j, "_ownedMatchMaker", p._ownedMatchMaker);
-    Put(j, "_ownedPRmanager", p._ownedPRmanager);
-    Put(j, "_ownedEquipment", p._ownedEquipment);
-    Put(j, "_cash", p._cash);
-    Put(j, "_gymLevel", p._gymLevel);
-    Put(j, "_sponsorLevel", p._sponsorLevel);
-    Put(j, "_upcomingFights", p._upcomingFights);
-    Put(j, "ownPromoter", p.ownPromoter);
-    Put(j, "_upcomingEvents", p._upcomingEvents);
-    Put(j, "_pastEvents", p._pastEvents);
-    Put(j, "_pastFights", p._pastFights);
-    Put(j, "_unlockedObjectives", p._unlockedObjectives);
-    Put(j, "_lastDay", p._lastDay);
-    Put(j, "_refered", p._refered);
-    Put(j, "_refer", p._refer);
-    Put(j, "_referCode", p._referCode);
+    WriteFields(j, p, kPlayerDataFields);
 }
 
 void from_json(const Json& j, PlayerData& p) {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected a player state object", &j);
-    Get(j, "_playerName", p._playerName);
-    Get(j, "_boxers", p._boxers);
-    Get(j, "_ownedCoaches", p._ownedCoaches);
-    Get(j, "_ownedPhysio", p._ownedPhysio);
-    Get(j, "_ownedMatchMaker", p._ownedMatchMaker);
-    Get(j, "_ownedPRmanager", p._ownedPRmanager);
-    Get(j, "_ownedEquipment", p._ownedEquipment);
-    Get(j, "_cash", p._cash);
-    Get(j, "_gymLevel", p._gymLevel);
-    Get(j, "_sponsorLevel", p._sponsorLevel);
-    Get(j, "_upcomingFights", p._upcomingFights);
-    Get(j, "ownPromoter", p.ownPromoter);
-    Get(j, "_upcomingEvents", p._upcomingEvents);
-    Get(j, "_pastEvents", p._pastEvents);
-    Get(j, "_pastFights", p._pastFights);
-    Get(j, "_unlockedObjectives", p._unlockedObjectives);
-    Get(j, "_lastDay", p._lastDay);
-    Get(j, "_refered", p._refered);
-    Get(j, "_refer", p._refer);
-    Get(j, "_referCode", p._referCode);
+    ReadFields(j, p, kPlayerDataFields);
 }
 
 }  // namespace ringcraft

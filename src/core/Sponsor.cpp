@@ -7,24 +7,26 @@ namespace ringcraft {
 
 std::string Sponsor::ToString() const { return fmt::format("ID: {} - {}", ID, Name); }
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kSponsorFields{
+    JsonField{"ID", &Sponsor::ID},
+    JsonField{"Name", &Sponsor::Name},
+    JsonField{"ProfilePicture", &Sponsor::ProfilePicture},
+    JsonField{"minBoxers", &Sponsor::minBoxers},
+    JsonField{"minGymRep", &Sponsor::minGymRep},
+    JsonField{"fightPayout", &Sponsor::fightPayout},
+};
+}  // namespace
+
 void to_json(Json& j, const Sponsor& s) {
     j = Json::object();
-    Put(j, "ID", s.ID);
-    Put(j, "Name", s.Name);
-    Put(j, "ProfilePicture", s.ProfilePicture);
-    Put(j, "minBoxers", s.minBoxers);
-    Put(j, "minGymRep", s.minGymRep);
-    Put(j, "fightPayout", s.fightPayout);
+    WriteFields(j, s, kSponsorFields);
 }
 
 void from_json(const Json& j, Sponsor& s) {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an object for a sponsor", &j);
-    Get(j, "ID", s.ID);
-    Get(j, "Name", s.Name);
-    Get(j, "ProfilePicture", s.ProfilePicture);
-    Get(j, "minBoxers", s.minBoxers);
-    Get(j, "minGymRep", s.minGymRep);
-    Get(j, "fightPayout", s.fightPayout);
+    ReadFields(j, s, kSponsorFields);
 }
 
 }  // namespace ringcraft

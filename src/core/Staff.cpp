@@ -16,86 +16,67 @@ std::string Physio::ToString() const { return PersonText(*this); }
 std::string MatchMaker::ToString() const { return PersonText(*this); }
 std::string PRManager::ToString() const { return PersonText(*this); }
 
-void to_json(Json& j, const Coach& c) {
-    to_json(j, static_cast<const Person&>(c));
-    Put(j, "_profilePicture", c._profilePicture);
-    Put(j, "_cardPicture", c._cardPicture);
-    Put(j, "Specilization", c.Specilization);
-    Put(j, "Knowledge", c.Knowledge);
-    Put(j, "Ability", c.Ability);
-    Put(j, "Communication", c.Communication);
-    Put(j, "Discipline", c.Discipline);
-    Put(j, "Style", c.Style);
-    Put(j, "cardLevel", c.cardLevel);
+namespace {
+
+// The stored keys of each kind in the order they are written, after the person's own.
+constexpr std::tuple kCoachFields{
+    JsonField{"_profilePicture", &Coach::_profilePicture},
+    JsonField{"_cardPicture", &Coach::_cardPicture},
+    JsonField{"Specilization", &Coach::Specilization},
+    JsonField{"Knowledge", &Coach::Knowledge},
+    JsonField{"Ability", &Coach::Ability},
+    JsonField{"Communication", &Coach::Communication},
+    JsonField{"Discipline", &Coach::Discipline},
+    JsonField{"Style", &Coach::Style},
+    JsonField{"cardLevel", &Coach::cardLevel},
+};
+
+constexpr std::tuple kPhysioFields{
+    JsonField{"_profilePicture", &Physio::_profilePicture},
+    JsonField{"_cardPicture", &Physio::_cardPicture},
+    JsonField{"injuryRecovery", &Physio::injuryRecovery},
+    JsonField{"injuryPrevention", &Physio::injuryPrevention},
+    JsonField{"cardLevel", &Physio::cardLevel},
+};
+
+constexpr std::tuple kMatchMakerFields{
+    JsonField{"_profilePicture", &MatchMaker::_profilePicture},
+    JsonField{"_cardPicture", &MatchMaker::_cardPicture},
+    JsonField{"fightNegotiation", &MatchMaker::fightNegotiation},
+    JsonField{"fightScheduling", &MatchMaker::fightScheduling},
+    JsonField{"scouting", &MatchMaker::scouting},
+    JsonField{"cardLevel", &MatchMaker::cardLevel},
+};
+
+constexpr std::tuple kPRManagerFields{
+    JsonField{"_profilePicture", &PRManager::_profilePicture},
+    JsonField{"_cardPicture", &PRManager::_cardPicture},
+    JsonField{"boxingFollowers", &PRManager::boxingFollowers},
+    JsonField{"promoterFollowers", &PRManager::promoterFollowers},
+    JsonField{"cardLevel", &PRManager::cardLevel},
+};
+
+template <typename S, typename Fields>
+void WriteStaff(Json& j, const S& staff, const Fields& fields) {
+    to_json(j, static_cast<const Person&>(staff));
+    WriteFields(j, staff, fields);
 }
 
-void from_json(const Json& j, Coach& c) {
-    from_json(j, static_cast<Person&>(c));
-    Get(j, "_profilePicture", c._profilePicture);
-    Get(j, "_cardPicture", c._cardPicture);
-    Get(j, "Specilization", c.Specilization);
-    Get(j, "Knowledge", c.Knowledge);
-    Get(j, "Ability", c.Ability);
-    Get(j, "Communication", c.Communication);
-    Get(j, "Discipline", c.Discipline);
-    Get(j, "Style", c.Style);
-    Get(j, "cardLevel", c.cardLevel);
+template <typename S, typename Fields>
+void ReadStaff(const Json& j, S& staff, const Fields& fields) {
+    from_json(j, static_cast<Person&>(staff));
+    ReadFields(j, staff, fields);
 }
 
-void to_json(Json& j, const Physio& p) {
-    to_json(j, static_cast<const Person&>(p));
-    Put(j, "_profilePicture", p._profilePicture);
-    Put(j, "_cardPicture", p._cardPicture);
-    Put(j, "injuryRecovery", p.injuryRecovery);
-    Put(j, "injuryPrevention", p.injuryPrevention);
-    Put(j, "cardLevel", p.cardLevel);
-}
+}  // namespace
 
-void from_json(const Json& j, Physio& p) {
-    from_json(j, static_cast<Person&>(p));
-    Get(j, "_profilePicture", p._profilePicture);
-    Get(j, "_cardPicture", p._cardPicture);
-    Get(j, "injuryRecovery", p.injuryRecovery);
-    Get(j, "injuryPrevention", p.injuryPrevention);
-    Get(j, "cardLevel", p.cardLevel);
-}
-
-void to_json(Json& j, const MatchMaker& m) {
-    to_json(j, static_cast<const Person&>(m));
-    Put(j, "_profilePicture", m._profilePicture);
-    Put(j, "_cardPicture", m._cardPicture);
-    Put(j, "fightNegotiation", m.fightNegotiation);
-    Put(j, "fightScheduling", m.fightScheduling);
-    Put(j, "scouting", m.scouting);
-    Put(j, "cardLevel", m.cardLevel);
-}
-
-void from_json(const Json& j, MatchMaker& m) {
-    from_json(j, static_cast<Person&>(m));
-    Get(j, "_profilePicture", m._profilePicture);
-    Get(j, "_cardPicture", m._cardPicture);
-    Get(j, "fightNegotiation", m.fightNegotiation);
-    Get(j, "fightScheduling", m.fightScheduling);
-    Get(j, "scouting", m.scouting);
-    Get(j, "cardLevel", m.cardLevel);
-}
-
-void to_json(Json& j, const PRManager& r) {
-    to_json(j, static_cast<const Person&>(r));
-    Put(j, "_profilePicture", r._profilePicture);
-    Put(j, "_cardPicture", r._cardPicture);
-    Put(j, "boxingFollowers", r.boxingFollowers);
-    Put(j, "promoterFollowers", r.promoterFollowers);
-    Put(j, "cardLevel", r.cardLevel);
-}
-
-void from_json(const Json& j, PRManager& r) {
-    from_json(j, static_cast<Person&>(r));
-    Get(j, "_profilePicture", r._profilePicture);
-    Get(j, "_cardPicture", r._cardPicture);
-    Get(j, "boxingFollowers", r.boxingFollowers);
-    Get(j, "promoterFollowers", r.promoterFollowers);
-    Get(j, "cardLevel", r.cardLevel);
-}
+void to_json(Json& j, const Coach& c) { WriteStaff(j, c, kCoachFields); }
+void from_json(const Json& j, Coach& c) { ReadStaff(j, c, kCoachFields); }
+void to_json(Json& j, const Physio& p) { WriteStaff(j, p, kPhysioFields); }
+void from_json(const Json& j, Physio& p) { ReadStaff(j, p, kPhysioFields); }
+void to_json(Json& j, const MatchMaker& m) { WriteStaff(j, m, kMatchMakerFields); }
+void from_json(const Json& j, MatchMaker& m) { ReadStaff(j, m, kMatchMakerFields); }
+void to_json(Json& j, const PRManager& r) { WriteStaff(j, r, kPRManagerFields); }
+void from_json(const Json& j, PRManager& r) { ReadStaff(j, r, kPRManagerFields); }
 
 }  // namespace ringcraft

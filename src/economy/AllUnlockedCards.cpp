@@ -49,34 +49,40 @@ void StaffFromJson(const Json& j, const char* key, std::optional<T>& out) {
     out = std::move(staff);
 }
 
+// The stored keys in the order they are written.
+constexpr std::tuple kFields{
+    JsonFieldAs{"unlockedBoxerCardList", &AllUnlockedCards::unlockedBoxerCardList, &ListToJson<Boxer>,
+                &ListFromJson<Boxer>},
+    JsonFieldAs{"unlockedCoachCardList", &AllUnlockedCards::unlockedCoachCardList, &ListToJson<Coach>,
+                &ListFromJson<Coach>},
+    JsonFieldAs{"unlockedPhysioCardList", &AllUnlockedCards::unlockedPhysioCardList, &ListToJson<Physio>,
+                &ListFromJson<Physio>},
+    JsonFieldAs{"unlockedMatchMakerCardList", &AllUnlockedCards::unlockedMatchMakerCardList,
+                &ListToJson<MatchMaker>, &ListFromJson<MatchMaker>},
+    JsonFieldAs{"unlockedPRManagerCardList", &AllUnlockedCards::unlockedPRManagerCardList,
+                &ListToJson<PRManager>, &ListFromJson<PRManager>},
+    JsonFieldAs{"unlockedEquipmentCardList", &AllUnlockedCards::unlockedEquipmentCardList,
+                &ListToJson<Equipment>, &ListFromJson<Equipment>},
+    JsonFieldAs{"currentSelectedCoach", &AllUnlockedCards::currentSelectedCoach, &StaffToJson<Coach>,
+                &StaffFromJson<Coach>},
+    JsonFieldAs{"currentSelectedPhysio", &AllUnlockedCards::currentSelectedPhysio, &StaffToJson<Physio>,
+                &StaffFromJson<Physio>},
+    JsonFieldAs{"currentSelectedMatchMaker", &AllUnlockedCards::currentSelectedMatchMaker,
+                &StaffToJson<MatchMaker>, &StaffFromJson<MatchMaker>},
+    JsonFieldAs{"currentSelectedPRManager", &AllUnlockedCards::currentSelectedPRManager,
+                &StaffToJson<PRManager>, &StaffFromJson<PRManager>},
+};
+
 }  // namespace
 
 void to_json(Json& j, const AllUnlockedCards& c) {
     j = Json::object();
-    j["unlockedBoxerCardList"] = ListToJson(c.unlockedBoxerCardList);
-    j["unlockedCoachCardList"] = ListToJson(c.unlockedCoachCardList);
-    j["unlockedPhysioCardList"] = ListToJson(c.unlockedPhysioCardList);
-    j["unlockedMatchMakerCardList"] = ListToJson(c.unlockedMatchMakerCardList);
-    j["unlockedPRManagerCardList"] = ListToJson(c.unlockedPRManagerCardList);
-    j["unlockedEquipmentCardList"] = ListToJson(c.unlockedEquipmentCardList);
-    j["currentSelectedCoach"] = StaffToJson(c.currentSelectedCoach);
-    j["currentSelectedPhysio"] = StaffToJson(c.currentSelectedPhysio);
-    j["currentSelectedMatchMaker"] = StaffToJson(c.currentSelectedMatchMaker);
-    j["currentSelectedPRManager"] = StaffToJson(c.currentSelectedPRManager);
+    WriteFields(j, c, kFields);
 }
 
 void from_json(const Json& j, AllUnlockedCards& c) {
     if (!j.is_object()) throw std::runtime_error("a card collection is not a JSON object");
-    ListFromJson(j, "unlockedBoxerCardList", c.unlockedBoxerCardList);
-    ListFromJson(j, "unlockedCoachCardList", c.unlockedCoachCardList);
-    ListFromJson(j, "unlockedPhysioCardList", c.unlockedPhysioCardList);
-    ListFromJson(j, "unlockedMatchMakerCardList", c.unlockedMatchMakerCardList);
-    ListFromJson(j, "unlockedPRManagerCardList", c.unlockedPRManagerCardList);
-    ListFromJson(j, "unlockedEquipmentCardList", c.unlockedEquipmentCardList);
-    StaffFromJson(j, "currentSelectedCoach", c.currentSelectedCoach);
-    StaffFromJson(j, "currentSelectedPhysio", c.currentSelectedPhysio);
-    StaffFromJson(j, "currentSelectedMatchMaker", c.currentSelectedMatchMaker);
-    StaffFromJson(j, "currentSelectedPRManager", c.currentSelectedPRManager);
+    ReadFields(j, c, kFields);
 }
 
 }  // namespace ringcraft

@@ -114,36 +114,33 @@ std::int32_t BankData::Net() const {
     return sum;
 }
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kBankDataFields{
+    JsonField{"_boxerSalaries", &BankData::_boxerSalaries},
+    JsonField{"_staffSalaries", &BankData::_staffSalaries},
+    JsonField{"_fightCosts", &BankData::_fightCosts},
+    JsonField{"_gymCosts", &BankData::_gymCosts},
+    JsonField{"_equipmentCosts", &BankData::_equipmentCosts},
+    JsonField{"_packCosts", &BankData::_packCosts},
+    JsonField{"_skipFightTimeCost", &BankData::_skipFightTimeCost},
+    JsonField{"_sponsorship", &BankData::_sponsorship},
+    JsonField{"_prizeMoney", &BankData::_prizeMoney},
+    JsonField{"_objectives", &BankData::_objectives},
+    JsonField{"_investments", &BankData::_investments},
+};
+}  // namespace
+
 void to_json(Json& j, const BankData& d) {
     BankData copy = d;
     copy.OnBeforeSerialize();
     j = Json::object();
-    Put(j, "_boxerSalaries", copy._boxerSalaries);
-    Put(j, "_staffSalaries", copy._staffSalaries);
-    Put(j, "_fightCosts", copy._fightCosts);
-    Put(j, "_gymCosts", copy._gymCosts);
-    Put(j, "_equipmentCosts", copy._equipmentCosts);
-    Put(j, "_packCosts", copy._packCosts);
-    Put(j, "_skipFightTimeCost", copy._skipFightTimeCost);
-    Put(j, "_sponsorship", copy._sponsorship);
-    Put(j, "_prizeMoney", copy._prizeMoney);
-    Put(j, "_objectives", copy._objectives);
-    Put(j, "_investments", copy._investments);
+    WriteFields(j, copy, kBankDataFields);
 }
 
 void from_json(const Json& j, BankData& d) {
     if (!j.is_object()) throw std::runtime_error("a bank record is not a JSON object");
-    Get(j, "_boxerSalaries", d._boxerSalaries);
-    Get(j, "_staffSalaries", d._staffSalaries);
-    Get(j, "_fightCosts", d._fightCosts);
-    Get(j, "_gymCosts", d._gymCosts);
-    Get(j, "_equipmentCosts", d._equipmentCosts);
-    Get(j, "_packCosts", d._packCosts);
-    Get(j, "_skipFightTimeCost", d._skipFightTimeCost);
-    Get(j, "_sponsorship", d._sponsorship);
-    Get(j, "_prizeMoney", d._prizeMoney);
-    Get(j, "_objectives", d._objectives);
-    Get(j, "_investments", d._investments);
+    ReadFields(j, d, kBankDataFields);
     d.OnAfterDeserialize();
 }
 
@@ -191,18 +188,31 @@ BankData FilterBankData::SumOfLast(std::size_t count) const {
     return sum;
 }
 
+namespace {
+void ReadBankList(const Json& j, const char* key, std::vector<BankData>& out) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return;
+    if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
+    for (const auto& e : *it) {
+        BankData b;
+        from_json(e, b);
+        out.push_back(std::move(b));
+    }
+}
+
+// The stored keys in the order they are written.
+constexpr std::tuple kFilterBankDataFields{
+    JsonField{"_transactionDate", &FilterBankData::_transactionDate},
+    JsonFieldAs{"_bankData", &FilterBankData::_bankData,
+                +[](const std::vector<BankData>& v) { return Json(v); }, &ReadBankList},
+};
+}  // namespace
+
 void to_json(Json& j, const FilterBankData& d) {
     FilterBankData copy = d;
     copy.OnBeforeSerialize();
     j = Json::object();
-    Put(j, "_transactionDate", copy._transactionDate);
-    Json list = Json::array();
-    for (const auto& b : copy._bankData) {
-        Json e;
-        to_json(e, b);
-        list.push_back(std::move(e));
-    }
-    j["_bankData"] = std::move(list);
+    WriteFields(j, copy, kFilterBankDataFields);
 }
 
 void from_json(const Json& j, FilterBankData& d) {
@@ -210,19 +220,8 @@ void from_json(const Json& j, FilterBankData& d) {
     d._transactionDate.clear();
     d._bankData.clear();
     // Missing lists keep the fresh ledger (its placeholder) as a missing key keeps any default.
-    bool hasDates = j.contains("_transactionDate") && !j["_transactionDate"].is_null();
-    bool hasData = j.contains("_bankData") && !j["_bankData"].is_null();
-    if (!hasDates && !hasData) return;
-    Get(j, "_transactionDate", d._transactionDate);
-    if (hasData) {
-        const Json& list = j["_bankData"];
-        if (!list.is_array()) throw std::runtime_error("_bankData is not a list");
-        for (const auto& e : list) {
-            BankData b;
-            from_json(e, b);
-            d._bankData.push_back(std::move(b));
-        }
-    }
+    if (!HasAnyField(j, kFilterBankDataFields)) return;
+    ReadFields(j, d, kFilterBankDataFields);
     d.OnAfterDeserialize();
 }
 

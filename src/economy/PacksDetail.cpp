@@ -32,72 +32,56 @@ void RefsFromJson(const Json& j, const char* key, const char* kind, CardRefList&
     }
 }
 
-}  // namespace
+// A pool: references of one kind.
+struct RefListField {
+    const char* key;
+    CardRefList PacksDetail::*member;
+    const char* kind;
+    void Write(Json& j, const PacksDetail& d) const { j[key] = RefsToJson(d.*member, kind); }
+    void Read(const Json& j, PacksDetail& d) const { RefsFromJson(j, key, kind, d.*member); }
+};
 
-#define RINGCRAFT_PACK_LISTS(X)                        \
-    X(basicBoxerPackList, CardRefKind::Boxer)          \
-    X(advancedBoxerPackList, CardRefKind::Boxer)       \
-    X(expertBoxerPackList, CardRefKind::Boxer)         \
-    X(mysteryBoxerList, CardRefKind::Boxer)            \
-    X(mysteryCoachList, CardRefKind::Coach)            \
-    X(mysteryPRmanagerList, CardRefKind::PRManager)    \
-    X(mysteryPhysioList, CardRefKind::Physio)          \
-    X(mysteryMatchMakerList, CardRefKind::MatchMaker)  \
-    X(mysteryEquipmentList, CardRefKind::Equipment)    \
-    X(basicCoachList, CardRefKind::Coach)              \
-    X(basicPRmanagerList, CardRefKind::PRManager)      \
-    X(basicPhysioList, CardRefKind::Physio)            \
-    X(basicMatchMakerList, CardRefKind::MatchMaker)    \
-    X(advancedCoachList, CardRefKind::Coach)           \
-    X(advancedPRmanagerList, CardRefKind::PRManager)   \
-    X(advancedPhysioList, CardRefKind::Physio)         \
-    X(advancedMatchMakerList, CardRefKind::MatchMaker) \
-    X(equipmentPackList, CardRefKind::Equipment)
+// The stored keys in the order they are written.
+constexpr std::tuple kFields{
+    RefListField{"basicBoxerPackList", &PacksDetail::basicBoxerPackList, CardRefKind::Boxer},
+    JsonField{"basicBoxerPackCount", &PacksDetail::basicBoxerPackCount},
+    RefListField{"advancedBoxerPackList", &PacksDetail::advancedBoxerPackList, CardRefKind::Boxer},
+    JsonField{"advancedBoxerPackCount", &PacksDetail::advancedBoxerPackCount},
+    RefListField{"expertBoxerPackList", &PacksDetail::expertBoxerPackList, CardRefKind::Boxer},
+    JsonField{"expertBoxerPackCount", &PacksDetail::expertBoxerPackCount},
+    RefListField{"mysteryBoxerList", &PacksDetail::mysteryBoxerList, CardRefKind::Boxer},
+    RefListField{"mysteryCoachList", &PacksDetail::mysteryCoachList, CardRefKind::Coach},
+    RefListField{"mysteryPRmanagerList", &PacksDetail::mysteryPRmanagerList, CardRefKind::PRManager},
+    RefListField{"mysteryPhysioList", &PacksDetail::mysteryPhysioList, CardRefKind::Physio},
+    RefListField{"mysteryMatchMakerList", &PacksDetail::mysteryMatchMakerList, CardRefKind::MatchMaker},
+    RefListField{"mysteryEquipmentList", &PacksDetail::mysteryEquipmentList, CardRefKind::Equipment},
+    JsonField{"mysteryPackCount", &PacksDetail::mysteryPackCount},
+    RefListField{"basicCoachList", &PacksDetail::basicCoachList, CardRefKind::Coach},
+    RefListField{"basicPRmanagerList", &PacksDetail::basicPRmanagerList, CardRefKind::PRManager},
+    RefListField{"basicPhysioList", &PacksDetail::basicPhysioList, CardRefKind::Physio},
+    RefListField{"basicMatchMakerList", &PacksDetail::basicMatchMakerList, CardRefKind::MatchMaker},
+    JsonField{"basicStaffPackCount", &PacksDetail::basicStaffPackCount},
+    RefListField{"advancedCoachList", &PacksDetail::advancedCoachList, CardRefKind::Coach},
+    RefListField{"advancedPRmanagerList", &PacksDetail::advancedPRmanagerList, CardRefKind::PRManager},
+    RefListField{"advancedPhysioList", &PacksDetail::advancedPhysioList, CardRefKind::Physio},
+    RefListField{"advancedMatchMakerList", &PacksDetail::advancedMatchMakerList, CardRefKind::MatchMaker},
+    JsonField{"advancedStaffPackCount", &PacksDetail::advancedStaffPackCount},
+    RefListField{"equipmentPackList", &PacksDetail::equipmentPackList, CardRefKind::Equipment},
+    JsonField{"equipmentPackCount", &PacksDetail::equipmentPackCount},
+};
+
+}  // namespace
 
 void to_json(Json& j, const PacksDetail& d) {
     j = Json::object();
-    j["basicBoxerPackList"] = RefsToJson(d.basicBoxerPackList, CardRefKind::Boxer);
-    Put(j, "basicBoxerPackCount", d.basicBoxerPackCount);
-    j["advancedBoxerPackList"] = RefsToJson(d.advancedBoxerPackList, CardRefKind::Boxer);
-    Put(j, "advancedBoxerPackCount", d.advancedBoxerPackCount);
-    j["expertBoxerPackList"] = RefsToJson(d.expertBoxerPackList, CardRefKind::Boxer);
-    Put(j, "expertBoxerPackCount", d.expertBoxerPackCount);
-    j["mysteryBoxerList"] = RefsToJson(d.mysteryBoxerList, CardRefKind::Boxer);
-    j["mysteryCoachList"] = RefsToJson(d.mysteryCoachList, CardRefKind::Coach);
-    j["mysteryPRmanagerList"] = RefsToJson(d.mysteryPRmanagerList, CardRefKind::PRManager);
-    j["mysteryPhysioList"] = RefsToJson(d.mysteryPhysioList, CardRefKind::Physio);
-    j["mysteryMatchMakerList"] = RefsToJson(d.mysteryMatchMakerList, CardRefKind::MatchMaker);
-    j["mysteryEquipmentList"] = RefsToJson(d.mysteryEquipmentList, CardRefKind::Equipment);
-    Put(j, "mysteryPackCount", d.mysteryPackCount);
-    j["basicCoachList"] = RefsToJson(d.basicCoachList, CardRefKind::Coach);
-    j["basicPRmanagerList"] = RefsToJson(d.basicPRmanagerList, CardRefKind::PRManager);
-    j["basicPhysioList"] = RefsToJson(d.basicPhysioList, CardRefKind::Physio);
-    j["basicMatchMakerList"] = RefsToJson(d.basicMatchMakerList, CardRefKind::MatchMaker);
-    Put(j, "basicStaffPackCount", d.basicStaffPackCount);
-    j["advancedCoachList"] = RefsToJson(d.advancedCoachList, CardRefKind::Coach);
-    j["advancedPRmanagerList"] = RefsToJson(d.advancedPRmanagerList, CardRefKind::PRManager);
-    j["advancedPhysioList"] = RefsToJson(d.advancedPhysioList, CardRefKind::Physio);
-    j["advancedMatchMakerList"] = RefsToJson(d.advancedMatchMakerList, CardRefKind::MatchMaker);
-    Put(j, "advancedStaffPackCount", d.advancedStaffPackCount);
-    j["equipmentPackList"] = RefsToJson(d.equipmentPackList, CardRefKind::Equipment);
-    Put(j, "equipmentPackCount", d.equipmentPackCount);
+    WriteFields(j, d, kFields);
 }
 
+// The reference lists never fail to read, so only a damaged count makes the record unreadable.
 void from_json(const Json& j, PacksDetail& d) {
     if (!j.is_object())
         throw nlohmann::json::type_error::create(302, "expected an object for the pack record", &j);
-#define RINGCRAFT_READ_LIST(field, kind) RefsFromJson(j, #field, kind, d.field);
-    RINGCRAFT_PACK_LISTS(RINGCRAFT_READ_LIST)
-#undef RINGCRAFT_READ_LIST
-    Get(j, "basicBoxerPackCount", d.basicBoxerPackCount);
-    Get(j, "advancedBoxerPackCount", d.advancedBoxerPackCount);
-    Get(j, "expertBoxerPackCount", d.expertBoxerPackCount);
-    Get(j, "mysteryPackCount", d.mysteryPackCount);
-    Get(j, "basicStaffPackCount", d.basicStaffPackCount);
-    Get(j, "advancedStaffPackCount", d.advancedStaffPackCount);
-    Get(j, "equipmentPackCount", d.equipmentPackCount);
+    ReadFields(j, d, kFields);
 }
-
-#undef RINGCRAFT_PACK_LISTS
 
 }  // namespace ringcraft

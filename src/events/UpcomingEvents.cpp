@@ -75,50 +75,39 @@ void UpcomingEvents::CancelNotification() const {
     if (GameHandler* gh = GameHandler::Instance()) CancelNotification(gh->Notifications());
 }
 
+namespace {
+// The stored keys in the order they are written.
+constexpr std::tuple kUpcomingEventsFields{
+    JsonField{"_mainEventId", &UpcomingEvents::_mainEventId},
+    JsonField{"_upEventsName", &UpcomingEvents::_upEventsName},
+    JsonField{"_isPopUpShow", &UpcomingEvents::_isPopUpShow},
+    JsonField{"_mainFight", &UpcomingEvents::_mainFight},
+    JsonField{"_undercardsFight", &UpcomingEvents::_undercardsFight},
+    JsonField{"_beforeEventPromoterFollowers", &UpcomingEvents::_beforeEventPromoterFollowers},
+    JsonField{"_afterEventPromoterFollowers", &UpcomingEvents::_afterEventPromoterFollowers},
+    JsonField{"_beforeEventPromoterLevel", &UpcomingEvents::_beforeEventPromoterLevel},
+    JsonField{"_afterEventPromoterLevel", &UpcomingEvents::_afterEventPromoterLevel},
+    JsonField{"_eventSumOfAllFighters", &UpcomingEvents::_eventSumOfAllFighters},
+    JsonField{"_eventTicketSellVIP", &UpcomingEvents::_eventTicketSellVIP},
+    JsonField{"_eventTicketSellGenerel", &UpcomingEvents::_eventTicketSellGenerel},
+    JsonField{"_eventGrade", &UpcomingEvents::_eventGrade},
+    JsonField{"_eventExpense", &UpcomingEvents::_eventExpense},
+    JsonField{"_eventIncome", &UpcomingEvents::_eventIncome},
+    JsonField{"_eventTVaudience", &UpcomingEvents::_eventTVaudience},
+    JsonField{"_eventFollowers", &UpcomingEvents::_eventFollowers},
+    JsonField{"_eventLevel", &UpcomingEvents::_eventLevel},
+    JsonField{"_isFightTimeSkiped", &UpcomingEvents::_isFightTimeSkiped},
+};
+}  // namespace
+
 void to_json(Json& j, const UpcomingEvents& e) {
     j = Json::object();
-    Put(j, "_mainEventId", e._mainEventId);
-    Put(j, "_upEventsName", e._upEventsName);
-    Put(j, "_isPopUpShow", e._isPopUpShow);
-    Put(j, "_mainFight", e._mainFight);
-    Put(j, "_undercardsFight", e._undercardsFight);
-    Put(j, "_beforeEventPromoterFollowers", e._beforeEventPromoterFollowers);
-    Put(j, "_afterEventPromoterFollowers", e._afterEventPromoterFollowers);
-    Put(j, "_beforeEventPromoterLevel", e._beforeEventPromoterLevel);
-    Put(j, "_afterEventPromoterLevel", e._afterEventPromoterLevel);
-    Put(j, "_eventSumOfAllFighters", e._eventSumOfAllFighters);
-    Put(j, "_eventTicketSellVIP", e._eventTicketSellVIP);
-    Put(j, "_eventTicketSellGenerel", e._eventTicketSellGenerel);
-    Put(j, "_eventGrade", e._eventGrade);
-    Put(j, "_eventExpense", e._eventExpense);
-    Put(j, "_eventIncome", e._eventIncome);
-    Put(j, "_eventTVaudience", e._eventTVaudience);
-    Put(j, "_eventFollowers", e._eventFollowers);
-    Put(j, "_eventLevel", e._eventLevel);
-    Put(j, "_isFightTimeSkiped", e._isFightTimeSkiped);
+    WriteFields(j, e, kUpcomingEventsFields);
 }
 
 void from_json(const Json& j, UpcomingEvents& e) {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected an event object", &j);
-    Get(j, "_mainEventId", e._mainEventId);
-    Get(j, "_upEventsName", e._upEventsName);
-    Get(j, "_isPopUpShow", e._isPopUpShow);
-    Get(j, "_mainFight", e._mainFight);
-    Get(j, "_undercardsFight", e._undercardsFight);
-    Get(j, "_beforeEventPromoterFollowers", e._beforeEventPromoterFollowers);
-    Get(j, "_afterEventPromoterFollowers", e._afterEventPromoterFollowers);
-    Get(j, "_beforeEventPromoterLevel", e._beforeEventPromoterLevel);
-    Get(j, "_afterEventPromoterLevel", e._afterEventPromoterLevel);
-    Get(j, "_eventSumOfAllFighters", e._eventSumOfAllFighters);
-    Get(j, "_eventTicketSellVIP", e._eventTicketSellVIP);
-    Get(j, "_eventTicketSellGenerel", e._eventTicketSellGenerel);
-    Get(j, "_eventGrade", e._eventGrade);
-    Get(j, "_eventExpense", e._eventExpense);
-    Get(j, "_eventIncome", e._eventIncome);
-    Get(j, "_eventTVaudience", e._eventTVaudience);
-    Get(j, "_eventFollowers", e._eventFollowers);
-    Get(j, "_eventLevel", e._eventLevel);
-    Get(j, "_isFightTimeSkiped", e._isFightTimeSkiped);
+    ReadFields(j, e, kUpcomingEventsFields);
 }
 
 }  // namespace ringcraft

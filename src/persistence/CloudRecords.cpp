@@ -20,52 +20,81 @@ UsersData UsersData::FromLocalFiles() {
     return u;
 }
 
+namespace {
+
+void ReadCount(const Json& j, const char* key, std::int32_t& out) {
+    auto it = j.find(key);
+    out = CountFromJson(it == j.end() ? nullptr : &*it);
+}
+
+Json WriteCount(const std::int32_t& count) { return count; }
+
+// A copy of a saved file: null when the key is missing.
+void ReadCopy(const Json& j, const char* key, Json& out) { out = j.value(key, Json()); }
+
+Json WriteCopy(const Json& copy) { return copy; }
+
+// A nested record read over what it holds.
+template <typename T>
+void ReadNested(const Json& j, const char* key, T& out) {
+    if (auto it = j.find(key); it != j.end()) from_json(*it, out);
+}
+
+template <typename T>
+Json WriteNested(const T& record) {
+    return record;
+}
+
+// The stored keys of each record in the order they are written.
+constexpr std::tuple kReferralFields{
+    JsonField{"referralCode", &ReferralData::referralCode},
+    JsonFieldAs{"previousRedemCount", &ReferralData::previousRedemCount, &WriteCount, &ReadCount},
+    JsonFieldAs{"currentRedemCount", &ReferralData::currentRedemCount, &WriteCount, &ReadCount},
+    JsonField{"alreadyRedemed", &ReferralData::alreadyRedemed},
+};
+
+constexpr std::tuple kUsersFields{
+    JsonFieldAs{"cardData", &UsersData::cardData, &WriteCopy, &ReadCopy},
+    JsonFieldAs{"packData", &UsersData::packData, &WriteCopy, &ReadCopy},
+    JsonFieldAs{"playerData", &UsersData::playerData, &WriteCopy, &ReadCopy},
+};
+
+constexpr std::tuple kFireBaseFields{
+    JsonField{"userEmail", &FireBaseData::userEmail},
+    JsonFieldAs{"userData", &FireBaseData::userData, &WriteNested<UsersData>, &ReadNested<UsersData>},
+    JsonFieldAs{"referral", &FireBaseData::referral, &WriteNested<ReferralData>, &ReadNested<ReferralData>},
+};
+
+}  // namespace
+
 void to_json(Json& j, const ReferralData& r) {
     j = Json::object();
-    Put(j, "referralCode", r.referralCode);
-    Put(j, "previousRedemCount", r.previousRedemCount);
-    Put(j, "currentRedemCount", r.currentRedemCount);
-    Put(j, "alreadyRedemed", r.alreadyRedemed);
+    WriteFields(j, r, kReferralFields);
 }
 
 void from_json(const Json& j, ReferralData& r) {
     if (!j.is_object()) return;
-    Get(j, "referralCode", r.referralCode);
-    auto count = [&](const char* key) {
-        auto it = j.find(key);
-        return CountFromJson(it == j.end() ? nullptr : &*it);
-    };
-    r.previousRedemCount = count("previousRedemCount");
-    r.currentRedemCount = count("currentRedemCount");
-    Get(j, "alreadyRedemed", r.alreadyRedemed);
+    ReadFields(j, r, kReferralFields);
 }
 
 void to_json(Json& j, const UsersData& u) {
     j = Json::object();
-    j["cardData"] = u.cardData;
-    j["packData"] = u.packData;
-    j["playerData"] = u.playerData;
+    WriteFields(j, u, kUsersFields);
 }
 
 void from_json(const Json& j, UsersData& u) {
     if (!j.is_object()) return;
-    u.cardData = j.value("cardData", Json());
-    u.packData = j.value("packData", Json());
-    u.playerData = j.value("playerData", Json());
+    ReadFields(j, u, kUsersFields);
 }
 
 void to_json(Json& j, const FireBaseData& f) {
     j = Json::object();
-    Put(j, "userEmail", f.userEmail);
-    j["userData"] = f.userData;
-    j["referral"] = f.referral;
+    WriteFields(j, f, kFireBaseFields);
 }
 
 void from_json(const Json& j, FireBaseData& f) {
     if (!j.is_object()) return;
-    Get(j, "userEmail", f.userEmail);
-    if (auto it = j.find("userData"); it != j.end()) from_json(*it, f.userData);
-    if (auto it = j.find("referral"); it != j.end()) from_json(*it, f.referral);
+    ReadFields(j, f, kFireBaseFields);
 }
 
 std::int32_t CountFromJson(const Json* value) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -66,6 +67,53 @@ void Get(const Json& j, const char* key, T& out) {
     } else {
         out = it->template get<T>();
     }
+}
+
+// A saved record's fields are one list, `constexpr std::tuple kFields{JsonField{"key", &R::member}, ...}`,
+// that both directions walk in its order: the keys are typed once, under their stored names.
+template <typename R, typename M>
+struct JsonField {
+    const char* key;
+    M R::*member;
+    void Write(Json& j, const R& r) const { Put(j, key, r.*member); }
+    void Read(const Json& j, R& r) const { Get(j, key, r.*member); }
+};
+template <typename R, typename M>
+JsonField(const char*, M R::*) -> JsonField<R, M>;
+
+// A field the record stores in a form of its own: `write` gives the stored value, `read` takes the field
+// back from the object (it decides what a missing or damaged value does).
+template <typename R, typename M>
+struct JsonFieldAs {
+    const char* key;
+    M R::*member;
+    Json (*write)(const M&);
+    void (*read)(const Json& j, const char* key, M& out);
+    void Write(Json& j, const R& r) const { j[key] = write(r.*member); }
+    void Read(const Json& j, R& r) const { read(j, key, r.*member); }
+};
+template <typename R, typename M>
+JsonFieldAs(const char*, M R::*, Json (*)(const M&), void (*)(const Json&, const char*, M&))
+    -> JsonFieldAs<R, M>;
+
+template <typename R, typename Fields>
+void WriteFields(Json& j, const R& r, const Fields& fields) {
+    std::apply([&](const auto&... f) { (f.Write(j, r), ...); }, fields);
+}
+
+template <typename R, typename Fields>
+void ReadFields(const Json& j, R& r, const Fields& fields) {
+    std::apply([&](const auto&... f) { (f.Read(j, r), ...); }, fields);
+}
+
+// Whether the object holds any of the fields (a null counts as absent).
+template <typename Fields>
+bool HasAnyField(const Json& j, const Fields& fields) {
+    auto has = [&j](const char* key) {
+        auto it = j.find(key);
+        return it != j.end() && !it->is_null();
+    };
+    return std::apply([&](const auto&... f) { return (has(f.key) || ...); }, fields);
 }
 
 // Reads an authored content file (read-only, shipped with the game) and parses it; nothing with *error naming

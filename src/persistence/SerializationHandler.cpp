@@ -24,11 +24,16 @@ namespace ringcraft {
 
 namespace {
 
+// The save folders, each under the data folder: deleting a kind of record removes its folder.
+enum Folder { Player, Bank, Rank, Objectives, Opponents, Cards, Packs, FolderCount };
+constexpr const char* kFolderNames[FolderCount] = {"PlayerData",     "BankData", "RankData", "ObjectiveData",
+                                                   "OpponentBoxers", "CardData", "PackData"};
+
 struct Context {
     FileStore* files = nullptr;
     Preferences* prefs = nullptr;
     std::string data;
-    std::string player, bank, rank, objective, opponents, cards, packs;
+    std::string folders[FolderCount];  // "<data>/PlayerData/" and so on
     std::function<void(const std::string&)> damaged;
     std::function<void(const std::string&, const std::string&)> unreadable;
     bool playerRead = false;
@@ -39,22 +44,44 @@ Context& Ctx() {
     return c;
 }
 
-const std::string kPlayerFile = "PlayerData.json";
-const std::string kBankFile = "BankData.json";
-const std::string kFilterBankFile = "FilterBankData.json";
-const std::string kRankFile = "RankData.json";
-const std::string kOpponentFile = "OpponentBoxerData.json";
-const std::string kCardFile = "CardData.json";
-const std::string kPackFile = "PackData.json";
+// When a file is read at all: once the tutorial gate is open, or whenever its folder exists.
+enum class ReadWhen { GateOpen, FolderExists };
 
-// Fields without which a record is not one: a file lacking any of them (or holding null there) is damaged,
-// not an empty record.
-const std::vector<const char*> kPlayerFields = {"_playerName", "_boxers", "_cash", "_gymLevel",
-                                                "_sponsorLevel"};
-const std::vector<const char*> kBankFields = {
-    "_boxerSalaries",     "_staffSalaries", "_fightCosts", "_gymCosts",   "_equipmentCosts", "_packCosts",
-    "_skipFightTimeCost", "_sponsorship",   "_prizeMoney", "_objectives", "_investments"};
-const std::vector<const char*> kLedgerFields = {"_transactionDate", "_bankData"};
+// One save file: its folder, its name, when it is read, and the fields without which a record is not one (a
+// file lacking any of them, or holding null there, is damaged rather than an empty record).
+struct SaveFile {
+    Folder folder;
+    const char* name;
+    ReadWhen when;
+    std::vector<const char*> required;
+};
+
+const SaveFile kPlayerFile{Player,
+                           "PlayerData.json",
+                           ReadWhen::GateOpen,
+                           {"_playerName", "_boxers", "_cash", "_gymLevel", "_sponsorLevel"}};
+const SaveFile kBankFile{
+    Bank,
+    "BankData.json",
+    ReadWhen::GateOpen,
+    {"_boxerSalaries", "_staffSalaries", "_fightCosts", "_gymCosts", "_equipmentCosts", "_packCosts",
+     "_skipFightTimeCost", "_sponsorship", "_prizeMoney", "_objectives", "_investments"}};
+const SaveFile kFilterBankFile{
+    Bank, "FilterBankData.json", ReadWhen::GateOpen, {"_transactionDate", "_bankData"}};
+const SaveFile kRankFile{Rank, "RankData.json", ReadWhen::FolderExists, {}};
+const SaveFile kOpponentFile{Opponents, "OpponentBoxerData.json", ReadWhen::FolderExists, {}};
+const SaveFile kCardFile{Cards, "CardData.json", ReadWhen::GateOpen, {}};
+const SaveFile kPackFile{Packs, "PackData.json", ReadWhen::GateOpen, {}};
+
+std::string PathOf(const SaveFile& file) { return Ctx().folders[file.folder] + file.name; }
+
+bool MayRead(const SaveFile& file) {
+    const std::string& folder = Ctx().folders[file.folder];
+    return file.when == ReadWhen::GateOpen ? SerializationHandler::GateOpen(folder)
+                                           : SerializationHandler::Files().DirectoryExists(folder);
+}
+
+void RemoveFolder(Folder folder) { SerializationHandler::Files().RemoveAll(Ctx().folders[folder]); }
 
 // Reads a record of type T from its file; false when missing or damaged (then it has been set aside).
 template <typename T>
@@ -86,6 +113,17 @@ void WriteRecord(const std::string& path, const T& record) {
     SerializationHandler::WriteJson(path, j);
 }
 
+template <typename T>
+void WriteRecord(const SaveFile& file, const T& record) {
+    WriteRecord(PathOf(file), record);
+}
+
+// Reads the file's record into `out` when the file may be read; false when it was not read or is damaged.
+template <typename T>
+bool ReadRecord(const SaveFile& file, T& out) {
+    return MayRead(file) && ReadRecord(PathOf(file), out, file.required);
+}
+
 }  // namespace
 
 void SerializationHandler::Attach(FileStore& files, Preferences& prefs, const std::string& dataDir) {
@@ -94,13 +132,7 @@ void SerializationHandler::Attach(FileStore& files, Preferences& prefs, const st
     c.prefs = &prefs;
     c.data = dataDir;
     while (!c.data.empty() && c.data.back() == '/') c.data.pop_back();
-    c.player = c.data + "/PlayerData/";
-    c.bank = c.data + "/BankData/";
-    c.rank = c.data + "/RankData/";
-    c.objective = c.data + "/ObjectiveData/";
-    c.opponents = c.data + "/OpponentBoxers/";
-    c.cards = c.data + "/CardData/";
-    c.packs = c.data + "/PackData/";
+    for (int f = 0; f < FolderCount; ++f) c.folders[f] = c.data + "/" + kFolderNames[f] + "/";
 }
 
 void SerializationHandler::Detach() { Ctx() = Context{}; }
@@ -116,13 +148,13 @@ Preferences& SerializationHandler::Prefs() {
     return *Ctx().prefs;
 }
 
-const std::string& SerializationHandler::playerDataLocation() { return Ctx().player; }
-const std::string& SerializationHandler::bankDataLocation() { return Ctx().bank; }
-const std::string& SerializationHandler::rankDataLocation() { return Ctx().rank; }
-const std::string& SerializationHandler::objectiveDataLocation() { return Ctx().objective; }
-const std::string& SerializationHandler::opponentBoxerDataLocation() { return Ctx().opponents; }
-const std::string& SerializationHandler::CardDataLocation() { return Ctx().cards; }
-const std::string& SerializationHandler::PackDataLocation() { return Ctx().packs; }
+const std::string& SerializationHandler::playerDataLocation() { return Ctx().folders[Player]; }
+const std::string& SerializationHandler::bankDataLocation() { return Ctx().folders[Bank]; }
+const std::string& SerializationHandler::rankDataLocation() { return Ctx().folders[Rank]; }
+const std::string& SerializationHandler::objectiveDataLocation() { return Ctx().folders[Objectives]; }
+const std::string& SerializationHandler::opponentBoxerDataLocation() { return Ctx().folders[Opponents]; }
+const std::string& SerializationHandler::CardDataLocation() { return Ctx().folders[Cards]; }
+const std::string& SerializationHandler::PackDataLocation() { return Ctx().folders[Packs]; }
 const std::string& SerializationHandler::dataLocation() { return Ctx().data; }
 
 bool SerializationHandler::GateOpen(const std::string& folder) {
@@ -195,81 +227,72 @@ void SerializationHandler::ReportDamaged(const std::string& path, const std::str
 // Player state ------------------------------------------------------------------------------------------
 
 void SerializationHandler::SavePlayerData(const PlayerData& playerData) {
-    WriteRecord(Ctx().player + kPlayerFile, playerData);
+    WriteRecord(kPlayerFile, playerData);
 }
 
 PlayerData SerializationHandler::LoadPlayerData() {
     Ctx().playerRead = false;
-    if (GateOpen(Ctx().player)) {
-        PlayerData p = PlayerData::NewGame();
-        if (ReadRecord(Ctx().player + kPlayerFile, p, kPlayerFields)) {
-            Ctx().playerRead = true;
-            return p;
-        }
+    PlayerData p = PlayerData::NewGame();
+    if (ReadRecord(kPlayerFile, p)) {
+        Ctx().playerRead = true;
+        return p;
     }
     return PlayerData::NewGame();
 }
 
 bool SerializationHandler::PlayerDataReadFromFile() { return Ctx().playerRead; }
 
-void SerializationHandler::DeletePlayerData() { Files().RemoveAll(Ctx().player); }
+void SerializationHandler::DeletePlayerData() { RemoveFolder(Player); }
 
 // Opponents ---------------------------------------------------------------------------------------------
 
 void SerializationHandler::SaveOpponentBoxerData(const OpponentBoxerData& data) {
-    WriteRecord(Ctx().opponents + kOpponentFile, data);
+    WriteRecord(kOpponentFile, data);
 }
 
 OpponentBoxerData SerializationHandler::LoadOpponentBoxerData() {
     OpponentBoxerData d;
-    if (Files().DirectoryExists(Ctx().opponents)) ReadRecord(Ctx().opponents + kOpponentFile, d);
+    ReadRecord(kOpponentFile, d);
     return d;
 }
 
-void SerializationHandler::DeleteOpponentBoxerData() { Files().RemoveAll(Ctx().opponents); }
+void SerializationHandler::DeleteOpponentBoxerData() { RemoveFolder(Opponents); }
 
 // Bank --------------------------------------------------------------------------------------------------
 
 void SerializationHandler::SaveBankData(const BankData& data) {
     try {
-        WriteRecord(Ctx().bank + kBankFile, data);
+        WriteRecord(kBankFile, data);
     } catch (const std::exception& e) {
         Log::Error(std::string("In Back directory section") + e.what());
     }
 }
 
 void SerializationHandler::SaveFilterBankData(const FilterBankData& data) {
-    WriteRecord(Ctx().bank + kFilterBankFile, data);
+    WriteRecord(kFilterBankFile, data);
 }
 
 BankData SerializationHandler::LoadBankData() {
     BankData d;
-    if (GateOpen(Ctx().bank)) ReadRecord(Ctx().bank + kBankFile, d, kBankFields);
+    ReadRecord(kBankFile, d);
     return d;
 }
 
 FilterBankData SerializationHandler::LoadFilterBankData() {
-    const std::string path = Ctx().bank + kFilterBankFile;
-    if (!Files().FileExists(path)) WriteRecord(path, FilterBankData{});
-    if (GateOpen(Ctx().bank)) {
-        Log::Debug("bankDataLocation exists");
-        FilterBankData d;
-        if (ReadRecord(path, d, kLedgerFields)) return d;
-    }
+    if (!Files().FileExists(PathOf(kFilterBankFile))) WriteRecord(kFilterBankFile, FilterBankData{});
+    FilterBankData d;
+    if (ReadRecord(kFilterBankFile, d)) return d;
     return FilterBankData{};
 }
 
-void SerializationHandler::DeleteBankData() { Files().RemoveAll(Ctx().bank); }
+void SerializationHandler::DeleteBankData() { RemoveFolder(Bank); }
 
 // Rankings ----------------------------------------------------------------------------------------------
 
-void SerializationHandler::SaveRankData(const RankData& data) { WriteRecord(Ctx().rank + kRankFile, data); }
+void SerializationHandler::SaveRankData(const RankData& data) { WriteRecord(kRankFile, data); }
 
 RankData SerializationHandler::LoadRankData() {
-    if (Files().DirectoryExists(Ctx().rank)) {
-        RankData d;
-        if (ReadRecord(Ctx().rank + kRankFile, d)) return d;
-    }
+    if (RankData d; ReadRecord(kRankFile, d)) return d;
     GameData* db = GameData::Instance();
     RankData fresh = RankData::FromBoxers(db ? db->AllBoxers() : std::vector<Boxer>{});
     SaveRankData(fresh);
@@ -277,20 +300,20 @@ RankData SerializationHandler::LoadRankData() {
 }
 
 void SerializationHandler::DeleteRankData() {
-    bool existed = Files().DirectoryExists(Ctx().rank);
-    Files().RemoveAll(Ctx().rank);
+    bool existed = Files().DirectoryExists(Ctx().folders[Rank]);
+    RemoveFolder(Rank);
     if (existed) RankHandler::ResetCache();
 }
 
 // Objectives --------------------------------------------------------------------------------------------
 
 void SerializationHandler::SaveObjectiveData(const Objective& objective) {
-    WriteJson(fmt::format("{}{}.json", Ctx().objective, objective.ID), objective.ToJson());
+    WriteJson(fmt::format("{}{}.json", Ctx().folders[Objectives], objective.ID), objective.ToJson());
 }
 
 std::shared_ptr<Objective> SerializationHandler::LoadObjectiveDataWithBackup(int id,
                                                                              const Objective& backup) {
-    const std::string path = fmt::format("{}{}.json", Ctx().objective, id);
+    const std::string path = fmt::format("{}{}.json", Ctx().folders[Objectives], id);
     auto j = ReadJson(path);
     if (!j) return backup.Clone();
     auto loaded = backup.Clone();
@@ -303,7 +326,7 @@ std::shared_ptr<Objective> SerializationHandler::LoadObjectiveDataWithBackup(int
     }
 }
 
-void SerializationHandler::DeleteObjectiveData() { Files().RemoveAll(Ctx().objective); }
+void SerializationHandler::DeleteObjectiveData() { RemoveFolder(Objectives); }
 
 // Cards and packs ---------------------------------------------------------------------------------------
 
@@ -313,22 +336,22 @@ void SerializationHandler::SaveUnlockedCardsData(const AllUnlockedCards& cards) 
     std::string text = DumpCompact(j);
     Prefs().SetString(GameUtils::UnlockCard, text);
     Prefs().Flush();
-    WriteText(Ctx().cards + kCardFile, text);
+    WriteText(PathOf(kCardFile), text);
 }
 
 AllUnlockedCards SerializationHandler::ReloadUnlockCardData() {
     AllUnlockedCards cards;
-    if (GateOpen(Ctx().cards)) ReadRecord(Ctx().cards + kCardFile, cards);
+    ReadRecord(kCardFile, cards);
     return cards;
 }
 
 void SerializationHandler::SavePackDataJson(const Json& packsDetail) {
-    WriteJson(Ctx().packs + kPackFile, packsDetail);
+    WriteJson(PathOf(kPackFile), packsDetail);
 }
 
 std::optional<Json> SerializationHandler::ReloadPlayerPackDataJson() {
-    if (!GateOpen(Ctx().packs)) return std::nullopt;
-    return ReadJson(Ctx().packs + kPackFile);
+    if (!MayRead(kPackFile)) return std::nullopt;
+    return ReadJson(PathOf(kPackFile));
 }
 
 // Everything -------------------------------------------------------------------------------------------
@@ -387,7 +410,7 @@ bool SerializationHandler::RebuildLostPreferences(bool lost, const std::string& 
     // A step that is there and a number is the player's; one of another type is as good as lost.
     if (prefs.GetInt(PrefKeys::TutorialStep, -1) >= 0) return false;
     if (!lost && !prefs.HasKey(PrefKeys::TutorialStep)) return false;
-    const std::string playerPath = Ctx().player + kPlayerFile;
+    const std::string playerPath = PathOf(kPlayerFile);
     if (!files.FileExists(playerPath)) return false;
 
     // A game in progress: a player file that reads and shows play, or one the system will not let us
@@ -417,14 +440,14 @@ bool SerializationHandler::RebuildLostPreferences(bool lost, const std::string& 
 
     prefs.SetInt(PrefKeys::TutorialStep, PrefKeys::MaxTutorialStep);
     prefs.SetString(PrefKeys::PlayDate, DateTime::Now().GeneralString());
-    prefs.SetInt(PrefKeys::ObjectiveSet, ObjectiveSetOnDisk(files, Ctx().objective));
+    prefs.SetInt(PrefKeys::ObjectiveSet, ObjectiveSetOnDisk(files, Ctx().folders[Objectives]));
     if (player && !player->_pastEvents.empty()) {
         prefs.SetInt(PrefKeys::TotalFightCount, static_cast<int>(player->_pastEvents.size()));
         prefs.SetInt(PrefKeys::IsFirstFight, 1);
     }
     // The card collection and the packs are read only while their keys exist.
-    if (auto cards = files.ReadFile(Ctx().cards + kCardFile)) prefs.SetString(GameUtils::UnlockCard, *cards);
-    if (files.FileExists(Ctx().packs + kPackFile)) prefs.SetString(PrefKeys::PackData, "Pack Save");
+    if (auto cards = files.ReadFile(PathOf(kCardFile))) prefs.SetString(GameUtils::UnlockCard, *cards);
+    if (files.FileExists(PathOf(kPackFile))) prefs.SetString(PrefKeys::PackData, "Pack Save");
 
     // What the damaged file still says is the player's own choice and wins; the allowance keys are left
     // to the event clock, which writes them when missing.

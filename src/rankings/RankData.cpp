@@ -118,6 +118,12 @@ const ChampKey kChampKeys[] = {
     {"_cruiserDomesticChampId", &RankData::_cruiserDomesticChampId},
 };
 
+// The two lists, written before the champions.
+constexpr std::tuple kListFields{
+    JsonField{"boxerIds", &RankData::boxerIds},
+    JsonField{"boxerPoints", &RankData::boxerPoints},
+};
+
 // The database without logging an error when there is none (a record used on its own).
 GameData* Database() { return GameHandler::Instance() ? GameData::Instance() : nullptr; }
 
@@ -337,18 +343,14 @@ void to_json(Json& j, const RankData& d) {
     copy.boxerIds = d.boxerIds;
     copy.boxerPoints = d.boxerPoints;
     copy.OnBeforeSerialize();
-    const std::vector<std::int32_t>& ids = copy.boxerIds;
-    const std::vector<std::int32_t>& points = copy.boxerPoints;
     j = Json::object();
-    Put(j, "boxerIds", ids);
-    Put(j, "boxerPoints", points);
+    WriteFields(j, copy, kListFields);
     for (const ChampKey& c : kChampKeys) Put(j, c.key, d.*c.field);
 }
 
 void from_json(const Json& j, RankData& d) {
     d = RankData{};
-    Get(j, "boxerIds", d.boxerIds);
-    Get(j, "boxerPoints", d.boxerPoints);
+    ReadFields(j, d, kListFields);
     for (const ChampKey& c : kChampKeys) Get(j, c.key, d.*c.field);
     d.OnAfterDeserialize();
 }
