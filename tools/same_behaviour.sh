@@ -31,12 +31,20 @@ work=$(mktemp -d)
 failed=0
 fail() { echo "DIFFERENT: $*"; failed=1; }
 
-# Every file of two folders, logs aside (they hold wall times); lists what differs.
+# Every file of two folders, logs aside (they hold wall times); lists what differs. The career history
+# (CareerHistory/, the charts' and news' own file) is compared when both builds write it and left out when
+# only one does: a build from before it has no such file, and its saves must still match byte for byte.
+history_apart=""
 compare_folders() {  # label dirA dirB
   local label=$1 da=$2 db=$3 n=0
-  local la lb
-  la=$(cd "$da" && find . -type f ! -name '*.log' ! -name '*.log.*' | LC_ALL=C sort)
-  lb=$(cd "$db" && find . -type f ! -name '*.log' ! -name '*.log.*' | LC_ALL=C sort)
+  local la lb skip=()
+  if { [ -d "$da/CareerHistory" ] && [ ! -d "$db/CareerHistory" ]; } ||
+     { [ ! -d "$da/CareerHistory" ] && [ -d "$db/CareerHistory" ]; }; then
+    skip=(-not -path './CareerHistory/*')
+    history_apart=1
+  fi
+  la=$(cd "$da" && find . -type f ! -name '*.log' ! -name '*.log.*' "${skip[@]}" | LC_ALL=C sort)
+  lb=$(cd "$db" && find . -type f ! -name '*.log' ! -name '*.log.*' "${skip[@]}" | LC_ALL=C sort)
   if [ "$la" != "$lb" ]; then
     fail "$label: the file lists differ"
     diff <(echo "$la") <(echo "$lb") | head -20
@@ -59,8 +67,16 @@ for side in A B; do
     fail "autoplay ($side) exited with $?"
 done
 compare_folders "autoplay $days days, seed $seed" "$work/auto-A" "$work/auto-B"
-# The summary holds the wall time; everything else in it must match.
-strip_wall() { sed -E 's/"wall[A-Za-z_]*":[^,}]*//g' "$1"; }
+# The summary holds the wall time; everything else in it must match, but for the write counters when only
+# one build writes the career history (they count its file too).
+strip_wall() {
+  if [ -n "$history_apart" ]; then
+    sed -E 's/"wall[A-Za-z_]*":[^,}]*//g; s/"(filesWritten|bytesWritten|fsyncs)":[0-9]*//g' "$1"
+  else
+    sed -E 's/"wall[A-Za-z_]*":[^,}]*//g' "$1"
+  fi
+}
+[ -n "$history_apart" ] && echo "  career history: written by one build only; left out, with the summary's write counters"
 [ "$(strip_wall "$work/auto-A.summary")" = "$(strip_wall "$work/auto-B.summary")" ] ||
   fail "autoplay summary: $(strip_wall "$work/auto-A.summary") vs $(strip_wall "$work/auto-B.summary")"
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/ArenaCache.h"
+#include "app/ChartArt.h"
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
@@ -191,7 +192,14 @@ void ScreenRenderer::ControlWidget(Control& c) {
             }
             break;
         case ControlKind::Button:
-            if (!PictureOf(c).empty()) {
+            if (c.id.size() > 5 && c.id.compare(c.id.size() - 5, 5, ".help") == 0 && c.value.is_object()) {
+                // A figure's explanation: a small chip, not a full-width button.
+                const std::string label = "? " + c.value.value("title", std::string());
+                const float w = std::min(width, ImGui::CalcTextSize(label.c_str()).x * 0.9f + 28.0f);
+                if (GameButton(c.id.c_str(), label, ImVec2(w, kTouchTarget), c.interactable, false,
+                               palette::Accent))
+                    Queue(PressAction(c.id));
+            } else if (!PictureOf(c).empty()) {
                 Group(ControlGroup{c.id, {&c}});
             } else {
                 Button(c);
@@ -246,6 +254,9 @@ void ScreenRenderer::ControlWidget(Control& c) {
             Group(ControlGroup{c.id, {&c}});
             break;
         case ControlKind::List:
+            break;
+        case ControlKind::Chart:
+            LineChart(c.value, width);
             break;
     }
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "app/ChartArt.h"
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
@@ -283,6 +284,7 @@ void DrawBoxerInfo(ScreenRenderer& r, UI& screen) {
         ImGui::Dummy(ImVec2(0, 0));
     }
     for (Control* c : TakeExact(rest, "boxerInfo.rank")) RichText(c->text, palette::Accent, width, 1.1f);
+    for (Control* c : TakeExact(rest, "boxerInfo.chart")) LineChart(c->value, width);
     // The booked fight: the opponent's picture beside its text, its bars under it.
     {
         auto text = TakeExact(rest, "boxerInfo.fight.text");

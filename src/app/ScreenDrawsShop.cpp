@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "app/ArenaCache.h"
+#include "app/ChartArt.h"
 #include "app/FightArt.h"
 #include "app/GymArt.h"
 #include "app/Pictures.h"
@@ -274,6 +275,7 @@ void DrawPromoters(ScreenRenderer& r, UI& screen) {
     for (Control* c : TakeExact(rest, "promoters.title")) ScreenTitle(c->text);
     const float width = ImGui::GetContentRegionAvail().x;
     ImDrawList* dl = ImGui::GetWindowDrawList();
+    for (Control* c : TakeExact(rest, "promoters.chart")) LineChart(c->value, width);
     // The league table: place, picture, name, followers, and the player's cash on their own line.
     for (const auto& e : TakeEntries(rest, "promoters.row.")) {
         const std::string place = LastPart(e.key);
@@ -386,6 +388,7 @@ void DrawFinances(ScreenRenderer& r, UI& screen) {
                        MarkedFigure(ribbonText[0]->text, tone), palette::Text, 1.5f);
         ImGui::Dummy(ImVec2(width, h + 10));
     }
+    for (Control* c : TakeExact(rest, "finance.chart")) LineChart(c->value, width);
     // Two ledgers: what came in (green) and what went out (red), each closed by its total.
     for (const char* side : {"incoming", "outgoing"}) {
         const std::string prefix = std::string("finance.") + side + ".";

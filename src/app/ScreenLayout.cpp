@@ -28,11 +28,43 @@ bool EndsWith(const std::string& s, const std::string& x) {
     return s.size() >= x.size() && s.compare(s.size() - x.size(), x.size(), x) == 0;
 }
 
+namespace {
+std::vector<Control*>& PendingHelp() {
+    static std::vector<Control*> pending;
+    return pending;
+}
+}  // namespace
+
+bool IsHelp(const Control& c) { return c.kind == ControlKind::Button && EndsWith(c.id, ".help"); }
+
 std::vector<Control*> Visible(UI& screen) {
     std::vector<Control*> out;
+    PendingHelp().clear();
     for (Control* c : screen.Controls())
-        if (c && c->visible) out.push_back(c);
+        if (c && c->visible) (IsHelp(*c) ? PendingHelp() : out).push_back(c);
     return out;
+}
+
+void HelpChips(ScreenRenderer& r) {
+    std::vector<Control*> chips;
+    chips.swap(PendingHelp());
+    if (chips.empty()) return;
+    const float width = ImGui::GetContentRegionAvail().x;
+    float used = 0;
+    for (Control* c : chips) {
+        const std::string title =
+            c->value.is_object() ? c->value.value("title", std::string()) : std::string();
+        const std::string label = "? " + title;
+        const float w = std::min(width, ImGui::CalcTextSize(label.c_str()).x * 0.9f + 28.0f);
+        if (used > 0 && used + 8 + w <= width)
+            ImGui::SameLine(0, 8);
+        else
+            used = 0;
+        if (GameButton(c->id.c_str(), label, ImVec2(w, kTouchTarget), c->interactable, false,
+                       palette::Accent))
+            r.Queue(PressAction(c->id));
+        used += (used > 0 ? 8 : 0) + w;
+    }
 }
 
 namespace {
@@ -257,6 +289,7 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields,
 }
 
 void Footer(ScreenRenderer& r, const std::vector<Control*>& buttons) {
+    HelpChips(r);
     std::vector<Control*> shown;
     for (Control* c : buttons)
         if (c && c->visible && c->kind == ControlKind::Button) shown.push_back(c);
@@ -357,6 +390,7 @@ bool DrawDedicatedScreen(ScreenRenderer& r, UI& screen) {
         DrawSettings(r, screen);
     else
         return false;
+    layout::HelpChips(r);
     return true;
 }
 

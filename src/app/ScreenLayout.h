@@ -20,8 +20,14 @@ namespace layout {
 
 bool StartsWith(const std::string& s, const std::string& prefix);
 bool EndsWith(const std::string& s, const std::string& suffix);
-// The screen's visible controls in their order.
+// The screen's visible controls in their order; its help buttons ("<figure>.help") are set aside for
+// HelpChips.
 std::vector<Control*> Visible(UI& screen);
+// The help buttons set aside by the last Visible, as a row of small "?" chips named by their figure; drawn
+// once (Footer draws them above the back buttons, else after the screen's own layout).
+void HelpChips(ScreenRenderer& r);
+// Whether a control is a figure's help button.
+bool IsHelp(const Control& c);
 // Pulls the controls whose id starts with `prefix` out of `rest`.
 std::vector<Control*> Take(std::vector<Control*>& rest, const std::string& prefix);
 // Pulls the controls whose id is exactly `id` out of `rest`.

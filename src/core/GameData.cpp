@@ -151,6 +151,8 @@ void from_json(const Json& j, OpponentBoxerData& d) {
 
 // The database ---------------------------------------------------------------------------------------------
 
+bool GameData::Built() { return Slot() != nullptr; }
+
 GameData* GameData::Instance() {
     auto& slot = Slot();
     if (!slot) {

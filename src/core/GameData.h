@@ -118,6 +118,8 @@ class GameData {
     // The single database; built on first access. Null (with an error logged) when there is no game
     // controller to read the authored content from.
     static GameData* Instance();
+    // Whether the database is built; asking builds nothing.
+    static bool Built();
     // Replaces the single database by a newly built one.
     static void Reset();
     // Drops the database (the Game calls this at the end).

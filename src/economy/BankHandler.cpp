@@ -156,6 +156,11 @@ void BankHandler::SetFilterBankData(ringcraft::FilterBankData data) {
 
 std::string BankHandler::TodayKey() { return DateTime::Now().ToString("dd-MM-yyyy"); }
 
+const ringcraft::FilterBankData* BankHandler::LoadedLedger() {
+    const Cache& c = TheCache();
+    return c.filter ? &*c.filter : nullptr;
+}
+
 void BankHandler::ResetCache() { TheCache() = Cache{}; }
 
 }  // namespace ringcraft

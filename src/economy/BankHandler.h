@@ -27,6 +27,8 @@ class BankHandler {
     static void SetBankData(ringcraft::BankData data);
     static ringcraft::FilterBankData& FilterBankData();
     static void SetFilterBankData(ringcraft::FilterBankData data);
+    // The ledger when it has been loaded already, else null; reading it this way never loads or writes it.
+    static const ringcraft::FilterBankData* LoadedLedger();
 
     // Today's ledger key: the local date as "dd-MM-yyyy".
     static std::string TodayKey();

@@ -23,6 +23,7 @@
 #include "economy/UnloackCardList.h"
 #include "fight/FightHandler.h"
 #include "fight/FightRandom.h"
+#include "history/CareerHistory.h"
 #include "objectives/ObjectiveHandler.h"
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
@@ -178,6 +179,8 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
                                                  *platform_.notifications, *platform_.scheduler);
     gameHandler_->Start();
     cards_ = std::make_unique<UnloackCardList>();
+    history_ = std::make_unique<CareerHistory>(*platform_.files, platform_.dataDir);
+    history_->Load();
     BuildParts();
     WireParts();
     // An objective that no operation reports would stay at 0 however often the player does it.
@@ -373,7 +376,10 @@ void Game::Advance(double seconds, double maxFrameDt) {
     // Each frame's saves land together, once per file, when the next frame begins.
     FileStore& files = *platform_.files;
     files.BeginBatch();
-    platform_.scheduler->RunFor(seconds, maxFrameDt, [manual, target, &files](double dt) {
+    CareerHistory* history = history_.get();
+    platform_.scheduler->RunFor(seconds, maxFrameDt, [manual, target, &files, history](double dt) {
+        // The history looks at what the frame did and saves with it.
+        if (history) history->Tick();
         CommitFrameFiles(files);
         files.BeginBatch();
         if (!manual) return;
@@ -381,6 +387,7 @@ void Game::Advance(double seconds, double maxFrameDt) {
         manual->Set(std::min(next, target));
     });
     if (manual) manual->Set(target);
+    if (history) history->Tick();
     platform_.prefs->Flush();
     CommitFrameFiles(files);
     ReloadIfRequested();

@@ -16,6 +16,7 @@ class LanguageHandler;
 class SoundHandler;
 class LoadingHandler;
 class UnloackCardList;
+class CareerHistory;
 struct SceneSettings;
 
 // How a game begins: through the loader and the start screen (whose start button hands over to the
@@ -45,6 +46,8 @@ class Game {
     SoundHandler& sound() { return *sound_; }
     LoadingHandler& loading() { return *loading_; }
     UnloackCardList& cards() { return *cards_; }
+    // Null when the content could not be read.
+    CareerHistory* history() { return history_.get(); }
 
     // Runs the frame loop for `seconds` of real time in frames of at most maxFrameDt; a manual clock moves
     // along with it.
@@ -97,6 +100,7 @@ class Game {
     std::unique_ptr<UIHandler> ui_;
     std::unique_ptr<GameHandler> gameHandler_;
     std::unique_ptr<UnloackCardList> cards_;
+    std::unique_ptr<CareerHistory> history_;
 };
 
 }  // namespace ringcraft

@@ -362,6 +362,8 @@ void SerializationHandler::DeleteAll() {
     DeletePlayerData();
     DeleteRankData();
     DeleteOpponentBoxerData();
+    // The charts' and news' history belongs to the game that is being wiped.
+    Files().RemoveAll(Ctx().data + "/CareerHistory/");
     Prefs().DeleteAll();
     Prefs().Flush();
 }

@@ -37,6 +37,8 @@ void ChangePoints(std::int32_t id, std::int32_t amount, bool add) {
 
 }  // namespace
 
+bool RankHandler::IsLoaded() { return Loaded() != nullptr; }
+
 RankData& RankHandler::Data() {
     auto& d = Loaded();
     if (!d) {

@@ -13,6 +13,8 @@ class RankHandler {
   public:
     // The one ranking record; loaded (or created and saved) on first read.
     static RankData& Data();
+    // Whether the record is loaded; asking loads nothing.
+    static bool IsLoaded();
     // Stores the record and saves it.
     static void SetData(RankData data);
     // Saves the loaded record as it stands.

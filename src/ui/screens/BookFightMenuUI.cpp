@@ -23,6 +23,7 @@
 #include "ui/screens/MainEventNamePopupUI.h"
 #include "ui/shell/EnumText.h"
 #include "ui/shell/UIHandler.h"
+#include "ui/widgets/HelpTip.h"
 
 namespace ringcraft {
 
@@ -156,8 +157,9 @@ std::vector<Control*> BookFightMenuUI::Controls() {
             for (Control* c : opponentList_.Controls()) out.push_back(c);
             break;
         case BookingPane::Offer:
-            for (Control* c : {&offerPicture, &offerName, &offerRecord, &promoterPicture, &promoterName,
-                               &promoterQuote, &coachComment, &hype, &fightInfo})
+            for (Control* c :
+                 {&offerPicture, &offerName, &offerRecord, &promoterPicture, &promoterName, &promoterQuote,
+                  &coachComment, &hype, &fightInfo, &hypeHelp, &purseHelp, &losingPurseHelp})
                 out.push_back(c);
             for (Control& c : playerStats) out.push_back(&c);
             for (Control& c : opponentStats) out.push_back(&c);
@@ -332,6 +334,10 @@ void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& othe
         FormatComposite(Text("var.fightinfo"),
                         {Booking::TimeText(offer.TimeToHappen() - DateTime::Now()), NumberText(offer.Cost()),
                          NumberText(offer.Purse()), NumberText(offer.LosingPurse())});
+    hypeHelp = HelpControl("bookFight.offer.hype", "help.hype.title", "help.hype");
+    purseHelp = HelpControl("bookFight.offer.purse", "help.purse.title", "help.purse");
+    losingPurseHelp =
+        HelpControl("bookFight.offer.losingPurse", "help.losingpurse.title", "help.losingpurse");
     FillStats(playerStats, "player", yourBoxer);
     FillStats(opponentStats, "opponent", otherBoxer);
 

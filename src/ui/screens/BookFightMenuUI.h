@@ -97,6 +97,8 @@ class BookFightMenuUI : public UI {
     Control coachComment{"bookFight.offer.coach", ControlKind::Text};
     Control hype{"bookFight.offer.hype", ControlKind::Text};
     Control fightInfo{"bookFight.offer.info", ControlKind::Text};
+    // What the hype, the purse and the losing purse are: bookFight.offer.<hype|purse|losingPurse>.help.
+    Control hypeHelp, purseHelp, losingPurseHelp;
     // Power, speed, technique, defence, chin, stamina with equipment:
     // "bookFight.offer.<player|opponent>.<stat>".
     std::vector<Control> playerStats;

@@ -10,11 +10,14 @@
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
 #include "game/Game.h"
+#include "history/CareerHistory.h"
 #include "platform/Log.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/EnumText.h"
 #include "ui/shell/UIHandler.h"
+#include "ui/widgets/Charts.h"
+#include "ui/widgets/HelpTip.h"
 
 namespace ringcraft {
 
@@ -140,6 +143,7 @@ std::vector<Control*> BoxerInfoViewUI::Controls() {
     if (currentPage == kCardPage) {
         if (card)
             for (Control* c : card->Controls()) out.push_back(c);
+        out.push_back(&cardLevelHelp);
         out.push_back(&infoMarker);
     } else if (currentPage == kMainPage) {
         out.push_back(&statsTabButton);
@@ -152,6 +156,7 @@ std::vector<Control*> BoxerInfoViewUI::Controls() {
             for (Control& t : infoTexts) out.push_back(&t);
         }
         out.push_back(&rankLine);
+        out.push_back(&chart);
         switch (fightMenu) {
             case FightMenu::Fight:
                 out.push_back(&fightText);
@@ -214,6 +219,7 @@ void BoxerInfoViewUI::Show(std::int32_t boxerID, bool check) {
         return;
     }
     UI::Show();
+    cardLevelHelp = HelpControl("boxerInfo.card.level", "help.cardlevel.title", "help.cardlevel");
     fightMenuMarker.visible = tutorial;
     if (ui && ui->MainMenuButton) {
         if (tutorial)
@@ -459,6 +465,7 @@ void BoxerInfoViewUI::FillFightArea() {
     const std::string rankText = rank > ranks ? Text("text.unranked") : std::to_string(rank);
     rankLine.text = FormatComposite(
         "{0} - {1} - {2}", {Text("text.rank"), Text("text." + Lower(ToString(b.LevelOfBoxer))), rankText});
+    chart.value = BoxerChart(CareerHistory::Current(), b.ID);
     for (auto& bar : opponentBars) bar->Hide();
     GameHandler* gh = GameHandler::Instance();
     Fight* fight = gh ? gh->GetFight(b.ID) : nullptr;

@@ -95,6 +95,7 @@ class BoxerInfoViewUI : public UI {
     Control tutorialPointer{"boxerInfo.pointer", ControlKind::Image};
     // Card page.
     Control infoMarker{"boxerInfo.infoMarker", ControlKind::Image};
+    Control cardLevelHelp;  // boxerInfo.card.level.help: what the card level multiplies
     // Main page: tabs, pay box, statistics bars, information tab.
     Control statsTabButton{"boxerInfo.tab.stats", ControlKind::Button};
     Control infoTabButton{"boxerInfo.tab.info", ControlKind::Button};
@@ -105,6 +106,8 @@ class BoxerInfoViewUI : public UI {
     std::vector<Control> infoTexts;  // boxerInfo.info.<field>
     // Fight area.
     Control rankLine{"boxerInfo.rank", ControlKind::Text};
+    // Followers and rank over the days, tier changes marked.
+    Control chart{"boxerInfo.chart", ControlKind::Chart};
     Control fightText{"boxerInfo.fight.text", ControlKind::Text};
     Control opponentPicture{"boxerInfo.fight.opponent", ControlKind::Image};
     std::vector<std::unique_ptr<BoxerSkillBoxUI>> opponentBars;  // boxerInfo.fight.stat.<name>

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 
+#include "core/GameHandler.h"
+#include "core/PlayerData.h"
 #include "economy/BankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/UIHandler.h"
+#include "ui/widgets/Charts.h"
 
 namespace ringcraft {
 
@@ -129,6 +132,7 @@ std::vector<Control*> FinanceMenuUI::Controls() {
     out.push_back(&dailyBtn);
     out.push_back(&weeklyBtn);
     out.push_back(&allBtn);
+    out.push_back(&chart);
     return out;
 }
 
@@ -182,6 +186,8 @@ void FinanceMenuUI::ApplyFilter(int filter) {
     dailyBtn.interactable = filter != kDaily;
     weeklyBtn.interactable = filter != kWeekly;
     allBtn.interactable = filter != kAll;
+    const GameHandler* gh = GameHandler::Instance();
+    chart.value = FinanceChart(BankHandler::FilterBankData(), gh ? gh->PlayerData().Cash() : 0);
 }
 
 }  // namespace ringcraft

@@ -74,6 +74,8 @@ class FinanceMenuUI : public UI {
     Control dailyBtn{"finance.daily", ControlKind::Button};
     Control weeklyBtn{"finance.weekly", ControlKind::Button};
     Control allBtn{"finance.all", ControlKind::Button};
+    // Cash and the money in and out per day, from the ledger.
+    Control chart{"finance.chart", ControlKind::Chart};
 
     // The profit of the last filter applied.
     std::int32_t Profit() const { return profit_; }

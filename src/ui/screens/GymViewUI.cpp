@@ -8,6 +8,7 @@
 #include "economy/Gym.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/UIHandler.h"
+#include "ui/widgets/HelpTip.h"
 
 namespace ringcraft {
 
@@ -90,7 +91,8 @@ std::vector<Control*> GymViewUI::Controls() {
     if (firstScreen_) {
         out = {&levelText};
         for (Control& room : rooms) out.push_back(&room);
-        for (Control* c : {&popularitySlider, &popularityText, &UpgradeGymButton, &sponsorsButton})
+        for (Control* c :
+             {&popularitySlider, &popularityText, &popularityHelp, &UpgradeGymButton, &sponsorsButton})
             out.push_back(c);
     } else if (secondScreen_) {
         for (auto& item : sponsorItems) {
@@ -114,6 +116,7 @@ void GymViewUI::Show() {
     const float popularity = (gh ? gh->GymPopularity() : 0.0f) * 100.0f;
     popularitySlider.value = popularity;
     popularityText.text = FormatComposite("{0}%", {static_cast<long long>(std::floor(popularity))});
+    popularityHelp = HelpControl("gym.popularity", "help.gympopularity.title", "help.gympopularity");
 
     roomsLevel = level;
     RefreshRooms();

@@ -53,6 +53,7 @@ class GymViewUI : public UI {
     // Popularity in percent, 20 to 100; shown only.
     Control popularitySlider{"gym.popularity", ControlKind::Slider};
     Control popularityText{"gym.popularity.text", ControlKind::Text};
+    Control popularityHelp;  // gym.popularity.help: what the popularity is made of and what it does
     Control sponsorsButton{"gym.sponsors", ControlKind::Button};
     Control backButton{"gym.back", ControlKind::Button};
     std::vector<Sponsor> allSponsors;

@@ -8,6 +8,7 @@
 #include "core/GameHandler.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/UIHandler.h"
+#include "ui/widgets/HelpTip.h"
 
 namespace ringcraft {
 
@@ -48,8 +49,8 @@ MainEventFullReviwInfoUI::~MainEventFullReviwInfoUI() {
 }
 
 std::vector<Control*> MainEventFullReviwInfoUI::Controls() {
-    return {&nameText,  &expenseText,   &incomeText, &venueText, &netProfitText,
-            &gradeText, &followersText, &levelText,  &levelBar,  &backButton};
+    return {&nameText,  &expenseText,   &incomeText, &venueText, &netProfitText, &gradeText,
+            &gradeHelp, &followersText, &levelText,  &levelHelp, &levelBar,      &backButton};
 }
 
 void MainEventFullReviwInfoUI::SetEvent(const std::string& eventName, int eventId) {
@@ -60,6 +61,8 @@ void MainEventFullReviwInfoUI::SetEvent(const std::string& eventName, int eventI
 void MainEventFullReviwInfoUI::Show() {
     UI::Show();
     backButton.text = Text("button.back");
+    gradeHelp = HelpControl("review.grade", "help.grade.title", "help.grade");
+    levelHelp = HelpControl("review.level", "help.eventlevel.title", "help.eventlevel");
     Clear();
     if (GameHandler* gh = GameHandler::Instance()) SetupReviewPage(gh->PlayerData().PastEvents());
 }

@@ -53,6 +53,7 @@ class MainEventFullReviwInfoUI : public UI {
     Control levelText{"review.level", ControlKind::Text};
     // Fill amount 0 .. 1.
     Control levelBar{"review.levelBar", ControlKind::FillBar};
+    Control gradeHelp, levelHelp;  // review.grade.help, review.level.help
     Control backButton{"review.back", ControlKind::Button};
 
   private:

@@ -7,8 +7,10 @@
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "core/Promoter.h"
+#include "history/CareerHistory.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/UIHandler.h"
+#include "ui/widgets/Charts.h"
 
 namespace ringcraft {
 
@@ -47,6 +49,7 @@ std::vector<Control*> PromoterUI::Controls() {
         out.push_back(&r.value);
         out.push_back(&r.followers);
     }
+    out.push_back(&chart);
     out.push_back(&backButton);
     return out;
 }
@@ -65,6 +68,7 @@ void PromoterUI::Refresh() {
     backButton.text = Text("button.back");
     DeleteAllPromotersList();
     CreatePromoterList();
+    chart.value = PromoterChart(CareerHistory::Current());
 }
 
 std::vector<Promoter> PromoterUI::LeagueOrder() {

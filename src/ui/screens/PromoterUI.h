@@ -47,6 +47,8 @@ class PromoterUI : public UI {
     Picture playerDP{"player.portrait:0"};
     std::vector<PromoterRow> promoterRows;
     Control backButton;  // promoters.back
+    // The player's followers over the days beside the rivals'.
+    Control chart{"promoters.chart", ControlKind::Chart};
 };
 
 }  // namespace ringcraft

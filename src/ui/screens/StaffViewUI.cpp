@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/LanguageHandler.h"
+#include "ui/widgets/HelpTip.h"
 #include "ui/widgets/StaffListUI.h"
 
 namespace ringcraft {
@@ -48,6 +49,7 @@ std::vector<Control*> StaffViewUI::Controls() {
     std::vector<Control*> out{&interested, &notInterested};
     if (interested.visible) {
         for (Control& bar : bars) out.push_back(&bar);
+        for (Control& help : helps) out.push_back(&help);
         for (Control* c : ExtraControls()) out.push_back(c);
     }
     out.push_back(&hireButton);
@@ -73,6 +75,7 @@ void StaffViewUI::SetValues(std::int32_t id) {
 
 void StaffViewUI::FillBars() {
     bars.clear();
+    helps.clear();
     if (!personId_) return;
     const Json values = StaffListUI::Values(type_, *personId_);
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -81,6 +84,8 @@ void StaffViewUI::FillBars() {
         Control bar(prefix_ + ".bar." + it.key(), ControlKind::FillBar,
                     std::to_string(static_cast<long>(std::lround(v))));
         bar.value = FloatToJson(std::clamp(v / kBarMaximum, 0.0f, 1.0f));
+        if (Control help = StaffValueHelp(bar.id, it.key()); !help.id.empty())
+            helps.push_back(std::move(help));
         bars.push_back(std::move(bar));
     }
     FillExtras(values);

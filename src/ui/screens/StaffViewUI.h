@@ -43,6 +43,8 @@ class StaffViewUI : public UI {
     Control notInterested;  // <prefix>.notInterested
     // One fill bar per value, <prefix>.bar.<value name>: text the value, value the fill 0..1.
     std::vector<Control> bars;
+    // What each value does, in numbers: <prefix>.bar.<value name>.help.
+    std::vector<Control> helps;
     Control hireButton;    // <prefix>.hire
     Control cancelButton;  // <prefix>.cancel
 

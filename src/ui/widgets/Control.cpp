@@ -25,6 +25,8 @@ const char* ControlKindName(ControlKind kind) {
             return "list";
         case ControlKind::ListRow:
             return "listrow";
+        case ControlKind::Chart:
+            return "chart";
     }
     return "text";
 }

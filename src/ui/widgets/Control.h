@@ -10,9 +10,10 @@
 
 namespace ringcraft {
 
-enum class ControlKind { Button, Text, Image, Input, Slider, FillBar, Toggle, List, ListRow };
+// A chart carries its series in its value: {"labels": [...], "series": [{"id", "label", "values"}], "marks"}.
+enum class ControlKind { Button, Text, Image, Input, Slider, FillBar, Toggle, List, ListRow, Chart };
 
-// "button", "text", "image", "input", "slider", "fillbar", "toggle", "list", "listrow".
+// "button", "text", "image", "input", "slider", "fillbar", "toggle", "list", "listrow", "chart".
 const char* ControlKindName(ControlKind kind);
 
 // Why an action on a control did not happen; the CLI reports the text as its error.

@@ -1,0 +1,17 @@
+// The explanation behind a figure: a small button beside it ("<figure id>.help") whose press shows a short
+// text saying what the figure is and what it does, in numbers. The text is also in the button's value
+// ({"title", "help"}) so the driver's look reports it.
+#pragma once
+#include <string>
+
+#include "ui/widgets/Control.h"
+
+namespace ringcraft {
+
+// A help button for a figure, its words looked up now in the current language.
+Control HelpControl(const std::string& figureId, const char* titleKey, const char* textKey);
+// The help button for a staff value by its name ("Knowledge", "injuryRecovery", ...); an empty control (no
+// id) for a value without an explanation.
+Control StaffValueHelp(const std::string& figureId, const std::string& valueName);
+
+}  // namespace ringcraft
