@@ -310,7 +310,7 @@ void BM_FrameFightRadio(benchmark::State& state) {
     }
     s.ui().GoToMainMenu();
     s.Settle(15 * 60);
-    auto* fight = dynamic_cast<FightSequenceUI*>(s.ui().FightSequence);
+    auto* fight = dynamic_cast<FightSequenceUI*>(s.ui().Screen("fightSequence"));
     auto radio = [&] {
         return fight && s.Shown("fightSequence") && fight->CurrentSubScreen() == FightSubScreen::FightRadio;
     };

@@ -36,7 +36,7 @@ void HandleShortcuts(UIHandler& ui, ScreenRenderer& renderer) {
     // (the tutorial, a fight that holds the player).
     auto shown = ui.ShownScreens();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        if (*it == ui.CashBox || *it == ui.MainMenuButton) continue;
+        if (*it == ui.Screen("cashBox") || *it == ui.Screen("mainMenuButton")) continue;
         for (Control* c : (*it)->Controls())
             if (c->visible && EndsWithBack(c->id)) {
                 if (c->interactable) renderer.Queue(PressAction(c->id));
@@ -44,7 +44,7 @@ void HandleShortcuts(UIHandler& ui, ScreenRenderer& renderer) {
             }
     }
     // No back button anywhere: the history, except during a fight, which has no way back.
-    if (ui.FightSequence && ui.FightSequence->IsShown()) return;
+    if (ui.Screen("fightSequence") && ui.Screen("fightSequence")->IsShown()) return;
     if (ui.BackActions.size() >= 2) renderer.Queue(PressAction("__goBack"));
 }
 

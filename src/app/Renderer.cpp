@@ -429,15 +429,15 @@ void ScreenRenderer::TopBar(UIHandler& ui) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     RoundFill(dl, ImVec2(0, 0), ImVec2(kCanvasWidth, kTopBarHeight), palette::Panel);
     dl->AddLine(ImVec2(0, kTopBarHeight), ImVec2(kCanvasWidth, kTopBarHeight), palette::Accent, 2.0f);
-    if (ui.MainMenuButton && ui.MainMenuButton->IsShown())
-        for (Control* c : ui.MainMenuButton->Controls()) {
+    if (ui.Screen("mainMenuButton") && ui.Screen("mainMenuButton")->IsShown())
+        for (Control* c : ui.Screen("mainMenuButton")->Controls()) {
             if (!c->visible) continue;
             ImGui::SetCursorScreenPos(ImVec2(kPad, 8));
             Button(*c, ImVec2(120, kTouchTarget));
         }
     // The cash counter: always the same place, top right.
-    if (ui.CashBox && ui.CashBox->IsShown())
-        for (Control* c : ui.CashBox->Controls()) {
+    if (ui.Screen("cashBox") && ui.Screen("cashBox")->IsShown())
+        for (Control* c : ui.Screen("cashBox")->Controls()) {
             if (!c->visible) continue;
             ImVec2 a(kCanvasWidth - 200, 10), b(kCanvasWidth - kPad, kTopBarHeight - 10);
             RoundFill(dl, a, b, palette::Background, 20.0f);
@@ -505,7 +505,8 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
     std::vector<UI*> overlays;
     int drawn = 0;
     auto bar = [&](UI* s) {
-        return s == ui.CashBox || s == ui.MainMenuButton || s == &ui.DialogBox || s->Name() == "dialogBox";
+        return s == ui.Screen("cashBox") || s == ui.Screen("mainMenuButton") || s == &ui.DialogBox ||
+               s->Name() == "dialogBox";
     };
     // The inventories are overlays over the screen that opened them, and screens of their own when opened
     // from the menus.
@@ -529,7 +530,7 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
         ImGui::Dummy(ImVec2(0, 260));
         RichText("<color=#F2B233FF>RINGCRAFT</color>", palette::Text, kCanvasWidth - 36, 2.2f);
         ImGui::Dummy(ImVec2(0, 40));
-        if (ui.MainMenu &&
+        if (ui.Screen("mainMenu") &&
             GameButton("title.play", UiText("desktop.play", "Play"), ImVec2(0, 64), true, true))
             Queue(PressAction("__mainMenu"));
     }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <utility>
 
 #include "app/Pictures.h"
 #include "app/Widgets.h"
@@ -337,61 +339,70 @@ void WideButtons(ScreenRenderer& r, const std::vector<Control*>& buttons, bool a
 
 }  // namespace layout
 
+namespace {
+
+using ScreenDraw = void (*)(ScreenRenderer&, UI&);
+
+void PersonList(ScreenRenderer& r, UI& s) { DrawPersonList(r, s, s.Name()); }
+void EventList(ScreenRenderer& r, UI& s) {
+    // Inside the fight-info screen the list is drawn by that screen, under its title and button.
+    UIHandler* ui = UIHandler::Instance();
+    UI* info = ui ? ui->Screen("fightInfo") : nullptr;
+    if (!(info && info->IsShown())) DrawEventList(r, s);
+}
+void EventInfo(ScreenRenderer& r, UI& s) { DrawEventPage(r, s, "eventInfo"); }
+void PastEvent(ScreenRenderer& r, UI& s) { DrawEventPage(r, s, "pastEvent"); }
+
+// The screens with a layout of their own, by screen id; every other screen gets the generic one.
+constexpr std::pair<std::string_view, ScreenDraw> kDedicated[] = {
+    {"boxers", PersonList},
+    {"coaches", PersonList},
+    {"physios", PersonList},
+    {"matchMakers", PersonList},
+    {"prManagers", PersonList},
+    {"staff", DrawStaffScreen},
+    {"boxerInfo", DrawBoxerInfo},
+    {"boxerView", DrawPersonView},
+    {"coachInfo", DrawPersonView},
+    {"coachView", DrawPersonView},
+    {"physioView", DrawPersonView},
+    {"matchMakerView", DrawPersonView},
+    {"prManagerView", DrawPersonView},
+    {"boxerInventory", DrawInventory},
+    {"coachInventory", DrawInventory},
+    {"fightInfo", DrawFightInfo},
+    {"fights", DrawFightInfo},
+    {"events", EventList},
+    {"eventInfo", EventInfo},
+    {"pastEvent", PastEvent},
+    {"undercards", DrawUndercards},
+    {"pastUndercards", DrawUndercards},
+    {"eventHistory", DrawEventHistory},
+    {"fightHistory", DrawFightHistory},
+    {"mainEventReview", DrawReview},
+    {"store", DrawStore},
+    {"addEquipment", DrawAddEquipment},
+    {"gymView", DrawGym},
+    {"objectives", DrawObjectives},
+    {"promoters", DrawPromoters},
+    {"boxerLevel", DrawBoxerLevel},
+    {"bank", DrawBank},
+    {"financeMenu", DrawFinances},
+    {"houseAd", DrawHouseAd},
+    {"settings", DrawSettings},
+};
+
+}  // namespace
+
 bool DrawDedicatedScreen(ScreenRenderer& r, UI& screen) {
-    const std::string n = screen.Name();
-    if (n == "boxers" || n == "coaches" || n == "physios" || n == "matchMakers" || n == "prManagers")
-        DrawPersonList(r, screen, n);
-    else if (n == "staff")
-        DrawStaffScreen(r, screen);
-    else if (n == "boxerInfo")
-        DrawBoxerInfo(r, screen);
-    else if (n == "boxerView" || n == "coachInfo" || n == "coachView" || n == "physioView" ||
-             n == "matchMakerView" || n == "prManagerView")
-        DrawPersonView(r, screen);
-    else if (n == "boxerInventory" || n == "coachInventory")
-        DrawInventory(r, screen);
-    else if (n == "fightInfo" || n == "fights")
-        DrawFightInfo(r, screen);
-    else if (n == "events") {
-        // Inside the fight-info screen the list is drawn by that screen, under its title and button.
-        UIHandler* ui = UIHandler::Instance();
-        if (!(ui && ui->FightInfoView && ui->FightInfoView->IsShown())) DrawEventList(r, screen);
-    } else if (n == "eventInfo")
-        DrawEventPage(r, screen, "eventInfo");
-    else if (n == "pastEvent")
-        DrawEventPage(r, screen, "pastEvent");
-    else if (n == "undercards" || n == "pastUndercards")
-        DrawUndercards(r, screen);
-    else if (n == "eventHistory")
-        DrawEventHistory(r, screen);
-    else if (n == "fightHistory")
-        DrawFightHistory(r, screen);
-    else if (n == "mainEventReview")
-        DrawReview(r, screen);
-    else if (n == "store")
-        DrawStore(r, screen);
-    else if (n == "addEquipment")
-        DrawAddEquipment(r, screen);
-    else if (n == "gymView")
-        DrawGym(r, screen);
-    else if (n == "objectives")
-        DrawObjectives(r, screen);
-    else if (n == "promoters")
-        DrawPromoters(r, screen);
-    else if (n == "boxerLevel")
-        DrawBoxerLevel(r, screen);
-    else if (n == "bank")
-        DrawBank(r, screen);
-    else if (n == "financeMenu")
-        DrawFinances(r, screen);
-    else if (n == "houseAd")
-        DrawHouseAd(r, screen);
-    else if (n == "settings")
-        DrawSettings(r, screen);
-    else
-        return false;
-    layout::HelpChips(r);
-    return true;
+    const std::string id = screen.Name();
+    for (const auto& [name, draw] : kDedicated)
+        if (name == id) {
+            draw(r, screen);
+            layout::HelpChips(r);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace ringcraft

@@ -137,11 +137,11 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     UIHandler& ui = game.ui();
     PlayerData& player = GameHandler::Instance()->PlayerData();
     // The screens other parts of the game open while they are being built: each one when it exists.
-    if (ui.StartView) {
+    if (ui.Screen("startScreen")) {
         ui.OpenStartScreen();
         t.Shot("startScreen");
     }
-    if (ui.SettingsMenu) {
+    if (ui.Screen("settings")) {
         ui.OpenSettingsMenu();
         t.Shot("settings");
         // Every sub-screen, each closed by its own back button.
@@ -170,7 +170,7 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
         t.Shot("tutorialHand");
         hand->Hide();
     }
-    if (ui.BoxerInfoView && !mine.empty()) {
+    if (ui.Screen("boxerInfo") && !mine.empty()) {
         ui.OpenBoxerInfoView(mine[0]);
         t.Shot("boxerInfo");
         if (t.PressIfThere("boxerInfo.page.1")) {
@@ -185,19 +185,19 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
         if (t.PressIfThere("boxerInfo.page.2")) t.Shot("boxerInfo-equipment");
         ui.HideEverything();
     }
-    if (ui.BankScreen) {
+    if (ui.Screen("bank")) {
         ui.OpenBankScreen();
         t.Shot("bank");
     }
-    if (ui.FinanceMenu) {
+    if (ui.Screen("financeMenu")) {
         ui.OpenFinanceMenu();
         t.Shot("financeMenu");
     }
-    if (ui.FightHistory) {
+    if (ui.Screen("fightHistory")) {
         ui.OpenFightHistory();
         t.Shot("fightHistory");
     }
-    if (ui.CoachInfoView) {
+    if (ui.Screen("coachInfo")) {
         // The player's own coach when there is one, else the first authored one.
         std::int32_t coach = -1;
         if (!player.OwnedCoaches().empty())
@@ -223,7 +223,7 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     }
     ui.OpenBoxersMenu();
     t.Shot("boxers");
-    if (auto* view = dynamic_cast<BoxerViewUI*>(ui.BoxerView); view && !mine.empty()) {
+    if (auto* view = dynamic_cast<BoxerViewUI*>(ui.Screen("boxerView")); view && !mine.empty()) {
         // The signing card, as the list shows it for a boxer.
         if (const Boxer* b = GameData::Instance()->GetBoxer(mine[0], true)) {
             view->SetValues(*b);
@@ -279,14 +279,14 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     t.Shot("store");
     ui.OpenGym();
     t.Shot("gymView");
-    if (ui.GymView) {
+    if (ui.Screen("gymView")) {
         // A gym three levels up, seen the moment its newest room switches on.
         const std::int32_t level = player.GymLevel();
         player.SetGymLevel(std::min(level + 3, GymRoomHandler::kTopLevel));
-        ui.GymView->SetGymLevel(player.GymLevel());
+        ui.Screen("gymView")->SetGymLevel(player.GymLevel());
         t.Shot("gymView-upgraded");
         player.SetGymLevel(level);
-        ui.GymView->SetGymLevel(level);
+        ui.Screen("gymView")->SetGymLevel(level);
     }
     if (t.PressIfThere("gym.sponsors")) {
         t.Shot("gymView-sponsors");
@@ -298,7 +298,7 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     t.Shot("packList");
     if (!player.Boxers().empty()) {
         const Boxer& boxer = player.Boxers().front();
-        if (ui.BoxerLevelView) ui.BoxerLevelView->SetBoxer(&boxer, false);
+        if (ui.Screen("boxerLevel")) ui.Screen("boxerLevel")->SetBoxer(&boxer, false);
         ui.OpenBoxerLevelScreen();
         t.Shot("boxerLevel");
         ui.GoToMainMenu();

@@ -31,49 +31,15 @@
 #include "shell/LanguageHandler.h"
 #include "shell/Shell.h"
 #include "shell/SoundHandler.h"
-#include "ui/screens/AddEquipmentUI.h"
-#include "ui/screens/BankScreenUI.h"
-#include "ui/screens/BookFightMenuUI.h"
-#include "ui/screens/BoxerInfoViewUI.h"
-#include "ui/screens/BoxerInventoryUI.h"
-#include "ui/screens/BoxerLevelViewUI.h"
-#include "ui/screens/BoxerListUI.h"
-#include "ui/screens/BoxerViewUI.h"
-#include "ui/screens/CoachInfoViewUI.h"
-#include "ui/screens/CoachViewUI.h"
-#include "ui/screens/FightHistoryUI.h"
-#include "ui/screens/FightInfoViewUI.h"
 #include "ui/screens/FightSequenceUI.h"
-#include "ui/screens/FinanceMenuUI.h"
-#include "ui/screens/GymViewUI.h"
-#include "ui/screens/HouseAdUI.h"
 #include "ui/screens/LoadNextScene.h"
-#include "ui/screens/MainEventFullReviwInfoUI.h"
-#include "ui/screens/MainEventHistoryUI.h"
-#include "ui/screens/MainEventListUI.h"
-#include "ui/screens/MainEventNamePopupUI.h"
-#include "ui/screens/MainMenuUI.h"
-#include "ui/screens/MatchMakerViewUI.h"
-#include "ui/screens/ObjectivesUI.h"
-#include "ui/screens/PackListUI.h"
-#include "ui/screens/PhysioViewUI.h"
-#include "ui/screens/PrManagerViewUI.h"
-#include "ui/screens/PromoterUI.h"
-#include "ui/screens/RankingsMenuUI.h"
-#include "ui/screens/SettingsUI.h"
-#include "ui/screens/StaffScreenUI.h"
-#include "ui/screens/StartScreenUI.h"
-#include "ui/screens/StoreUI.h"
-#include "ui/screens/UnderCardEventInfoViewUI.h"
-#include "ui/screens/UnderCardPastEventInfoViewUI.h"
 #include "ui/shell/AdHandler.h"
 #include "ui/shell/LoadingHandler.h"
 #include "ui/shell/RateusManagementScript.h"
+#include "ui/shell/ScreenRegistry.h"
 #include "ui/shell/TutorialHandler.h"
 #include "ui/shell/UIHandler.h"
 #include "ui/widgets/CashBoxUI.h"
-#include "ui/widgets/MainMenuButtonUI.h"
-#include "ui/widgets/TutorialIndicatorUI.h"
 
 namespace ringcraft {
 
@@ -225,8 +191,8 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     ok_ = true;
 }
 
-// Every further controller and screen, in start-up order: one line each, `Keep(std::make_unique<X>(...))`,
-// after the ones it needs. Screens register with the UI handler in their constructors.
+// Every further controller, in start-up order: one line each, `Keep(std::make_unique<X>(...))`, after the
+// ones it needs; then every screen of the screen table, which register with the UI handler as they are made.
 void Game::BuildParts() {
     // -- controllers --
     Keep(std::make_unique<FireBaseHandler>(&platform_, &scheduler()));
@@ -246,50 +212,8 @@ void Game::BuildParts() {
     Keep(std::make_unique<GymRoomHandler>(*scene_));
     Keep(std::make_unique<AdHandler>());
     Keep(std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds));
-    // -- screens --
-    Keep(std::make_unique<FinanceMenuUI>());
-    Keep(std::make_unique<BankScreenUI>());
-    Keep(std::make_unique<SettingsUI>(scheduler()));
-    Keep(std::make_unique<HouseAdUI>(scheduler()));
-    Keep(std::make_unique<LoadNextScene>(scheduler()));
-    Keep(std::make_unique<StartScreenUI>(scheduler()));
-    Keep(std::make_unique<TutorialIndicatorUI>());
-    Keep(std::make_unique<CoachViewUI>());
-    Keep(std::make_unique<PhysioViewUI>());
-    Keep(std::make_unique<MatchMakerViewUI>());
-    Keep(std::make_unique<PrManagerViewUI>());
-    Keep(std::make_unique<CoachInfoViewUI>());
-    Keep(std::make_unique<BoxerViewUI>());
-    Keep(std::make_unique<BoxerInventoryUI>(true, false));
-    Keep(std::make_unique<BoxerInventoryUI>(false, false));
-    Keep(std::make_unique<FightHistoryUI>());
-    Keep(std::make_unique<BoxerInfoViewUI>(scheduler()));
-    Keep(std::make_unique<BoxerLevelViewUI>());
-    Keep(std::make_unique<PromoterUI>());
-    Keep(std::make_unique<BoxerListUI>(PersonType::BOXER));
-    Keep(std::make_unique<BoxerListUI>(PersonType::COACH));
-    Keep(std::make_unique<BoxerListUI>(PersonType::PHYSIO));
-    Keep(std::make_unique<BoxerListUI>(PersonType::MATCHMAKER));
-    Keep(std::make_unique<BoxerListUI>(PersonType::PRMANAGER));
-    Keep(std::make_unique<StaffScreenUI>(scheduler()));
-    Keep(std::make_unique<RankingsMenuUI>());
-    Keep(std::make_unique<PackListUI>(scheduler()));
-    Keep(std::make_unique<ObjectivesUI>());
-    Keep(std::make_unique<BookFightMenuUI>());
-    Keep(std::make_unique<MainEventNamePopupUI>());
-    Keep(std::make_unique<MainEventListUI>(scheduler()));
-    Keep(std::make_unique<FightInfoViewUI>());
-    Keep(std::make_unique<MainEventHistoryUI>());
-    Keep(std::make_unique<UndercardPastEventResultViewUI>());
-    Keep(std::make_unique<UnderCardEventInfoViewUI>(scheduler()));
-    Keep(std::make_unique<MainEventFullReviwInfoUI>());
-    Keep(std::make_unique<GymViewUI>());
-    Keep(std::make_unique<StoreUI>());
-    Keep(std::make_unique<AddEquipmentUI>());
-    Keep(std::make_unique<NavigationCashBoxUI>());
-    Keep(std::make_unique<MainMenuButtonUI>());
-    Keep(std::make_unique<MainMenuUI>(&scheduler()));
-    Keep(std::make_unique<FightSequenceUI>(*platform_.scheduler));
+    // -- screens, as the screen table lists them --
+    for (const ScreenDescription& screen : ScreenTable()) Keep(screen.build(*this));
 }
 
 // Hooks between parts that do not know each other.
@@ -313,7 +237,7 @@ void Game::WireParts() {
         fs->hooks.setCashBoxAndMenuVisible = [](bool shown) {
             UIHandler* ui = UIHandler::Instance();
             if (!ui) return;
-            for (UI* s : {ui->CashBox, ui->MainMenuButton})
+            for (UI* s : {ui->Screen("cashBox"), ui->Screen("mainMenuButton")})
                 if (s) shown ? s->Show() : s->Hide();
         };
     }

@@ -58,7 +58,7 @@ class GameClockTest : public testing::PlayerFixture {
         engine().FinishFight();
     }
     UnderCardEventInfoViewUI& EventPage() {
-        return *dynamic_cast<UnderCardEventInfoViewUI*>(ui().UnderCardEventInfoView);
+        return *dynamic_cast<UnderCardEventInfoViewUI*>(ui().Screen("eventInfo"));
     }
     std::vector<std::int32_t> ActiveObjectiveIds() {
         std::vector<std::int32_t> ids;
@@ -95,7 +95,7 @@ TEST_F(GameClockTest, AnEventIsAnnouncedOnceAndItsFightsRunUndercardFirst) {
     EXPECT_TRUE(EventPage().IsShown());
     EXPECT_EQ(EventPage().tempEventId, eventId);
     EXPECT_FALSE(EventPage().BackButton().interactable);
-    EXPECT_FALSE(ui().MainMenuButton->IsShown());
+    EXPECT_FALSE(ui().Screen("mainMenuButton")->IsShown());
     EXPECT_EQ(CellMessages(), 1);
 
     // The waiting message holds the fight back.
@@ -143,14 +143,14 @@ TEST_F(GameClockTest, AfterTheMainFightTheReviewsBackEndsTheFight) {
     ASSERT_TRUE(engine().CurrentlyFighting);
 
     FightToTheEnd();
-    auto* review = dynamic_cast<MainEventFullReviwInfoUI*>(ui().MainEventReview);
+    auto* review = dynamic_cast<MainEventFullReviwInfoUI*>(ui().Screen("mainEventReview"));
     ASSERT_NE(review, nullptr);
     EXPECT_TRUE(review->IsShown());
     EXPECT_EQ(review->tempEventName, "Night");
     EXPECT_TRUE(engine().CurrentlyFighting);
     review->backButton.Press();
     EXPECT_FALSE(engine().CurrentlyFighting);
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
 }
 
 TEST_F(GameClockTest, TwoSingleFightsDueTogetherRunOneAfterTheOther) {
@@ -168,7 +168,7 @@ TEST_F(GameClockTest, TwoSingleFightsDueTogetherRunOneAfterTheOther) {
     game().Advance(15 * 60 + 3);
     ASSERT_EQ(DialogCount(), 1u);
     EXPECT_EQ(TopText(), Versus(p1, rivals[0]));
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
     Top().ContinueButton.Press();
     ASSERT_TRUE(engine().CurrentlyFighting);
     EXPECT_EQ(engine().CurFight()->BoxerOneID, p1.ID);
@@ -178,7 +178,7 @@ TEST_F(GameClockTest, TwoSingleFightsDueTogetherRunOneAfterTheOther) {
 
     FightToTheEnd();
     EXPECT_FALSE(engine().CurrentlyFighting);
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
     game().Advance(3);
     ASSERT_EQ(DialogCount(), 1u);
     EXPECT_EQ(TopText(), Versus(p2, rivals[1]));
@@ -309,8 +309,8 @@ TEST_F(GameClockTest, TheGymSceneEndsOnTheMainMenuOnceTheTutorialIsDone) {
         GymRoomHandler::Instance()->Open();
         gameClock().GymLoaded();
         EXPECT_FALSE(GymRoomHandler::Instance()->IsOpen());
-        EXPECT_FALSE(ui().GymView->IsShown());
-        EXPECT_EQ(ui().MainMenu->IsShown(), step == 13) << step;
+        EXPECT_FALSE(ui().Screen("gymView")->IsShown());
+        EXPECT_EQ(ui().Screen("mainMenu")->IsShown(), step == 13) << step;
     }
 }
 

@@ -29,7 +29,7 @@ class GymTest : public TestGame {
     }
     PlayerData& pd() { return GameHandler::Instance()->PlayerData(); }
     GymRoomHandler& gym() { return *GymRoomHandler::Instance(); }
-    GymViewUI& view() { return *static_cast<GymViewUI*>(UIHandler::Instance()->GymView); }
+    GymViewUI& view() { return *static_cast<GymViewUI*>(UIHandler::Instance()->Screen("gymView")); }
     DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
     std::string TopMessage() { return dialogs().Top() ? dialogs().Top()->Message.text : std::string(); }
     void SetPastFights(std::size_t n) { pd().SetPastFights(std::vector<Fight>(n)); }
@@ -176,8 +176,8 @@ TEST_F(GymTest, ScreenShowsPopularitySponsorsAndSwitchesScreens) {
     EXPECT_EQ(view().sponsorItems[1].firstChildRotation, 180.0f);
     EXPECT_TRUE(view().FirstScreenShown());
 
-    UI* cash = UIHandler::Instance()->CashBox;
-    UI* menu = UIHandler::Instance()->MainMenuButton;
+    UI* cash = UIHandler::Instance()->Screen("cashBox");
+    UI* menu = UIHandler::Instance()->Screen("mainMenuButton");
     ASSERT_NE(cash, nullptr);
     ASSERT_NE(menu, nullptr);
     view().sponsorsButton.Press();

@@ -25,7 +25,7 @@ class PackSystemTest : public PlayerFixture {
     }
     PackSystemManager& packs() { return *PackSystemManager::Instance(); }
     PackSystemData& authored() { return *PackSystemData::Instance(); }
-    PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->PackListView); }
+    PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList")); }
     PackRevealUI& reveal() { return shop().reveal; }
     DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
     std::string PackFile() { return SerializationHandler::PackDataLocation() + "PackData.json"; }

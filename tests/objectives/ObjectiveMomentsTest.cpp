@@ -98,7 +98,7 @@ class ObjectiveMomentsTest : public FightFixture, public ::testing::WithParamInt
     void BuyPack(std::int32_t n) {
         Fund(1'000'000);
         UIHandler::Instance()->OpenPackScreen();
-        PackListUI& shop = *static_cast<PackListUI*>(UIHandler::Instance()->PackListView);
+        PackListUI& shop = *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList"));
         ASSERT_EQ(shop.allPackButtons[static_cast<std::size_t>(n - 1)].Press(), ControlResult::Done);
         ASSERT_EQ(shop.confirmOpen.Press(), ControlResult::Done);
         game().Advance(10);

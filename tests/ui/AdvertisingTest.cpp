@@ -90,7 +90,7 @@ TEST_F(AdvertisingTest, OfflineOffersAndFailuresSayNoInternet) {
     dialogs().HideDialog();
 
     // Nothing is said over the start screen.
-    UI* start = game().ui().StartView;
+    UI* start = game().ui().Screen("startScreen");
     ASSERT_NE(start, nullptr);
     start->Show();
     ad().AdFailedToLoad();

@@ -122,7 +122,7 @@ TEST_F(BookFightMenuUITest, SingleFightFromBoxerSelectToTheUpcomingFights) {
     ASSERT_NE(Top(), nullptr);
     EXPECT_EQ(Top()->Message.text, FormatComposite(Text("popup.fightconfirmed"), {"Nick32", "Nick4"}));
     EXPECT_EQ(game().sound().Channels().count("BookFight"), 1u);
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
     EXPECT_FALSE(desk().IsShown());
 }
 
@@ -225,7 +225,7 @@ TEST_F(BookFightMenuUITest, EmptyListTellsThePlayerAndStepsBack) {
     ASSERT_NE(Top(), nullptr);
     EXPECT_EQ(Top()->Message.text, Text("popup.opponentbooked"));
     EXPECT_FALSE(desk().IsShown());
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
 }
 
 TEST_F(BookFightMenuUITest, OfferReopenedFromTheHistoryAfterBookingTakesNoMoney) {
@@ -233,7 +233,7 @@ TEST_F(BookFightMenuUITest, OfferReopenedFromTheHistoryAfterBookingTakesNoMoney)
     OpenOffer(false);
     Press("bookFight.offer");
     Continue();
-    ASSERT_TRUE(ui().MainMenu->IsShown());
+    ASSERT_TRUE(ui().Screen("mainMenu")->IsShown());
     const std::int32_t cash = Cash();
     ui().GoBack();  // the history's entry below the main menu reopens this offer
     ASSERT_TRUE(desk().IsShown());

@@ -81,8 +81,8 @@ TEST(BoxerInfoTimeTextTest, FightAndInjuryTimesLeft) {
 class BoxerInfoViewTest : public PlayerFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
-    BoxerInfoViewUI& view() { return *static_cast<BoxerInfoViewUI*>(ui().BoxerInfoView); }
-    AddEquipmentUI& fitting() { return *static_cast<AddEquipmentUI*>(ui().AddEquipment); }
+    BoxerInfoViewUI& view() { return *static_cast<BoxerInfoViewUI*>(ui().Screen("boxerInfo")); }
+    AddEquipmentUI& fitting() { return *static_cast<AddEquipmentUI*>(ui().Screen("addEquipment")); }
     std::string Text(const std::string& key) { return LanguageHandler::Instance()->GetText(key); }
     std::string TopMessage() {
         return ui().DialogBox.Top() ? ui().DialogBox.Top()->Message.text : std::string();
@@ -160,7 +160,7 @@ TEST_F(BoxerInfoViewTest, CardPageThenMainPageWithPayStatisticsAndDetails) {
     ASSERT_TRUE(view().IsShown());
     EXPECT_EQ(view().currentPage, BoxerInfoViewUI::kCardPage);
     EXPECT_FLOAT_EQ(view().cardBackgroundScale, 0.84f);
-    EXPECT_TRUE(ui().MainMenuButton->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenuButton")->IsShown());
 
     // The card: statistics, names, the opaque colour of its level, the style icon of the boxer card.
     ASSERT_NE(view().card, nullptr);
@@ -283,7 +283,7 @@ TEST_F(BoxerInfoViewTest, FireAsksFirstAndIsRefusedDuringTheTutorial) {
     ASSERT_EQ(Press("dialog.continue"), ControlResult::Done);
     EXPECT_FALSE(gh().OwnsBoxer(id));
     EXPECT_EQ(ui().DialogBox.Top(), nullptr);
-    EXPECT_TRUE(ui().BoxerList->IsShown());
+    EXPECT_TRUE(ui().Screen("boxers")->IsShown());
     EXPECT_FALSE(view().IsShown());
 }
 
@@ -366,19 +366,20 @@ TEST_F(BoxerInfoViewTest, AddFightOpensTheTierScreenWithTheTiersTheBoxerHasEarne
         ui().OpenBoxerInfoView(id);
         ASSERT_EQ(Press("boxerInfo.page.1"), ControlResult::Done);
         ASSERT_EQ(Press("boxerInfo.addFight"), ControlResult::Done);
-        ASSERT_TRUE(ui().BoxerLevelView->IsShown());
+        ASSERT_TRUE(ui().Screen("boxerLevel")->IsShown());
         EXPECT_FALSE(view().IsShown());
         for (const char* tier : {"World", "Continental", "National", "Domestic"}) {
             const bool open = std::find(c.open.begin(), c.open.end(), tier) != c.open.end();
-            EXPECT_EQ(ui().BoxerLevelView->FindControl(std::string("boxerLevel.tier.") + tier)->interactable,
-                      open)
+            EXPECT_EQ(
+                ui().Screen("boxerLevel")->FindControl(std::string("boxerLevel.tier.") + tier)->interactable,
+                open)
                 << tier;
         }
         // Back from the tier screen: the main page again, the tier screen hidden.
         ui().GoBack();
         EXPECT_TRUE(view().IsShown());
         EXPECT_EQ(view().currentPage, BoxerInfoViewUI::kMainPage);
-        EXPECT_FALSE(ui().BoxerLevelView->IsShown());
+        EXPECT_FALSE(ui().Screen("boxerLevel")->IsShown());
     }
 }
 
@@ -390,10 +391,10 @@ TEST_F(BoxerInfoViewTest, NoEventLeftForAMainEventAsksToWaitOrBuy) {
     ASSERT_EQ(Press("boxerInfo.page.1"), ControlResult::Done);
     ASSERT_EQ(Press("boxerInfo.addFight"), ControlResult::Done);
     EXPECT_EQ(TopMessage(), Text("text.wait"));
-    EXPECT_FALSE(ui().BoxerLevelView->IsShown());
+    EXPECT_FALSE(ui().Screen("boxerLevel")->IsShown());
     ASSERT_EQ(Press("dialog.continue"), ControlResult::Done);  // wait: to the main menu
     EXPECT_EQ(ui().DialogBox.Top(), nullptr);
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
     UIHandler::_isMainEvent = false;
 }
 
@@ -402,10 +403,10 @@ TEST_F(BoxerInfoViewTest, EventHistoryComesBackToTheInformationTab) {
     ui().OpenBoxerInfoView(id);
     ASSERT_EQ(Press("boxerInfo.page.1"), ControlResult::Done);
     ASSERT_EQ(Press("boxerInfo.eventHistory"), ControlResult::Done);
-    ASSERT_TRUE(ui().MainEventHistory->IsShown());
+    ASSERT_TRUE(ui().Screen("eventHistory")->IsShown());
     EXPECT_FALSE(view().IsShown());
     ui().GoBack();
-    EXPECT_FALSE(ui().MainEventHistory->IsShown());
+    EXPECT_FALSE(ui().Screen("eventHistory")->IsShown());
     EXPECT_TRUE(view().IsShown());
     EXPECT_EQ(view().currentPage, BoxerInfoViewUI::kMainPage);
     EXPECT_FALSE(view().statsTabShown);
@@ -438,7 +439,7 @@ TEST_F(BoxerInfoViewTest, BackLeavesInOnePressFromAnyPage) {
                 ASSERT_EQ(Press("boxerInfo.page.back"), ControlResult::Done);
             EXPECT_FALSE(view().IsShown());
             EXPECT_FALSE(fitting().IsShown());
-            EXPECT_TRUE(ui().BoxerInventory->IsShown());
+            EXPECT_TRUE(ui().Screen("boxerInventory")->IsShown());
             EXPECT_EQ(ui().BackActions.size(), depth);
         }
     }
@@ -458,7 +459,7 @@ TEST_F(BoxerInfoViewTest, FromTheFittingBackComesToTheMainPageThenLeaves) {
     EXPECT_FALSE(fitting().IsShown());
     ui().GoBack();
     EXPECT_FALSE(view().IsShown());
-    EXPECT_TRUE(ui().BoxerInventory->IsShown());
+    EXPECT_TRUE(ui().Screen("boxerInventory")->IsShown());
 }
 
 }  // namespace

@@ -112,8 +112,8 @@ TEST_F(BoxerInventoryUITest, BoxesLeadToThePersonAndSigningAddsToTheShownMainInv
 
     ASSERT_EQ(main->boxes[1].row.Press(), ControlResult::Done);
     EXPECT_FALSE(main->IsShown());
-    ASSERT_NE(ui().BoxerInfoView, nullptr);
-    EXPECT_TRUE(ui().BoxerInfoView->IsShown());
+    ASSERT_NE(ui().Screen("boxerInfo"), nullptr);
+    EXPECT_TRUE(ui().Screen("boxerInfo")->IsShown());
 
     const Coach coach = GameData::Instance()->AllCoaches().at(1);
     pd().SetOwnedCoaches({coach.ID});
@@ -121,7 +121,7 @@ TEST_F(BoxerInventoryUITest, BoxesLeadToThePersonAndSigningAddsToTheShownMainInv
     coaches.Show();
     ASSERT_EQ(coaches.boxes.size(), 1u);
     ASSERT_EQ(coaches.boxes[0].row.Press(), ControlResult::Done);
-    auto& page = *static_cast<CoachInfoViewUI*>(ui().CoachInfoView);
+    auto& page = *static_cast<CoachInfoViewUI*>(ui().Screen("coachInfo"));
     EXPECT_TRUE(page.IsShown());
     EXPECT_EQ(page.coachId(), coach.ID);
 }

@@ -14,7 +14,9 @@ namespace {
 
 // Stands in for a screen the event screens open, and remembers what it was handed.
 struct FakeScreen : UI {
-    std::string Name() const override { return "fake"; }
+    explicit FakeScreen(std::string id_) : id(std::move(id_)) {}
+    std::string Name() const override { return id; }
+    std::string id;
     void SetBooking(const Boxer*, bool isMainEvent_, const std::string& eventName_, int eventId_) override {
         ++bookings;
         isMainEvent = isMainEvent_;
@@ -29,16 +31,16 @@ struct FakeScreen : UI {
     int personId = -1;
 };
 
-// Puts a fake into one of the navigation controller's screen fields for the length of a test.
+// Registers a fake under the id of one of the navigation controller's screens for the length of a test;
+// the real one comes back when it goes.
 class FakeIn {
   public:
-    explicit FakeIn(UI*& field) : field_(field), old_(field) { field_ = &fake; }
-    ~FakeIn() { field_ = old_; }
+    FakeIn(UIHandler& ui, const std::string& id) : fake(id), ui_(ui) { ui_.RegisterScreen(&fake); }
+    ~FakeIn() { ui_.UnregisterScreen(&fake); }
     FakeScreen fake;
 
   private:
-    UI*& field_;
-    UI* old_;
+    UIHandler& ui_;
 };
 
 class EventScreensTest : public PlayerFixture {
@@ -46,7 +48,7 @@ class EventScreensTest : public PlayerFixture {
     UIHandler& ui() { return *UIHandler::Instance(); }
     MainEventListUI& list() { return *MainEventListUI::Instance(); }
     UnderCardEventInfoViewUI& page() {
-        return *static_cast<UnderCardEventInfoViewUI*>(ui().UnderCardEventInfoView);
+        return *static_cast<UnderCardEventInfoViewUI*>(ui().Screen("eventInfo"));
     }
     DialogPopup* TopDialog() { return ui().DialogBox.Top(); }
 
@@ -182,7 +184,7 @@ TEST_F(EventScreensTest, TheAddUndercardControlFollowsTheLimitsAndItsTwoSecondCh
     const std::int32_t skipped = Book("Moved Up", 6);
     const std::int32_t open = Book("Open Card", 7);
     Event(skipped).SetIsFightTimeSkiped(true);
-    FakeIn desk(ui().BookFightMenu);
+    FakeIn desk(ui(), "bookFightMenu");
 
     // Five undercards, or a skip, close it whatever the time.
     for (auto [id, name] : {std::pair{full, "Full House"}, std::pair{skipped, "Moved Up"}}) {
@@ -232,7 +234,7 @@ TEST_F(EventScreensTest, TheAddUndercardControlFollowsTheLimitsAndItsTwoSecondCh
 
 TEST_F(EventScreensTest, TheEventPageShowsItsMainFightAndTheUndercardsStillUpcoming) {
     const std::int32_t id = Book("Night One", 0, 3);
-    FakeIn boxerPage(ui().BoxerInfoView);
+    FakeIn boxerPage(ui(), "boxerInfo");
     const UpcomingEvents& event = Event(id);
     const Fight first = event.UndercardsFight()[0];
     pd().UpcomingFights().erase(std::find(pd().UpcomingFights().begin(), pd().UpcomingFights().end(), first));

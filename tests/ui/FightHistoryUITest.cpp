@@ -15,7 +15,7 @@ namespace {
 class FightHistoryUITest : public PlayerFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
-    FightHistoryUI& screen() { return *static_cast<FightHistoryUI*>(ui().FightHistory); }
+    FightHistoryUI& screen() { return *static_cast<FightHistoryUI*>(ui().Screen("fightHistory")); }
     Boxer& Owned(std::int32_t id) {
         for (Boxer& b : gh().AllOwnedBoxers())
             if (b.ID == id) return b;

@@ -16,7 +16,9 @@ namespace {
 
 // Stands in for a screen the lists open, and remembers the boxer it was handed.
 struct FakeScreen : UI {
-    std::string Name() const override { return "fake"; }
+    explicit FakeScreen(std::string id_) : id(std::move(id_)) {}
+    std::string Name() const override { return id; }
+    std::string id;
     void SetPersonId(int id, bool) override { personId = id; }
     void SetEvent(const std::string& name, int id) override {
         eventName = name;
@@ -27,15 +29,15 @@ struct FakeScreen : UI {
     int eventId = 0;
 };
 
+// Registered under the id of the screen it replaces, which comes back when it goes.
 class FakeIn {
   public:
-    explicit FakeIn(UI*& field) : field_(field), old_(field) { field_ = &fake; }
-    ~FakeIn() { field_ = old_; }
+    FakeIn(UIHandler& ui, const std::string& id) : fake(id), ui_(ui) { ui_.RegisterScreen(&fake); }
+    ~FakeIn() { ui_.UnregisterScreen(&fake); }
     FakeScreen fake;
 
   private:
-    UI*& field_;
-    UI* old_;
+    UIHandler& ui_;
 };
 
 TEST(FightSpanTextTest, DaysThenHoursOrMinutesWithPlurals) {
@@ -69,7 +71,7 @@ TEST(FightSpanTextTest, KnockOutsReadWithASpaceBeforeKO) {
 class FightInfoTest : public PlayerFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
-    FightInfoViewUI& screen() { return *static_cast<FightInfoViewUI*>(ui().FightInfoView); }
+    FightInfoViewUI& screen() { return *static_cast<FightInfoViewUI*>(ui().Screen("fightInfo")); }
     MainEventListUI& events() { return *MainEventListUI::Instance(); }
     Preferences& prefs() { return game().prefs(); }
 
@@ -109,7 +111,7 @@ TEST_F(FightInfoTest, FromTheMainMenuTheEventsListLeadsToTheEventPageWhichTakesU
     ASSERT_EQ(events().Rows().size(), 1u);
 
     Press("events.row." + std::to_string(id));
-    auto& page = *static_cast<UnderCardEventInfoViewUI*>(ui().UnderCardEventInfoView);
+    auto& page = *static_cast<UnderCardEventInfoViewUI*>(ui().Screen("eventInfo"));
     ASSERT_TRUE(page.IsShown());
     EXPECT_EQ(page.tempEventId, id);
     EXPECT_FALSE(screen().IsShown());
@@ -148,12 +150,12 @@ TEST_F(FightInfoTest, EachUpcomingFightRowShowsOpponentPurseAndTimeLeft) {
     EXPECT_EQ(screen().FightList.Rows()[0]->info.text, head + "2 days, 3 hours away");
 
     // The row opens the player's boxer's page; its add control the desk for a single fight.
-    FakeIn info(ui().BoxerInfoView);
+    FakeIn info(ui(), "boxerInfo");
     Press("fightInfo.row.0");
     EXPECT_EQ(info.fake.personId, player.ID);
     ui().OpenFightInfoView();
     Press("fightInfo.row.0.add");
-    EXPECT_TRUE(ui().BookFightMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("bookFightMenu")->IsShown());
     EXPECT_FALSE(UIHandler::_isMainEvent);
     EXPECT_EQ(UIHandler::_MainEventName, "");
     EXPECT_EQ(UIHandler::_eventId, -1);
@@ -163,7 +165,7 @@ TEST_F(FightInfoTest, WithEventsLeftTheBookControlOpensTheDeskForANewMainEvent) 
     prefs().SetInt("remainingEvents", 3);
     ui().OpenFightInfoView();
     Press("fightInfo.addEvent");
-    EXPECT_TRUE(ui().BookFightMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("bookFightMenu")->IsShown());
     EXPECT_TRUE(UIHandler::_isMainEvent);
     EXPECT_EQ(UIHandler::_MainEventName, "-----");
     EXPECT_EQ(UIHandler::_eventId, -1);
@@ -176,12 +178,12 @@ TEST_F(FightInfoTest, WithNoEventsLeftTheBookControlOffersTheWaitDialog) {
     ASSERT_NE(ui().DialogBox.Top(), nullptr);
     EXPECT_EQ(ui().DialogBox.Top()->Kind(), DialogKind::Time);
     EXPECT_EQ(ui().DialogBox.Top()->Message.text, LanguageHandler::Instance()->GetText("text.wait"));
-    EXPECT_FALSE(ui().BookFightMenu->IsShown());
+    EXPECT_FALSE(ui().Screen("bookFightMenu")->IsShown());
 
     // Continue closes it and goes to the main menu.
     Press("dialog.continue");
     EXPECT_EQ(ui().DialogBox.Top(), nullptr);
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
 
     // Buy closes it and buys the extra events (the second purchase of the day costs 5000).
     prefs().SetInt("BuyCount", 1);
@@ -212,7 +214,7 @@ TEST_F(FightInfoTest, TheTutorialClosesHistoryAndSendsTheBookControlStraightToTh
     // No wait dialog: the desk opens (and the tutorial speaks there).
     ASSERT_NE(ui().DialogBox.Top(), nullptr);
     EXPECT_NE(ui().DialogBox.Top()->Kind(), DialogKind::Time);
-    EXPECT_TRUE(ui().BookFightMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("bookFightMenu")->IsShown());
     EXPECT_TRUE(UIHandler::_isMainEvent);
     EXPECT_EQ(UIHandler::_MainEventName, "-----");
 
@@ -237,7 +239,7 @@ TEST_F(FightInfoTest, TheEventHistoryListsPastEventsNewestFirstForAllOrOneBoxer)
     pd().PastFights().pop_back();
 
     ui().OpenEventHistory();
-    auto& history = *static_cast<MainEventHistoryUI*>(ui().MainEventHistory);
+    auto& history = *static_cast<MainEventHistoryUI*>(ui().Screen("eventHistory"));
     ASSERT_TRUE(history.IsShown());
     ASSERT_EQ(history.Rows().size(), 2u);
     EXPECT_EQ(history.Rows()[0]->eventId, two);
@@ -257,8 +259,8 @@ TEST_F(FightInfoTest, TheEventHistoryListsPastEventsNewestFirstForAllOrOneBoxer)
     EXPECT_EQ(history.Rows()[0]->eventId, one);
 
     // The row opens the past event page, the review control the review, both for the event.
-    FakeIn page(ui().UnderCardPastEventInfoView);
-    FakeIn review(ui().MainEventReview);
+    FakeIn page(ui(), "pastEvent");
+    FakeIn review(ui(), "mainEventReview");
     ui().OpenEventHistory();
     Press("eventHistory.row." + std::to_string(one));
     EXPECT_EQ(page.fake.eventName, "Night One");
@@ -283,9 +285,9 @@ TEST_F(FightInfoTest, ThePastEventPageShowsKnockOutsWithASpaceAndOnlyFoughtUnder
     Finish(id, FightResult::WinKO);
     const UpcomingEvents& past = pd().PastEvents().back();
 
-    FakeIn info(ui().BoxerInfoView);
+    FakeIn info(ui(), "boxerInfo");
     ui().OpenUndercardPastEventInfoView("Night One", id);
-    auto& page = *static_cast<UndercardPastEventResultViewUI*>(ui().UnderCardPastEventInfoView);
+    auto& page = *static_cast<UndercardPastEventResultViewUI*>(ui().Screen("pastEvent"));
     ASSERT_TRUE(page.IsShown());
     EXPECT_EQ(page.EventName().text, "Night One");
     EXPECT_EQ(page.PlayerNick().text, past.mainFight().PlayerBoxer()->NickName);
@@ -298,7 +300,7 @@ TEST_F(FightInfoTest, ThePastEventPageShowsKnockOutsWithASpaceAndOnlyFoughtUnder
     EXPECT_EQ(row.opponentNick.text, "\"" + under.OtherBoxer()->NickName + "\"");
     EXPECT_EQ(row.result.text, "Lose KO");
 
-    FakeIn review(ui().MainEventReview);
+    FakeIn review(ui(), "mainEventReview");
     Press("pastEvent.review");
     EXPECT_EQ(review.fake.eventName, "Night One");
     EXPECT_EQ(review.fake.eventId, id);

@@ -26,7 +26,7 @@ class MainEventReviewUITest : public ReviewFixture {
     }
 
     MainEventFullReviwInfoUI& page() {
-        auto* p = dynamic_cast<MainEventFullReviwInfoUI*>(game().ui().MainEventReview);
+        auto* p = dynamic_cast<MainEventFullReviwInfoUI*>(game().ui().Screen("mainEventReview"));
         EXPECT_NE(p, nullptr);
         return *p;
     }
@@ -177,7 +177,7 @@ TEST_F(MainEventReviewUITest, BackGoesToThePreviousScreenUnlessTheClockSetItsOwn
     ASSERT_EQ(page().backButton.Press(), ControlResult::Done);
     EXPECT_EQ(custom, 1);
     EXPECT_FALSE(page().IsShown());
-    EXPECT_TRUE(game().ui().MainMenu->IsShown());
+    EXPECT_TRUE(game().ui().Screen("mainMenu")->IsShown());
 }
 
 }  // namespace

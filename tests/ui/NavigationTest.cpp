@@ -15,11 +15,12 @@ namespace ringcraft::testing {
 namespace {
 
 // A screen that writes "show:<name>" / "hide:<name>" and its setup calls to a shared journal.
+// It registers under the screen id it stands in for.
 class FakeScreen : public UI {
   public:
-    FakeScreen(std::string name, std::vector<std::string>& journal)
-        : name_(std::move(name)), journal_(journal) {}
-    std::string Name() const override { return name_; }
+    FakeScreen(std::string name, std::string id, std::vector<std::string>& journal)
+        : name_(std::move(name)), id_(std::move(id)), journal_(journal) {}
+    std::string Name() const override { return id_; }
     void Show() override {
         journal_.push_back("show:" + name_);
         UI::Show();
@@ -41,63 +42,63 @@ class FakeScreen : public UI {
 
   private:
     std::string name_;
+    std::string id_;
     std::vector<std::string>& journal_;
 };
 
 class NavigationTest : public UiFixture {
   protected:
-    // Every screen field with its name, in HideEverything's order.
-    std::vector<std::pair<const char*, UI * UIHandler::*>> Fields() {
-        return {{"gym", &UIHandler::GymView},
-                {"start", &UIHandler::StartView},
-                {"boxer", &UIHandler::BoxerView},
-                {"boxerList", &UIHandler::BoxerList},
-                {"coach", &UIHandler::CoachView},
-                {"coachList", &UIHandler::CoachList},
-                {"physio", &UIHandler::PhysioView},
-                {"physioList", &UIHandler::PhysioList},
-                {"matchMaker", &UIHandler::MatchMakerView},
-                {"matchMakerList", &UIHandler::MatchMakerList},
-                {"prManagerList", &UIHandler::PRManagerList},
-                {"prManager", &UIHandler::PRManagerView},
-                {"fightSequence", &UIHandler::FightSequence},
-                {"cash", &UIHandler::CashBox},
-                {"boxerInfo", &UIHandler::BoxerInfoView},
-                {"coachInfo", &UIHandler::CoachInfoView},
-                {"fightInfo", &UIHandler::FightInfoView},
-                {"undercard", &UIHandler::UnderCardEventInfoView},
-                {"pastUndercard", &UIHandler::UnderCardPastEventInfoView},
-                {"review", &UIHandler::MainEventReview},
-                {"promoter", &UIHandler::promoterUI},
-                {"booking", &UIHandler::BookFightMenu},
-                {"addEquipment", &UIHandler::AddEquipment},
-                {"bank", &UIHandler::BankScreen},
-                {"store", &UIHandler::Store},
-                {"finance", &UIHandler::FinanceMenu},
-                {"fightHistory", &UIHandler::FightHistory},
-                {"eventHistory", &UIHandler::MainEventHistory},
-                {"rankings", &UIHandler::RankingsMenu},
-                {"objectives", &UIHandler::Objectives},
-                {"settings", &UIHandler::SettingsMenu},
-                {"pack", &UIHandler::PackListView},
-                {"boxerLevel", &UIHandler::BoxerLevelView},
-                {"staff", &UIHandler::StaffScreenView},
-                {"menuButton", &UIHandler::MainMenuButton},
-                {"mainMenu", &UIHandler::MainMenu},
-                {"rankingsTier", &UIHandler::RankingsBoxerLevelScreen}};
+    // Every screen hidden by HideEverything, by a short name and its screen id, in HideEverything's order.
+    std::vector<std::pair<const char*, const char*>> Fields() {
+        return {{"gym", "gymView"},
+                {"start", "startScreen"},
+                {"boxer", "boxerView"},
+                {"boxerList", "boxers"},
+                {"coach", "coachView"},
+                {"coachList", "coaches"},
+                {"physio", "physioView"},
+                {"physioList", "physios"},
+                {"matchMaker", "matchMakerView"},
+                {"matchMakerList", "matchMakers"},
+                {"prManagerList", "prManagers"},
+                {"prManager", "prManagerView"},
+                {"fightSequence", "fightSequence"},
+                {"cash", "cashBox"},
+                {"boxerInfo", "boxerInfo"},
+                {"coachInfo", "coachInfo"},
+                {"fightInfo", "fightInfo"},
+                {"undercard", "eventInfo"},
+                {"pastUndercard", "pastEvent"},
+                {"review", "mainEventReview"},
+                {"promoter", "promoters"},
+                {"booking", "bookFightMenu"},
+                {"addEquipment", "addEquipment"},
+                {"bank", "bank"},
+                {"store", "store"},
+                {"finance", "financeMenu"},
+                {"fightHistory", "fightHistory"},
+                {"eventHistory", "eventHistory"},
+                {"rankings", "rankings"},
+                {"objectives", "objectives"},
+                {"settings", "settings"},
+                {"pack", "packList"},
+                {"boxerLevel", "boxerLevel"},
+                {"staff", "staff"},
+                {"menuButton", "mainMenuButton"},
+                {"mainMenu", "mainMenu"}};
     }
 
-    // Fakes for every field.
+    // Fakes for every screen.
     void InstallAll() {
-        for (auto& [name, field] : Fields()) {
-            screens[name] = std::make_unique<FakeScreen>(name, journal);
-            ui.get()->*field = screens[name].get();
+        for (auto& [name, id] : Fields()) {
+            screens[name] = std::make_unique<FakeScreen>(name, id, journal);
+            ui->RegisterScreen(screens[name].get());
         }
     }
     FakeScreen& S(const std::string& name) { return *screens.at(name); }
     std::vector<std::string> Shown() {
         std::vector<std::string> out;
-        for (auto& [name, field] : Fields())
+        for (auto& [name, id] : Fields())
             if (screens.count(name) && screens[name]->IsShown()) out.push_back(name);
         return out;
     }
@@ -288,11 +289,11 @@ TEST_F(NavigationTest, TheBookingContextIsStoredAndHandedToTheDesk) {
 
 TEST_F(NavigationTest, HideEverythingHidesInItsOrderAndSkipsMissingScreens) {
     InstallAll();
-    ui->StartView = nullptr;
-    ui->Store = nullptr;
+    ui->UnregisterScreen(&S("start"));
+    ui->UnregisterScreen(&S("store"));
     ui->HideEverything();
     std::vector<std::string> expected;
-    for (auto& [name, field] : Fields())
+    for (auto& [name, id] : Fields())
         if (std::string(name) != "start" && std::string(name) != "store")
             expected.push_back(std::string("hide:") + name);
     EXPECT_EQ(journal, expected);
@@ -300,13 +301,13 @@ TEST_F(NavigationTest, HideEverythingHidesInItsOrderAndSkipsMissingScreens) {
 
 TEST_F(NavigationTest, OpeningAMissingScreenLogsAndChangesNothing) {
     InstallAll();
+    ui->UnregisterScreen(&S("bank"));
     ui->GoToMainMenu();
-    ui->BankScreen = nullptr;
     journal.clear();
     ui->OpenBankScreen();
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(ui->BackActions.size(), 1u);
-    EXPECT_TRUE(Logged(errorLines, "BankScreen"));
+    EXPECT_TRUE(Logged(errorLines, "Screen bank does not exist yet"));
 }
 
 TEST_F(NavigationTest, AddEquipmentOpensOverTheCurrentScreen) {
@@ -316,6 +317,31 @@ TEST_F(NavigationTest, AddEquipmentOpensOverTheCurrentScreen) {
     EXPECT_TRUE(S("store").IsShown());
     EXPECT_TRUE(S("addEquipment").IsShown());
     EXPECT_EQ(ui->BackActions.size(), 1u);
+}
+
+// A screen's own arguments reach it as its class, before it shows, and again when back replays the opening;
+// a screen of another class under the id is logged and opens without them.
+TEST_F(NavigationTest, OpenAsHandsTheScreenItsArgumentsAsItsClass) {
+    InstallAll();
+    ui->GoToMainMenu();
+    bool shownAtSetup = true;
+    ui->OpenAs<FakeScreen>("eventInfo", [&](FakeScreen& s) {
+        shownAtSetup = s.IsShown();
+        s.event = {"Gala", 3};
+    });
+    EXPECT_FALSE(shownAtSetup);
+    EXPECT_TRUE(S("undercard").IsShown());
+    EXPECT_EQ(S("undercard").event, std::make_pair(std::string("Gala"), 3));
+    ui->OpenStore();
+    S("undercard").event = {};
+    ui->GoBack();
+    EXPECT_EQ(S("undercard").event, std::make_pair(std::string("Gala"), 3));
+
+    bool reached = false;
+    ui->OpenAs<MainMenuUI>("store", [&](MainMenuUI&) { reached = true; });
+    EXPECT_FALSE(reached);
+    EXPECT_TRUE(S("store").IsShown());
+    EXPECT_TRUE(Logged(errorLines, "Screen store is not of the class its opening expects"));
 }
 
 TEST_F(NavigationTest, TheFirstMainMenuVisitOnlyCreatesTheCounters) {
@@ -415,8 +441,8 @@ TEST_F(NavigationTest, TheMainMenuMovesTheTutorialOnOncePastStepEleven) {
     ui->setTutorialStep = [&](int s) { steps.push_back(s); };
     SetTutorial(true);
     prefs.SetInt("Tutorial_Step", 11);
-    FakeScreen hand("hand", journal);
-    ui->Indicator = &hand;
+    FakeScreen hand("hand", "tutorialHand", journal);
+    ui->RegisterScreen(&hand);
     hand.Show();
     ui->GoToMainMenu();
     EXPECT_TRUE(steps.empty());
@@ -426,6 +452,7 @@ TEST_F(NavigationTest, TheMainMenuMovesTheTutorialOnOncePastStepEleven) {
     EXPECT_FALSE(hand.IsShown());
     EXPECT_EQ(steps, std::vector<int>{13});
     EXPECT_TRUE(Logged(debugLines, "Main Menu function fired once"));
+    ui->UnregisterScreen(&hand);
 }
 
 class MainMenuTest : public NavigationTest {
@@ -444,9 +471,9 @@ class MainMenuTest : public NavigationTest {
 };
 
 TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndHideWhenTheScreenIsMissing) {
-    EXPECT_EQ(ui->MainMenu, menu.get());
-    EXPECT_EQ(ui->MainMenuButton, menuButton.get());
-    ui->Store = nullptr;
+    EXPECT_EQ(ui->Screen("mainMenu"), menu.get());
+    EXPECT_EQ(ui->Screen("mainMenuButton"), menuButton.get());
+    ui->UnregisterScreen(&S("store"));
     EXPECT_FALSE(menu->FindControl("mainMenu.store")->visible);
     EXPECT_EQ(menu->FindControl("mainMenu.store")->Press(), ControlResult::Hidden);
 

@@ -12,7 +12,9 @@ namespace {
 
 class ObjectivesUITest : public PlayerFixture {
   protected:
-    ObjectivesUI& screen() { return *static_cast<ObjectivesUI*>(UIHandler::Instance()->Objectives); }
+    ObjectivesUI& screen() {
+        return *static_cast<ObjectivesUI*>(UIHandler::Instance()->Screen("objectives"));
+    }
     const ObjectivesUI::ObjectiveItem& Row(std::int32_t id) {
         return screen().items.at(screen().createdItems.at(id));
     }

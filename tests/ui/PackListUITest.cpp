@@ -23,7 +23,7 @@ class PackListUITest : public PlayerFixture {
         SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
     }
     PackSystemManager& packs() { return *PackSystemManager::Instance(); }
-    PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->PackListView); }
+    PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList")); }
     PackRevealUI& reveal() { return shop().reveal; }
     int Calls(const std::string& name) {
         auto names = SoundHandler::Instance()->CallNames();

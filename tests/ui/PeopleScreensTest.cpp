@@ -27,7 +27,7 @@ class PeopleScreensTest : public TestGame {
     UnloackCardList& cards() { return *UnloackCardList::Instance(); }
     GameData& db() { return *GameData::Instance(); }
     BoxerListUI& list(UI* field) { return *static_cast<BoxerListUI*>(field); }
-    StaffScreenUI& staff() { return *static_cast<StaffScreenUI*>(ui().StaffScreenView); }
+    StaffScreenUI& staff() { return *static_cast<StaffScreenUI*>(ui().Screen("staff")); }
     ControlResult Press(UI& screen, const std::string& id) {
         Control* c = screen.FindControl(id);
         if (!c) {
@@ -51,20 +51,20 @@ TEST_F(PeopleScreensTest, TutorialRefusesEveryPersonList) {
     ui().GoToMainMenu();
     struct Case {
         void (UIHandler::*open)();
-        UI* UIHandler::*field;
+        const char* id;
     };
-    const Case cases[] = {{&UIHandler::OpenBoxersMenu, &UIHandler::BoxerList},
-                          {&UIHandler::OpenCoachesMenu, &UIHandler::CoachList},
-                          {&UIHandler::OpenPhysioMenu, &UIHandler::PhysioList},
-                          {&UIHandler::OpenMatchMakerMenu, &UIHandler::MatchMakerList},
-                          {&UIHandler::OpenPRManagerMenu, &UIHandler::PRManagerList}};
+    const Case cases[] = {{&UIHandler::OpenBoxersMenu, "boxers"},
+                          {&UIHandler::OpenCoachesMenu, "coaches"},
+                          {&UIHandler::OpenPhysioMenu, "physios"},
+                          {&UIHandler::OpenMatchMakerMenu, "matchMakers"},
+                          {&UIHandler::OpenPRManagerMenu, "prManagers"}};
     for (const Case& c : cases) {
-        UI* screen = ui().*c.field;
+        UI* screen = ui().Screen(c.id);
         ASSERT_NE(screen, nullptr);
         (ui().*c.open)();
         EXPECT_FALSE(screen->IsShown()) << screen->Name();
     }
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
 }
 
 TEST_F(PeopleScreensTest, StaffListPutsCurrentFirstThenPayOrder) {
@@ -78,7 +78,7 @@ TEST_F(PeopleScreensTest, StaffListPutsCurrentFirstThenPayOrder) {
     cards()._currentSelectedCoach = c;
 
     ui().OpenCoachesMenu();
-    BoxerListUI& coaches = list(ui().CoachList);
+    BoxerListUI& coaches = list(ui().Screen("coaches"));
     ASSERT_TRUE(coaches.IsShown());
     EXPECT_EQ(RowIds(coaches), (std::vector<std::int32_t>{c.ID, b.ID, a.ID}));
     for (auto& box : coaches.boxes) {
@@ -102,7 +102,7 @@ TEST_F(PeopleScreensTest, PressingStaffBoxScrollsToItAndShowsItsValues) {
     cards()._unlockedPRManagerCardList = {all[0], all[1], all[2]};
     cards()._currentSelectedPRManager = all[0];
     ui().OpenPRManagerMenu();
-    BoxerListUI& prs = list(ui().PRManagerList);
+    BoxerListUI& prs = list(ui().Screen("prManagers"));
     ASSERT_EQ(prs.boxes.size(), 3u);
     EXPECT_TRUE(prs.secondChild.visible);
 
@@ -141,7 +141,7 @@ TEST_F(PeopleScreensTest, SigningFromBoxerListResetsPayAndEngagesCurrentStaff) {
 
     ui().GoToMainMenu();
     ui().OpenBoxersMenu();
-    BoxerListUI& boxers = list(ui().BoxerList);
+    BoxerListUI& boxers = list(ui().Screen("boxers"));
     ASSERT_TRUE(boxers.IsShown());
     EXPECT_TRUE(UIHandler::_isMainEvent);
     EXPECT_EQ(RowIds(boxers), (std::vector<std::int32_t>{two[1].ID, two[0].ID}));
@@ -171,7 +171,7 @@ TEST_F(PeopleScreensTest, EngagingFromStaffScreenMakesCurrentAndReturns) {
     pd().SetCash(other.StartingPay);
 
     EXPECT_EQ(Press(staff(), "staff.physio"), ControlResult::Done);
-    BoxerListUI& physios = list(ui().PhysioList);
+    BoxerListUI& physios = list(ui().Screen("physios"));
     EXPECT_TRUE(physios.IsShown());
     EXPECT_FALSE(staff().IsShown());
     EXPECT_EQ(staff().currentStaffScreenID, 2);
@@ -187,7 +187,7 @@ TEST_F(PeopleScreensTest, EngagingFromStaffScreenMakesCurrentAndReturns) {
     EXPECT_EQ(pd().OwnedPhysio(), (std::vector<std::int32_t>{other.ID}));
     EXPECT_EQ(pd().OwnedCoaches(), (std::vector<std::int32_t>{cards().CurrentSelectedCoach().ID}));
     EXPECT_FALSE(staff().IsShown());
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
 }
 
 TEST_F(PeopleScreensTest, RefusedEngagementLeavesEverythingAsItWas) {
@@ -200,7 +200,7 @@ TEST_F(PeopleScreensTest, RefusedEngagementLeavesEverythingAsItWas) {
 
     ui().GoToMainMenu();
     ui().OpenMatchMakerMenu();
-    BoxerListUI& mms = list(ui().MatchMakerList);
+    BoxerListUI& mms = list(ui().Screen("matchMakers"));
     EXPECT_EQ(Press(mms, "matchMakers.hire." + std::to_string(pricey.ID)), ControlResult::Done);
     EXPECT_EQ(TopMessage(), LanguageHandler::Instance()->GetText("popup.cannotafford01"));
     EXPECT_EQ(cards().CurrentSelectedMatchMaker().ID, before);
@@ -208,7 +208,7 @@ TEST_F(PeopleScreensTest, RefusedEngagementLeavesEverythingAsItWas) {
     EXPECT_TRUE(pd().OwnedMatchMaker().empty());
     EXPECT_FALSE(NegotiateHandler::Instance()->CurrentlyTalking);
     EXPECT_TRUE(mms.IsShown());
-    EXPECT_FALSE(ui().StaffScreenView->IsShown());
+    EXPECT_FALSE(ui().Screen("staff")->IsShown());
 }
 
 TEST_F(PeopleScreensTest, StaffScreenInTutorialWaitsThenShowsListsTheTutorialWay) {
@@ -227,7 +227,7 @@ TEST_F(PeopleScreensTest, StaffScreenInTutorialWaitsThenShowsListsTheTutorialWay
 
     // The coach list opens despite the navigation's refusal, and a box walks through the four coach dialogs.
     EXPECT_EQ(Press(staff(), "staff.coach"), ControlResult::Done);
-    BoxerListUI& coaches = list(ui().CoachList);
+    BoxerListUI& coaches = list(ui().Screen("coaches"));
     ASSERT_TRUE(coaches.IsShown());
     EXPECT_TRUE(coaches.tutorialMode);
     coaches.PressBox(0);

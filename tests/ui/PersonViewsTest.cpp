@@ -35,27 +35,27 @@ TEST_F(PersonViewsTest, PressingABoxShowsThatKindsViewWithItsBarsAndHireClosedFo
     // The list puts the current member first; the second box is someone else.
     struct Case {
         void (UIHandler::*open)();
-        UI* UIHandler::*list;
-        UI* UIHandler::*view;
+        const char* list;
+        const char* view;
         std::vector<std::string> bars;
     };
     const Case cases[] = {
         {&UIHandler::OpenCoachesMenu,
-         &UIHandler::CoachList,
-         &UIHandler::CoachView,
+         "coaches",
+         "coachView",
          {"coachView.bar.Knowledge", "coachView.bar.Ability", "coachView.bar.Communication",
           "coachView.bar.Discipline"}},
         {&UIHandler::OpenPhysioMenu,
-         &UIHandler::PhysioList,
-         &UIHandler::PhysioView,
+         "physios",
+         "physioView",
          {"physioView.bar.injuryRecovery", "physioView.bar.injuryPrevention"}},
         {&UIHandler::OpenMatchMakerMenu,
-         &UIHandler::MatchMakerList,
-         &UIHandler::MatchMakerView,
+         "matchMakers",
+         "matchMakerView",
          {"matchMakerView.bar.fightNegotiation", "matchMakerView.bar.fightScheduling"}},
         {&UIHandler::OpenPRManagerMenu,
-         &UIHandler::PRManagerList,
-         &UIHandler::PRManagerView,
+         "prManagers",
+         "prManagerView",
          {"prManagerView.bar.boxingFollowers", "prManagerView.bar.promoterFollowers"}},
     };
     cards()._unlockedCoachCardList = {db().AllCoaches().at(0), db().AllCoaches().at(1)};
@@ -64,8 +64,8 @@ TEST_F(PersonViewsTest, PressingABoxShowsThatKindsViewWithItsBarsAndHireClosedFo
     cards()._unlockedPRManagerCardList = {db().AllPRManagers().at(0), db().AllPRManagers().at(1)};
     for (const Case& c : cases) {
         (ui().*c.open)();
-        auto& list = *static_cast<BoxerListUI*>(ui().*c.list);
-        auto& view = *static_cast<StaffViewUI*>(ui().*c.view);
+        auto& list = *static_cast<BoxerListUI*>(ui().Screen(c.list));
+        auto& view = *static_cast<StaffViewUI*>(ui().Screen(c.view));
         SCOPED_TRACE(view.Name());
         ASSERT_GE(list.boxes.size(), 2u);
 
@@ -109,8 +109,8 @@ TEST_F(PersonViewsTest, CoachListOfPays300And500And400WithTheCurrent400ClosesHir
     Fund(db().GetCoach(b.ID)->StartingPay);  // engaging asks that the pay can be afforded
     ui().GoToMainMenu();
     ui().OpenCoachesMenu();
-    auto& list = *static_cast<BoxerListUI*>(ui().CoachList);
-    auto& view = *static_cast<CoachViewUI*>(ui().CoachView);
+    auto& list = *static_cast<BoxerListUI*>(ui().Screen("coaches"));
+    auto& view = *static_cast<CoachViewUI*>(ui().Screen("coachView"));
     ASSERT_EQ(list.boxes.size(), 3u);
     EXPECT_EQ(list.boxes[0].person.ID, c.ID);
     EXPECT_EQ(list.boxes[1].person.ID, b.ID);
@@ -144,7 +144,7 @@ TEST_F(PersonViewsTest, CoachPageShowsTheCoachAndItsChatEngagesIt) {
     Fund(coach.StartingPay);
     ui().GoToMainMenu();
     ui().OpenCoachInfoView(coach.ID);
-    auto& page = *static_cast<CoachInfoViewUI*>(ui().CoachInfoView);
+    auto& page = *static_cast<CoachInfoViewUI*>(ui().Screen("coachInfo"));
     ASSERT_TRUE(page.IsShown());
     EXPECT_EQ(page.name.text, coach.FirstName + " " + coach.LastName);
     EXPECT_EQ(page.picture.value, coach.ProfilePicture().id);
@@ -166,7 +166,7 @@ TEST_F(PersonViewsTest, CoachPageShowsTheCoachAndItsChatEngagesIt) {
 }
 
 TEST_F(PersonViewsTest, BoxerViewNamesTheDivisionAndHoldsTheBoxerTheListSigns) {
-    auto& view = *static_cast<BoxerViewUI*>(ui().BoxerView);
+    auto& view = *static_cast<BoxerViewUI*>(ui().Screen("boxerView"));
     const std::pair<WeightDivision, const char*> names[] = {{WeightDivision::Cruiser, "Cruiserweight"},
                                                             {WeightDivision::Light, "Lightweight"},
                                                             {WeightDivision::Welter, "Welterweight"},
@@ -180,7 +180,7 @@ TEST_F(PersonViewsTest, BoxerViewNamesTheDivisionAndHoldsTheBoxerTheListSigns) {
     const Boxer signed_ = Sign(0);
     ui().GoToMainMenu();
     ui().OpenBoxersMenu();
-    auto& list = *static_cast<BoxerListUI*>(ui().BoxerList);
+    auto& list = *static_cast<BoxerListUI*>(ui().Screen("boxers"));
     ASSERT_EQ(list.boxes.size(), 1u);
     list.PressBox(0);
     EXPECT_EQ(view.boxerId(), signed_.ID);

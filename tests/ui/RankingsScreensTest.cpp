@@ -15,7 +15,7 @@ namespace {
 class RankingsScreenTest : public RankFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
-    RankingsMenuUI& screen() { return *static_cast<RankingsMenuUI*>(ui().RankingsMenu); }
+    RankingsMenuUI& screen() { return *static_cast<RankingsMenuUI*>(ui().Screen("rankings")); }
     void Press(const std::string& id) {
         Control* c = screen().FindControl(id);
         ASSERT_NE(c, nullptr) << id;
@@ -55,12 +55,12 @@ TEST_F(RankingsScreenTest, ATableListsItsBoxersFromTheChampionDownWithNamesAndRe
     EXPECT_EQ(screen().pane(), RankingsMenuUI::Pane::ChooseDivision);
     Press("rankings.division.Heavy");
     EXPECT_EQ(screen().pane(), RankingsMenuUI::Pane::ChooseTier);
-    EXPECT_TRUE(ui().RankingsBoxerLevelScreen->IsShown());
+    EXPECT_TRUE(screen().tierPane.IsShown());
     Press("rankings.tier.National");
     ASSERT_EQ(screen().pane(), RankingsMenuUI::Pane::RankList);
-    EXPECT_FALSE(ui().RankingsBoxerLevelScreen->IsShown());
-    EXPECT_FALSE(ui().CashBox->IsShown());
-    EXPECT_FALSE(ui().MainMenuButton->IsShown());
+    EXPECT_FALSE(screen().tierPane.IsShown());
+    EXPECT_FALSE(ui().Screen("cashBox")->IsShown());
+    EXPECT_FALSE(ui().Screen("mainMenuButton")->IsShown());
 
     EXPECT_EQ(screen().listTitle.text, "Heavyweight");
     EXPECT_EQ(RowIds(), (std::vector<std::int32_t>{1, 2, 0}));
@@ -97,8 +97,8 @@ TEST_F(RankingsScreenTest, SwitchingDivisionAndTierShowsThatTableAndBackLeavesOn
     Press("rankings.back");
     Press("rankings.back");
     EXPECT_EQ(screen().pane(), RankingsMenuUI::Pane::ChooseDivision);
-    EXPECT_TRUE(ui().CashBox->IsShown());
-    EXPECT_TRUE(ui().MainMenuButton->IsShown());
+    EXPECT_TRUE(ui().Screen("cashBox")->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenuButton")->IsShown());
     Press("rankings.division.Cruiser");
     Press("rankings.tier.World");
     EXPECT_EQ(screen().listTitle.text, "Cruiserweight");
@@ -111,7 +111,7 @@ TEST_F(RankingsScreenTest, SwitchingDivisionAndTierShowsThatTableAndBackLeavesOn
     Press("rankings.back");
     Press("rankings.back");
     EXPECT_FALSE(screen().IsShown());
-    EXPECT_TRUE(ui().MainMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("mainMenu")->IsShown());
 }
 
 TEST_F(RankingsScreenTest, RankOneIsChampWhoeverIsRecordedAndStaleTiersAreSkipped) {
@@ -148,7 +148,7 @@ TEST_F(RankingsScreenTest, RankOneIsChampWhoeverIsRecordedAndStaleTiersAreSkippe
 
 class PromoterScreenTest : public PlayerFixture {
   protected:
-    PromoterUI& screen() { return *static_cast<PromoterUI*>(UIHandler::Instance()->promoterUI); }
+    PromoterUI& screen() { return *static_cast<PromoterUI*>(UIHandler::Instance()->Screen("promoters")); }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (const auto& r : screen().promoterRows) out.push_back(r.name.text);
@@ -234,7 +234,7 @@ TEST(BoxerLevelTiers, EachTierOpensAboveItsStatisticOrFollowers) {
 class BoxerLevelScreenTest : public PlayerFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
-    BoxerLevelViewUI& screen() { return *static_cast<BoxerLevelViewUI*>(ui().BoxerLevelView); }
+    BoxerLevelViewUI& screen() { return *static_cast<BoxerLevelViewUI*>(ui().Screen("boxerLevel")); }
     Control& Tier(const char* name) { return *screen().FindControl(std::string("boxerLevel.tier.") + name); }
     // A signed boxer that qualifies for National and below.
     Boxer SignNational() {
@@ -271,13 +271,13 @@ TEST_F(BoxerLevelScreenTest, OnlyOpenTiersBookAndTheChosenTierIsStored) {
     ASSERT_EQ(Tier("Domestic").Press(), ControlResult::Done);
     EXPECT_EQ(pd().CurrentSelectedBoxingLevel(), BoxingLevel::Domestic);
     EXPECT_FALSE(screen().IsShown());
-    EXPECT_TRUE(ui().BookFightMenu->IsShown());
+    EXPECT_TRUE(ui().Screen("bookFightMenu")->IsShown());
     EXPECT_TRUE(UIHandler::_isMainEvent);
     UIHandler::_isMainEvent = false;
 }
 
 TEST_F(BoxerLevelScreenTest, WithoutABoxerNothingBooksAndBackOpensTheBoxersListOutsideTheTutorial) {
-    ASSERT_NE(ui().BoxerList, nullptr);
+    ASSERT_NE(ui().Screen("boxers"), nullptr);
     ui().OpenBoxerLevelScreen();
     for (const char* t : {"World", "Continental", "National", "Domestic"})
         EXPECT_FALSE(Tier(t).interactable) << t;
@@ -290,7 +290,7 @@ TEST_F(BoxerLevelScreenTest, WithoutABoxerNothingBooksAndBackOpensTheBoxersListO
     ui().isTutorialRunning = nullptr;
     ui().OpenBoxerLevelScreen();
     ASSERT_EQ(screen().FindControl("boxerLevel.back")->Press(), ControlResult::Done);
-    EXPECT_TRUE(ui().BoxerList->IsShown());
+    EXPECT_TRUE(ui().Screen("boxers")->IsShown());
     EXPECT_FALSE(screen().IsShown());
 }
 

@@ -87,7 +87,7 @@ TEST_F(SettingsUITest, OpensOnTheSubScreenTheTutorialStepAsksFor) {
     game().prefs().SetInt("Tutorial_Step", 4);
     Open();
     Press("settings.register.back");
-    EXPECT_TRUE(game().ui().MainMenu->IsShown());
+    EXPECT_TRUE(game().ui().Screen("mainMenu")->IsShown());
     EXPECT_FALSE(settings().IsShown());
 }
 
@@ -187,7 +187,7 @@ TEST_F(SettingsUITest, DataUpdateInTheTutorialPointsAboveTheBankBackButton) {
     game().loading().StartNetworkLoading();
     settings().SuccessfulDataUpdate();
     EXPECT_EQ(game().loading().networkLoadingCount, loading);
-    EXPECT_TRUE(game().ui().BankScreen->IsShown());
+    EXPECT_TRUE(game().ui().Screen("bank")->IsShown());
     EXPECT_EQ(hand.Target(), "bank.back");
     EXPECT_EQ(hand.X(), 120.0f);
     EXPECT_EQ(hand.Y(), 50.0f);

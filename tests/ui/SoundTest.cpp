@@ -55,11 +55,11 @@ TEST_F(SoundTest, ListsDrawEveryClipAndOnlyTheirOwn) {
 }
 
 TEST_F(SoundTest, ScreenButtonsClickOnOneChannel) {
-    auto* menu = static_cast<MainMenuUI*>(game().ui().MainMenu);
+    auto* menu = static_cast<MainMenuUI*>(game().ui().Screen("mainMenu"));
     ASSERT_NE(menu, nullptr);
     const std::size_t before = device().plays.size();
     ASSERT_EQ(menu->Settings.Press(), ControlResult::Done);
-    EXPECT_TRUE(game().ui().SettingsMenu->IsShown());
+    EXPECT_TRUE(game().ui().Screen("settings")->IsShown());
     game().ui().GoToMainMenu();
     ASSERT_EQ(menu->Rankings.Press(), ControlResult::Done);
     int clicks = 0;

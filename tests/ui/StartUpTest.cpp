@@ -43,7 +43,7 @@ TEST_F(StartUpTest, LoaderThenSplashThenTheStartButtonOnlyAfterSixSeconds) {
     Advance(LoadNextScene::kWaitSeconds + 0.2);
     EXPECT_FALSE(On("loader"));
     ASSERT_TRUE(On("startScreen"));
-    StartScreenUI* start = dynamic_cast<StartScreenUI*>(UIHandler::Instance()->StartView);
+    StartScreenUI* start = dynamic_cast<StartScreenUI*>(UIHandler::Instance()->Screen("startScreen"));
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->SplashScreen.visible);
     EXPECT_FALSE(start->startButton.visible);
@@ -218,7 +218,7 @@ TEST_F(TutorialStepsTest, TheMainMenuFinishesTheTutorialOnlyPastStepEleven) {
         EXPECT_TRUE(tutorial().IsTutorial);  // until the last mentor dialog is confirmed
         ASSERT_EQ(ui().DialogBox.Top()->ContinueButton.Press(), ControlResult::Done);
         EXPECT_FALSE(tutorial().IsTutorial);
-        auto* menu = dynamic_cast<MainMenuUI*>(ui().MainMenu);
+        auto* menu = dynamic_cast<MainMenuUI*>(ui().Screen("mainMenu"));
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(menu->AutoScrolling());
         game().Advance(2.0);
@@ -232,7 +232,7 @@ TEST_F(TutorialStepsTest, TheMainMenuFinishesTheTutorialOnlyPastStepEleven) {
 TEST_F(TutorialStepsTest, TheHandIsPlacedWhereEachStepPointsIt) {
     TutorialIndicatorUI* hand = TutorialIndicatorUI::Instance();
     ASSERT_NE(hand, nullptr);
-    ASSERT_EQ(ui().Indicator, hand);
+    ASSERT_EQ(ui().Screen("tutorialHand"), hand);
     tutorial().SetNextTutorialScreen(6);  // chains on to step 7
     EXPECT_EQ(Step(), 7);
     EXPECT_TRUE(hand->Hand.visible);

@@ -24,8 +24,8 @@ class StoreTest : public TestGame {
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
     UIHandler& ui() { return *UIHandler::Instance(); }
-    StoreUI& store() { return *static_cast<StoreUI*>(ui().Store); }
-    AddEquipmentUI& fitting() { return *static_cast<AddEquipmentUI*>(ui().AddEquipment); }
+    StoreUI& store() { return *static_cast<StoreUI*>(ui().Screen("store")); }
+    AddEquipmentUI& fitting() { return *static_cast<AddEquipmentUI*>(ui().Screen("addEquipment")); }
     DialogBoxUI& dialogs() { return ui().DialogBox; }
     std::string TopMessage() { return dialogs().Top() ? dialogs().Top()->Message.text : std::string(); }
     const Equipment& Item(std::int32_t id) { return *GameData::Instance()->GetEquipment(id); }

@@ -44,17 +44,11 @@ Boxer* HeldBoxer(std::int32_t id) {
 AddEquipmentUI::AddEquipmentUI() {
     noEquipmentpanel.visible = false;
     closeButton.AddListener([this] { Hide(); });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->AddEquipment = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 AddEquipmentUI::~AddEquipmentUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->AddEquipment == this) ui->AddEquipment = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> AddEquipmentUI::Controls() {

@@ -37,17 +37,11 @@ BankScreenUI::BankScreenUI() {
         if (UIHandler::Instance()) UIHandler::Instance()->GoBack();
     });
     SetGroups(true);
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->BankScreen = this;
-        ui->RegisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 BankScreenUI::~BankScreenUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->BankScreen == this) ui->BankScreen = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     if (g_instance == this) g_instance = nullptr;
 }
 

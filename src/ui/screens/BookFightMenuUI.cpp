@@ -132,17 +132,11 @@ BookFightMenuUI::BookFightMenuUI() {
     back.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->BookFightMenu = this;
-        ui->RegisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 BookFightMenuUI::~BookFightMenuUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->BookFightMenu == this) ui->BookFightMenu = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -234,7 +228,8 @@ void BookFightMenuUI::ShowBoxerSelect() {
 
     if (TutorialRunning()) {
         back.interactable = false;
-        if (UIHandler* ui = UIHandler::Instance(); ui && ui->Indicator) ui->Indicator->Show();
+        if (UIHandler* ui = UIHandler::Instance(); ui && ui->Screen("tutorialHand"))
+            ui->Screen("tutorialHand")->Show();
     }
     BoxerInventoryUI::BookingTutorialNotice(isMainEvent_);
     Tutorial(BookingMoment::BoxerSelect);
@@ -293,8 +288,8 @@ void BookFightMenuUI::ShowOfferScreen(std::int32_t opponentId, std::int32_t play
     const Boxer player = *p;
     const std::string name = eventName;
     if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->MainMenuButton) ui->MainMenuButton->Hide();
-        if (ui->CashBox) ui->CashBox->Hide();
+        if (ui->Screen("mainMenuButton")) ui->Screen("mainMenuButton")->Hide();
+        if (ui->Screen("cashBox")) ui->Screen("cashBox")->Hide();
     }
     isMainEvent_ = isMainEvent;
     eventName_ = name;

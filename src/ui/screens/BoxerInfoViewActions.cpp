@@ -51,7 +51,7 @@ void BoxerInfoViewUI::AddFightButtonClicked() {
             });
         return;
     }
-    if (ui->BoxerLevelView) ui->BoxerLevelView->SetBoxer(&boxerToView, false);
+    if (ui->Screen("boxerLevel")) ui->Screen("boxerLevel")->SetBoxer(&boxerToView, false);
     ui->OpenBoxerLevelScreen();
 }
 
@@ -128,7 +128,7 @@ void BoxerInfoViewUI::FightHistoryClicked() {
     UIHandler* ui = UIHandler::Instance();
     if (!ui || !hasBoxer) return;
     // The history screen takes the boxer before it is shown, as every screen takes its arguments.
-    if (ui->FightHistory) ui->FightHistory->SetBoxer(&boxerToView, false);
+    if (ui->Screen("fightHistory")) ui->Screen("fightHistory")->SetBoxer(&boxerToView, false);
     ui->OpenFightHistory();
 }
 

@@ -118,17 +118,11 @@ BoxerInfoViewUI::BoxerInfoViewUI(Scheduler& scheduler) : scheduler_(scheduler) {
     fightMenuMarker.visible = false;
     tutorialPointer.visible = false;
     infoMarker.visible = false;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->BoxerInfoView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 BoxerInfoViewUI::~BoxerInfoViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->BoxerInfoView == this) ui->BoxerInfoView = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> BoxerInfoViewUI::Controls() {
@@ -200,11 +194,11 @@ void BoxerInfoViewUI::Show() {
     }
     UI::Show();
     if (UIHandler* ui = UIHandler::Instance())
-        if (ui->MainMenuButton) {
+        if (ui->Screen("mainMenuButton")) {
             if (Tutorial())
-                ui->MainMenuButton->Hide();
+                ui->Screen("mainMenuButton")->Hide();
             else
-                ui->MainMenuButton->Show();
+                ui->Screen("mainMenuButton")->Show();
         }
     if (hasBoxer) SetupPage(false);
 }
@@ -221,11 +215,11 @@ void BoxerInfoViewUI::Show(std::int32_t boxerID, bool check) {
     UI::Show();
     cardLevelHelp = HelpControl("boxerInfo.card.level", "help.cardlevel.title", "help.cardlevel");
     fightMenuMarker.visible = tutorial;
-    if (ui && ui->MainMenuButton) {
+    if (ui && ui->Screen("mainMenuButton")) {
         if (tutorial)
-            ui->MainMenuButton->Hide();
+            ui->Screen("mainMenuButton")->Hide();
         else
-            ui->MainMenuButton->Show();
+            ui->Screen("mainMenuButton")->Show();
     }
     cardBackgroundScale = kCardBackgroundScale;
     pageBack.interactable = true;
@@ -287,7 +281,7 @@ void BoxerInfoViewUI::SetPage(int page) {
         HideFitting();
         ShowStatsTab();
         SetOwnBackStep({this, boxerToView.ID, kMainPage, false});
-        if (ui && ui->BoxerLevelView) ui->BoxerLevelView->Hide();
+        if (ui && ui->Screen("boxerLevel")) ui->Screen("boxerLevel")->Hide();
         FillFightArea();
         FillEquipmentBoxes();
         return;
@@ -353,7 +347,7 @@ void BoxerInfoViewUI::ReopenAtMainPage(std::int32_t boxerID, bool infoTab) {
     // Whatever was opened from the page (tier screen, histories, the fitting) goes first.
     if (UIHandler* ui = UIHandler::Instance()) {
         ui->HideEverything();
-        if (ui->CashBox) ui->CashBox->Show();
+        if (ui->Screen("cashBox")) ui->Screen("cashBox")->Show();
     }
     Show(boxerID, true);
     if (infoTab) ShowInfoTab();
@@ -361,7 +355,8 @@ void BoxerInfoViewUI::ReopenAtMainPage(std::int32_t boxerID, bool infoTab) {
 
 void BoxerInfoViewUI::HideFitting() {
     if (UIHandler* ui = UIHandler::Instance())
-        if (ui->AddEquipment && ui->AddEquipment->IsShown()) ui->AddEquipment->Hide();
+        if (ui->Screen("addEquipment") && ui->Screen("addEquipment")->IsShown())
+            ui->Screen("addEquipment")->Hide();
 }
 
 // ---- texts ----

@@ -26,21 +26,13 @@ BoxerInventoryUI::BoxerInventoryUI(bool isBoxerMode, bool isBookFightMenuMode)
         else
             Hide();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        if (isBoxer) ui->BoxerInventory = this;
-        if (!isBoxer && !isBookFightMenu) ui->CoachInventory = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
     if (GameHandler* gh = GameHandler::Instance(); gh && isBoxer)
         gh->hooks.boxerAddedToInventory = [this](const Boxer& b) { AddBoxer(b); };
 }
 
 BoxerInventoryUI::~BoxerInventoryUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->BoxerInventory == this) ui->BoxerInventory = nullptr;
-        if (ui->CoachInventory == this) ui->CoachInventory = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     // The main inventory's hook goes with it.
     if (GameHandler* gh = GameHandler::Instance(); gh && isBoxer) gh->hooks.boxerAddedToInventory = nullptr;
 }

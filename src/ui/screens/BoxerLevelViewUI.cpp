@@ -52,17 +52,11 @@ BoxerLevelViewUI::BoxerLevelViewUI()
         if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxersMenu();
     });
     tutorialMarker.visible = false;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->BoxerLevelView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 BoxerLevelViewUI::~BoxerLevelViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->BoxerLevelView == this) ui->BoxerLevelView = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> BoxerLevelViewUI::Controls() {

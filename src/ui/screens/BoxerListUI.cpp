@@ -38,8 +38,6 @@ const char* PrefixOf(PersonType type) {
     return "people";
 }
 
-UI* dummyField = nullptr;
-
 std::vector<PersonEntry> BoxerEntries() {
     GameHandler* gh = GameHandler::Instance();
     if (!gh) return {};
@@ -73,35 +71,11 @@ BoxerListUI::BoxerListUI(PersonType type)
     backButton.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        Field() = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 BoxerListUI::~BoxerListUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (Field() == this) Field() = nullptr;
-        ui->UnregisterScreen(this);
-    }
-}
-
-UI*& BoxerListUI::Field() const {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return dummyField;
-    switch (type_) {
-        case PersonType::BOXER:
-            return ui->BoxerList;
-        case PersonType::COACH:
-            return ui->CoachList;
-        case PersonType::PRMANAGER:
-            return ui->PRManagerList;
-        case PersonType::MATCHMAKER:
-            return ui->MatchMakerList;
-        case PersonType::PHYSIO:
-            return ui->PhysioList;
-    }
-    return dummyField;
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::string BoxerListUI::Name() const { return prefix_; }
@@ -125,7 +99,7 @@ void BoxerListUI::Show() {
 
 void BoxerListUI::ShowTutorial() {
     UIHandler* ui = UIHandler::Instance();
-    if (ui && ui->CashBox) ui->CashBox->Show();
+    if (ui && ui->Screen("cashBox")) ui->Screen("cashBox")->Show();
     tutorialMode = true;
     Refresh();
     UI::Show();
@@ -196,16 +170,16 @@ void BoxerListUI::ShowPersonView(const PersonEntry& person) {
         UI* view = nullptr;
         switch (type_) {
             case PersonType::COACH:
-                view = ui->CoachView;
+                view = ui->Screen("coachView");
                 break;
             case PersonType::PHYSIO:
-                view = ui->PhysioView;
+                view = ui->Screen("physioView");
                 break;
             case PersonType::MATCHMAKER:
-                view = ui->MatchMakerView;
+                view = ui->Screen("matchMakerView");
                 break;
             case PersonType::PRMANAGER:
-                view = ui->PRManagerView;
+                view = ui->Screen("prManagerView");
                 break;
             case PersonType::BOXER:
                 break;
@@ -250,7 +224,7 @@ void BoxerListUI::Negotiate(std::size_t i) {
     if (!boxer) return;
     // The boxer view signs it when it exists.
     if (UIHandler* ui = UIHandler::Instance()) {
-        if (auto* view = dynamic_cast<BoxerViewUI*>(ui->BoxerView)) {
+        if (auto* view = dynamic_cast<BoxerViewUI*>(ui->Screen("boxerView"))) {
             view->SetValues(*boxer);
             view->Negotiate();
             return;

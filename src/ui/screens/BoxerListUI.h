@@ -66,7 +66,6 @@ class BoxerListUI : public UI {
 
   private:
     bool IsStaff() const { return type_ != PersonType::BOXER; }
-    UI*& Field() const;
     void Build(std::vector<PersonEntry> entries);
     void ShowPersonView(const PersonEntry& person);
     void ShowCoachTutorialDialogs(int index);

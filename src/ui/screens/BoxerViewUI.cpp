@@ -14,17 +14,11 @@ namespace ringcraft {
 
 BoxerViewUI::BoxerViewUI() {
     sign.AddListener([this] { Negotiate(); });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->BoxerView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 BoxerViewUI::~BoxerViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->BoxerView == this) ui->BoxerView = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> BoxerViewUI::Controls() {

@@ -34,17 +34,11 @@ CoachInfoViewUI::CoachInfoViewUI() {
     back.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->CoachInfoView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 CoachInfoViewUI::~CoachInfoViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->CoachInfoView == this) ui->CoachInfoView = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> CoachInfoViewUI::Controls() {

@@ -13,7 +13,7 @@ constexpr const char* kTutorialDialogs[] = {"popup.coach01", "popup.coach02", "p
 
 }  // namespace
 
-CoachViewUI::CoachViewUI() : StaffViewUI(PersonType::COACH, "coachView", &UIHandler::CoachView) {}
+CoachViewUI::CoachViewUI() : StaffViewUI(PersonType::COACH, "coachView") {}
 
 void CoachViewUI::FillExtras(const Json& values) {
     const std::string name =

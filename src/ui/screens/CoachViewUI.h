@@ -6,7 +6,7 @@ namespace ringcraft {
 
 class CoachViewUI : public StaffViewUI {
   public:
-    // Screen id "coachView", navigation field CoachView.
+    // Screen id "coachView".
     CoachViewUI();
 
     // Shown as interested, then the four coach dialogs one after another, each closed by its button.

@@ -34,17 +34,11 @@ FightHistoryUI::FightHistoryUI() {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
     if (!g_instance) g_instance = this;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->FightHistory = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 FightHistoryUI::~FightHistoryUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->FightHistory == this) ui->FightHistory = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     if (g_instance == this) g_instance = nullptr;
 }
 

@@ -128,17 +128,11 @@ FightInfoViewUI::FightInfoViewUI() {
     back_.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->FightInfoView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 FightInfoViewUI::~FightInfoViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->UnregisterScreen(this);
-        if (ui->FightInfoView == this) ui->FightInfoView = nullptr;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 void FightInfoViewUI::SetupPage() {

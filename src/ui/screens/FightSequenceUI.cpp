@@ -124,10 +124,7 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
       opponentWomen(scheduler, "opponentWomen"),
       scheduler_(scheduler) {
     g_instance = this;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->FightSequence = this;
-        ui->RegisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
     // The radio can be reached before a tale of the tape chose a pair (the tutorial): start with one.
     SilhouettePlayer = &playerWelter;
     SilhouetteOpponent = &opponentWelter;
@@ -176,10 +173,7 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
 FightSequenceUI::~FightSequenceUI() {
     scheduler_.Stop(textRoutine_);
     scheduler_.Stop(overRoutine_);
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->FightSequence == this) ui->FightSequence = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -451,7 +445,7 @@ std::vector<Control*> FightSequenceUI::Controls() {
 
 void OpenFightSequence() {
     // Through the navigation, which hides the other screens first; bare rule tests have no navigation.
-    if (UIHandler* ui = UIHandler::Instance(); ui && ui->FightSequence) {
+    if (UIHandler* ui = UIHandler::Instance(); ui && ui->Screen("fightSequence")) {
         ui->OpenFightSequence();
     } else if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
         screen->Show();

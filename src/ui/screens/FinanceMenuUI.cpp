@@ -105,17 +105,11 @@ FinanceMenuUI::FinanceMenuUI() {
     dailyBtn.AddListener([this] { FilterDailyShow(); });
     weeklyBtn.AddListener([this] { FilterWeeklyShow(); });
     allBtn.AddListener([this] { FilterAllShow(); });
-    if (UIHandler* u = UIHandler::Instance()) {
-        u->FinanceMenu = this;
-        u->RegisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
 }
 
 FinanceMenuUI::~FinanceMenuUI() {
-    if (UIHandler* u = UIHandler::Instance()) {
-        if (u->FinanceMenu == this) u->FinanceMenu = nullptr;
-        u->UnregisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
 
 std::vector<Control*> FinanceMenuUI::Controls() {

@@ -69,10 +69,7 @@ GymViewUI::GymViewUI() {
         gym->SetUpgradeButton([this] { UpgradeGymButton.visible = false; });
         gym->SetLevelShown([this](std::int32_t level) { SetGymLevel(level); });
     }
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->GymView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 GymViewUI::~GymViewUI() {
@@ -80,10 +77,7 @@ GymViewUI::~GymViewUI() {
         gym->SetUpgradeButton(nullptr);
         gym->SetLevelShown(nullptr);
     }
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->GymView == this) ui->GymView = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> GymViewUI::Controls() {
@@ -171,8 +165,8 @@ void GymViewUI::RebuildSponsors() {
 void GymViewUI::ShowFirstScreen() {
     secondScreen_ = false;
     if (UIHandler* ui = UIHandler::Instance()) {
-        ShowPart(ui->MainMenuButton, true);
-        ShowPart(ui->CashBox, true);
+        ShowPart(ui->Screen("mainMenuButton"), true);
+        ShowPart(ui->Screen("cashBox"), true);
     }
     firstScreen_ = true;
 }
@@ -180,8 +174,8 @@ void GymViewUI::ShowFirstScreen() {
 void GymViewUI::ShowSecondScreen() {
     firstScreen_ = false;
     if (UIHandler* ui = UIHandler::Instance()) {
-        ShowPart(ui->MainMenuButton, false);
-        ShowPart(ui->CashBox, false);
+        ShowPart(ui->Screen("mainMenuButton"), false);
+        ShowPart(ui->Screen("cashBox"), false);
     }
     secondScreen_ = true;
 }

@@ -35,17 +35,11 @@ std::string MoneyLine(const char* key, const char* separator, std::int64_t amoun
 MainEventFullReviwInfoUI::MainEventFullReviwInfoUI() {
     backButton.text = Text("button.back");
     backButton.AddListener([this] { OnBack(); });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->MainEventReview = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 MainEventFullReviwInfoUI::~MainEventFullReviwInfoUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->MainEventReview == this) ui->MainEventReview = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> MainEventFullReviwInfoUI::Controls() {

@@ -24,17 +24,11 @@ MainEventHistoryUI::MainEventHistoryUI() {
     back_.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->MainEventHistory = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 MainEventHistoryUI::~MainEventHistoryUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->UnregisterScreen(this);
-        if (ui->MainEventHistory == this) ui->MainEventHistory = nullptr;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 void MainEventHistoryUI::SetBoxer(const Boxer* boxer, bool /*check*/) {

@@ -24,17 +24,11 @@ MainEventNamePopupUI::MainEventNamePopupUI() {
     confirm.AddListener([] {
         if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) desk->SetMainEventName();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->mainEventNamePopUp = this;
-        ui->RegisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 MainEventNamePopupUI::~MainEventNamePopupUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->mainEventNamePopUp == this) ui->mainEventNamePopUp = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     if (g_instance == this) g_instance = nullptr;
 }
 

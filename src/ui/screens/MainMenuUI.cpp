@@ -35,24 +35,24 @@ MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
     if (!scheduler_ && Game::Current()) scheduler_ = &Game::Current()->scheduler();
     Scroll.value = 0.0f;
     entries_ = {
-        {&Boxers, &UIHandler::BoxerList, [](UIHandler& u) { u.OpenBoxersMenu(); }},
-        {&Stable, &UIHandler::BoxerInventory, [](UIHandler& u) { u.OpenBoxerInventory(); }},
-        {&Staff, &UIHandler::StaffScreenView, [](UIHandler& u) { u.OpenStaffScreen(); }},
-        {&Fights, &UIHandler::FightInfoView, [](UIHandler& u) { u.OpenFightInfoView(); }},
-        {&Events, &UIHandler::MainEventHistory, [](UIHandler& u) { u.OpenEventHistory(); }},
-        {&Rankings, &UIHandler::RankingsMenu, [](UIHandler& u) { u.OpenRankingsMenu(); }},
-        {&Promoters, &UIHandler::promoterUI, [](UIHandler& u) { u.OpenPromoterUI(); }},
-        {&Finances, &UIHandler::FinanceMenu, [](UIHandler& u) { u.OpenFinanceMenu(); }},
-        {&Bank, &UIHandler::BankScreen, [](UIHandler& u) { u.OpenBankScreen(); }},
-        {&StoreButton, &UIHandler::Store, [](UIHandler& u) { u.OpenStore(); }},
-        {&Packs, &UIHandler::PackListView, [](UIHandler& u) { u.OpenPackScreen(); }},
-        {&Gym, &UIHandler::GymView, [](UIHandler& u) { u.OpenGym(); }},
-        {&ObjectivesButton, &UIHandler::Objectives, [](UIHandler& u) { u.OpenObjectivesScreen(); }},
-        {&Settings, &UIHandler::SettingsMenu, [](UIHandler& u) { u.OpenSettingsMenu(); }},
-        {&Book, &UIHandler::BookFightMenu,
+        {&Boxers, "boxers", [](UIHandler& u) { u.OpenBoxersMenu(); }},
+        {&Stable, "boxerInventory", [](UIHandler& u) { u.OpenBoxerInventory(); }},
+        {&Staff, "staff", [](UIHandler& u) { u.OpenStaffScreen(); }},
+        {&Fights, "fightInfo", [](UIHandler& u) { u.OpenFightInfoView(); }},
+        {&Events, "eventHistory", [](UIHandler& u) { u.OpenEventHistory(); }},
+        {&Rankings, "rankings", [](UIHandler& u) { u.OpenRankingsMenu(); }},
+        {&Promoters, "promoters", [](UIHandler& u) { u.OpenPromoterUI(); }},
+        {&Finances, "financeMenu", [](UIHandler& u) { u.OpenFinanceMenu(); }},
+        {&Bank, "bank", [](UIHandler& u) { u.OpenBankScreen(); }},
+        {&StoreButton, "store", [](UIHandler& u) { u.OpenStore(); }},
+        {&Packs, "packList", [](UIHandler& u) { u.OpenPackScreen(); }},
+        {&Gym, "gymView", [](UIHandler& u) { u.OpenGym(); }},
+        {&ObjectivesButton, "objectives", [](UIHandler& u) { u.OpenObjectivesScreen(); }},
+        {&Settings, "settings", [](UIHandler& u) { u.OpenSettingsMenu(); }},
+        {&Book, "bookFightMenu",
          [](UIHandler& u) {
              // The same rule as the fight-info screen's book control: no desk without a main event left.
-             if (u.prefs().GetInt("remainingEvents") < 1 && u.FightInfoView)
+             if (u.prefs().GetInt("remainingEvents") < 1 && u.Screen("fightInfo"))
                  u.OpenFightInfoView();
              else
                  u.OpenBookFightMenu(true, "-----", -1);
@@ -65,18 +65,12 @@ MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
             if (UIHandler* u = UIHandler::Instance()) open(*u);
         });
     }
-    if (UIHandler* u = UIHandler::Instance()) {
-        u->MainMenu = this;
-        u->RegisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
 }
 
 MainMenuUI::~MainMenuUI() {
     if (scheduler_ && scroll_) scheduler_->Stop(scroll_);
-    if (UIHandler* u = UIHandler::Instance()) {
-        if (u->MainMenu == this) u->MainMenu = nullptr;
-        u->UnregisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
 
 void MainMenuUI::Relabel() {
@@ -85,7 +79,7 @@ void MainMenuUI::Relabel() {
 
 void MainMenuUI::RefreshButtons() {
     UIHandler* u = UIHandler::Instance();
-    for (Entry& e : entries_) e.button->visible = u && (u->*e.screen) != nullptr;
+    for (Entry& e : entries_) e.button->visible = u && u->Screen(e.screen) != nullptr;
 }
 
 std::vector<Control*> MainMenuUI::Controls() {

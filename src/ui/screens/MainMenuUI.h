@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Scheduler.h"
@@ -56,8 +57,8 @@ class MainMenuUI : public UI {
   private:
     struct Entry {
         Control* button;
-        // The screen the button opens, as the navigation controller holds it.
-        UI* UIHandler::*screen;
+        // The id of the screen the button opens.
+        std::string_view screen;
         std::function<void(UIHandler&)> open;
     };
     // Button labels from the current language: on every showing, so a language change reaches them.

@@ -6,8 +6,8 @@ namespace ringcraft {
 
 class MatchMakerViewUI : public StaffViewUI {
   public:
-    // Screen id "matchMakerView", navigation field MatchMakerView.
-    MatchMakerViewUI() : StaffViewUI(PersonType::MATCHMAKER, "matchMakerView", &UIHandler::MatchMakerView) {}
+    // Screen id "matchMakerView".
+    MatchMakerViewUI() : StaffViewUI(PersonType::MATCHMAKER, "matchMakerView") {}
 };
 
 }  // namespace ringcraft

@@ -54,17 +54,11 @@ ObjectivesUI::ObjectivesUI() : backButton("objectives.back", ControlKind::Button
     backButton.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->Objectives = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 ObjectivesUI::~ObjectivesUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->Objectives == this) ui->Objectives = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> ObjectivesUI::Controls() {

@@ -194,20 +194,14 @@ PackListUI::PackListUI(Scheduler& scheduler) : reveal(scheduler), scheduler_(sch
     confirmCancel.AddListener([this] { RemoveConfirmation(); });
     RemoveConfirmation();
     if (PackSystemManager* m = PackSystemManager::Instance()) m->packScreen = this;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->PackListView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 PackListUI::~PackListUI() {
     if (frameStep_) scheduler_.RemoveFrameStep(frameStep_);
     if (PackSystemManager* m = PackSystemManager::Instance(); m && m->packScreen == this)
         m->packScreen = nullptr;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->PackListView == this) ui->PackListView = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> PackListUI::Controls() {

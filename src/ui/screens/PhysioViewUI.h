@@ -6,8 +6,8 @@ namespace ringcraft {
 
 class PhysioViewUI : public StaffViewUI {
   public:
-    // Screen id "physioView", navigation field PhysioView.
-    PhysioViewUI() : StaffViewUI(PersonType::PHYSIO, "physioView", &UIHandler::PhysioView) {}
+    // Screen id "physioView".
+    PhysioViewUI() : StaffViewUI(PersonType::PHYSIO, "physioView") {}
 };
 
 }  // namespace ringcraft

@@ -6,8 +6,8 @@ namespace ringcraft {
 
 class PrManagerViewUI : public StaffViewUI {
   public:
-    // Screen id "prManagerView", navigation field PRManagerView.
-    PrManagerViewUI() : StaffViewUI(PersonType::PRMANAGER, "prManagerView", &UIHandler::PRManagerView) {}
+    // Screen id "prManagerView".
+    PrManagerViewUI() : StaffViewUI(PersonType::PRMANAGER, "prManagerView") {}
 };
 
 }  // namespace ringcraft

@@ -27,17 +27,11 @@ PromoterUI::PromoterUI() : backButton("promoters.back", ControlKind::Button) {
     backButton.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->promoterUI = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 PromoterUI::~PromoterUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->promoterUI == this) ui->promoterUI = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> PromoterUI::Controls() {

@@ -73,19 +73,11 @@ RankingsMenuUI::RankingsMenuUI()
                 break;
         }
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->RankingsMenu = this;
-        ui->RankingsBoxerLevelScreen = &tierPane;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 RankingsMenuUI::~RankingsMenuUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->RankingsMenu == this) ui->RankingsMenu = nullptr;
-        if (ui->RankingsBoxerLevelScreen == &tierPane) ui->RankingsBoxerLevelScreen = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> RankingsMenuUI::Controls() {
@@ -156,8 +148,8 @@ void RankingsMenuUI::ChooseLevelForBoxer(const std::string& selectedLevel) {
 
 void RankingsMenuUI::ShowRankList(BoxingLevel tier) {
     if (UIHandler* ui = UIHandler::Instance()) {
-        SetShown(ui->MainMenuButton, false);
-        SetShown(ui->CashBox, false);
+        SetShown(ui->Screen("mainMenuButton"), false);
+        SetShown(ui->Screen("cashBox"), false);
     }
     currentTier = tier;
     SetupRankList(currentWeightDiVision, tier);
@@ -178,8 +170,8 @@ void RankingsMenuUI::ShowChooseDivisionScreen() {
     ScrollToTop();
     SetPane(Pane::ChooseDivision);
     if (UIHandler* ui = UIHandler::Instance()) {
-        SetShown(ui->MainMenuButton, true);
-        SetShown(ui->CashBox, true);
+        SetShown(ui->Screen("mainMenuButton"), true);
+        SetShown(ui->Screen("cashBox"), true);
     }
 }
 

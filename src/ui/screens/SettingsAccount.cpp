@@ -130,9 +130,9 @@ void SettingsUI::SuccessfulDataUpdate() {
     if (u->TutorialRunning()) {
         // Where it was across, 50 above the bank screen's back button.
         if (TutorialIndicatorUI* hand = TutorialIndicatorUI::Instance()) hand->PlaceAbove("bank.back", 50.0f);
-        if (u->Indicator) u->Indicator->Show();
-    } else if (u->Indicator) {
-        u->Indicator->Hide();
+        if (u->Screen("tutorialHand")) u->Screen("tutorialHand")->Show();
+    } else if (u->Screen("tutorialHand")) {
+        u->Screen("tutorialHand")->Hide();
     }
     u->OpenBankScreen();
     if (BankScreenUI* bank = BankScreenUI::Instance())

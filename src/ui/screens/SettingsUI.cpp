@@ -177,10 +177,7 @@ SettingsUI::SettingsUI(Scheduler& scheduler) : Profile(*this), scheduler_(schedu
                 });
 
     g_instance = this;
-    if (UIHandler* u = UIHandler::Instance()) {
-        u->SettingsMenu = this;
-        u->RegisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
 }
 
 SettingsUI::~SettingsUI() {
@@ -191,10 +188,7 @@ SettingsUI::~SettingsUI() {
          {"SuccessfulRegistration", "SuccessfulLogin", "SuccessfulChangePassword", "SuccessCallBack"})
         FireBaseHandler::OnSuccess.Remove(key);
     if (g_instance == this) g_instance = nullptr;
-    if (UIHandler* u = UIHandler::Instance()) {
-        if (u->SettingsMenu == this) u->SettingsMenu = nullptr;
-        u->UnregisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
 
 SettingsUI* SettingsUI::Instance() { return g_instance; }

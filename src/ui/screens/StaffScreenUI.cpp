@@ -50,18 +50,12 @@ StaffScreenUI::StaffScreenUI(Scheduler& scheduler)
     coachesButton.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->OpenCoachInventory();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->StaffScreenView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 StaffScreenUI::~StaffScreenUI() {
     scheduler_.Stop(delay_);
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->StaffScreenView == this) ui->StaffScreenView = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> StaffScreenUI::Controls() {
@@ -91,7 +85,7 @@ void StaffScreenUI::Show() {
     UIHandler* ui = UIHandler::Instance();
     const bool tutorial = ui && ui->TutorialRunning();
     backButton.interactable = !tutorial;
-    coachesButton.visible = ui && ui->CoachInventory;
+    coachesButton.visible = ui && ui->Screen("coachInventory");
     coachesButton.interactable = !tutorial;
     confirmButton.interactable = !tutorial;
     tutorialMarker.visible = tutorial;
@@ -117,14 +111,14 @@ void StaffScreenUI::StaffButtonclicked(int screenID) {
     UIHandler* ui = UIHandler::Instance();
     if (!ui) return;
     Hide();
-    if (ui->MainMenuButton) ui->MainMenuButton->Hide();
+    if (ui->Screen("mainMenuButton")) ui->Screen("mainMenuButton")->Hide();
     currentStaffScreenID = screenID;
     if (ui->TutorialRunning()) {
         // The navigation refuses the lists in the tutorial; the tutorial shows them its own way.
-        UI* list = screenID == 1   ? ui->CoachList
-                   : screenID == 2 ? ui->PhysioList
-                   : screenID == 3 ? ui->MatchMakerList
-                   : screenID == 4 ? ui->PRManagerList
+        UI* list = screenID == 1   ? ui->Screen("coaches")
+                   : screenID == 2 ? ui->Screen("physios")
+                   : screenID == 3 ? ui->Screen("matchMakers")
+                   : screenID == 4 ? ui->Screen("prManagers")
                                    : nullptr;
         if (auto* people = dynamic_cast<BoxerListUI*>(list)) people->ShowTutorial();
         return;

@@ -22,27 +22,20 @@ constexpr float kBarMaximum = 100.0f;
 
 }  // namespace
 
-StaffViewUI::StaffViewUI(PersonType type, std::string prefix, UI* UIHandler::*field)
+StaffViewUI::StaffViewUI(PersonType type, std::string prefix)
     : interested(prefix + ".interested", ControlKind::Image),
       notInterested(prefix + ".notInterested", ControlKind::Image),
       hireButton(prefix + ".hire", ControlKind::Button, Text("button.hire")),
       cancelButton(prefix + ".cancel", ControlKind::Button, Text("button.cancel")),
       type_(type),
-      prefix_(std::move(prefix)),
-      field_(field) {
+      prefix_(std::move(prefix)) {
     hireButton.AddListener([this] { Negotiate(); });
     cancelButton.AddListener([this] { Cancel(); });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->*field_ = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 StaffViewUI::~StaffViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->*field_ == this) ui->*field_ = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> StaffViewUI::Controls() {
@@ -102,16 +95,16 @@ void StaffViewUI::Cancel() {
     UI* list = nullptr;
     switch (type_) {
         case PersonType::COACH:
-            list = ui->CoachList;
+            list = ui->Screen("coaches");
             break;
         case PersonType::PHYSIO:
-            list = ui->PhysioList;
+            list = ui->Screen("physios");
             break;
         case PersonType::MATCHMAKER:
-            list = ui->MatchMakerList;
+            list = ui->Screen("matchMakers");
             break;
         case PersonType::PRMANAGER:
-            list = ui->PRManagerList;
+            list = ui->Screen("prManagers");
             break;
         case PersonType::BOXER:
             break;

@@ -49,8 +49,8 @@ class StaffViewUI : public UI {
     Control cancelButton;  // <prefix>.cancel
 
   protected:
-    // Registers itself and takes `field` on the navigation controller.
-    StaffViewUI(PersonType type, std::string prefix, UI* UIHandler::*field);
+    // Registers itself with the navigation controller under `prefix`, its screen id.
+    StaffViewUI(PersonType type, std::string prefix);
     // Texts a view shows beside its bars (the coach's specialization).
     virtual std::vector<Control*> ExtraControls() { return {}; }
     virtual void FillExtras(const Json& /*values*/) {}
@@ -60,7 +60,6 @@ class StaffViewUI : public UI {
 
     PersonType type_;
     std::string prefix_;
-    UI* UIHandler::*field_;
     std::optional<std::int32_t> personId_;
 };
 

@@ -17,18 +17,12 @@ StartScreenUI::StartScreenUI(Scheduler& scheduler) : scheduler_(scheduler) {
     ShowStartPart(false);
     SplashScreen.visible = false;
     startButton.AddListener([this] { OnStartClicked(); });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->StartView = this;
-        ui->RegisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 StartScreenUI::~StartScreenUI() {
     if (timeline_) scheduler_.Stop(timeline_);
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->StartView == this) ui->StartView = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> StartScreenUI::Controls() {

@@ -24,17 +24,11 @@ void ShowCannotAfford() {
 }  // namespace
 
 StoreUI::StoreUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->Store = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 StoreUI::~StoreUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->Store == this) ui->Store = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> StoreUI::Controls() {

@@ -28,18 +28,12 @@ UnderCardEventInfoViewUI::UnderCardEventInfoViewUI(Scheduler& scheduler) : sched
     back_.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->UnderCardEventInfoView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 UnderCardEventInfoViewUI::~UnderCardEventInfoViewUI() {
     StopCheck();
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->UnregisterScreen(this);
-        if (ui->UnderCardEventInfoView == this) ui->UnderCardEventInfoView = nullptr;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 void UnderCardEventInfoViewUI::SetEvent(const std::string& eventName, int eventId) {

@@ -102,17 +102,11 @@ UndercardPastEventResultViewUI::UndercardPastEventResultViewUI() {
         const int id = tempEventId;
         if (UIHandler* ui = UIHandler::Instance()) ui->OpenMainEventReview(name, id);
     });
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->RegisterScreen(this);
-        ui->UnderCardPastEventInfoView = this;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 UndercardPastEventResultViewUI::~UndercardPastEventResultViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->UnregisterScreen(this);
-        if (ui->UnderCardPastEventInfoView == this) ui->UnderCardPastEventInfoView = nullptr;
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 void UndercardPastEventResultViewUI::SetEvent(const std::string& eventName, int eventId) {

@@ -56,7 +56,7 @@ void AdHandler::AdFailedToLoad() {
     Log::Debug("ADS FAILED TO SHOW");
     UIHandler* u = UIHandler::Instance();
     if (!u) return;
-    if (u->StartView && u->StartView->IsShown()) return;
+    if (u->Screen("startScreen") && u->Screen("startScreen")->IsShown()) return;
     if (CheckForinternetConnection())
         u->ShowDialog("popup.adds01", Close);
     else

@@ -155,7 +155,7 @@ void TutorialHandler::PointAt(const std::string& target, float x, float y, float
         hand->PlaceAt(target, x, y, rotation);
         hand->Show();
     } else if (UIHandler* ui = UIHandler::Instance()) {
-        Shown(ui->Indicator, true);
+        Shown(ui->Screen("tutorialHand"), true);
     }
 }
 
@@ -193,7 +193,7 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
             break;
         case 3:
             Say("dialog.tutorial3", [] { GoTo(4); });
-            Shown(ui->CashBox, true);
+            Shown(ui->Screen("cashBox"), true);
             break;
         case 4:
             ui->ShowQuestionDialog(
@@ -220,16 +220,16 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
             break;
         case 7:
             Say("dialog.tutorial7", [] {
-                if (UIHandler* u = UIHandler::Instance()) Shown(u->MainMenuButton, true);
+                if (UIHandler* u = UIHandler::Instance()) Shown(u->Screen("mainMenuButton"), true);
                 GoTo(8);
             });
             break;
         case 8:
-            Shown(ui->Indicator, false);
+            Shown(ui->Screen("tutorialHand"), false);
             Mentor("dialog.tutorial7.no", [] {
                 UIHandler* u = UIHandler::Instance();
                 if (!u) return;
-                Shown(u->BoxerList, false);
+                Shown(u->Screen("boxers"), false);
                 u->OpenStaffScreen();
             });
             break;
@@ -240,7 +240,7 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
         case 10:
             Mentor("dialog.tutorial15", [] {
                 UIHandler* u = UIHandler::Instance();
-                if (auto* info = u ? dynamic_cast<FightInfoViewUI*>(u->FightInfoView) : nullptr)
+                if (auto* info = u ? dynamic_cast<FightInfoViewUI*>(u->Screen("fightInfo")) : nullptr)
                     info->ShowTutorial();
             });
             break;
@@ -264,7 +264,7 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
             Mentor("dialog.tutorial30", [] {
                 if (g_instance) g_instance->IsTutorial = false;
                 UIHandler* u = UIHandler::Instance();
-                if (auto* menu = u ? dynamic_cast<MainMenuUI*>(u->MainMenu) : nullptr)
+                if (auto* menu = u ? dynamic_cast<MainMenuUI*>(u->Screen("mainMenu")) : nullptr)
                     menu->AutoScrollMainMenu();
             });
             StartGameOnce();

@@ -141,12 +141,24 @@ DialogPopup& UIHandler::ShowLanguageDialog(Action action) {
 void UIHandler::HideDialog() { DialogBox.HideDialog(); }
 
 void UIHandler::RegisterScreen(UI* screen) {
-    if (screen && std::find(screens_.begin(), screens_.end(), screen) == screens_.end())
+    if (screen && std::find(screens_.begin(), screens_.end(), screen) == screens_.end()) {
         screens_.push_back(screen);
+        screenIds_.push_back(screen->Name());
+    }
 }
 
 void UIHandler::UnregisterScreen(UI* screen) {
-    screens_.erase(std::remove(screens_.begin(), screens_.end(), screen), screens_.end());
+    for (std::size_t i = screens_.size(); i-- > 0;)
+        if (screens_[i] == screen) {
+            screens_.erase(screens_.begin() + static_cast<std::ptrdiff_t>(i));
+            screenIds_.erase(screenIds_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+}
+
+UI* UIHandler::Screen(std::string_view id) const {
+    for (std::size_t i = screens_.size(); i-- > 0;)
+        if (screenIds_[i] == id) return screens_[i];
+    return nullptr;
 }
 
 std::vector<UI*> UIHandler::ShownScreens() const {

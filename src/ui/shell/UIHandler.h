@@ -1,13 +1,16 @@
 // The navigation controller: opens every screen by name, keeps the back history, and shows every dialog.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Picture.h"
 #include "shell/Shell.h"
 #include "ui/screens/DialogBoxUI.h"
 #include "ui/screens/LoadingUI.h"
+#include "ui/shell/ScreenRegistry.h"
 
 namespace ringcraft {
 
@@ -36,54 +39,37 @@ class UIHandler : public Shell {
 
     bool debugEnabler = true;
 
-    // Screens, each null until its owner sets it in its constructor (and clears it in its destructor).
-    UI* mainEventNamePopUp = nullptr;
-    // The tutorial's pointing hand and its default parent.
-    UI* Indicator = nullptr;
-    UI* IndicatorParent = nullptr;
-    UI* MainMenu = nullptr;
-    UI* MainMenuButton = nullptr;
-    UI* BoxerInfoView = nullptr;
-    UI* CoachInfoView = nullptr;
-    UI* FightInfoView = nullptr;
-    UI* StartView = nullptr;
-    UI* SettingsMenu = nullptr;
-    UI* BoxerList = nullptr;
-    UI* CoachList = nullptr;
-    UI* PhysioList = nullptr;
-    UI* MatchMakerList = nullptr;
-    UI* PRManagerList = nullptr;
-    // The views of one person picked from a list (Boxer/Coach/Physio/MatchMaker/PrManager ViewUI).
-    UI* BoxerView = nullptr;
-    UI* CoachView = nullptr;
-    UI* PhysioView = nullptr;
-    UI* MatchMakerView = nullptr;
-    UI* PRManagerView = nullptr;
-    UI* BookFightMenu = nullptr;
-    UI* FightSequence = nullptr;
-    UI* AddEquipment = nullptr;
-    UI* BankScreen = nullptr;
-    UI* Store = nullptr;
-    UI* FightHistory = nullptr;
-    UI* MainEventHistory = nullptr;
-    UI* FinanceMenu = nullptr;
-    UI* RankingsMenu = nullptr;
-    // The rankings' choose-tier pane, hidden last by HideEverything.
-    UI* RankingsBoxerLevelScreen = nullptr;
-    UI* Objectives = nullptr;
-    UI* PackListView = nullptr;
-    UI* BoxerLevelView = nullptr;
-    UI* UnderCardEventInfoView = nullptr;
-    UI* UnderCardPastEventInfoView = nullptr;
-    UI* MainEventReview = nullptr;
-    UI* promoterUI = nullptr;
-    UI* GymView = nullptr;
-    UI* StaffScreenView = nullptr;
-    // The player's own people: the stable (from the main menu) and the engaged coaches (from the staff
-    // screen).
-    UI* BoxerInventory = nullptr;
-    UI* CoachInventory = nullptr;
-    UI* CashBox = nullptr;
+    // The registered screen of id `id` (its Name(), a row of ScreenTable()), or null; the latest one
+    // registered when two share an id.
+    UI* Screen(std::string_view id) const;
+    template <typename S>
+    S* ScreenAs(std::string_view id) const {
+        return dynamic_cast<S*>(Screen(id));
+    }
+
+    // Gives a screen its arguments, after everything else is hidden and before it shows.
+    using Setup = std::function<void(UI&)>;
+    // Opens the screen `id` as its row in ScreenTable() says: hides everything, records the back entry
+    // (`back`, or unset the same opening again), shows or hides the cash counter and the menu button
+    // (`menuButton` instead of the row's when given), runs `setup`, then shows it. False (after logging)
+    // when the screen does not exist, or when the tutorial refuses it.
+    bool Open(std::string_view id, Setup setup = {}, Action back = {},
+              std::optional<MenuButton> menuButton = std::nullopt);
+    // Open for a screen with arguments of its own: `setup` gets the screen as its class S. A screen of
+    // another class under that id is an error in the logs and gets no arguments.
+    template <typename S, typename F>
+    bool OpenAs(std::string_view id, F setup, Action back = {},
+                std::optional<MenuButton> menuButton = std::nullopt) {
+        return Open(
+            id,
+            [setup, this](UI& screen) {
+                if (S* own = dynamic_cast<S*>(&screen))
+                    setup(*own);
+                else
+                    WrongScreenClass(screen);
+            },
+            std::move(back), menuButton);
+    }
 
     // Hooks set by later controllers; unset means "no": no tutorial running, not signed in.
     std::function<bool()> isTutorialRunning;
@@ -105,8 +91,8 @@ class UIHandler : public Shell {
     static inline std::string _MainEventName;
     static inline int _eventId = -1;
 
-    // Screen navigation. Every open operation but OpenAddEquipmentMenu hides everything first; an open
-    // operation whose screen is not set logs an error and changes nothing.
+    // The named openings: Open with the screen's arguments. Every one but OpenAddEquipmentMenu hides
+    // everything first; one whose screen does not exist logs an error and changes nothing.
     void GoToMainMenu() override;
     void OpenStartScreen();
     void OpenSettingsMenu();
@@ -149,8 +135,7 @@ class UIHandler : public Shell {
     // Dialog buttons click by themselves and are not touched here.
     void AddClickToButtons();
 
-    // Hides every screen that exists, in a fixed order, then the menu button, the main menu and the
-    // rankings' tier pane.
+    // Hides every screen that exists, in the order of their hide ranks (HideOrder()).
     void HideEverything() override;
     // Drops the top history entry and reopens the one below it.
     void GoBack();
@@ -216,13 +201,11 @@ class UIHandler : public Shell {
 
   private:
     // Logs the missing screen and returns false when `screen` is null.
-    bool Exists(UI* screen, const char* what) const;
+    bool Exists(UI* screen, std::string_view id) const;
     void SetShown(UI* screen, bool shown);
-    // The common start of an open operation: false (after logging) when the screen is missing; otherwise
-    // hides everything, appends `back` when given and sets the cash counter and the menu button.
-    bool Prepare(UI* screen, const char* what, Action back, bool cash, bool menuButton);
-    void ShowCash(bool shown) { SetShown(CashBox, shown); }
-    void ShowMenuButton(bool shown) { SetShown(MainMenuButton, shown); }
+    void WrongScreenClass(const UI& screen) const;
+    void ShowCash(bool shown) { SetShown(Screen("cashBox"), shown); }
+    void ShowMenuButton(bool shown) { SetShown(Screen("mainMenuButton"), shown); }
     void PushBack(Action action) { BackActions.push_back(std::move(action)); }
     void RatingPrompt();
     void AutoSave();
@@ -231,6 +214,7 @@ class UIHandler : public Shell {
     std::string Localise(const std::string& key) const;
 
     std::vector<UI*> screens_;
+    std::vector<std::string> screenIds_;  // each registered screen's Name(), taken as it registers
     Preferences& prefs_;
     LanguageHandler& language_;
 };

@@ -26,10 +26,14 @@ struct HeldBoxer {
 
 }  // namespace
 
-bool UIHandler::Exists(UI* screen, const char* what) const {
+bool UIHandler::Exists(UI* screen, std::string_view id) const {
     if (screen) return true;
-    Log::ErrorF("Screen {} does not exist yet", what);
+    Log::ErrorF("Screen {} does not exist yet", id);
     return false;
+}
+
+void UIHandler::WrongScreenClass(const UI& screen) const {
+    Log::ErrorF("Screen {} is not of the class its opening expects", screen.Name());
 }
 
 void UIHandler::SetShown(UI* screen, bool shown) {
@@ -41,60 +45,48 @@ void UIHandler::SetShown(UI* screen, bool shown) {
 }
 
 void UIHandler::HideEverything() {
-    UI* const order[] = {GymView,
-                         StartView,
-                         BoxerView,
-                         BoxerList,
-                         CoachView,
-                         CoachList,
-                         PhysioView,
-                         PhysioList,
-                         MatchMakerView,
-                         MatchMakerList,
-                         PRManagerList,
-                         PRManagerView,
-                         FightSequence,
-                         CashBox,
-                         BoxerInfoView,
-                         CoachInfoView,
-                         FightInfoView,
-                         UnderCardEventInfoView,
-                         UnderCardPastEventInfoView,
-                         MainEventReview,
-                         promoterUI,
-                         BookFightMenu,
-                         AddEquipment,
-                         BankScreen,
-                         Store,
-                         FinanceMenu,
-                         FightHistory,
-                         MainEventHistory,
-                         RankingsMenu,
-                         Objectives,
-                         SettingsMenu,
-                         PackListView,
-                         BoxerLevelView,
-                         StaffScreenView,
-                         BoxerInventory,
-                         CoachInventory,
-                         MainMenuButton,
-                         MainMenu,
-                         RankingsBoxerLevelScreen};
-    for (UI* screen : order) SetShown(screen, false);
+    for (std::string_view id : HideOrder()) SetShown(Screen(id), false);
+}
+
+bool UIHandler::Open(std::string_view id, Setup setup, Action back, std::optional<MenuButton> menuButton) {
+    const ScreenDescription* row = FindScreen(id);
+    const Opening how = row ? row->opening : Opening{};
+    if (how.refusedInTutorial && TutorialRunning()) return false;
+    UI* screen = Screen(id);
+    if (!Exists(screen, id)) return false;
+    if (!how.overlay) {
+        HideEverything();
+        if (how.remembered) {
+            if (back)
+                PushBack(std::move(back));
+            else
+                PushBack([this, again = std::string(id), setup, menuButton] {
+                    Open(again, setup, {}, menuButton);
+                });
+        }
+        ShowCash(how.cash);
+        const MenuButton menu = menuButton.value_or(how.menuButton);
+        ShowMenuButton(menu == MenuButton::Shown ||
+                       (menu == MenuButton::UnlessTutorial && !TutorialRunning()));
+    }
+    if (setup) setup(*screen);
+    screen->Show();
+    return true;
 }
 
 void UIHandler::GoToMainMenu() {
-    if (!Exists(MainMenu, "MainMenu")) return;
+    UI* menu = Screen("mainMenu");
+    if (!Exists(menu, "mainMenu")) return;
     PushBack([this] { GoToMainMenu(); });
     HideEverything();
     ShowCash(true);
     ShowMenuButton(false);
-    MainMenu->ScrollToTop();
-    MainMenu->Show();
+    menu->ScrollToTop();
+    menu->Show();
 
     if (TutorialRunning() && prefs_.GetInt("Tutorial_Step") > 11) {
         Log::Debug("Main Menu function fired once");
-        SetShown(Indicator, false);
+        SetShown(Screen("tutorialHand"), false);
         if (setTutorialStep) setTutorialStep(13);
     }
     Log::Debug("In menu");
@@ -160,291 +152,131 @@ void UIHandler::GoBack() {
 }
 
 void UIHandler::OpenStartScreen() {
-    if (!Exists(StartView, "StartView")) return;
-    HideEverything();
-    ShowCash(false);
-    ShowMenuButton(false);
-    const int count = prefs_.GetInt("AppRatingCount");
-    if (count > 0) prefs_.SetInt("AppRatingCount", count - 1);
-    StartView->Show();
+    Open("startScreen", [this](UI&) {
+        const int count = prefs_.GetInt("AppRatingCount");
+        if (count > 0) prefs_.SetInt("AppRatingCount", count - 1);
+    });
 }
 
-bool UIHandler::Prepare(UI* screen, const char* what, Action back, bool cash, bool menuButton) {
-    if (!Exists(screen, what)) return false;
-    HideEverything();
-    if (back) PushBack(std::move(back));
-    ShowCash(cash);
-    ShowMenuButton(menuButton);
-    return true;
-}
-
-void UIHandler::OpenSettingsMenu() {
-    if (!Prepare(
-            SettingsMenu, "SettingsMenu", [this] { OpenSettingsMenu(); }, false, false))
-        return;
-    SettingsMenu->Show();
-}
+void UIHandler::OpenSettingsMenu() { Open("settings"); }
 
 void UIHandler::OpenBoxersMenu() {
-    if (TutorialRunning()) return;
-    if (!Prepare(
-            BoxerList, "BoxerList", [this] { OpenBoxersMenu(); }, true, true))
-        return;
-    _isMainEvent = true;
-    BoxerList->Show();
+    Open("boxers", [](UI&) { _isMainEvent = true; });
 }
 
-void UIHandler::OpenCoachesMenu() {
-    if (TutorialRunning()) return;
-    if (!Prepare(
-            CoachList, "CoachList", [this] { OpenCoachesMenu(); }, true, true))
-        return;
-    CoachList->Show();
-}
-
-void UIHandler::OpenPhysioMenu() {
-    if (TutorialRunning()) return;
-    if (!Prepare(
-            PhysioList, "PhysioList", [this] { OpenPhysioMenu(); }, true, true))
-        return;
-    PhysioList->Show();
-}
-
-void UIHandler::OpenMatchMakerMenu() {
-    if (TutorialRunning()) return;
-    if (!Prepare(
-            MatchMakerList, "MatchMakerList", [this] { OpenMatchMakerMenu(); }, true, true))
-        return;
-    MatchMakerList->Show();
-}
-
-void UIHandler::OpenPRManagerMenu() {
-    if (TutorialRunning()) return;
-    if (!Prepare(
-            PRManagerList, "PRManagerList", [this] { OpenPRManagerMenu(); }, true, true))
-        return;
-    PRManagerList->Show();
-}
+void UIHandler::OpenCoachesMenu() { Open("coaches"); }
+void UIHandler::OpenPhysioMenu() { Open("physios"); }
+void UIHandler::OpenMatchMakerMenu() { Open("matchMakers"); }
+void UIHandler::OpenPRManagerMenu() { Open("prManagers"); }
 
 void UIHandler::OpenStaffScreen() {
-    if (!Prepare(
-            StaffScreenView, "StaffScreenView", [this] { GoToMainMenu(); }, true, !TutorialRunning()))
-        return;
-    StaffScreenView->Show();
+    Open("staff", {}, [this] { GoToMainMenu(); });
 }
 
 void UIHandler::OpenBoxerInfoView(int boxerID) {
-    if (!Prepare(
-            BoxerInfoView, "BoxerInfoView", [this, boxerID] { OpenBoxerInfoView(boxerID); }, true, false))
-        return;
-    BoxerInfoView->SetPersonId(boxerID, false);
-    BoxerInfoView->Show();
+    Open("boxerInfo", [boxerID](UI& s) { s.SetPersonId(boxerID, false); });
 }
 
 void UIHandler::OpenCoachInfoView(int coachID) {
-    if (!Prepare(
-            CoachInfoView, "CoachInfoView", [this, coachID] { OpenCoachInfoView(coachID); }, false, false))
-        return;
-    CoachInfoView->SetPersonId(coachID, false);
-    CoachInfoView->Show();
+    Open("coachInfo", [coachID](UI& s) { s.SetPersonId(coachID, false); });
 }
 
-void UIHandler::OpenFightInfoView() {
-    if (!Prepare(
-            FightInfoView, "FightInfoView", [this] { OpenFightInfoView(); }, true, !TutorialRunning()))
-        return;
-    FightInfoView->Show();
-}
+void UIHandler::OpenFightInfoView() { Open("fightInfo"); }
 
 void UIHandler::OpenBookFightMenu(bool isMainEvent, const std::string& eventName, int eventId) {
-    if (!Prepare(
-            BookFightMenu, "BookFightMenu",
-            [this, isMainEvent, eventName, eventId] { OpenBookFightMenu(isMainEvent, eventName, eventId); },
-            true, !TutorialRunning()))
-        return;
-    _isMainEvent = isMainEvent;
-    _MainEventName = eventName;
-    _eventId = eventId;
-    BookFightMenu->SetBooking(nullptr, isMainEvent, eventName, eventId);
-    BookFightMenu->Show();
+    Open("bookFightMenu", [isMainEvent, eventName, eventId](UI& s) {
+        _isMainEvent = isMainEvent;
+        _MainEventName = eventName;
+        _eventId = eventId;
+        s.SetBooking(nullptr, isMainEvent, eventName, eventId);
+    });
 }
 
 void UIHandler::OpenBookFightMenu(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName,
                                   int eventId) {
     HeldBoxer held(selectedBoxer);
-    if (!Prepare(
-            BookFightMenu, "BookFightMenu",
-            [this, held, isMainEvent, eventName, eventId] {
-                OpenBookFightMenu(held.Get(), isMainEvent, eventName, eventId);
-            },
-            true, true))
-        return;
-    BookFightMenu->SetBooking(&selectedBoxer, isMainEvent, eventName, eventId);
-    BookFightMenu->Show();
+    Open(
+        "bookFightMenu",
+        [&selectedBoxer, isMainEvent, eventName, eventId](UI& s) {
+            s.SetBooking(&selectedBoxer, isMainEvent, eventName, eventId);
+        },
+        [this, held, isMainEvent, eventName, eventId] {
+            OpenBookFightMenu(held.Get(), isMainEvent, eventName, eventId);
+        },
+        MenuButton::Shown);
 }
 
-void UIHandler::OpenFightSequence() {
-    if (!Prepare(FightSequence, "FightSequence", Action{}, false, false)) return;
-    FightSequence->Show();
-}
+void UIHandler::OpenFightSequence() { Open("fightSequence"); }
 
 void UIHandler::OpenAddEquipmentMenu(const Boxer& boxer) {
-    // An overlay: the screen below stays as it is.
-    if (!Exists(AddEquipment, "AddEquipment")) return;
-    AddEquipment->SetBoxer(&boxer, false);
-    AddEquipment->Show();
+    Open("addEquipment", [&boxer](UI& s) { s.SetBoxer(&boxer, false); });
 }
 
-void UIHandler::OpenBankScreen() {
-    if (!Prepare(
-            BankScreen, "BankScreen", [this] { OpenBankScreen(); }, true, false))
-        return;
-    BankScreen->Show();
-}
-
-void UIHandler::OpenStore() {
-    if (!Prepare(
-            Store, "Store", [this] { OpenStore(); }, true, true))
-        return;
-    Store->Show();
-}
-
-void UIHandler::OpenFightHistory() {
-    if (!Prepare(
-            FightHistory, "FightHistory", [this] { OpenFightHistory(); }, false, false))
-        return;
-    FightHistory->Show();
-}
+void UIHandler::OpenBankScreen() { Open("bank"); }
+void UIHandler::OpenStore() { Open("store"); }
+void UIHandler::OpenFightHistory() { Open("fightHistory"); }
 
 void UIHandler::OpenEventHistory() {
-    if (!Prepare(
-            MainEventHistory, "MainEventHistory", [this] { OpenEventHistory(); }, true, true))
-        return;
-    MainEventHistory->SetBoxer(nullptr, false);
-    MainEventHistory->Show();
+    Open("eventHistory", [](UI& s) { s.SetBoxer(nullptr, false); });
 }
 
 void UIHandler::OpenEventHistory(const Boxer& currentBoxer) {
     HeldBoxer held(currentBoxer);
-    if (!Prepare(
-            MainEventHistory, "MainEventHistory",
-            [this, held] {
-                Log::Debug("Back ButtonClick");
-                OpenEventHistory(held.Get());
-            },
-            true, true))
-        return;
-    MainEventHistory->SetBoxer(&currentBoxer, false);
-    MainEventHistory->Show();
+    Open(
+        "eventHistory", [&currentBoxer](UI& s) { s.SetBoxer(&currentBoxer, false); },
+        [this, held] {
+            Log::Debug("Back ButtonClick");
+            OpenEventHistory(held.Get());
+        });
 }
 
-void UIHandler::OpenFinanceMenu() {
-    if (!Prepare(
-            FinanceMenu, "FinanceMenu", [this] { OpenFinanceMenu(); }, true, true))
-        return;
-    FinanceMenu->Show();
-}
-
-void UIHandler::OpenRankingsMenu() {
-    if (!Prepare(
-            RankingsMenu, "RankingsMenu", [this] { OpenRankingsMenu(); }, true, true))
-        return;
-    RankingsMenu->Show();
-}
-
-void UIHandler::OpenObjectivesScreen() {
-    if (!Prepare(
-            Objectives, "Objectives", [this] { OpenObjectivesScreen(); }, true, false))
-        return;
-    Objectives->Show();
-}
+void UIHandler::OpenFinanceMenu() { Open("financeMenu"); }
+void UIHandler::OpenRankingsMenu() { Open("rankings"); }
+void UIHandler::OpenObjectivesScreen() { Open("objectives"); }
 
 void UIHandler::OpenPackScreen() {
-    const bool done = !TutorialRunning();
-    if (!Prepare(
-            PackListView, "PackListView", [this] { OpenPackScreen(); }, true, done))
-        return;
-    PackListView->SetPackMode(false, done);
-    PackListView->Show();
+    Open("packList", [this](UI& s) { s.SetPackMode(false, !TutorialRunning()); });
 }
 
 void UIHandler::OpenPackScreenWithEquipment() {
-    if (!Prepare(
-            PackListView, "PackListView", [this] { OpenPackScreenWithEquipment(); }, true, false))
-        return;
-    PackListView->SetPackMode(true, true);
-    PackListView->Show();
+    Open(
+        "packList", [](UI& s) { s.SetPackMode(true, true); }, {}, MenuButton::Hidden);
 }
 
-void UIHandler::OpenBoxerLevelScreen() {
-    if (!Prepare(
-            BoxerLevelView, "BoxerLevelView", [this] { OpenBoxerLevelScreen(); }, true, false))
-        return;
-    BoxerLevelView->Show();
-}
+void UIHandler::OpenBoxerLevelScreen() { Open("boxerLevel"); }
 
 void UIHandler::OpenUndercardEventInfoView(const std::string& eventName, int eventId) {
-    if (!Prepare(
-            UnderCardEventInfoView, "UnderCardEventInfoView",
-            [this, eventName, eventId] { OpenUndercardEventInfoView(eventName, eventId); }, true,
-            !TutorialRunning()))
-        return;
-    UnderCardEventInfoView->SetEvent(eventName, eventId);
-    UnderCardEventInfoView->Show();
+    Open("eventInfo", [eventName, eventId](UI& s) { s.SetEvent(eventName, eventId); });
 }
 
 void UIHandler::OpenUndercardPastEventInfoView(const std::string& eventName, int eventId) {
-    if (!Prepare(
-            UnderCardPastEventInfoView, "UnderCardPastEventInfoView",
-            [this, eventName, eventId] { OpenUndercardPastEventInfoView(eventName, eventId); }, true, true))
-        return;
-    UnderCardPastEventInfoView->SetEvent(eventName, eventId);
-    UnderCardPastEventInfoView->Show();
+    Open("pastEvent", [eventName, eventId](UI& s) { s.SetEvent(eventName, eventId); });
 }
 
 void UIHandler::OpenMainEventReview(const std::string& eventName, int eventId) {
-    if (!Prepare(
-            MainEventReview, "MainEventReview",
-            [this, eventName, eventId] { OpenMainEventReview(eventName, eventId); }, false, false))
-        return;
-    MainEventReview->SetEvent(eventName, eventId);
-    MainEventReview->Show();
+    Open("mainEventReview", [eventName, eventId](UI& s) { s.SetEvent(eventName, eventId); });
 }
 
-void UIHandler::OpenPromoterUI() {
-    if (!Prepare(
-            promoterUI, "promoterUI", [this] { OpenPromoterUI(); }, true, false))
-        return;
-    promoterUI->Show();
-}
+void UIHandler::OpenPromoterUI() { Open("promoters"); }
 
 void UIHandler::OpenGym() {
-    GameHandler* g = GameHandler::Instance();
-    if (!Prepare(GymView, "GymView", Action{}, true, true)) return;
-    GymView->SetGymLevel(g ? g->PlayerData().GymLevel() : 1);
-    GymView->Show();
+    Open("gymView", [](UI& s) {
+        GameHandler* g = GameHandler::Instance();
+        s.SetGymLevel(g ? g->PlayerData().GymLevel() : 1);
+    });
 }
 
-void UIHandler::OpenBoxerInventory() {
-    if (!Prepare(
-            BoxerInventory, "BoxerInventory", [this] { OpenBoxerInventory(); }, true, true))
-        return;
-    BoxerInventory->Show();
-}
-
-void UIHandler::OpenCoachInventory() {
-    if (!Prepare(
-            CoachInventory, "CoachInventory", [this] { OpenCoachInventory(); }, true, true))
-        return;
-    CoachInventory->Show();
-}
+void UIHandler::OpenBoxerInventory() { Open("boxerInventory"); }
+void UIHandler::OpenCoachInventory() { Open("coachInventory"); }
 
 void UIHandler::mainEventNamePopUpShow() {
-    if (Exists(mainEventNamePopUp, "mainEventNamePopUp")) mainEventNamePopUp->Show();
+    UI* popup = Screen("mainEventNamePopup");
+    if (Exists(popup, "mainEventNamePopup")) popup->Show();
 }
 
 void UIHandler::mainEventNamePopUpClose() {
-    if (Exists(mainEventNamePopUp, "mainEventNamePopUp")) mainEventNamePopUp->Hide();
+    UI* popup = Screen("mainEventNamePopup");
+    if (Exists(popup, "mainEventNamePopup")) popup->Hide();
 }
 
 }  // namespace ringcraft

@@ -32,22 +32,19 @@ void UIHandler::SetTimeCountdownText(std::function<std::string()> text) {
 
 void UIHandler::ShowOnlyCash() {
     HideEverything();
-    if (CashBox) CashBox->Show();
+    SetShown(Screen("cashBox"), true);
 }
 
-void UIHandler::HideStaffScreen() {
-    if (StaffScreenView) StaffScreenView->Hide();
-}
+void UIHandler::HideStaffScreen() { SetShown(Screen("staff"), false); }
 
 void UIHandler::OpenDueEventPage(const std::string& eventName, int eventId) {
     OpenUndercardEventInfoView(eventName, eventId);
-    if (MainMenuButton) MainMenuButton->Hide();
-    if (auto* page = dynamic_cast<UnderCardEventInfoViewUI*>(UnderCardEventInfoView))
-        page->BackButton().interactable = false;
+    SetShown(Screen("mainMenuButton"), false);
+    if (auto* page = ScreenAs<UnderCardEventInfoViewUI>("eventInfo")) page->BackButton().interactable = false;
 }
 
 bool UIHandler::OpenMainEventReview(const std::string& eventName, int eventId, Action back) {
-    auto* review = dynamic_cast<MainEventFullReviwInfoUI*>(MainEventReview);
+    auto* review = ScreenAs<MainEventFullReviwInfoUI>("mainEventReview");
     if (!review) return false;
     review->SetBackAction(std::move(back));
     OpenMainEventReview(eventName, eventId);
@@ -55,9 +52,10 @@ bool UIHandler::OpenMainEventReview(const std::string& eventName, int eventId, A
 }
 
 void UIHandler::BuildGymScreen() {
-    if (!GymView) return;
-    GymView->Show();
-    GymView->Hide();
+    UI* gym = Screen("gymView");
+    if (!gym) return;
+    gym->Show();
+    gym->Hide();
 }
 
 void UIHandler::SetTutorialStep(int step) {

@@ -11,10 +11,7 @@ MainMenuButtonUI::MainMenuButtonUI() {
     Button.AddListener([] {
         if (UIHandler* u = UIHandler::Instance()) u->GoToMainMenu();
     });
-    if (UIHandler* u = UIHandler::Instance()) {
-        u->MainMenuButton = this;
-        u->RegisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
 }
 
 void MainMenuButtonUI::Relabel() {
@@ -27,24 +24,15 @@ void MainMenuButtonUI::Show() {
 }
 
 MainMenuButtonUI::~MainMenuButtonUI() {
-    if (UIHandler* u = UIHandler::Instance()) {
-        if (u->MainMenuButton == this) u->MainMenuButton = nullptr;
-        u->UnregisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
 
 NavigationCashBoxUI::NavigationCashBoxUI() {
-    if (UIHandler* u = UIHandler::Instance()) {
-        u->CashBox = this;
-        u->RegisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
 }
 
 NavigationCashBoxUI::~NavigationCashBoxUI() {
-    if (UIHandler* u = UIHandler::Instance()) {
-        if (u->CashBox == this) u->CashBox = nullptr;
-        u->UnregisterScreen(this);
-    }
+    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
 
 }  // namespace ringcraft

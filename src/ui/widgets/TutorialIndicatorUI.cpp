@@ -13,18 +13,12 @@ TutorialIndicatorUI::TutorialIndicatorUI() {
     if (!g_instance) g_instance = this;
     Hand.visible = false;
     Publish();
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->Indicator = this;
-        ui->RegisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 TutorialIndicatorUI::~TutorialIndicatorUI() {
     if (g_instance == this) g_instance = nullptr;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->Indicator == this) ui->Indicator = nullptr;
-        ui->UnregisterScreen(this);
-    }
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 TutorialIndicatorUI* TutorialIndicatorUI::Instance() { return g_instance; }

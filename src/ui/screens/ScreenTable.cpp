@@ -1,0 +1,150 @@
+// The screen table: one row per screen, in the order the game builds them. A new screen is its class and
+// a row here; the row's hide rank places it in HideEverything's order (ties hide in row order).
+#include <algorithm>
+
+#include "game/Game.h"
+#include "ui/screens/AddEquipmentUI.h"
+#include "ui/screens/BankScreenUI.h"
+#include "ui/screens/BookFightMenuUI.h"
+#include "ui/screens/BoxerInfoViewUI.h"
+#include "ui/screens/BoxerInventoryUI.h"
+#include "ui/screens/BoxerLevelViewUI.h"
+#include "ui/screens/BoxerListUI.h"
+#include "ui/screens/BoxerViewUI.h"
+#include "ui/screens/CoachInfoViewUI.h"
+#include "ui/screens/CoachViewUI.h"
+#include "ui/screens/FightHistoryUI.h"
+#include "ui/screens/FightInfoViewUI.h"
+#include "ui/screens/FightSequenceUI.h"
+#include "ui/screens/FinanceMenuUI.h"
+#include "ui/screens/GymViewUI.h"
+#include "ui/screens/HouseAdUI.h"
+#include "ui/screens/LoadNextScene.h"
+#include "ui/screens/MainEventFullReviwInfoUI.h"
+#include "ui/screens/MainEventHistoryUI.h"
+#include "ui/screens/MainEventListUI.h"
+#include "ui/screens/MainEventNamePopupUI.h"
+#include "ui/screens/MainMenuUI.h"
+#include "ui/screens/MatchMakerViewUI.h"
+#include "ui/screens/ObjectivesUI.h"
+#include "ui/screens/PackListUI.h"
+#include "ui/screens/PhysioViewUI.h"
+#include "ui/screens/PrManagerViewUI.h"
+#include "ui/screens/PromoterUI.h"
+#include "ui/screens/RankingsMenuUI.h"
+#include "ui/screens/SettingsUI.h"
+#include "ui/screens/StaffScreenUI.h"
+#include "ui/screens/StartScreenUI.h"
+#include "ui/screens/StoreUI.h"
+#include "ui/screens/UnderCardEventInfoViewUI.h"
+#include "ui/screens/UnderCardPastEventInfoViewUI.h"
+#include "ui/shell/ScreenRegistry.h"
+#include "ui/widgets/CashBoxUI.h"
+#include "ui/widgets/MainMenuButtonUI.h"
+#include "ui/widgets/TutorialIndicatorUI.h"
+
+namespace ringcraft {
+
+namespace {
+
+template <typename S>
+std::unique_ptr<UI> Plain(Game&) {
+    return std::make_unique<S>();
+}
+template <typename S>
+std::unique_ptr<UI> Timed(Game& game) {
+    return std::make_unique<S>(game.scheduler());
+}
+std::function<std::unique_ptr<UI>(Game&)> PersonList(PersonType type) {
+    return [type](Game&) { return std::make_unique<BoxerListUI>(type); };
+}
+std::function<std::unique_ptr<UI>(Game&)> Inventory(bool isBoxer) {
+    return [isBoxer](Game&) { return std::make_unique<BoxerInventoryUI>(isBoxer, false); };
+}
+
+// The openings that differ from the default (cash counter and menu button shown, remembered for back).
+constexpr Opening kBare{.cash = false, .menuButton = MenuButton::Hidden};
+constexpr Opening kCashOnly{.menuButton = MenuButton::Hidden};
+constexpr Opening kUnlessTutorial{.menuButton = MenuButton::UnlessTutorial};
+constexpr Opening kPersonList{.refusedInTutorial = true};
+
+}  // namespace
+
+const std::vector<ScreenDescription>& ScreenTable() {
+    static const std::vector<ScreenDescription> table = {
+        {"financeMenu", Plain<FinanceMenuUI>, 260},
+        {"bank", Plain<BankScreenUI>, 240, kCashOnly},
+        {"settings", Timed<SettingsUI>, 310, kBare},
+        {"houseAd", Timed<HouseAdUI>},
+        {"loader", Timed<LoadNextScene>},
+        {"startScreen",
+         Timed<StartScreenUI>,
+         20,
+         {.cash = false, .menuButton = MenuButton::Hidden, .remembered = false}},
+        {"tutorialHand", Plain<TutorialIndicatorUI>},
+        {"coachView", Plain<CoachViewUI>, 50},
+        {"physioView", Plain<PhysioViewUI>, 70},
+        {"matchMakerView", Plain<MatchMakerViewUI>, 90},
+        {"prManagerView", Plain<PrManagerViewUI>, 120},
+        {"coachInfo", Plain<CoachInfoViewUI>, 160, kBare},
+        {"boxerView", Plain<BoxerViewUI>, 30},
+        {"boxerInventory", Inventory(true), 350},
+        {"coachInventory", Inventory(false), 360},
+        {"fightHistory", Plain<FightHistoryUI>, 270, kBare},
+        {"boxerInfo", Timed<BoxerInfoViewUI>, 150, kCashOnly},
+        {"boxerLevel", Plain<BoxerLevelViewUI>, 330, kCashOnly},
+        {"promoters", Plain<PromoterUI>, 210, kCashOnly},
+        {"boxers", PersonList(PersonType::BOXER), 40, kPersonList},
+        {"coaches", PersonList(PersonType::COACH), 60, kPersonList},
+        {"physios", PersonList(PersonType::PHYSIO), 80, kPersonList},
+        {"matchMakers", PersonList(PersonType::MATCHMAKER), 100, kPersonList},
+        {"prManagers", PersonList(PersonType::PRMANAGER), 110, kPersonList},
+        {"staff", Timed<StaffScreenUI>, 340, kUnlessTutorial},
+        {"rankings", Plain<RankingsMenuUI>, 290},
+        {"packList", Timed<PackListUI>, 320, kUnlessTutorial},
+        {"objectives", Plain<ObjectivesUI>, 300, kCashOnly},
+        {"bookFightMenu", Plain<BookFightMenuUI>, 220, kUnlessTutorial},
+        {"mainEventNamePopup", Plain<MainEventNamePopupUI>},
+        {"events", Timed<MainEventListUI>},
+        {"fightInfo", Plain<FightInfoViewUI>, 170, kUnlessTutorial},
+        {"eventHistory", Plain<MainEventHistoryUI>, 280},
+        {"pastEvent", Plain<UndercardPastEventResultViewUI>, 190},
+        {"eventInfo", Timed<UnderCardEventInfoViewUI>, 180, kUnlessTutorial},
+        {"mainEventReview", Plain<MainEventFullReviwInfoUI>, 200, kBare},
+        {"gymView", Plain<GymViewUI>, 10, {.remembered = false}},
+        {"store", Plain<StoreUI>, 250},
+        {"addEquipment", Plain<AddEquipmentUI>, 230, {.overlay = true}},
+        {"cashBox", Plain<NavigationCashBoxUI>, 140},
+        {"mainMenuButton", Plain<MainMenuButtonUI>, 370},
+        // The main menu's own opening is GoToMainMenu.
+        {"mainMenu", [](Game& g) { return std::make_unique<MainMenuUI>(&g.scheduler()); }, 380},
+        {"fightSequence",
+         Timed<FightSequenceUI>,
+         130,
+         {.cash = false, .menuButton = MenuButton::Hidden, .remembered = false}},
+    };
+    return table;
+}
+
+const ScreenDescription* FindScreen(std::string_view id) {
+    for (const ScreenDescription& d : ScreenTable())
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
+const std::vector<std::string_view>& HideOrder() {
+    static const std::vector<std::string_view> order = [] {
+        std::vector<const ScreenDescription*> rows;
+        for (const ScreenDescription& d : ScreenTable())
+            if (d.hideRank > 0) rows.push_back(&d);
+        std::stable_sort(
+            rows.begin(), rows.end(),
+            [](const ScreenDescription* a, const ScreenDescription* b) { return a->hideRank < b->hideRank; });
+        std::vector<std::string_view> ids;
+        for (const ScreenDescription* d : rows) ids.push_back(d->id);
+        return ids;
+    }();
+    return order;
+}
+
+}  // namespace ringcraft
