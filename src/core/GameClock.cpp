@@ -43,11 +43,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string Text(const std::string& key) {
-    LanguageHandler* language = LanguageHandler::Instance();
-    return language ? language->GetText(key) : key;
-}
-
 void CloseDialog() { Shell::Current().HideDialog(); }
 
 void GoToMainMenu() { Shell::Current().GoToMainMenu(); }

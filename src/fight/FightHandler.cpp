@@ -23,11 +23,6 @@ namespace {
 
 FightHandler* g_instance = nullptr;
 
-std::string Text(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
 Preferences* Prefs() { return SerializationHandler::Attached() ? &SerializationHandler::Prefs() : nullptr; }
 
 }  // namespace

@@ -23,11 +23,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
 bool IsWin(FightResult r) { return r == FightResult::Win || r == FightResult::WinKO; }
 bool IsLoss(FightResult r) { return r == FightResult::Lose || r == FightResult::LoseKO; }
 

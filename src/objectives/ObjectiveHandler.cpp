@@ -33,11 +33,6 @@ void Advance(std::int32_t T::*counter) {
 
 bool TutorialRunning() { return Shell::Current().TutorialRunning(); }
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 void UnlockAllReady() {
     for (const auto& o : ObjectiveHandler::AllObjectives())
         if (o->CanUnlock()) ObjectiveHandler::UnlockObjective(o->ID);

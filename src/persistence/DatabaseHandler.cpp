@@ -29,9 +29,6 @@ namespace {
 
 void StartLoading() { Shell::Current().StartNetworkLoading(); }
 void EndLoading() { Shell::Current().EndNetworkLoading(); }
-std::string Text(const std::string& key) {
-    return LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText(key) : key;
-}
 // The player's message for a request that failed: offline, signed out, too many tries, or anything else.
 const char* FailureKey(const CloudResult& r) {
     if (r.status == 0) return "popup.cloudoffline";

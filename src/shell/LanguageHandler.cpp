@@ -197,6 +197,11 @@ std::string LanguageHandler::Money(long long n) const {
     return out;
 }
 
+std::string Text(const std::string& key) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
 std::string TextOr(const std::string& key, const std::string& english) {
     const LanguageHandler* lang = LanguageHandler::Instance();
     return lang ? lang->GetText(key) : english;

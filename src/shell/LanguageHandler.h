@@ -60,6 +60,9 @@ class LanguageHandler {
     std::string loaded_ = "en";
 };
 
+// The key's text in the loaded language, or the key itself when there is no table (rules used on their own):
+// the one lookup every screen and rule uses for a text key.
+std::string Text(const std::string& key);
 // The key's text, or `english` when there is no table (rules used on their own).
 std::string TextOr(const std::string& key, const std::string& english);
 // A piece of equipment's name in the loaded language ("equipment.name.<id>"); its authored (English) name

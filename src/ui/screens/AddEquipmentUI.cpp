@@ -17,11 +17,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* language = LanguageHandler::Instance();
-    return language ? language->GetText(key) : key;
-}
-
 // "text.power" for Power: the reward's own text key.
 std::string RewardKey(StatImprovement reward) {
     std::string name = ToString(reward);

@@ -23,9 +23,6 @@ BankScreenUI* g_instance = nullptr;
 
 bool SignedIn() { return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication; }
 
-std::string Text(const std::string& key) {
-    return LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText(key) : key;
-}
 }  // namespace
 
 BankScreenUI::BankScreenUI() {

@@ -31,25 +31,6 @@ namespace {
 
 BookFightMenuUI* g_instance = nullptr;
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
-std::string TierText(BoxingLevel level) {
-    switch (level) {
-        case BoxingLevel::World:
-            return Text("text.world");
-        case BoxingLevel::Continental:
-            return Text("text.continental");
-        case BoxingLevel::National:
-            return Text("text.national");
-        case BoxingLevel::Domestic:
-            return Text("text.domestic");
-    }
-    return ToString(level);
-}
-
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string StyleName(BoxingStyle s) {

@@ -15,11 +15,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 void CloseDialog() {
     if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
 }

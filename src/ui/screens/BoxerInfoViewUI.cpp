@@ -25,11 +25,6 @@ namespace {
 
 constexpr const char* kStatNames[6] = {"chin", "power", "speed", "technique", "defence", "stamina"};
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 bool Tutorial() {
     UIHandler* ui = UIHandler::Instance();
     return ui && ui->TutorialRunning();

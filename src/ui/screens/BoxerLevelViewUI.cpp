@@ -7,30 +7,12 @@
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "shell/LanguageHandler.h"
+#include "ui/shell/EnumText.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 
 namespace {
-
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
-std::string TierText(BoxingLevel level) {
-    switch (level) {
-        case BoxingLevel::World:
-            return Text("text.world");
-        case BoxingLevel::Continental:
-            return Text("text.continental");
-        case BoxingLevel::National:
-            return Text("text.national");
-        case BoxingLevel::Domestic:
-            return Text("text.domestic");
-    }
-    return ToString(level);
-}
 
 constexpr std::array kTiers = {BoxingLevel::World, BoxingLevel::Continental, BoxingLevel::National,
                                BoxingLevel::Domestic};

@@ -17,11 +17,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 const char* PrefixOf(PersonType type) {
     switch (type) {
         case PersonType::BOXER:

@@ -16,11 +16,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 Control Bar(const std::string& valueName, float v) {
     Control bar("coachInfo.bar." + valueName, ControlKind::FillBar, std::to_string(std::lround(v)));
     bar.value = FloatToJson(std::clamp(v / 100.0f, 0.0f, 1.0f));

@@ -19,11 +19,6 @@ namespace {
 // "${0}" with the absolute value; widened so the lowest int32 has an absolute value too.
 std::string Dollars(std::int32_t value) { return MoneyText(std::llabs(static_cast<long long>(value))); }
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 std::string RowText(BankTransactionIncoming kind) {
     switch (kind) {
         case BankTransactionIncoming::Sponsorship:

@@ -14,11 +14,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* language = LanguageHandler::Instance();
-    return language ? language->GetText(key) : key;
-}
-
 std::string RoomName(GymRoom room) {
     switch (room) {
         case GymRoom::Ring:

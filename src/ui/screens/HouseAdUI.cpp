@@ -10,10 +10,6 @@ namespace ringcraft {
 namespace {
 HouseAdUI* g_instance = nullptr;
 
-std::string Text(const std::string& key) {
-    LanguageHandler* l = LanguageHandler::Instance();
-    return l ? l->GetText(key) : key;
-}
 }  // namespace
 
 HouseAdUI::HouseAdUI(Scheduler& scheduler) : scheduler_(scheduler) {

@@ -17,11 +17,6 @@ namespace {
 constexpr const char* kGood = "4CB848FF";
 constexpr const char* kBad = "FF0000FF";
 
-std::string Text(const char* key) {
-    LanguageHandler* language = LanguageHandler::Instance();
-    return language ? language->GetText(key) : std::string(key);
-}
-
 std::string Line(const char* key, const char* separator, std::int64_t amount) {
     return Text(key) + separator + NumberText(amount);
 }

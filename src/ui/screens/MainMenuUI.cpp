@@ -12,11 +12,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* l = LanguageHandler::Instance();
-    return l ? l->GetText(key) : key;
-}
-
 // Moves the scroll from `from` to `to` linearly over `seconds` of real time, once a frame.
 template <typename SetFn>
 Routine Glide(Scheduler& scheduler, float from, float to, double seconds, SetFn set) {

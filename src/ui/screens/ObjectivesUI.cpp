@@ -13,11 +13,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 template <typename T>
 std::optional<std::pair<std::int32_t, std::int32_t>> Counted(const Objective& o, std::int32_t T::*counter,
                                                              std::int32_t T::*target) {

@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kEquipmentPosition = 3;
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 bool IsTutorial() {
     UIHandler* ui = UIHandler::Instance();
     return ui && ui->isTutorialRunning && ui->isTutorialRunning();

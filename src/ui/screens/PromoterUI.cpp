@@ -14,15 +14,6 @@
 
 namespace ringcraft {
 
-namespace {
-
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
-}  // namespace
-
 PromoterUI::PromoterUI() : backButton("promoters.back", ControlKind::Button) {
     backButton.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();

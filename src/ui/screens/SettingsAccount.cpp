@@ -30,11 +30,6 @@ constexpr const char* kLoggedIn = "SuccessfulLogin";
 constexpr const char* kPasswordChanged = "SuccessfulChangePassword";
 constexpr const char* kMailSent = "SuccessCallBack";
 
-std::string Text(const std::string& key) {
-    LanguageHandler* l = LanguageHandler::Instance();
-    return l ? l->GetText(key) : key;
-}
-
 void Close() {
     if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
 }

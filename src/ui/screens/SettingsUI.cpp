@@ -16,11 +16,6 @@ namespace ringcraft {
 namespace {
 SettingsUI* g_instance = nullptr;
 
-std::string Text(const std::string& key) {
-    LanguageHandler* l = LanguageHandler::Instance();
-    return l ? l->GetText(key) : key;
-}
-
 Preferences* Prefs() {
     UIHandler* u = UIHandler::Instance();
     return u ? &u->prefs() : nullptr;

@@ -12,11 +12,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 // The database's record wins: the collection's copy may be older than the authored picture and name.
 template <typename T>
 void Fill(Control& button, const T& current, T* authored) {

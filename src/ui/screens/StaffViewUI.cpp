@@ -12,11 +12,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 // Every staff value the content authors stays within 0..100.
 constexpr float kBarMaximum = 100.0f;
 

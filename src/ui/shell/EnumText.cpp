@@ -30,4 +30,18 @@ RINGCRAFT_ENUM_TEXT(StatImprovement)
 RINGCRAFT_ENUM_TEXT(WeightDivision)
 #undef RINGCRAFT_ENUM_TEXT
 
+std::string TierText(BoxingLevel level) {
+    switch (level) {
+        case BoxingLevel::World:
+            return Text("text.world");
+        case BoxingLevel::Continental:
+            return Text("text.continental");
+        case BoxingLevel::National:
+            return Text("text.national");
+        case BoxingLevel::Domestic:
+            return Text("text.domestic");
+    }
+    return ToString(level);
+}
+
 }  // namespace ringcraft

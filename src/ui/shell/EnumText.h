@@ -19,4 +19,7 @@ std::string EnumText(Stance v);
 std::string EnumText(StatImprovement v);
 std::string EnumText(WeightDivision v);
 
+// A tier as the screens name it ("text.world", "text.continental", "text.national", "text.domestic").
+std::string TierText(BoxingLevel level);
+
 }  // namespace ringcraft

@@ -15,11 +15,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 // `style`: "line", "bars" or "level" (a rival's flat line); series of one `axis` share a scale; an inverted
 // axis has its smallest value on top (rank 1 is the best).
 Json Series(const char* id, const std::string& label, const std::vector<double>& values, const char* style,

@@ -8,15 +8,6 @@
 
 namespace ringcraft {
 
-namespace {
-
-std::string Text(const char* key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : std::string(key);
-}
-
-}  // namespace
-
 Control HelpControl(const std::string& figureId, const char* titleKey, const char* textKey) {
     const std::string title = Text(titleKey);
     const std::string text = Text(textKey);

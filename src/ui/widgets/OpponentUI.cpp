@@ -21,11 +21,6 @@ std::string StyleName(BoxingStyle s) {
     return name;
 }
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 }  // namespace
 
 void OpponentUI::Setup(const Boxer& oppo, const Boxer& playerBoxer, bool isMainEvent,
