@@ -212,8 +212,8 @@ def find_calls(src, name, members=False):
         return
     for m in re.finditer(r"\b%s\s*([({])" % re.escape(name), src.text):
         before = src.text[max(0, m.start() - 160):m.start()].rstrip()
-        if before.endswith("::"):
-            continue  # a qualified definition such as UIHandler::ShowDialog(
+        if before.endswith("::") and not before.endswith("ringcraft::"):
+            continue  # a qualified definition such as UIHandler::ShowDialog( (ringcraft::Text( is a call)
         if before.endswith((".", "->")) and not members and name not in SEED_CALLS:
             continue  # a wrapper's name on something else (r.Text(...), view->Text(...))
         prev_word = re.search(r"([A-Za-z_]\w*|[^\sA-Za-z_0-9])\s*$", before)

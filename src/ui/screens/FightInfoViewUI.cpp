@@ -16,11 +16,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Localised(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
 bool TutorialRunning() {
     UIHandler* ui = UIHandler::Instance();
     return ui && ui->TutorialRunning();
@@ -100,11 +95,11 @@ void FightListUI::CreateFightList(std::vector<Fight>& fights) {
         r->opponentPicture.value = other->ProfilePicture().id;
         // A fight under a day away leaves the day part empty, as the history does.
         const TimeSpan left = f.TimeToHappen() - now;
-        r->info = Control(
-            base + ".info", ControlKind::Text,
-            FormatComposite(Localised("fightInfo.fight"), {other->NickName, NumberText(f.Purse()),
-                                                           FightDaysText(left), FightHoursText(left)}));
-        r->add = Control(base + ".add", ControlKind::Button, Localised("button.addfight"));
+        r->info =
+            Control(base + ".info", ControlKind::Text,
+                    FormatComposite(Text("fightInfo.fight"), {other->NickName, NumberText(f.Purse()),
+                                                              FightDaysText(left), FightHoursText(left)}));
+        r->add = Control(base + ".add", ControlKind::Button, Text("button.addfight"));
         r->add.AddListener([] {
             if (UIHandler* ui = UIHandler::Instance()) ui->OpenBookFightMenu(false, "", -1);
         });
@@ -136,10 +131,10 @@ FightInfoViewUI::~FightInfoViewUI() {
 }
 
 void FightInfoViewUI::SetupPage() {
-    title_.text = Localised("header.fightinfo");
-    book_.text = Localised("button.addevent");
-    history_.text = Localised("button.history");
-    back_.text = Localised("button.back");
+    title_.text = Text("header.fightinfo");
+    book_.text = Text("button.addevent");
+    history_.text = Text("button.history");
+    back_.text = Text("button.back");
     if (MainEventListUI* list = MainEventListUI::Instance()) list->Show();
     FightList.Show();
 }

@@ -22,11 +22,6 @@ namespace {
 
 FightSequenceUI* g_instance = nullptr;
 
-std::string Localised(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string Dashed(const std::string& name) {
@@ -193,8 +188,8 @@ Boxer* FightSequenceUI::OpponentBoxer() const {
 
 void FightSequenceUI::Show() {
     UI::Show();
-    auto_.text = Localised("button.fight");
-    gamePlanButton_.text = Localised("button.gameplan");
+    auto_.text = ringcraft::Text("button.fight");
+    gamePlanButton_.text = ringcraft::Text("button.gameplan");
     // The waiting line is read again: the language may have changed since it was picked.
     if (commentary_.text == _fightStartText) {
         _fightStartText = FightHandler::OpeningLines()[openingLine_];
@@ -277,7 +272,7 @@ void FightSequenceUI::SetupTaleOfTheTape() {
     };
     fill(tapePlayer_, *P);
     fill(tapeOpponent_, *O);
-    coachComment_.text = Quoted(Localised(fmt::format("coach.{}", ToString(O->Style))));
+    coachComment_.text = Quoted(ringcraft::Text(fmt::format("coach.{}", ToString(O->Style))));
     ChooseSilhouettes(*P);
 }
 

@@ -22,11 +22,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Localised(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 bool IsWin(FightResult r) { return r == FightResult::Win || r == FightResult::WinKO; }
@@ -49,8 +44,8 @@ std::int32_t FightSequenceUI::RankChange(std::int32_t N, std::int32_t S, std::in
 
 std::string FightSequenceUI::RankText(const std::string& tierName, std::int32_t N, bool unranked,
                                       std::int32_t change) {
-    const std::string rank = unranked ? FormatComposite(Localised("var.unrankedintier"), {tierName})
-                                      : FormatComposite(Localised("var.rankintier"), {tierName, N});
+    const std::string rank = unranked ? FormatComposite(ringcraft::Text("var.unrankedintier"), {tierName})
+                                      : FormatComposite(ringcraft::Text("var.rankintier"), {tierName, N});
     const char* colour = change > 0 ? "4CB848FF" : change < 0 ? "FF0000FF" : "B0B0B0FF";
     return FormatComposite("{0} <color=#{1}>({2}{3})</color>", {rank, colour, change > 0 ? "+" : "", change});
 }
@@ -86,12 +81,12 @@ void FightSequenceUI::SetupFightOverScreen() {
     const FightResult result = fight->Result;
 
     fightOverPlayerStat.ShowPlayerStat(*P);
-    over("fight.over.result").text = Localised(IsWin(result) ? "text.victory" : "text.defeat");
+    over("fight.over.result").text = ringcraft::Text(IsWin(result) ? "text.victory" : "text.defeat");
     const char* manner = result == FightResult::Win     ? "string.winner01"
                          : result == FightResult::WinKO ? "string.winner02"
                          : result == FightResult::Lose  ? "string.lose01"
                                                         : "string.lose02";
-    over("fight.over.manner").text = Localised(manner);
+    over("fight.over.manner").text = ringcraft::Text(manner);
     over("fight.over.player.nickname").text = Quoted(P->NickName);
     over("fight.over.player.record").text = P->Record();
     over("fight.over.player.picture").value = P->ProfilePicture().id;
@@ -101,11 +96,11 @@ void FightSequenceUI::SetupFightOverScreen() {
     Random& random = FightRandom();
     const char* name = ToString(result);
     over("fight.over.fighterComment").text =
-        Quoted(Localised(fmt::format("fightercomment.{}{}", name, random.Range(0, 5))));
+        Quoted(ringcraft::Text(fmt::format("fightercomment.{}{}", name, random.Range(0, 5))));
     over("fight.over.sponsorComment").text =
-        Quoted(Localised(fmt::format("sponsorcomment.{}{}", name, random.Range(0, 3))));
+        Quoted(ringcraft::Text(fmt::format("sponsorcomment.{}{}", name, random.Range(0, 3))));
     over("fight.over.coachComment").text =
-        Quoted(Localised(fmt::format("coachcomment.{}{}", name, random.Range(0, 5))));
+        Quoted(ringcraft::Text(fmt::format("coachcomment.{}{}", name, random.Range(0, 5))));
 
     const std::int32_t N = RankHandler::GetRankFromBoxer(*P);
     const std::int32_t C = RankHandler::AmountOfRanksInDivision(P->Weight, P->LevelOfBoxer);
@@ -113,12 +108,13 @@ void FightSequenceUI::SetupFightOverScreen() {
     const std::int32_t R0 = sameTier ? 0 : RankHandler::RankWithPoints(*P, engine->PlayerBoxerStartPoints);
     const std::int32_t change = RankChange(N, engine->PlayerBoxerStartRank, R0, sameTier);
     over("fight.over.rank").text =
-        RankText(Localised("text." + Lower(ToString(P->LevelOfBoxer))), N, N == C + 1, change);
+        RankText(ringcraft::Text("text." + Lower(ToString(P->LevelOfBoxer))), N, N == C + 1, change);
     over("fight.over.record").text = P->Record();
     const auto d = static_cast<std::int32_t>(static_cast<float>(P->followers) - fight->StartFollowers());
     over("fight.over.followers").text = FollowersText(P->followers, d);
-    over("fight.over.money").text = FormatComposite(
-        Localised("fight.over.money"), {NumberText(IsWin(result) ? fight->Purse() : fight->LosingPurse())});
+    over("fight.over.money").text =
+        FormatComposite(ringcraft::Text("fight.over.money"),
+                        {NumberText(IsWin(result) ? fight->Purse() : fight->LosingPurse())});
     // Said here, or the boxer would only vanish from the booking list. A booked boxer is never injured
     // before its fight, so an injury now is this fight's.
     over("fight.over.injury").text = P->IsInjured() ? BoxerInfoViewUI::InjuryLine(*P) : std::string();
@@ -142,7 +138,7 @@ void FightSequenceUI::AskUpgrade() {
             const int required = SerializationHandler::Prefs().GetInt("requiredCash", 0);
             if (game->PlayerData().Cash() < required) {
                 u->ShowQuestionDialogNoKey(
-                    Localised("upgrade.needcash"),
+                    ringcraft::Text("upgrade.needcash"),
                     [] {
                         CloseDialog();
                         if (UIHandler* v = UIHandler::Instance())
@@ -151,7 +147,7 @@ void FightSequenceUI::AskUpgrade() {
                     CloseDialog);
             } else {
                 u->ShowQuestionDialogNoKey(
-                    Localised("upgrade.confirm"),
+                    ringcraft::Text("upgrade.confirm"),
                     [this] {
                         CloseDialog();
                         ApplyUpgrade();
@@ -176,7 +172,7 @@ void FightSequenceUI::ApplyUpgrade() {
     P = PlayerBoxer();
     if (!P) return;
     if (UIHandler* ui = UIHandler::Instance())
-        ui->ShowDialogNoKey(FormatComposite(Localised("upgrade.done"),
+        ui->ShowDialogNoKey(FormatComposite(ringcraft::Text("upgrade.done"),
                                             {P->FirstName, P->LastName, P->followers, P->AllStats()}),
                             CloseDialog);
 }

@@ -11,15 +11,6 @@
 
 namespace ringcraft {
 
-namespace {
-
-std::string Localised(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
-}  // namespace
-
 MainEventHistoryUI::MainEventHistoryUI() {
     back_.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
@@ -37,8 +28,8 @@ void MainEventHistoryUI::SetBoxer(const Boxer* boxer, bool /*check*/) {
 
 void MainEventHistoryUI::Show() {
     UI::Show();
-    title_.text = Localised("header.eventhistory");
-    back_.text = Localised("button.back");
+    title_.text = Text("header.eventhistory");
+    back_.text = Text("button.back");
     Refresh();
 }
 
@@ -108,7 +99,7 @@ void MainEventHistoryUI::Build(std::vector<UpcomingEvents>& events, std::optiona
         r->opponentPicture.value = other->ProfilePicture().id;
         r->date = Control(base + ".date", ControlKind::Text,
                           main.TimeToHappen().ToString(DateFormat("format.date", "dd/MM/yyyy")));
-        r->review = Control(base + ".review", ControlKind::Button, Localised("button.review"));
+        r->review = Control(base + ".review", ControlKind::Button, Text("button.review"));
         const std::string name = e.upEventsName();
         const std::int32_t id = e.MainEventId();
         r->row.AddListener([name, id] {

@@ -18,11 +18,6 @@ namespace {
 
 MainEventListUI* g_instance = nullptr;
 
-std::string Localised(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
 bool TutorialRunning() {
     UIHandler* ui = UIHandler::Instance();
     return ui && ui->isTutorialRunning && ui->isTutorialRunning();
@@ -91,7 +86,7 @@ void MainEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
     GameHandler* gh = GameHandler::Instance();
     if (!gh) return;
     const std::vector<Fight>& upcoming = gh->PlayerData().UpcomingFights();
-    const std::string skipLabel = Localised("button.skip");
+    const std::string skipLabel = Text("button.skip");
     std::set<std::string> usedIds;
     for (UpcomingEvents& event : events) {
         const Fight& main = event.mainFight();
@@ -146,9 +141,9 @@ bool MainEventListUI::IsSkipFightTime(const UpcomingEvents& event) const {
 void MainEventListUI::CreateConfirmationDialouge(const UpcomingEvents& event) {
     if (EventRules::TimeLeft(event) <= TimeSpan(0, EventRules::kSkipLimitMinutes, 0)) return;
     pending_ = EventKey{event.MainEventId(), event.mainFight()._timeToHappen};
-    confirmText_.text = Localised("text.skipfighttime");
-    confirmYes_.text = Localised("button.yes");
-    confirmNo_.text = Localised("button.no");
+    confirmText_.text = Text("text.skipfighttime");
+    confirmYes_.text = Text("button.yes");
+    confirmNo_.text = Text("button.no");
     for (Control* c : {&confirmText_, &confirmYes_, &confirmNo_}) c->visible = true;
 }
 

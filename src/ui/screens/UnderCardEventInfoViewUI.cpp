@@ -11,11 +11,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Localised(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
 bool TutorialRunning() {
     UIHandler* ui = UIHandler::Instance();
     return ui && ui->isTutorialRunning && ui->isTutorialRunning();
@@ -43,8 +38,8 @@ void UnderCardEventInfoViewUI::SetEvent(const std::string& eventName, int eventI
 
 void UnderCardEventInfoViewUI::Show() {
     UI::Show();
-    addUndercard_.text = Localised("button.addundercard");
-    back_.text = Localised("button.back");
+    addUndercard_.text = Text("button.addundercard");
+    back_.text = Text("button.back");
     const bool tutorial = TutorialRunning();
     back_.interactable = !tutorial;
     pointer_.visible = tutorial;

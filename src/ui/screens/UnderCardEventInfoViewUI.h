@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Scheduler.h"
-#include "ui/screens/UnderCardEventListUI.h"
+#include "ui/screens/UndercardListUI.h"
 #include "ui/shell/UI.h"
 #include "ui/widgets/Control.h"
 
@@ -43,7 +43,7 @@ class UnderCardEventInfoViewUI : public UI {
     std::string tempEventName;
     std::int32_t tempEventId = -1;
 
-    UnderCardEventListUI UnderCardEventList;
+    UndercardListUI UnderCardEventList{UndercardListUI::Kind::Upcoming};
 
     Control& AddUndercardButton() { return addUndercard_; }
     Control& BackButton() { return back_; }

@@ -1,5 +1,4 @@
-// The past event page and its list of fought undercards, with the results as the past-event screens write
-// them.
+// The past event page: its main fight and result, the way to its review, and its list of fought undercards.
 #include "ui/screens/UnderCardPastEventInfoViewUI.h"
 
 #include <algorithm>
@@ -12,85 +11,6 @@
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
-
-namespace {
-
-std::string Localised(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-}  // namespace
-
-// ---- past undercards ----
-
-void UndercardPastEventListUI::Show() {
-    UI::Show();
-    Refresh();
-}
-
-void UndercardPastEventListUI::Hide() {
-    UI::Hide();
-    rows_.clear();
-}
-
-std::vector<Control*> UndercardPastEventListUI::Controls() {
-    std::vector<Control*> out;
-    for (auto& r : rows_)
-        for (Control* c :
-             {&r->row, &r->playerNick, &r->playerPicture, &r->opponentNick, &r->opponentPicture, &r->result})
-            out.push_back(c);
-    return out;
-}
-
-void UndercardPastEventListUI::Refresh() {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) {
-        rows_.clear();
-        return;
-    }
-    CreateFightList(gh->PlayerData().PastEvents());
-}
-
-void UndercardPastEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
-    rows_.clear();
-    GameHandler* gh = GameHandler::Instance();
-    UpcomingEvents* event = FindEvent(events, tempEventId, tempEventName);
-    if (!gh || !event) return;
-    const std::vector<Fight>& past = gh->PlayerData().PastFights();
-    std::size_t n = 0;
-    for (const Fight& f : event->UndercardsFight()) {
-        if (!IsAmong(past, f)) continue;
-        const Boxer* player = f.PlayerBoxer();
-        const Boxer* other = f.OtherBoxer();
-        if (!player || !other) continue;
-        auto r = std::make_unique<Row>();
-        r->thisFight = f;
-        r->boxerId = player->ID;
-        const std::string base = "pastEvent.row." + std::to_string(n++);
-        r->row = Control(base, ControlKind::ListRow);
-        r->playerNick = Control(base + ".playerNick", ControlKind::Text, Quoted(player->NickName));
-        r->playerPicture = Control(base + ".playerPicture", ControlKind::Image);
-        r->playerPicture.value = player->ProfilePicture().id;
-        r->opponentNick = Control(base + ".opponentNick", ControlKind::Text, Quoted(other->NickName));
-        r->opponentPicture = Control(base + ".opponentPicture", ControlKind::Image);
-        r->opponentPicture.value = other->ProfilePicture().id;
-        // The result as the past fights list holds it.
-        const Fight& fought = *std::find(past.begin(), past.end(), f);
-        r->result = Control(base + ".result", ControlKind::Text, PastEventResultText(fought.Result));
-        const std::int32_t boxerId = player->ID;
-        r->row.AddListener([this, boxerId] { OnFightBoxClicked(boxerId); });
-        rows_.push_back(std::move(r));
-    }
-}
-
-void UndercardPastEventListUI::OnFightBoxClicked(std::int32_t boxerId) {
-    if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxerInfoView(boxerId);
-}
-
-// ---- the page ----
 
 UndercardPastEventResultViewUI::UndercardPastEventResultViewUI() {
     pointer_.visible = false;
@@ -140,8 +60,8 @@ std::vector<Control*> UndercardPastEventResultViewUI::Controls() {
 }
 
 void UndercardPastEventResultViewUI::SetupPage() {
-    review_.text = Localised("button.review");
-    back_.text = Localised("button.back");
+    review_.text = Text("button.review");
+    back_.text = Text("button.back");
     GameHandler* gh = GameHandler::Instance();
     UpcomingEvents* event =
         gh ? FindEvent(gh->PlayerData().PastEvents(), tempEventId, tempEventName) : nullptr;

@@ -6,43 +6,13 @@
 #include <vector>
 
 #include "core/Fight.h"
+#include "ui/screens/UndercardListUI.h"
 #include "ui/shell/UI.h"
 #include "ui/widgets/Control.h"
 
 namespace ringcraft {
 
 class UpcomingEvents;
-
-// The past event's undercards that were fought, in the event's order.
-class UndercardPastEventListUI : public UI {
-  public:
-    std::string Name() const override { return "pastUndercards"; }
-    void Show() override;
-    // Drops the rows.
-    void Hide() override;
-    std::vector<Control*> Controls() override;
-
-    void Refresh();
-    void CreateFightList(std::vector<UpcomingEvents>& events);
-    // A row was tapped: the page of the player's boxer.
-    void OnFightBoxClicked(std::int32_t boxerId);
-
-    // The event shown, handed over by the page.
-    std::string tempEventName;
-    std::int32_t tempEventId = -1;
-
-    // One row: the holder of the past undercard fight it shows and its labels and pictures.
-    struct UndercardPastEventFightBox {
-        Fight thisFight;
-        std::int32_t boxerId = 0;  // the player's boxer
-        Control row, playerNick, playerPicture, opponentNick, opponentPicture, result;
-    };
-    using Row = UndercardPastEventFightBox;
-    const std::vector<std::unique_ptr<Row>>& Rows() const { return rows_; }
-
-  private:
-    std::vector<std::unique_ptr<Row>> rows_;
-};
 
 class UndercardPastEventResultViewUI : public UI {
   public:
@@ -65,7 +35,7 @@ class UndercardPastEventResultViewUI : public UI {
     std::string tempEventName;
     std::int32_t tempEventId = -1;
 
-    UndercardPastEventListUI UndercardPastEventList;
+    UndercardListUI UndercardPastEventList{UndercardListUI::Kind::Past};
 
     const Control& EventName() const { return eventName_; }
     const Control& PlayerNick() const { return playerNick_; }

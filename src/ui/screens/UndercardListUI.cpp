@@ -1,7 +1,11 @@
-// The undercard rows of an event's page: both nicknames and portraits, tapping opens the player's boxer.
-#include "ui/screens/UnderCardEventListUI.h"
+// The undercard rows of an event's page: both nicknames and portraits (and a past fight's result), tapping
+// opens the player's boxer.
+#include "ui/screens/UndercardListUI.h"
+
+#include <algorithm>
 
 #include "core/GameHandler.h"
+#include "ui/screens/FightInfoViewUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
@@ -12,49 +16,58 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
-void UnderCardEventListUI::Show() {
+void UndercardListUI::Show() {
     UI::Show();
     Refresh();
-    list_.value = 0.0f;
+    if (kind_ == Kind::Upcoming) list_.value = 0.0f;
 }
 
-void UnderCardEventListUI::Hide() {
+void UndercardListUI::Hide() {
     UI::Hide();
     rows_.clear();
 }
 
-std::vector<Control*> UnderCardEventListUI::Controls() {
-    std::vector<Control*> out{&list_};
-    for (auto& r : rows_)
+std::vector<Control*> UndercardListUI::Controls() {
+    std::vector<Control*> out;
+    if (kind_ == Kind::Upcoming) out.push_back(&list_);
+    for (auto& r : rows_) {
         for (Control* c : {&r->row, &r->playerNick, &r->playerPicture, &r->opponentNick, &r->opponentPicture})
             out.push_back(c);
+        if (kind_ == Kind::Past) out.push_back(&r->result);
+    }
     return out;
 }
 
-void UnderCardEventListUI::Refresh() {
+void UndercardListUI::Refresh() {
     GameHandler* gh = GameHandler::Instance();
     if (!gh) {
         rows_.clear();
         return;
     }
-    CreateFightList(gh->PlayerData().UpcomingEvents());
+    CreateFightList(kind_ == Kind::Upcoming ? gh->PlayerData().UpcomingEvents()
+                                            : gh->PlayerData().PastEvents());
 }
 
-void UnderCardEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
+void UndercardListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
     rows_.clear();
     GameHandler* gh = GameHandler::Instance();
     UpcomingEvents* event = FindEvent(events, tempEventId, tempEventName);
     if (!gh || !event) return;
-    const std::vector<Fight>& upcoming = gh->PlayerData().UpcomingFights();
+    const bool past = kind_ == Kind::Past;
+    const std::vector<Fight>& fights =
+        past ? gh->PlayerData().PastFights() : gh->PlayerData().UpcomingFights();
+    std::size_t n = 0;
     for (const Fight& f : event->UndercardsFight()) {
-        if (!IsAmong(upcoming, f)) continue;
+        if (!IsAmong(fights, f)) continue;
         const Boxer* player = f.PlayerBoxer();
         const Boxer* other = f.OtherBoxer();
         if (!player || !other) continue;
         auto r = std::make_unique<Row>();
         r->thisFight = f;
         r->boxerId = player->ID;
-        const std::string base = "undercards.row." + std::to_string(player->ID);
+        // Upcoming rows are named by the player's boxer, past ones by their place in the list.
+        const std::string base =
+            past ? "pastEvent.row." + std::to_string(n++) : "undercards.row." + std::to_string(player->ID);
         r->row = Control(base, ControlKind::ListRow);
         r->playerNick = Control(base + ".playerNick", ControlKind::Text, Quoted(player->NickName));
         r->playerPicture = Control(base + ".playerPicture", ControlKind::Image);
@@ -62,13 +75,18 @@ void UnderCardEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) 
         r->opponentNick = Control(base + ".opponentNick", ControlKind::Text, Quoted(other->NickName));
         r->opponentPicture = Control(base + ".opponentPicture", ControlKind::Image);
         r->opponentPicture.value = other->ProfilePicture().id;
+        if (past) {
+            // The result as the past fights list holds it.
+            const Fight& fought = *std::find(fights.begin(), fights.end(), f);
+            r->result = Control(base + ".result", ControlKind::Text, PastEventResultText(fought.Result));
+        }
         const std::int32_t boxerId = player->ID;
         r->row.AddListener([this, boxerId] { OnFightBoxClicked(boxerId); });
         rows_.push_back(std::move(r));
     }
 }
 
-void UnderCardEventListUI::OnFightBoxClicked(std::int32_t boxerId) {
+void UndercardListUI::OnFightBoxClicked(std::int32_t boxerId) {
     if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxerInfoView(boxerId);
 }
 
