@@ -207,6 +207,7 @@ ApiReply CloudApi::Route(const ApiRequest& req) {
     if (p == "/v1/password-resets" && m == "POST") return RequestReset(req);
     if (p == "/v1/password-resets/confirm" && m == "POST") return ConfirmReset(req);
     if (p == "/v1/referral-codes" && m == "POST") return CreateCode(req);
+    if (p == "/v1/referral-rewards" && m == "POST") return ClaimReward(req);
     const std::string codes = "/v1/referral-codes/", redeem = "/redeem";
     if (m == "POST" && p.rfind(codes, 0) == 0 && p.size() > codes.size() + redeem.size() &&
         p.compare(p.size() - redeem.size(), redeem.size(), redeem) == 0) {
@@ -276,9 +277,8 @@ std::string CloudApi::HashPassword(const std::string& password) {
 bool CloudApi::Allow(StoreTx& tx, const RateRule& rule, const std::string& key, int64_t now) {
     if (rule.Off()) return true;
     const auto burst = static_cast<int64_t>(std::llround(rule.burst * 1000));
-    const auto perSecond =
-        std::max<int64_t>(1, static_cast<int64_t>(std::llround(rule.perMinute * 1000 / 60)));
-    return tx.TakeToken(key, burst, perSecond, now);
+    const auto perMinute = std::max<int64_t>(1, static_cast<int64_t>(std::llround(rule.perMinute * 1000)));
+    return tx.TakeToken(key, burst, perMinute, now);
 }
 
 void CloudApi::Limit(const RateRule& rule, const std::string& key, int64_t now) {
@@ -361,6 +361,7 @@ void CloudApi::CheckPassword(const std::string& stored, const std::string& passw
             store_.Write([&](StoreTx& tx) {
                 tx.ClearFailures(PairKey(email, address));
                 tx.ClearFailures("mail:" + email);
+                tx.NoteKnownAddress(email, address, now);
             });
             return;
         case Verdict::Busy:
@@ -372,6 +373,14 @@ void CloudApi::CheckPassword(const std::string& stored, const std::string& passw
             });
             throw Fail(401, "wrong-password");
     }
+}
+
+void CloudApi::Rehash(const Account& account, const std::string& password) {
+    if (!passwords_.NeedsRehash(account.passwordHash)) return;
+    // Best effort: when every hasher is busy the old hash stays, and the next sign-in tries again.
+    auto hash = passwords_.Hash(password);
+    if (!hash) return;
+    store_.Write([&](StoreTx& tx) { tx.ReplacePasswordHash(account.uid, account.passwordHash, *hash); });
 }
 
 ApiReply CloudApi::CreateAccount(const ApiRequest& req) {
@@ -391,7 +400,9 @@ ApiReply CloudApi::CreateAccount(const ApiRequest& req) {
     Session session = NewSession(account.uid, true, &token);
     store_.Write([&](StoreTx& tx) {
         taken = !tx.InsertAccount(account);
-        if (!taken) tx.InsertSession(session);
+        if (taken) return;
+        tx.InsertSession(session);
+        tx.NoteKnownAddress(email, req.address, account.createdAt);
     });
     if (taken) throw Fail(409, "email-in-use");
     Json out = AccountJson(account.uid, email);
@@ -417,6 +428,7 @@ ApiReply CloudApi::SignIn(const ApiRequest& req) {
         throw Fail(404, "user-not-found");
     }
     CheckPassword(account->passwordHash, password, email, req.address, rank);
+    Rehash(*account, password);
     std::string token;
     Session session = NewSession(account->uid, true, &token);
     store_.Write([&](StoreTx& tx) {
@@ -425,6 +437,7 @@ ApiReply CloudApi::SignIn(const ApiRequest& req) {
         if (randombytes_uniform(128) == 0) {
             tx.PurgeBefore(now - config_.sessionIdleSeconds, now);
             tx.PurgeLimits(now, config_.failureWindowSeconds);
+            tx.PurgeKnownAddresses(now - config_.knownAddressSeconds);
         }
     });
     Json out = AccountJson(account->uid, account->email);
@@ -454,6 +467,7 @@ ApiReply CloudApi::Reauth(const ApiRequest& req) {
     store_.Read([&](StoreTx& tx) { account = tx.AccountByUid(caller.session.uid); });
     if (!account) throw Fail(401, "invalid-token");
     CheckPassword(account->passwordHash, password, caller.email, req.address, rank);
+    Rehash(*account, password);
     store_.Write(
         [&](StoreTx& tx) { tx.SetRecentUntil(caller.session.tokenHash, now + config_.recentSeconds); });
     return ApiReply{200, Json::object()};
@@ -501,6 +515,22 @@ ApiReply CloudApi::RequestReset(const ApiRequest& req) {
     // Per address and per account-and-address: requests from elsewhere never use up the owner's own.
     Limit(config_.resetPerAddress, "reset-addr:" + req.address, now);
     Limit(config_.resetPerAccount, "reset-pair:" + email + "|" + req.address, now);
+    // And per account from anywhere, so that many addresses cannot flood one inbox; the owner's own request
+    // from an address he signed in from lately is not held by what the others used up. Kept by the address
+    // asked for, whether or not it has an account.
+    if (!config_.resetPerAccountWide.Off()) {
+        bool ok = true;
+        store_.Write([&](StoreTx& tx) {
+            if (!tx.KnownAddress(email, req.address, now - config_.knownAddressSeconds))
+                ok = Allow(tx, config_.resetPerAccountWide, "reset-mail:" + email, now);
+        });
+        if (!ok) {
+            ApiError e = Fail(429, "too-many-requests");
+            e.retryAfter =
+                static_cast<int>(std::ceil(60.0 / std::max(config_.resetPerAccountWide.perMinute, 0.01)));
+            throw e;
+        }
+    }
     if (config_.mailInBackground) {
         // The answer never waits for the lookup or the mail, so its time tells nothing about the account.
         {

@@ -22,8 +22,11 @@ namespace ringcraft::cloud {
 struct CloudConfig {
     std::function<int64_t()> now;  // Unix seconds; the wall clock when empty
     std::string tokenKey;          // 32 bytes for the keyed token hashes; never built in
-    uint64_t argonOps = 2;         // libsodium's INTERACTIVE limits
-    size_t argonMem = size_t{64} << 20;
+    // argon2id's passes and memory for new hashes: 2 passes over 19 MiB, one of the settings OWASP's password
+    // storage guidance lists as equivalent (about a third of the time of 64 MiB, which earlier versions used
+    // and which still verify).
+    uint64_t argonOps = 2;
+    size_t argonMem = size_t{19} << 20;
     int maxConcurrentHashes = 4;
     std::chrono::milliseconds hashWait{10000};
     // Every limit is kept in the database, so that all instances of the service count against the same one.
@@ -31,6 +34,10 @@ struct CloudConfig {
     RateRule signInPerAddress{60, 30};  // sign-ins, re-authentications and registrations
     RateRule resetPerAccount{3, 0.2};   // reset mails per account and address
     RateRule resetPerAddress{20, 5};
+    // Reset mails per account from any address, so that many addresses cannot flood one inbox; an address
+    // the account signed in from with its password within `knownAddressSeconds` is not held by it.
+    RateRule resetPerAccountWide{5, 0.1};  // 5 at once, then one each 10 minutes
+    int64_t knownAddressSeconds = int64_t{30} * 24 * 3600;
     RateRule codeReads{30, 10};  // per account
     RateRule codeClaims{25, 5};
     RateRule redeemTries{10, 2};
@@ -103,6 +110,7 @@ class CloudApi {
     ApiReply Tree(const ApiRequest& req, const std::string& rest);
     ApiReply CreateCode(const ApiRequest& req);
     ApiReply Redeem(const ApiRequest& req, const std::string& code);
+    ApiReply ClaimReward(const ApiRequest& req);
 
     std::string HashPassword(const std::string& password);
     // The limits in front of a password check (sign-in, re-authentication) for `email` from `address`; throws
@@ -111,6 +119,8 @@ class CloudApi {
     // Checks a sign-in's password and records the outcome.
     void CheckPassword(const std::string& stored, const std::string& password, const std::string& email,
                        const std::string& address, int rank);
+    // After a correct password: a hash made with earlier limits is made again with the present ones.
+    void Rehash(const Account& account, const std::string& password);
     // Takes one attempt from the bucket `key` under `rule`; throws 429 when it is empty.
     void Limit(const RateRule& rule, const std::string& key, int64_t now);
     bool Allow(StoreTx& tx, const RateRule& rule, const std::string& key, int64_t now);

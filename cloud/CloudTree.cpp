@@ -14,6 +14,9 @@ constexpr const char* kUsers = "users";
 constexpr const char* kCodes = "ReferralCodes";
 constexpr const char* kReferral = "referral";
 constexpr const char* kCount = "currentRedemCount";
+constexpr const char* kPaid = "previousRedemCount";
+// The counts under `referral` the service keeps: redemptions, and how many of them the owner was paid for.
+constexpr const char* kKeptCounts[] = {kCount, kPaid};
 
 enum class Access { Read, Write };
 
@@ -45,22 +48,40 @@ int64_t CounterValue(const Json* node) {
     return 0;
 }
 
-// The redemption count the service keeps in a referral part, if there is one.
-std::optional<int64_t> KeptCount(const Json& referral) {
-    if (!referral.is_object()) return std::nullopt;
-    auto it = referral.find(kCount);
-    if (it == referral.end() || it->is_null()) return std::nullopt;
-    return CounterValue(&*it);
+// The counts the service keeps in a referral part, as stored (the values of absent ones are null).
+struct KeptCounts {
+    Json values[std::size(kKeptCounts)];
+    bool Any() const {
+        return std::any_of(std::begin(values), std::end(values), [](const Json& v) { return !v.is_null(); });
+    }
+};
+
+KeptCounts KeptCount(const Json& referral) {
+    KeptCounts kept;
+    if (!referral.is_object()) return kept;
+    for (size_t i = 0; i < std::size(kKeptCounts); ++i) {
+        auto it = referral.find(kKeptCounts[i]);
+        if (it != referral.end()) kept.values[i] = *it;
+    }
+    return kept;
 }
 
-// Whatever the owner wrote into the referral part, the count stays what the service counted.
-void KeepCount(Json& referral, std::optional<int64_t> kept) {
-    if (kept) {
-        if (!referral.is_object()) referral = Json::object();
-        referral[kCount] = *kept;
-    } else if (referral.is_object()) {
-        referral.erase(kCount);
+// Whatever the owner wrote into the referral part, the counts stay what the service counted (as they were
+// stored: an older game wrote them as text).
+void KeepCount(Json& referral, const KeptCounts& kept) {
+    if (kept.Any() && !referral.is_object()) referral = Json::object();
+    if (!referral.is_object()) return;
+    for (size_t i = 0; i < std::size(kKeptCounts); ++i) {
+        if (kept.values[i].is_null())
+            referral.erase(kKeptCounts[i]);
+        else
+            referral[kKeptCounts[i]] = kept.values[i];
     }
+}
+
+bool IsKeptCount(const std::string& key) {
+    return std::any_of(std::begin(kKeptCounts), std::end(kKeptCounts),
+                       [&](const char* k) { return key == k; });
 }
 
 void CheckBodyOrFail(const std::string& text, bool* isNull) {
@@ -159,9 +180,9 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
     }
     if (req.method != "PUT" && req.method != "PATCH" && !increment) throw Fail(404, "not-found");
     CheckAccess(*path, uid, Access::Write);
-    // The redemption count is the service's: only a redemption changes it.
+    // The redemption counts are the service's: only a redemption and the owner's claim change them.
     auto isCount = [](const std::vector<std::string>& p) {
-        return p.size() >= 4 && p[2] == kReferral && p[3] == kCount;
+        return p.size() >= 4 && p[2] == kReferral && IsKeptCount(p[3]);
     };
     if (isCount(*path)) throw Fail(403, "permission-denied");
 
@@ -176,7 +197,7 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
         if (static_cast<int64_t>(req.body.size()) > config_.quotaBytes) throw Fail(413, "quota-exceeded");
         store_.Write([&](StoreTx& tx) {
             tx.LockAccount(uid);
-            std::optional<int64_t> kept = KeptCount(LoadDoc(tx.ReadPart(uid, kReferral)));
+            const KeptCounts kept = KeptCount(LoadDoc(tx.ReadPart(uid, kReferral)));
             if (split) {
                 tx.DeleteParts(uid);
                 bool referralWritten = false;
@@ -190,12 +211,16 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
                         tx.WritePart(uid, part, std::string(text));
                     }
                 }
-                if (kept && !referralWritten) tx.WritePart(uid, kReferral, Json{{kCount, *kept}}.dump());
+                if (kept.Any() && !referralWritten) {
+                    Json referral = Json::object();
+                    KeepCount(referral, kept);
+                    tx.WritePart(uid, kReferral, referral.dump());
+                }
             } else {
                 // null, a value that is not an object, {} or an object with an empty key: rare, built whole.
                 Json doc = isNull ? Json(nullptr) : Json::parse(req.body);
-                if (kept) {
-                    if (!doc.is_object()) doc = Json::object();  // the count the service keeps stays
+                if (kept.Any()) {
+                    if (!doc.is_object()) doc = Json::object();  // the counts the service keeps stay
                     KeepCount(doc[kReferral], kept);
                 } else if (doc.is_object() && doc.contains(kReferral)) {
                     KeepCount(doc[kReferral], kept);
@@ -244,7 +269,8 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
         if (auto whole = tx.ReadPart(uid, "")) {
             // The node is not an object with children (rare): edit it as one value.
             Json doc = Json::parse(*whole);
-            std::optional<int64_t> none;
+            const KeptCounts kept =
+                KeptCount(doc.is_object() && doc.contains(kReferral) ? doc[kReferral] : Json());
             if (increment) {
                 const Json* node = FindAt(doc, *path, 2);
                 int64_t current = 0;
@@ -258,7 +284,7 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
             for (auto& c : changes) {
                 if (!SetAt(doc, c.path, 2, c.value)) throw Fail(400, "invalid-path");
             }
-            if (doc.is_object() && doc.contains(kReferral)) KeepCount(doc[kReferral], none);
+            if (doc.is_object() && (kept.Any() || doc.contains(kReferral))) KeepCount(doc[kReferral], kept);
             WriteWholeDoc(tx, uid, doc);
             CheckQuota(tx, uid);
             return;
@@ -295,7 +321,7 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
                 continue;
             }
             Json doc = LoadDoc(tx.ReadPart(uid, part));
-            std::optional<int64_t> kept = referral ? KeptCount(doc) : std::nullopt;
+            const KeptCounts kept = referral ? KeptCount(doc) : KeptCounts{};
             bool removed = false;
             for (size_t i : indexes) {
                 if (!SetAt(doc, changes[i].path, 3, changes[i].value)) throw Fail(400, "invalid-path");
@@ -384,6 +410,37 @@ ApiReply CloudApi::Redeem(const ApiRequest& req, const std::string& code) {
     Json out = Json::object();
     out["uid"] = owner;
     out["currentRedemCount"] = count;
+    return ApiReply{200, std::move(out)};
+}
+
+ApiReply CloudApi::ClaimReward(const ApiRequest& req) {
+    Caller caller = Authenticate(req);
+    const std::string& uid = caller.session.uid;
+    int64_t count = 0, paid = 0;
+    // One transaction: the owner learns the redemptions not yet paid for and marks them paid, so that two
+    // devices starting at once pay once.
+    store_.Write([&](StoreTx& tx) {
+        tx.LockAccount(uid);
+        auto settle = [&](Json& referral) {
+            count = CounterValue(FindAt(referral, {kUsers, uid, kReferral, kCount}, 3));
+            paid = CounterValue(FindAt(referral, {kUsers, uid, kReferral, kPaid}, 3));
+            if (paid >= count) return false;
+            if (!referral.is_object()) referral = Json::object();
+            referral[kPaid] = count;
+            return true;
+        };
+        if (auto whole = tx.ReadPart(uid, "")) {
+            Json doc = Json::parse(*whole);
+            if (!doc.is_object() || !doc.contains(kReferral)) return;
+            if (settle(doc[kReferral])) WriteWholeDoc(tx, uid, doc);
+            return;
+        }
+        Json referral = LoadDoc(tx.ReadPart(uid, kReferral));
+        if (settle(referral)) tx.WritePart(uid, kReferral, referral.dump());
+    });
+    Json out = Json::object();
+    out["currentRedemCount"] = count;
+    out["previousRedemCount"] = paid;
     return ApiReply{200, std::move(out)};
 }
 

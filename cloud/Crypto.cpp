@@ -361,6 +361,10 @@ bool PasswordHasher::VerifyHere(const std::string& stored, const std::string& pa
     return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
 
+bool PasswordHasher::NeedsRehash(const std::string& stored) const {
+    return crypto_pwhash_str_needs_rehash(stored.c_str(), ops_, mem_) != 0;
+}
+
 std::optional<std::string> PasswordHasher::Hash(const std::string& password, int rank) {
     ++asked_;
     auto slot = slots_.Acquire(rank, std::chrono::steady_clock::now() + wait_);

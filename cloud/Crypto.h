@@ -97,6 +97,9 @@ class PasswordHasher {
     PasswordHasher& operator=(const PasswordHasher&) = delete;
     std::optional<std::string> Hash(const std::string& password, int rank = 0);  // nothing when busy
     Verdict Verify(const std::string& stored, const std::string& password, int rank = 0);
+    // Whether `stored` was made with other limits than this hasher's (an earlier setting): it still verifies,
+    // and is hashed again with the present ones at the next correct password.
+    bool NeedsRehash(const std::string& stored) const;
     int Helpers() const;                       // slots served by a running helper process
     uint64_t Asked() const { return asked_; }  // hashes and checks asked for so far (each enters the queue)
 

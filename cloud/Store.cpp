@@ -29,6 +29,8 @@ const char* kSqliteSchema[] = {
     "NULL)",
     "CREATE TABLE IF NOT EXISTS failures(fkey TEXT PRIMARY KEY, n INTEGER NOT NULL, last_at INTEGER NOT "
     "NULL)",
+    "CREATE TABLE IF NOT EXISTS known_addresses(email TEXT NOT NULL, address TEXT NOT NULL, "
+    "last_at INTEGER NOT NULL, PRIMARY KEY(email, address))",
 };
 
 const char* kPostgresSchema[] = {
@@ -43,12 +45,14 @@ const char* kPostgresSchema[] = {
     "CREATE TABLE IF NOT EXISTS nodes(node_key TEXT PRIMARY KEY, value JSONB)",
     "CREATE TABLE IF NOT EXISTS redemptions(redeemer_uid TEXT PRIMARY KEY, code TEXT NOT NULL, "
     "owner_uid TEXT NOT NULL, redeemed_at BIGINT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS user_parts(uid TEXT NOT NULL, part TEXT NOT NULL, value JSONB NOT NULL, "
+    "CREATE TABLE IF NOT EXISTS user_parts(uid TEXT NOT NULL, part TEXT NOT NULL, value TEXT NOT NULL, "
     "bytes BIGINT NOT NULL, PRIMARY KEY(uid, part))",
     "CREATE TABLE IF NOT EXISTS referral_codes(code TEXT PRIMARY KEY, uid TEXT NOT NULL UNIQUE, "
     "created_at BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS limits(bucket TEXT PRIMARY KEY, tokens BIGINT NOT NULL, at BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS failures(fkey TEXT PRIMARY KEY, n BIGINT NOT NULL, last_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS known_addresses(email TEXT NOT NULL, address TEXT NOT NULL, "
+    "last_at BIGINT NOT NULL, PRIMARY KEY(email, address))",
 };
 
 int64_t ToInt(const std::optional<std::string>& s) { return s ? std::stoll(*s) : 0; }
@@ -84,6 +88,10 @@ bool StoreTx::InsertAccount(const Account& a) {
 
 void StoreTx::SetPasswordHash(const std::string& uid, const std::string& hash) {
     conn_.Exec("UPDATE accounts SET password_hash = ? WHERE uid = ?", {hash, uid});
+}
+
+void StoreTx::ReplacePasswordHash(const std::string& uid, const std::string& old, const std::string& hash) {
+    conn_.Exec("UPDATE accounts SET password_hash = ? WHERE uid = ? AND password_hash = ?", {hash, uid, old});
 }
 
 void StoreTx::SetDisplayName(const std::string& uid, const std::string& name) {
@@ -219,17 +227,18 @@ bool StoreTx::InsertCode(const std::string& code, const std::string& uid, int64_
     return r.changed == 1;
 }
 
-bool StoreTx::TakeToken(const std::string& bucket, int64_t burstMilli, int64_t perSecondMilli, int64_t now) {
-    // One statement: refill by the time passed, cap at the burst, take one token (1000) if there is one.
+bool StoreTx::TakeToken(const std::string& bucket, int64_t burstMilli, int64_t perMinuteMilli, int64_t now) {
+    // One statement: refill by the time passed, cap at the burst, take one token (1000) if there is one. The
+    // refill is counted per minute, so that a slow rule (a few an hour) keeps its rate in whole thousandths.
     const bool pg = conn_.Dialect() == SqlDialect::Postgres;
     const std::string least = pg ? "LEAST" : "min";
-    const std::string refill = least + "(?, limits.tokens + (? - limits.at) * ?)";
+    const std::string refill = least + "(?, limits.tokens + (? - limits.at) * ? / 60)";
     auto r = conn_.Exec(
         "INSERT INTO limits(bucket, tokens, at) VALUES(?, ?, ?) ON CONFLICT(bucket) DO UPDATE SET "
         "tokens = " +
             refill + " - 1000, at = ? WHERE " + refill + " >= 1000",
-        {bucket, burstMilli - 1000, now, burstMilli, now, perSecondMilli, now, burstMilli, now,
-         perSecondMilli});
+        {bucket, burstMilli - 1000, now, burstMilli, now, perMinuteMilli, now, burstMilli, now,
+         perMinuteMilli});
     return r.changed == 1;
 }
 
@@ -269,6 +278,23 @@ std::optional<std::pair<std::string, int64_t>> StoreTx::PeekReset(const std::str
     auto r = conn_.Exec("SELECT uid, expires_at FROM password_resets WHERE code_hash = ?", {codeHash});
     if (r.rows.empty()) return std::nullopt;
     return std::make_pair(ToText(r.rows[0][0]), ToInt(r.rows[0][1]));
+}
+
+void StoreTx::NoteKnownAddress(const std::string& email, const std::string& address, int64_t now) {
+    conn_.Exec(
+        "INSERT INTO known_addresses(email, address, last_at) VALUES(?, ?, ?) ON CONFLICT(email, address) DO "
+        "UPDATE SET last_at = excluded.last_at",
+        {email, address, now});
+}
+
+bool StoreTx::KnownAddress(const std::string& email, const std::string& address, int64_t since) {
+    auto r = conn_.Exec("SELECT 1 FROM known_addresses WHERE email = ? AND address = ? AND last_at >= ?",
+                        {email, address, since});
+    return !r.rows.empty();
+}
+
+void StoreTx::PurgeKnownAddresses(int64_t before) {
+    conn_.Exec("DELETE FROM known_addresses WHERE last_at < ?", {before});
 }
 
 bool StoreTx::InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner,
@@ -335,9 +361,37 @@ std::unique_ptr<Store> Store::Open(const std::string& database, size_t maxConnec
     throw StoreError("unknown database '" + database + "' (use sqlite:PATH or postgresql://...)", false);
 }
 
+// A player's parts are JSON the service has checked and parsed already: PostgreSQL keeps them as plain text,
+// out of line and uncompressed, instead of parsing (JSONB) and compressing 200 KB on every save. Earlier
+// versions stored them as JSONB; such a table is changed once (an instance starting at the same time waits
+// for the lock, then finds it done).
+static void MigratePartsToText(SqlConn& conn) {
+    const char* shape =
+        "SELECT format_type(atttypid, atttypmod), attstorage FROM pg_attribute WHERE attrelid = "
+        "'user_parts'::regclass AND attname = 'value'";
+    auto r = conn.Exec(shape);
+    if (r.rows.empty() || (ToText(r.rows[0][0]) == "text" && ToText(r.rows[0][1]) == "e")) return;
+    conn.Begin(true);
+    try {
+        conn.Exec("LOCK TABLE user_parts IN ACCESS EXCLUSIVE MODE");
+        r = conn.Exec(shape);
+        if (!r.rows.empty() && ToText(r.rows[0][0]) != "text") {
+            conn.Exec("ALTER TABLE user_parts ALTER COLUMN value TYPE TEXT USING value::text");
+            conn.Exec("UPDATE user_parts SET bytes = octet_length(value)");  // JSONB's text has other spacing
+        }
+        if (!r.rows.empty() && ToText(r.rows[0][1]) != "e")
+            conn.Exec("ALTER TABLE user_parts ALTER COLUMN value SET STORAGE EXTERNAL");
+        conn.Commit();
+    } catch (...) {
+        conn.Rollback();
+        throw;
+    }
+}
+
 void Store::CreateSchema(SqlConn& conn) {
     if (conn.Dialect() == SqlDialect::Postgres) {
         for (const char* sql : kPostgresSchema) conn.Exec(sql);
+        MigratePartsToText(conn);
     } else {
         for (const char* sql : kSqliteSchema) conn.Exec(sql);
     }

@@ -40,6 +40,8 @@ class StoreTx {
     std::optional<Account> AccountByUid(const std::string& uid);
     bool InsertAccount(const Account& a);  // false when the e-mail is taken
     void SetPasswordHash(const std::string& uid, const std::string& hash);
+    // Sets the hash only while it is still `old` (a password changed meanwhile stays changed).
+    void ReplacePasswordHash(const std::string& uid, const std::string& old, const std::string& hash);
     void SetDisplayName(const std::string& uid, const std::string& name);
 
     void InsertSession(const Session& s);
@@ -75,8 +77,8 @@ class StoreTx {
                     int64_t at);  // false when either is taken
 
     // A token bucket in the database, so that every instance counts against the same limit: tokens in
-    // thousandths; false when the bucket is empty.
-    bool TakeToken(const std::string& bucket, int64_t burstMilli, int64_t perSecondMilli, int64_t now);
+    // thousandths, refilled by `perMinuteMilli` a minute; false when the bucket is empty.
+    bool TakeToken(const std::string& bucket, int64_t burstMilli, int64_t perMinuteMilli, int64_t now);
     // Recent failures per key: the count and the time of the last.
     std::pair<int64_t, int64_t> Failures(const std::string& key);
     // The same, holding the key's row until the transaction ends.
@@ -86,6 +88,10 @@ class StoreTx {
     void ClearFailures(const std::string& key);
     void PurgeLimits(int64_t now, int64_t failureWindow);
     std::optional<std::pair<std::string, int64_t>> PeekReset(const std::string& codeHash);
+    // Addresses an account signed in from with its password, and when last.
+    void NoteKnownAddress(const std::string& email, const std::string& address, int64_t now);
+    bool KnownAddress(const std::string& email, const std::string& address, int64_t since);
+    void PurgeKnownAddresses(int64_t before);
 
     // Records that `redeemer` has redeemed a code; false when that account already has, ever.
     bool InsertRedemption(const std::string& redeemer, const std::string& code, const std::string& owner,

@@ -31,6 +31,7 @@ int Usage() {
                  "                       [--tls-cert FILE --tls-key FILE] [--mail-outbox DIR | --smtp URL]\n"
                  "                       [--mail-from ADDRESS] [--token-key-file FILE] [--threads N]\n"
                  "                       [--db-connections N] [--hash-slots N] [--trust-forwarded-for]\n"
+                 "                       [--argon-memory MIB] [--argon-passes N]\n"
                  "The token key comes from RINGCRAFT_CLOUD_TOKEN_KEY (64 hex digits) or the key file\n"
                  "(default ringcraft-cloud.key, created when missing). Every instance of one service needs "
                  "the same key.\n");
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     std::string from = "noreply@ringcraft.invalid", keyFile = "ringcraft-cloud.key";
     int threads = 64, connections = 16, slots = std::max(1u, std::thread::hardware_concurrency() / 2);
     bool trustForwarded = false;
+    const CloudConfig defaults;
+    long long argonMiB = static_cast<long long>(defaults.argonMem >> 20);
+    long long argonPasses = static_cast<long long>(defaults.argonOps);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -75,6 +79,10 @@ int main(int argc, char** argv) {
             connections = std::atoi(number.c_str());
         else if (arg == "--hash-slots" && (ok = value(number)))
             slots = std::atoi(number.c_str());
+        else if (arg == "--argon-memory" && (ok = value(number)))
+            argonMiB = std::atoll(number.c_str());
+        else if (arg == "--argon-passes" && (ok = value(number)))
+            argonPasses = std::atoll(number.c_str());
         else if (arg == "--trust-forwarded-for")
             trustForwarded = true;
         else
@@ -82,7 +90,7 @@ int main(int argc, char** argv) {
         if (!ok) return Usage();
     }
     if (cert.empty() != key.empty() || (!outbox.empty() && !smtp.empty()) || threads < 2 || connections < 1 ||
-        slots < 1) {
+        slots < 1 || argonMiB < 1 || argonMiB > 4096 || argonPasses < 1 || argonPasses > 64) {
         return Usage();
     }
     size_t colon = listen.rfind(':');
@@ -111,6 +119,8 @@ int main(int argc, char** argv) {
 
     CloudConfig config;
     config.maxConcurrentHashes = slots;
+    config.argonMem = static_cast<size_t>(argonMiB) << 20;
+    config.argonOps = static_cast<uint64_t>(argonPasses);
     config.mailInBackground = true;
     config.log = log;
     std::string error;

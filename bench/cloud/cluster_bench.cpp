@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "CloudApi.h"
 #include "persistence/Json.h"
 
 using ringcraft::Json;
@@ -36,13 +37,15 @@ namespace {
 
 struct Settings {
     std::string mode;
-    double seconds = 15;  // a phase
-    int idle = 10000;     // hold: connections that send nothing
-    int slow = 200;       // hold: connections that send one header line every few seconds
-    int savers = 8;       // hold: players saving, each about twice a second
-    int signIns = 2;      // hold: players signing in, each about twice a second
-    int pauseMs = 500;    // hold: a normal player's pause between two requests
-    int clients = 32;     // saves: clients saving back to back
+    double seconds = 15;        // a phase
+    int idle = 10000;           // hold: connections that send nothing
+    int slow = 200;             // hold: connections that send one header line every few seconds
+    int savers = 8;             // hold: players saving, each about twice a second
+    int signIns = 2;            // hold: players signing in, each about twice a second
+    int pauseMs = 500;          // hold: a normal player's pause between two requests
+    double spreadSeconds = 10;  // hold: the held connections are first opened over this long (the proxy's
+                                // header deadline)
+    int clients = 32;           // saves: clients saving back to back
     size_t payloadBytes = 200 * 1024;
     std::string host = "127.0.0.1";
     int port = 0;
@@ -252,10 +255,16 @@ class Holder {
         for (size_t i = 0; i < conns_.size(); ++i) conns_[i].slow = i >= static_cast<size_t>(s_.idle);
         size_t opened = 0;
         std::vector<epoll_event> events(1024);
+        // Opened evenly over the proxy's header deadline, so that it drops them (and they are opened again)
+        // a few at a time rather than all at once: the count then holds steady.
+        const auto start = Clock::now();
+        const double spread = std::max(s_.spreadSeconds, 0.001);
         while (!stop_) {
-            // Opened a thousand at a time so the proxy's listen queue never overflows.
-            for (int k = 0; k < 1000 && opened < conns_.size(); ++k) Connect(opened++);
-            int n = epoll_wait(ep_, events.data(), static_cast<int>(events.size()), 20);
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            const auto due =
+                static_cast<size_t>(std::min(1.0, elapsed / spread) * static_cast<double>(conns_.size()));
+            while (opened < std::min(due, conns_.size())) Connect(opened++);
+            int n = epoll_wait(ep_, events.data(), static_cast<int>(events.size()), 5);
             for (int e = 0; e < n; ++e)
                 Event(events[static_cast<size_t>(e)].data.u32, events[static_cast<size_t>(e)].events);
             auto now = Clock::now();
@@ -413,16 +422,17 @@ void Print(const char* name, const PhaseResult& p) {
         p.saveFailures);
 }
 
-// What one password hash with the service's limits (argon2id, libsodium's interactive ones) costs on this
-// machine now: the floor under any sign-in's time.
+// What one password hash with the service's default limits costs on this machine now: the floor under any
+// sign-in's time.
 double HashFloorMs() {
     if (sodium_init() < 0) return 0;
+    const ringcraft::cloud::CloudConfig defaults;
     std::vector<double> ms;
     for (int i = 0; i < 5; ++i) {
         char out[crypto_pwhash_STRBYTES];
         auto start = Clock::now();
-        if (crypto_pwhash_str_alg(out, "right-password", 14, crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                  crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        if (crypto_pwhash_str_alg(out, "right-password", 14, defaults.argonOps, defaults.argonMem,
+                                  crypto_pwhash_ALG_ARGON2ID13) != 0) {
             return 0;
         }
         ms.push_back(Ms(Clock::now() - start));
@@ -442,14 +452,16 @@ int Hold(const Settings& s, const std::vector<std::string>& payloads) {
     auto players = Register(s, "hplayer" + tag + "-", 64);
     std::printf("hold: %d players saving and %d signing in, each every %d ms; %.0f s a phase; load %s\n",
                 s.savers, s.signIns, s.pauseMs, s.seconds, LoadAverage().c_str());
-    std::printf("  one argon2id hash (the service's limits) takes %.1f ms here, median of 5\n",
-                HashFloorMs());
+    const ringcraft::cloud::CloudConfig defaults;
+    std::printf(
+        "  one argon2id hash (the service's limits: %zu MiB, %llu passes) takes %.1f ms here, median of 5\n",
+        defaults.argonMem >> 20, static_cast<unsigned long long>(defaults.argonOps), HashFloorMs());
     PhaseResult quiet = NormalPlayers(s, savers, players, payloads);
     Print("quiet", quiet);
 
     Holder holder(s);
     holder.Start();
-    bool up = holder.WaitUp(30);
+    bool up = holder.WaitUp(s.spreadSeconds + 30);
     std::printf("  held   %d idle and %d slow connections open%s\n", holder.OpenIdle(), holder.OpenSlow(),
                 up ? "" : " (not all came up)");
     holder.TakeLow();
@@ -493,7 +505,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: ringcraft_cluster_bench hold [--seconds S] [--idle N] [--slow N] [--savers N] "
                  "[--sign-ins N]\n"
-                 "                                    [--pause-ms MS]\n"
+                 "                                    [--pause-ms MS] [--spread S]\n"
                  "       ringcraft_cluster_bench saves [--seconds S] [--clients N] [--payload-kb K]\n"
                  "RINGCRAFT_CLOUD_CLUSTER names the proxy (http://127.0.0.1:PORT); "
                  "bench/cloud/cluster_bench.sh runs both.\n");
@@ -522,6 +534,8 @@ int main(int argc, char** argv) {
             s.signIns = std::atoi(v.c_str());
         else if (arg == "--pause-ms")
             s.pauseMs = std::atoi(v.c_str());
+        else if (arg == "--spread")
+            s.spreadSeconds = std::atof(v.c_str());
         else if (arg == "--clients")
             s.clients = std::atoi(v.c_str());
         else if (arg == "--payload-kb")

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <memory>
 
@@ -37,6 +38,17 @@ const char* FailureKey(const CloudResult& r) {
     return "popup.clouderror";
 }
 void ShowKeyDialog(const std::string& key) { Shell::Current().ShowDialog(key, Shell::CloseDialog); }
+// The account's own code when the service refused a claim because the account has one already (one code per
+// account); "" for any other answer.
+std::string HeldCode(const CloudResult& r) {
+    if (r.status != 409 || r.code != "has-code") return {};
+    const std::string code = StringField(r.body, "code");
+    const bool plain =
+        !code.empty() && code.size() <= 128 && std::all_of(code.begin(), code.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+        });
+    return plain ? code : std::string();
+}
 void ShowClosingDialog(const std::string& text) {
     Shell::Current().ShowDialogNoKey(text, Shell::CloseDialog);
 }
@@ -232,6 +244,12 @@ void DatabaseHandler::ClaimCode(const std::string& code, int draw, std::function
             if (done) done(code);
             return;
         }
+        // Made on another device already: that code is the player's.
+        if (const std::string held = HeldCode(r); !held.empty()) {
+            Log::Debug("The account has its code already: " + held);
+            if (done) done(held);
+            return;
+        }
         if (r.status == 409 && r.code == "code-taken" && draw < kMaxCodeDraws && redraw) {
             Log::Debug("Referral Code already exits");
             ClaimCode(redraw(), draw + 1, redraw, done);
@@ -252,26 +270,39 @@ void DatabaseHandler::FunctionToUpdateReferalCodeData(const std::string& userId)
         return;
     }
     // Codes are created by claiming them; here the claim is checked (and made when it is missing).
-    api_.Request("GET", CloudApi::DbPath({"ReferralCodes", code}), nullptr,
-                 [this, userId, code](const CloudResult& r) {
-                     if (!r.ok) {
-                         CodeStored(false, fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()),
-                                    FailureKey(r));
-                         return;
-                     }
-                     const Json value = Field(r.body, "value");
-                     if (BoolField(r.body, "exists") && value.is_object()) {
-                         const bool mine = StringField(value, "uid") == userId;
-                         CodeStored(mine, mine ? "" : "the code belongs to another account");
-                         return;
-                     }
-                     StoreOwnCode(userId, code);
-                 });
+    api_.Request(
+        "GET", CloudApi::DbPath({"ReferralCodes", code}), nullptr,
+        [this, userId, code](const CloudResult& r) {
+            if (!r.ok) {
+                CodeStored(false, fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()), FailureKey(r));
+                return;
+            }
+            const Json value = Field(r.body, "value");
+            // Only the owner reads the uid: a code of another account (or one this account
+            // does not hold, as on a device that made its code while another account was
+            // signed in) is claimed, which names the account's own code when it has one.
+            if (BoolField(r.body, "exists") && value.is_object() && StringField(value, "uid") == userId) {
+                CodeStored(true, "");
+                return;
+            }
+            StoreOwnCode(userId, code);
+        });
 }
 
-void DatabaseHandler::StoreOwnCode(const std::string&, const std::string& code) {
+void DatabaseHandler::StoreOwnCode(const std::string& userId, const std::string& code) {
     Json body{{"code", code}};
-    api_.Request("POST", "/v1/referral-codes", &body, [this](const CloudResult& r) {
+    api_.Request("POST", "/v1/referral-codes", &body, [this, userId](const CloudResult& r) {
+        if (const std::string held = HeldCode(r); !held.empty()) {
+            // The account's code stands; the one this device made goes.
+            Log::Debug("The account has its code already: " + held);
+            if (GameHandler* gh = GameHandler::Instance()) {
+                gh->PlayerData().SetReferCode(held);
+                if (gh->_referralData) gh->_referralData->referralCode = held;
+            }
+            UpdateFireBaseUserData(userId);  // the cloud copy's player state carries the code it has
+            CodeStored(true, "");
+            return;
+        }
         CodeStored(r.ok, r.ok ? "" : fmt::format("{}\n{}\n{}", r.code, r.message, r.body.dump()),
                    FailureKey(r));
     });
@@ -362,27 +393,28 @@ void DatabaseHandler::FunctionToAwardRedemedCode(const std::string& _userID) {
                          auto it = node.find(key);
                          return CountFromJson(it == node.end() ? nullptr : &*it);
                      };
-                     const std::int32_t c = count("currentRedemCount");
-                     const std::int32_t p = count("previousRedemCount");
-                     if (p >= c) return;
-                     Json paid = c;
-                     api_.Request(
-                         "PUT", CloudApi::DbPath({"users", _userID, "referral", "previousRedemCount"}), &paid,
-                         [c](const CloudResult& w) {
-                             if (!w.ok) {
-                                 Log::Debug("Cant Update");
-                                 return;
-                             }
-                             Log::Debug("update Complete");
-                             GameHandler* gh = GameHandler::Instance();
-                             if (!gh) return;
-                             const long long amount = static_cast<long long>(c) * kOwnerRewardPerRedemption;
-                             gh->PlayerData().SetReferAmount(static_cast<std::int32_t>(
-                                 std::min<long long>(amount, std::numeric_limits<std::int32_t>::max())));
-                             const std::int32_t refer = gh->PlayerData().ReferAmount();
-                             ShowClosingDialog(FormatComposite(Text("popup.reward03"), {refer}));
-                             BankHandler::Transaction(BankTransactionIncoming::Investments, refer);
-                         });
+                     // Only the service moves the paid count: it answers the redemptions not yet paid for
+                     // and marks them paid in one go, so two devices starting at once pay once.
+                     if (count("previousRedemCount") >= count("currentRedemCount")) return;
+                     api_.Request("POST", "/v1/referral-rewards", nullptr, [](const CloudResult& w) {
+                         if (!w.ok) {
+                             Log::Debug("Cant Update");
+                             return;
+                         }
+                         const Json current = Field(w.body, "currentRedemCount");
+                         const Json previous = Field(w.body, "previousRedemCount");
+                         const std::int32_t c = CountFromJson(&current);
+                         if (CountFromJson(&previous) >= c) return;  // paid already, elsewhere
+                         Log::Debug("update Complete");
+                         GameHandler* gh = GameHandler::Instance();
+                         if (!gh) return;
+                         const long long amount = static_cast<long long>(c) * kOwnerRewardPerRedemption;
+                         gh->PlayerData().SetReferAmount(static_cast<std::int32_t>(
+                             std::min<long long>(amount, std::numeric_limits<std::int32_t>::max())));
+                         const std::int32_t refer = gh->PlayerData().ReferAmount();
+                         ShowClosingDialog(FormatComposite(Text("popup.reward03"), {refer}));
+                         BankHandler::Transaction(BankTransactionIncoming::Investments, refer);
+                     });
                  });
 }
 

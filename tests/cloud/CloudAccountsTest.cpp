@@ -215,6 +215,42 @@ TEST_P(CloudAccounts, RequestLogKeepsSecretsOut) {
     }
 }
 
+// A hash made with earlier limits still verifies; the first correct password makes it again with the present
+// ones (a wrong one changes nothing), and a hash with the present limits is left as it is.
+TEST_P(CloudAccounts, HashesWithEarlierLimitsVerifyAndAreMadeAgainAtSignIn) {
+    Start();
+    Player p = SignUp("old@example.com", "oldpass1");
+    auto storedHash = [&] {
+        std::string h;
+        store_->Read([&](StoreTx& tx) { h = tx.AccountByUid(p.uid)->passwordHash; });
+        return h;
+    };
+    auto needsRehash = [&](const std::string& h) {
+        return crypto_pwhash_str_needs_rehash(h.c_str(), config_.argonOps, config_.argonMem) != 0;
+    };
+    EXPECT_FALSE(needsRehash(storedHash()));
+    char earlier[crypto_pwhash_STRBYTES];
+    const std::string password = "oldpass1";
+    ASSERT_EQ(crypto_pwhash_str_alg(earlier, password.data(), password.size(), config_.argonOps + 1,
+                                    config_.argonMem * 2, crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    store_->Write([&](StoreTx& tx) { tx.SetPasswordHash(p.uid, earlier); });
+    ASSERT_TRUE(needsRehash(earlier));
+
+    auto signIn = [&](const std::string& pw) {
+        return Call("POST", "/v1/sessions", Json{{"email", "old@example.com"}, {"password", pw}}).status;
+    };
+    EXPECT_EQ(signIn("wrongpass"), 401);
+    EXPECT_EQ(storedHash(), earlier);
+    EXPECT_EQ(signIn("oldpass1"), 200);
+    const std::string remade = storedHash();
+    EXPECT_NE(remade, earlier);
+    EXPECT_FALSE(needsRehash(remade));
+    EXPECT_EQ(signIn("oldpass1"), 200);
+    EXPECT_EQ(storedHash(), remade);
+    EXPECT_EQ(signIn("wrongpass"), 401);
+}
+
 TEST_P(CloudAccounts, ProfileDisplayName) {
     Start();
     Player p = SignUp("name@example.com");

@@ -214,6 +214,54 @@ TEST_P(CloudAttack, ResetsFromElsewhereLeaveTheOwnersOwn) {
     EXPECT_EQ(wrong.body["error"], "invalid-reset-code");
 }
 
+// Many addresses cannot flood one inbox: the account takes a few mails an hour from anywhere, and the owner's
+// own request from where he signs in still gets through once the others used them up.
+TEST_P(CloudAttack, ManyAddressesCannotFloodOneInboxAndTheOwnerStillGetsHisMail) {
+    const CloudConfig defaults;
+    config_.resetPerAccount = defaults.resetPerAccount;
+    config_.resetPerAddress = defaults.resetPerAddress;
+    config_.resetPerAccountWide = defaults.resetPerAccountWide;
+    serverOptions_.trustForwardedFor = true;
+    Start();
+    Client c = NewClient();
+    auto post = [&](const std::string& path, const Json& body, const std::string& from) {
+        return c.Call("POST", path, body.dump(), "", {{"X-Forwarded-For", from}}).status;
+    };
+    ASSERT_EQ(
+        post("/v1/accounts", Json{{"email", "owner@example.com"}, {"password", "secret1"}}, "192.0.2.10"),
+        201);
+    ASSERT_EQ(
+        post("/v1/accounts", Json{{"email", "other@example.com"}, {"password", "secret1"}}, "192.0.2.20"),
+        201);
+    const Json owner{{"email", "owner@example.com"}};
+    int accepted = 0, refused = 0;
+    for (int a = 1; a <= 20; ++a) {
+        for (int i = 0; i < 3; ++i) {
+            const int s = post("/v1/password-resets", owner, "203.0.113." + std::to_string(a));
+            (s == 202 ? accepted : refused)++;
+            EXPECT_TRUE(s == 202 || s == 429) << s;
+        }
+    }
+    const auto wide = static_cast<size_t>(defaults.resetPerAccountWide.burst);
+    EXPECT_EQ(accepted, static_cast<int>(wide));
+    EXPECT_EQ(Outbox().size(), wide);
+
+    // The owner, from the address he signs in from, and another account, are not held by it.
+    EXPECT_EQ(post("/v1/password-resets", owner, "192.0.2.10"), 202);
+    EXPECT_EQ(post("/v1/password-resets", Json{{"email", "other@example.com"}}, "203.0.113.1"), 202);
+    EXPECT_EQ(Outbox().size(), wide + 2);
+    // A sign-in makes an address known too; a fresh one waits for the account's budget to refill.
+    EXPECT_EQ(
+        post("/v1/sessions", Json{{"email", "owner@example.com"}, {"password", "secret1"}}, "192.0.2.11"),
+        200);
+    EXPECT_EQ(post("/v1/password-resets", owner, "192.0.2.11"), 202);
+    EXPECT_EQ(post("/v1/password-resets", owner, "198.51.100.7"), 429);
+    Advance(10 * 60);
+    EXPECT_EQ(post("/v1/password-resets", owner, "198.51.100.7"), 202);
+    EXPECT_EQ(post("/v1/password-resets", owner, "198.51.100.8"), 429);
+    EXPECT_EQ(Outbox().size(), wide + 4);
+}
+
 TEST_P(CloudAttack, UnknownAddressesAreListedNoFasterThanTheLimit) {
     config_.signInPerAddress = RateRule{5, 1};
     Start();

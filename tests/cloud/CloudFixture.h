@@ -85,9 +85,9 @@ class CloudTest : public ::testing::TestWithParam<std::string> {
         config_.maxConcurrentHashes = 4;
         // No limits unless a test sets them.
         RateRule open{0, 0};
-        for (RateRule* rule :
-             {&config_.signInPerAccount, &config_.signInPerAddress, &config_.resetPerAccount,
-              &config_.resetPerAddress, &config_.codeReads, &config_.codeClaims, &config_.redeemTries}) {
+        for (RateRule* rule : {&config_.signInPerAccount, &config_.signInPerAddress, &config_.resetPerAccount,
+                               &config_.resetPerAccountWide, &config_.resetPerAddress, &config_.codeReads,
+                               &config_.codeClaims, &config_.redeemTries}) {
             *rule = open;
         }
         config_.refuseAfter = 1 << 20;
@@ -99,8 +99,10 @@ class CloudTest : public ::testing::TestWithParam<std::string> {
     void Start() {
         if (GetParam() == "postgres") {
             schema_ = "rc_test_" + RandomId(12);
+            if (before_) before_(*OpenPostgres(PostgresUrl(), schema_));
             store_ = Store::Open(PostgresUrl(), 16, schema_);
         } else {
+            if (before_) before_(*OpenSqlite((dir_ / "cloud.db").string()));
             store_ = Store::Open("sqlite:" + (dir_ / "cloud.db").string(), 16);
         }
         mailer_ = MakeOutboxMailer((dir_ / "outbox").string(), "noreply@ringcraft.test");
@@ -129,6 +131,7 @@ class CloudTest : public ::testing::TestWithParam<std::string> {
     }
 
     Client NewClient() const { return Client(port_); }
+    const std::string& Schema() const { return schema_; }  // PostgreSQL: the test's own schema
     int Port() const { return port_; }
     const std::filesystem::path& Dir() const { return dir_; }
     Reply Call(const std::string& method, const std::string& path, const Json& body = nullptr,
@@ -177,6 +180,7 @@ class CloudTest : public ::testing::TestWithParam<std::string> {
 
     CloudConfig config_;
     ServerOptions serverOptions_;
+    std::function<void(SqlConn&)> before_;  // runs on the empty database before the service opens it
     std::unique_ptr<Store> store_;
 
   private:

@@ -6,15 +6,19 @@ namespace {
 
 class CloudReferral : public CloudTest {
   protected:
-    // A count as earlier redemptions left it (only the service writes it).
-    void SeedCount(const std::string& uid, int n) {
+    // Counts as earlier redemptions and payments left them (only the service writes them).
+    void SeedCount(const std::string& uid, const Json& n, const Json& paid = nullptr) {
         store_->Write([&](StoreTx& tx) {
             Json referral = Json::parse(tx.ReadPart(uid, "referral").value_or("{}"));
             referral["currentRedemCount"] = n;
+            if (!paid.is_null()) referral["previousRedemCount"] = paid;
             tx.WritePart(uid, "referral", referral.dump());
         });
     }
 };
+
+// A count's digits, whether it is stored as a number or as text.
+std::string CounterText(const Json& n) { return n.is_string() ? n.get<std::string>() : n.dump(); }
 
 Json Count(const Json& stored) {
     const Json* n = FindAt(stored, {"referral", "currentRedemCount"});
@@ -29,8 +33,9 @@ TEST_P(CloudReferral, CreateAndRedeemOnce) {
     Json save = Json::parse(R"({"userEmail":"owner@example.com","userData":{"playerData":{"cash":1}},
         "referral":{"referralCode":"RCown1","previousRedemCount":3,"currentRedemCount":3,"alreadyRedemed":false}})");
     ASSERT_EQ(Call("PUT", "/v1/db/users/" + owner.uid, save, owner.token).status, 200);
-    EXPECT_TRUE(Count(Stored("users/" + owner.uid)).is_null());  // the owner's own figure is not taken
-    SeedCount(owner.uid, 3);
+    EXPECT_TRUE(Count(Stored("users/" + owner.uid)).is_null());  // the owner's own figures are not taken
+    EXPECT_EQ(FindAt(Stored("users/" + owner.uid), {"referral", "previousRedemCount"}), nullptr);
+    SeedCount(owner.uid, 3, 3);
 
     Reply made = Call("POST", "/v1/referral-codes", Json{{"code", "RCown1"}}, owner.token);
     ASSERT_EQ(made.status, 201);
@@ -80,6 +85,69 @@ TEST_P(CloudReferral, CreateAndRedeemOnce) {
     EXPECT_EQ(
         Call("POST", "/v1/referral-codes/RCoth1/redeem", nullptr, owner.token).body["currentRedemCount"], 1);
     EXPECT_EQ(Count(Stored("users/" + other.uid)), 1);
+}
+
+// The owner's payment: the redemptions not yet paid for are answered and marked paid in one go, so it is
+// made once however many devices ask at the same time; the owner's saves keep both counts.
+TEST_P(CloudReferral, TheOwnerClaimsUnpaidRedemptionsOnce) {
+    Start();
+    struct Case {
+        Json count, paid;  // as stored; null: absent
+        int64_t answerCount, answerPaid, storedPaid;
+    };
+    const std::vector<Case> cases = {
+        {4, 3, 4, 3, 4},
+        {3, 3, 3, 3, 3},
+        {"2", nullptr, 2, 0, 2},  // counts an older game wrote as text
+        {nullptr, nullptr, 0, 0, -1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Player owner = SignUp("claim" + std::to_string(n++) + "@example.com");
+        ASSERT_EQ(Call("PUT", "/v1/db/users/" + owner.uid + "/referral/referralCode",
+                       Json("RCc" + std::to_string(n)), owner.token)
+                      .status,
+                  200);
+        if (!c.count.is_null()) SeedCount(owner.uid, c.count, c.paid);
+        Reply r = Call("POST", "/v1/referral-rewards", nullptr, owner.token);
+        ASSERT_EQ(r.status, 200) << n;
+        EXPECT_EQ(r.body, (Json{{"currentRedemCount", c.answerCount}, {"previousRedemCount", c.answerPaid}}))
+            << n;
+        const Json stored = Stored("users/" + owner.uid);
+        const Json* paid = FindAt(stored, {"referral", "previousRedemCount"});
+        if (c.storedPaid < 0) {
+            EXPECT_EQ(paid, nullptr) << n;
+        } else {
+            ASSERT_NE(paid, nullptr) << n;
+            EXPECT_EQ(CounterText(*paid), std::to_string(c.storedPaid)) << n;
+        }
+        // Asked again: nothing more to pay.
+        Reply again = Call("POST", "/v1/referral-rewards", nullptr, owner.token);
+        EXPECT_EQ(again.body["previousRedemCount"], again.body["currentRedemCount"]) << n;
+    }
+    EXPECT_EQ(Call("POST", "/v1/referral-rewards").status, 401);
+
+    // Two devices at once: one of them sees the unpaid redemptions.
+    Player owner = SignUp("twice@example.com");
+    SeedCount(owner.uid, 6, 1);
+    std::atomic<int> unpaid{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            Reply r = NewClient().Call("POST", "/v1/referral-rewards", std::string(), owner.token);
+            if (r.status == 200 && r.body["previousRedemCount"] < r.body["currentRedemCount"]) ++unpaid;
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(unpaid, 1);
+    // A full save of the whole node, counts and all, keeps what the service counted and paid.
+    Json save = Json::parse(R"({"userEmail":"twice@example.com",
+        "referral":{"referralCode":"RCtw1","previousRedemCount":0,"currentRedemCount":99}})");
+    ASSERT_EQ(Call("PUT", "/v1/db/users/" + owner.uid, save, owner.token).status, 200);
+    const Json stored = Stored("users/" + owner.uid);
+    EXPECT_EQ(Count(stored), 6);
+    EXPECT_EQ(*FindAt(stored, {"referral", "previousRedemCount"}), 6);
+    EXPECT_EQ(*FindAt(stored, {"referral", "referralCode"}), "RCtw1");
 }
 
 TEST_P(CloudReferral, TwentyFiveSimultaneousAttemptsCountOnce) {

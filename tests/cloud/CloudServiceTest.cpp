@@ -149,6 +149,8 @@ TEST_F(CloudService, RefusesBadOptionsAndKeys) {
         {{"--listen", "127.0.0.1:70000"}, {}, 2},
         {{"--tls-cert", "only-a-cert.pem"}, {}, 2},
         {{"--mail-outbox", "x", "--smtp", "smtp://localhost"}, {}, 2},
+        {{"--argon-memory", "0"}, {}, 2},
+        {{"--argon-passes", "none"}, {}, 2},
         {{"--listen", "127.0.0.1:0", "--token-key-file", (dir_ / "short.key").string()}, {}, 1},
         {{"--listen", "127.0.0.1:0", "--token-key-file", (dir_ / "k").string()},
          {{"RINGCRAFT_CLOUD_TOKEN_KEY", "xyz"}},

@@ -24,7 +24,8 @@ TEST_P(CloudTree, WritesReadsAndUpdatesAPlayerNode) {
     ASSERT_EQ(Call("PUT", node, save, p.token).status, 200);
     Reply whole = Call("GET", node, nullptr, p.token);
     EXPECT_TRUE(whole.body["exists"]);
-    save["referral"].erase("currentRedemCount");  // the service keeps that count itself
+    save["referral"].erase("currentRedemCount");  // the service keeps those counts itself
+    save["referral"].erase("previousRedemCount");
     EXPECT_EQ(Plain(whole.body["value"]), Plain(save));
     EXPECT_EQ(Call("GET", node + "/userData/packData/n", nullptr, p.token).body["value"], 0.4);
     EXPECT_EQ(Call("GET", node + "/userData/cardData/cards/1", nullptr, p.token).body["value"], 2);
@@ -37,8 +38,8 @@ TEST_P(CloudTree, WritesReadsAndUpdatesAPlayerNode) {
     EXPECT_EQ(Plain(data), Plain(Json::parse(R"({"cardData":{"cards":[1,2]},"playerData":{"cash":900}})")));
 
     // Setting one value deep inside, and removing it again, which removes the emptied parents too.
-    ASSERT_EQ(Call("PUT", node + "/referral/previousRedemCount", Json(3), p.token).status, 200);
-    EXPECT_EQ(Call("GET", node + "/referral/previousRedemCount", nullptr, p.token).body["value"], 3);
+    ASSERT_EQ(Call("PUT", node + "/referral/note", Json(3), p.token).status, 200);
+    EXPECT_EQ(Call("GET", node + "/referral/note", nullptr, p.token).body["value"], 3);
     ASSERT_EQ(Call("PUT", node + "/extra/a/b", Json("x"), p.token).status, 200);
     ASSERT_EQ(CallRaw("PUT", node + "/extra/a/b", "null", p.token).status, 200);
     EXPECT_FALSE(Call("GET", node + "/extra", nullptr, p.token).body["exists"]);
@@ -111,6 +112,9 @@ TEST_P(CloudTree, AnotherPlayersNodeAndTheCodeListAreClosed) {
         {"POST", "/v1/db/users/" + b.uid + "/referral/currentRedemCount:increment", Json{{"by", 1}}},
         {"PATCH", other + "/referral", Json{{"currentRedemCount", 99}}},
         {"POST", other + "/referral/currentRedemCount:increment", Json{{"by", 1}}},
+        {"PUT", "/v1/db/users/" + b.uid + "/referral/previousRedemCount", Json(-1000000)},
+        {"PATCH", "/v1/db/users/" + b.uid + "/referral", Json{{"previousRedemCount", -5}}},
+        {"POST", "/v1/db/users/" + b.uid + "/referral/previousRedemCount:increment", Json{{"by", -1}}},
         {"GET", "/v1/db/users", nullptr},
         {"PUT", "/v1/db/users", Json{{a.uid, nullptr}}},
         {"GET", "/v1/db/ReferralCodes", nullptr},
@@ -199,6 +203,48 @@ TEST_P(CloudTree, RefusesBadPathsAndBodies) {
     std::string big = "\"" + std::string(kMaxBodyBytes - 100, 'z') + "\"";
     EXPECT_EQ(CallRaw("PUT", node + "/big", big, p.token).body.value("error", ""), "quota-exceeded");
     EXPECT_EQ(Plain(Stored("users/" + p.uid)), Plain(Json{{"keep", 1}}));
+}
+
+// A database an earlier version left opens with every player: nodes kept whole in `nodes`, and on PostgreSQL
+// parts stored as JSONB, which become plain text kept uncompressed without losing a value.
+TEST_P(CloudTree, ADatabaseInAnEarlierShapeOpensWithEveryPlayer) {
+    const bool pg = GetParam() == "postgres";
+    const std::string part = R"({"playerData":{"cash":7,"list":[1,2.5,"x"],"z":null,"a":{}}})";
+    before_ = [&](SqlConn& c) {
+        const std::string json = pg ? "JSONB" : "TEXT";
+        c.Exec("CREATE TABLE nodes(node_key TEXT PRIMARY KEY, value " + json + ")");
+        c.Exec("CREATE TABLE user_parts(uid TEXT NOT NULL, part TEXT NOT NULL, value " + json +
+               " NOT NULL, bytes BIGINT NOT NULL, PRIMARY KEY(uid, part))");
+        c.Exec("INSERT INTO nodes(node_key, value) VALUES('users/old1', ?)",
+               {std::string(R"({"userEmail":"a@b.c","referral":{"currentRedemCount":2}})")});
+        c.Exec("INSERT INTO nodes(node_key, value) VALUES('ReferralCodes/RCold1', ?)",
+               {std::string(R"({"uid":"old1"})")});
+        c.Exec("INSERT INTO user_parts(uid, part, value, bytes) VALUES('old2', 'userData', ?, ?)",
+               {part, static_cast<int64_t>(part.size())});
+    };
+    Start();
+    EXPECT_EQ(Plain(Stored("users/old1")),
+              Plain(Json::parse(R"({"userEmail":"a@b.c","referral":{"currentRedemCount":2}})")));
+    EXPECT_EQ(Plain(Stored("ReferralCodes/RCold1")), Plain(Json{{"uid", "old1"}}));
+    EXPECT_EQ(Plain(Stored("users/old2")), Plain(Json{{"userData", Json::parse(part)}}));
+    // The quota counts what is stored now.
+    store_->Read(
+        [&](StoreTx& tx) { EXPECT_EQ(tx.TotalBytes("old2"), tx.ReadPart("old2", "userData")->size()); });
+    if (pg) {
+        auto c = OpenPostgres(PostgresUrl(), Schema());
+        auto r = c->Exec(
+            "SELECT format_type(atttypid, atttypmod), attstorage FROM pg_attribute WHERE attrelid = "
+            "'user_parts'::regclass AND attname = 'value'");
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0], "text");
+        EXPECT_EQ(r.rows[0][1], "e");
+    }
+    // And takes new writes as before, a second opening changing nothing.
+    const std::string big = R"({"s":")" + std::string(300000, 'q') + R"("})";
+    store_->Write([&](StoreTx& tx) { tx.WritePart("old2", "userData", big); });
+    auto again = pg ? Store::Open(PostgresUrl(), 2, Schema())
+                    : Store::Open("sqlite:" + (Dir() / "cloud.db").string(), 2);
+    again->Read([&](StoreTx& tx) { EXPECT_EQ(tx.ReadPart("old2", "userData"), big); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudTree, ::testing::ValuesIn(Backends()), BackendName);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/CloudRecords.h"
 #include "persistence/Json.h"
 #include "platform/HttpClient.h"
 
@@ -117,6 +118,15 @@ class FakeCloudService {
         if (path == "/v1/referral-codes" && m == "POST") {
             std::string code = body.value("code", "");
             if (code.empty()) return Error(400, "invalid-code", "Invalid code.");
+            // One code per account, as the service keeps it: the answer names the one the account has.
+            if (const std::string held = CodeOf(uid); !held.empty()) {
+                if (held == code) return Ok(200, {{"code", code}});
+                return {409,
+                        DumpCompact(Json{{"error", "has-code"},
+                                         {"message", "This account already has a referral code."},
+                                         {"code", held}}),
+                        ""};
+            }
             if (Node("ReferralCodes/" + code)) return Error(409, "code-taken", "The code is taken.");
             Put("ReferralCodes/" + code, {{"uid", uid}});
             return Ok(201, {{"code", code}});
@@ -133,12 +143,37 @@ class FakeCloudService {
             count = (count.is_number() ? count.get<int>() : 0) + 1;
             return Ok(200, {{"uid", owner}, {"currentRedemCount", count}});
         }
+        if (path == "/v1/referral-rewards" && m == "POST") {
+            const Json* referral = Node("users/" + uid + "/referral");
+            auto count = [&](const char* key) {
+                return CountFromJson(referral && referral->is_object() && referral->contains(key)
+                                         ? &(*referral)[key]
+                                         : nullptr);
+            };
+            const int current = count("currentRedemCount"), paid = count("previousRedemCount");
+            if (paid < current) Put("users/" + uid + "/referral/previousRedemCount", current);
+            return Ok(200, {{"currentRedemCount", current}, {"previousRedemCount", paid}});
+        }
         if (path.rfind("/v1/db/", 0) == 0) {
             auto segs = Split(path.substr(7));
             if (segs.empty()) return Error(400, "invalid-path", "Invalid path.");
             const bool own = segs[0] == "users" && segs.size() >= 2 && segs[1] == uid;
             const bool code = segs[0] == "ReferralCodes" && segs.size() == 2;
             if (!own && !(code && m == "GET")) return Error(403, "permission-denied", "Permission denied.");
+            // The counts under referral are the service's.
+            const bool counts = segs.size() >= 4 && segs[2] == "referral" &&
+                                (segs[3] == "currentRedemCount" || segs[3] == "previousRedemCount");
+            const bool countsInBody =
+                segs.size() == 3 && segs[2] == "referral" && body.is_object() &&
+                (body.contains("currentRedemCount") || body.contains("previousRedemCount"));
+            if (m != "GET" && (counts || countsInBody))
+                return Error(403, "permission-denied", "Permission denied.");
+            if (m == "GET" && code) {
+                // Whose a code is, only its owner reads.
+                const Json* n = Find(tree, segs);
+                Json shown = n && n->is_object() && n->value("uid", "") == uid ? *n : Json::object();
+                return Ok(200, {{"exists", n != nullptr}, {"value", n ? shown : Json()}});
+            }
             if (m == "GET") {
                 const Json* n = Find(tree, segs);
                 return Ok(200, {{"exists", n != nullptr}, {"value", n ? *n : Json()}});
@@ -156,6 +191,15 @@ class FakeCloudService {
             }
         }
         return Error(404, "not-found", "No such operation.");
+    }
+
+    // The code `uid` holds, or "".
+    std::string CodeOf(const std::string& uid) const {
+        const Json* codes = Node("ReferralCodes");
+        if (!codes || !codes->is_object()) return {};
+        for (const auto& [c, owner] : codes->items())
+            if (owner.is_object() && owner.value("uid", "") == uid) return c;
+        return {};
     }
 
   private:

@@ -92,6 +92,45 @@ TEST_F(BankScreenUITest, AFailedClaimStoresNothingAndLetsThePlayerTryAgain) {
     EXPECT_FALSE(player().ReferCode().empty());
 }
 
+TEST_F(BankScreenUITest, AnAccountThatHasACodeKeepsItWhateverThisDeviceDrew) {
+    struct Case {
+        const char* what;
+        const char* local;  // the code this device holds before, "" for none
+    };
+    const std::vector<Case> cases = {
+        {"the player asks for a code", ""},
+        {"a code drawn here is stored", "RCab12"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        devices_.push_back(std::make_unique<TempDir>());
+        StartOn(static_cast<int>(devices_.size()) - 1);
+        Register("owner" + std::to_string(n++) + "@ring.test");
+        const std::string uid = cloud().UserID;
+        const std::string held = "RCold" + std::to_string(n);
+        service_.Put("ReferralCodes/" + held, {{"uid", uid}});  // made on another device
+        OpenBank();
+        if (*c.local) {
+            player().SetReferCode(c.local);
+            cloud().UpdateReferalCodeData();
+        } else {
+            ASSERT_EQ(Find("bank.getCode")->Press(), ControlResult::Done) << c.what;
+        }
+        Frames();
+        EXPECT_EQ(player().ReferCode(), held) << c.what;
+        EXPECT_EQ(GameHandler::Instance()->_referralData->referralCode, held) << c.what;
+        EXPECT_EQ(service_.CodeOf(uid), held) << c.what;
+        EXPECT_EQ(service_.Node(std::string("ReferralCodes/") + (*c.local ? c.local : "none")), nullptr)
+            << c.what;
+        EXPECT_EQ((*service_.Node("users/" + uid + "/userData/playerData"))["_referCode"], held) << c.what;
+        EXPECT_TRUE(UIHandler::Instance()->DialogBox.createdPopups.empty()) << c.what << ": no failure shown";
+        EXPECT_EQ(LoadingHandler::Instance()->networkLoadingCount, 0) << c.what;
+        ASSERT_TRUE(bank().IsShown()) << c.what;
+        ASSERT_NE(Find("bank.shareText"), nullptr) << c.what;
+        EXPECT_NE(Find("bank.shareText")->text.find(held), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(BankScreenUITest, TheGuideExplainsReferrals) {
     StartOn(0);
     OpenBank();
