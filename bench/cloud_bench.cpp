@@ -19,12 +19,15 @@
 
 #include "CloudApi.h"
 #include "CloudServer.h"
+#include "cloud/BenchSupport.h"
 
 using namespace ringcraft;
 using namespace ringcraft::cloud;
-using Clock = std::chrono::steady_clock;
+using namespace ringcraft::bench;
 
 namespace {
+
+using Account = ringcraft::bench::Account;  // the benchmark's accounts, not the store's
 
 struct Settings {
     double seconds = 5;  // per phase
@@ -40,137 +43,6 @@ struct Settings {
         return ("," + phases + ",").find("," + std::string(phase) + ",") != std::string::npos;
     }
 };
-
-// A player node shaped like the game's: e-mail, a card collection, packs, the player state and the referral.
-// Variants differ all through: SQLite skips pages whose bytes are unchanged, so writing the same text again
-// would measure next to nothing.
-std::string MakePayload(size_t bytes, int variant) {
-    Json node = Json::object();
-    node["userEmail"] = "bench@example.com";
-    Json cards = Json::array();
-    Json player = Json::object();
-    player["_cash"] = 1250000;
-    player["_promoterName"] = "Bench Promotions";
-    Json fights = Json::array();
-    Json user = Json::object();
-    user["cardData"] = Json::object();
-    user["packData"] = Json::object({{"Packs", Json::array()}});
-    for (int i = 0;; ++i) {
-        cards.push_back(
-            Json::object({{"ID", i},
-                          {"Kind", i % 3},
-                          {"Level", i % 5},
-                          {"Count", i % 7},
-                          {"Unlocked", i % 2 == 0},
-                          {"Name", "Card " + std::to_string(variant) + " number " + std::to_string(i)}}));
-        if (i % 4 == 0) {
-            fights.push_back(Json::object({{"_boxerId", i},
-                                           {"_opponentId", i + 1},
-                                           {"_timeToHappen", 5250000000000000000LL + i},
-                                           {"IsMainEvent", i % 8 == 0},
-                                           {"Purse", 15000 + i}}));
-        }
-        if (i % 64 != 63) continue;
-        user["cardData"]["AllUnlockedCards"] = cards;
-        player["_upcomingFights"] = fights;
-        user["playerData"] = player;
-        node["userData"] = user;
-        node["referral"] = Json::object({{"referralCode", "RCAB12"},
-                                         {"previousRedemCount", 0},
-                                         {"currentRedemCount", 0},
-                                         {"alreadyRedemed", false}});
-        if (node.dump().size() >= bytes) break;
-    }
-    return node.dump();
-}
-
-struct Samples {
-    std::mutex mutex;
-    std::vector<double> ms;
-    long failures = 0;
-    void Add(const std::vector<double>& part, long failed) {
-        std::lock_guard lock(mutex);
-        ms.insert(ms.end(), part.begin(), part.end());
-        failures += failed;
-    }
-    double Percentile(double p) {
-        if (ms.empty()) return 0;
-        std::sort(ms.begin(), ms.end());
-        size_t i = static_cast<size_t>(p * static_cast<double>(ms.size() - 1) + 0.5);
-        return ms[std::min(i, ms.size() - 1)];
-    }
-};
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Runs `work(thread)` in `n` threads until the deadline; each call is one timed operation (false: it failed).
-void RunFor(int n, double seconds, const std::function<std::function<bool()>(int)>& make, Samples& out,
-            const std::atomic<bool>* stop = nullptr) {
-    auto end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::vector<std::thread> threads;
-    for (int t = 0; t < n; ++t) {
-        threads.emplace_back([&, t] {
-            auto op = make(t);
-            std::vector<double> ms;
-            long failed = 0;
-            while ((stop ? !stop->load() : Clock::now() < end)) {
-                auto start = Clock::now();
-                bool ok = op();
-                ms.push_back(Ms(Clock::now() - start));
-                if (!ok) ++failed;
-            }
-            out.Add(ms, failed);
-        });
-    }
-    for (auto& th : threads) th.join();
-}
-
-std::unique_ptr<httplib::Client> NewClient(int port) {
-    auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
-    c->set_keep_alive(true);
-    c->set_tcp_nodelay(true);
-    c->set_read_timeout(60, 0);
-    c->set_write_timeout(60, 0);
-    return c;
-}
-
-struct Account {
-    std::string uid, email, token;
-};
-
-// A distinct caller address per use, as seen behind a proxy, so the per-address limit does not mix callers.
-std::string Address(int a) {
-    return "10." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) + "." +
-           std::to_string(a & 255);
-}
-
-std::vector<Account> Register(int port, const std::string& prefix, int count, std::atomic<int>& nextAddress) {
-    std::vector<Account> accounts(count);
-    std::atomic<int> next{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&] {
-            auto c = NewClient(port);
-            for (int i; (i = next++) < count;) {
-                std::string email = prefix + std::to_string(i) + "@example.com";
-                httplib::Headers h{{"X-Forwarded-For", Address(nextAddress++)}};
-                auto r =
-                    c->Post("/v1/accounts", h, Json{{"email", email}, {"password", "right-password"}}.dump(),
-                            "application/json");
-                if (!r || r->status != 201) {
-                    std::fprintf(stderr, "registration failed: %d %s\n", r ? r->status : 0,
-                                 r ? r->body.c_str() : "");
-                    std::exit(1);
-                }
-                Json j = Json::parse(r->body);
-                accounts[i] = Account{j["uid"], email, j["token"]};
-            }
-        });
-    }
-    for (auto& th : threads) th.join();
-    return accounts;
-}
 
 struct MixResult {
     double saves = 0, saveP50 = 0, saveP99 = 0, loginP50 = 0, loginP99 = 0;
@@ -269,15 +141,17 @@ class Bench {
         thread_ = std::thread([this] { server_->Run(); });
         while (!server_->IsRunning()) std::this_thread::yield();
         auto start = Clock::now();
-        savers_ = Register(port_, "saver", s_.clients, address_);
-        loginPool_ = Register(port_, "player", kLoginsPerClient * s_.loginClients, address_);
-        targets_ = Register(port_, "target", 64, address_);
-        std::printf("  service %zu accounts registered in %.1f s (argon2id, interactive limits)\n",
-                    savers_.size() + loginPool_.size() + targets_.size(), Ms(Clock::now() - start) / 1000);
+        savers_ = Register("127.0.0.1", port_, "saver", s_.clients, address_);
+        loginPool_ = Register("127.0.0.1", port_, "player", kLoginsPerClient * s_.loginClients, address_);
+        targets_ = Register("127.0.0.1", port_, "target", 64, address_);
+        const CloudConfig defaults;
+        std::printf("  service %zu accounts registered in %.1f s (argon2id, %zu MiB, %llu passes)\n",
+                    savers_.size() + loginPool_.size() + targets_.size(), Ms(Clock::now() - start) / 1000,
+                    defaults.argonMem >> 20, static_cast<unsigned long long>(defaults.argonOps));
     }
 
     std::function<bool()> SaveOp(int t) {
-        auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+        auto c = std::shared_ptr<httplib::Client>(NewClient("127.0.0.1", port_));
         const Account& a = savers_[t % savers_.size()];
         std::string path = "/v1/db/users/" + a.uid;
         httplib::Headers h{{"Authorization", "Bearer " + a.token}};
@@ -304,7 +178,7 @@ class Bench {
         RunFor(
             s_.clients, s_.seconds,
             [&](int t) {
-                auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+                auto c = std::shared_ptr<httplib::Client>(NewClient("127.0.0.1", port_));
                 const Account& a = savers_[t % savers_.size()];
                 std::string path = "/v1/db/users/" + a.uid;
                 httplib::Headers h{{"Authorization", "Bearer " + a.token}};
@@ -335,7 +209,7 @@ class Bench {
             RunFor(
                 s_.loginClients, s_.seconds,
                 [&](int t) {
-                    auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+                    auto c = std::shared_ptr<httplib::Client>(NewClient("127.0.0.1", port_));
                     auto n = std::make_shared<int>(0);
                     return std::function<bool()>([this, c, n, t] {
                         // Each good sign-in is another player: the next account of this client's share, from
@@ -356,7 +230,7 @@ class Bench {
                 RunFor(
                     s_.stormClients, 0,
                     [&](int) {
-                        auto c = std::shared_ptr<httplib::Client>(NewClient(port_));
+                        auto c = std::shared_ptr<httplib::Client>(NewClient("127.0.0.1", port_));
                         return std::function<bool()>([this, c, &wrong, &limited, &other] {
                             int n = address_++;
                             const Account& a = targets_[n % targets_.size()];
@@ -369,7 +243,7 @@ class Bench {
                             return true;
                         });
                     },
-                    storms, &stop);
+                    storms, 0, &stop);
             });
         }
         runners[0].join();

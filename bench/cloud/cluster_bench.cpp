@@ -27,11 +27,12 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CloudApi.h"
 #include "persistence/Json.h"
 
+using namespace ringcraft::bench;
 using ringcraft::Json;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -50,8 +51,6 @@ struct Settings {
     std::string host = "127.0.0.1";
     int port = 0;
 };
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 std::string LoadAverage() {
     std::ifstream in("/proc/loadavg");
@@ -75,125 +74,14 @@ long RaiseFdLimit(long wanted) {
     return static_cast<long>(r.rlim_cur);
 }
 
-// A player node shaped like the game's full save; variants differ all through so each save writes new bytes.
-std::string MakePayload(size_t bytes, int variant) {
-    Json cards = Json::array();
-    Json fights = Json::array();
-    Json node;
-    for (int i = 0;; ++i) {
-        cards.push_back(
-            Json::object({{"ID", i},
-                          {"Kind", i % 3},
-                          {"Level", i % 5},
-                          {"Count", i % 7},
-                          {"Name", "Card " + std::to_string(variant) + " number " + std::to_string(i)}}));
-        if (i % 4 == 0)
-            fights.push_back(Json::object({{"_boxerId", i}, {"_opponentId", i + 1}, {"Purse", 15000 + i}}));
-        if (i % 64 != 63) continue;
-        node = Json::object(
-            {{"userEmail", "bench@example.com"},
-             {"userData", Json::object({{"cardData", Json::object({{"AllUnlockedCards", cards}})},
-                                        {"playerData", Json::object({{"_cash", 1250000 + variant},
-                                                                     {"_upcomingFights", fights}})}})}});
-        if (node.dump().size() >= bytes) break;
-    }
-    return node.dump();
-}
-
-// Each caller speaks from an address of its own: the loopback proxy takes it from X-Forwarded-For, so the
-// per-address limits see many players rather than one.
-std::string Address(int a) {
-    return "10." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) + "." +
-           std::to_string(a & 255);
-}
-
 std::unique_ptr<httplib::Client> NewClient(const Settings& s) {
-    auto c = std::make_unique<httplib::Client>(s.host, s.port);
-    c->set_keep_alive(true);
-    c->set_tcp_nodelay(true);
-    c->set_connection_timeout(10, 0);
-    c->set_read_timeout(60, 0);
-    c->set_write_timeout(60, 0);
-    return c;
+    return ringcraft::bench::NewClient(s.host, s.port);
 }
-
-struct Account {
-    std::string uid, email, token;
-};
 
 std::atomic<int> g_address{1};
 
 std::vector<Account> Register(const Settings& s, const std::string& prefix, int count) {
-    std::vector<Account> accounts(count);
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&] {
-            auto c = NewClient(s);
-            for (int i; !failed && (i = next++) < count;) {
-                std::string email = prefix + std::to_string(i) + "@example.com";
-                httplib::Headers h{{"X-Forwarded-For", Address(g_address++)}};
-                auto r =
-                    c->Post("/v1/accounts", h, Json{{"email", email}, {"password", "right-password"}}.dump(),
-                            "application/json");
-                if (!r || r->status != 201) {
-                    std::fprintf(stderr, "registration failed: %d %s\n", r ? r->status : 0,
-                                 r ? r->body.c_str() : "");
-                    failed = true;
-                    return;
-                }
-                Json j = Json::parse(r->body);
-                accounts[static_cast<size_t>(i)] = Account{j["uid"], email, j["token"]};
-            }
-        });
-    }
-    for (auto& th : threads) th.join();
-    if (failed) std::exit(1);
-    return accounts;
-}
-
-struct Samples {
-    std::mutex mutex;
-    std::vector<double> ms;
-    long failures = 0;
-    void Add(const std::vector<double>& part, long failed) {
-        std::lock_guard lock(mutex);
-        ms.insert(ms.end(), part.begin(), part.end());
-        failures += failed;
-    }
-    double Percentile(double p) {
-        std::lock_guard lock(mutex);
-        if (ms.empty()) return 0;
-        std::sort(ms.begin(), ms.end());
-        size_t i = static_cast<size_t>(p * static_cast<double>(ms.size() - 1) + 0.5);
-        return ms[std::min(i, ms.size() - 1)];
-    }
-};
-
-// `n` threads each running its operation until the phase ends, pausing `pauseMs` between two.
-void RunFor(int n, double seconds, int pauseMs, const std::function<std::function<bool()>(int)>& make,
-            Samples& out) {
-    const auto end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::vector<std::thread> threads;
-    for (int t = 0; t < n; ++t) {
-        threads.emplace_back([&, t] {
-            auto op = make(t);
-            std::vector<double> ms;
-            long failed = 0;
-            // Players do not start in step.
-            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs * t / std::max(1, n)));
-            while (Clock::now() < end) {
-                auto start = Clock::now();
-                if (!op()) ++failed;
-                ms.push_back(Ms(Clock::now() - start));
-                if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-            }
-            out.Add(ms, failed);
-        });
-    }
-    for (auto& th : threads) th.join();
+    return ringcraft::bench::Register(s.host, s.port, prefix, count, g_address);
 }
 
 std::function<bool()> SaveOp(const Settings& s, const Account& a, const std::vector<std::string>& payloads,
@@ -376,13 +264,13 @@ PhaseResult NormalPlayers(const Settings& s, const std::vector<Account>& savers,
     Samples saves, signIns;
     std::thread saving([&] {
         RunFor(
-            s.savers, s.seconds, s.pauseMs,
+            s.savers, s.seconds,
             [&](int t) { return SaveOp(s, savers[static_cast<size_t>(t) % savers.size()], payloads, t); },
-            saves);
+            saves, s.pauseMs);
     });
     std::thread signing([&] {
         RunFor(
-            s.signIns, s.seconds, s.pauseMs,
+            s.signIns, s.seconds,
             [&](int t) {
                 auto c = std::shared_ptr<httplib::Client>(NewClient(s));
                 auto n = std::make_shared<size_t>(static_cast<size_t>(t));
@@ -397,7 +285,7 @@ PhaseResult NormalPlayers(const Settings& s, const std::vector<Account>& savers,
                     return r && r->status == 200;
                 });
             },
-            signIns);
+            signIns, s.pauseMs);
     });
     saving.join();
     signing.join();
@@ -488,8 +376,8 @@ int Saves(const Settings& s, const std::vector<std::string>& payloads) {
     std::string before = LoadAverage();
     Samples saves;
     RunFor(
-        s.clients, s.seconds, 0,
-        [&](int t) { return SaveOp(s, savers[static_cast<size_t>(t)], payloads, t); }, saves);
+        s.clients, s.seconds, [&](int t) { return SaveOp(s, savers[static_cast<size_t>(t)], payloads, t); },
+        saves);
     double rate = static_cast<double>(saves.ms.size()) / s.seconds;
     std::printf(
         "saves: %d clients, %.0f KB node, %.0f s: %.1f full saves/s (%.1f MB/s)  p50 %.1f ms  p99 %.1f ms"
