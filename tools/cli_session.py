@@ -15,6 +15,11 @@ starts so: the top dialog's first, then the screens', in the order a look just b
 A line with "ifShown":true is skipped when its control is not on screen (a dialog that only some outcomes
 bring, such as an objective completed by a win).
 
+{"expect": {...}} looks and holds the look to what it names (a failed expectation ends the session with
+status 1 under --check): "screens" lists screens that must be shown; "controls" maps a control id to fields
+it must have, compared as a subset ({"value": {"lit": true}} asks for that key only; "*" asks for a
+non-empty value of any kind).
+
 {"sleep":1} waits a second of real time and sends nothing: with --clock the game's time stands still, but a
 real cloud service (--cloud) answers in real time; an advance after it runs the answers that came.
 
@@ -68,6 +73,33 @@ def is_shown(proc, control_id):
     return any(c["id"] == control_id and c.get("visible") for c in controls)
 
 
+def matches(want, have):
+    """Whether `have` holds everything `want` names ("*": present and not empty)."""
+    if want == "*":
+        return have not in (None, "", [], {})
+    if isinstance(want, dict):
+        return isinstance(have, dict) and all(matches(v, have.get(k)) for k, v in want.items())
+    return want == have
+
+
+def unmet(look, expectation):
+    """What of an expectation a look does not meet, as readable lines."""
+    problems = []
+    screens = look.get("screens") or []
+    for screen in expectation.get("screens", []):
+        if screen not in screens:
+            problems.append(f"screen {screen} is not shown (shown: {screens})")
+    dialogs = look.get("dialogs") or []
+    controls = {c["id"]: c for c in (dialogs[-1].get("controls", []) if dialogs else []) + look.get("controls", [])}
+    for cid, want in expectation.get("controls", {}).items():
+        have = controls.get(cid)
+        if have is None or not have.get("visible"):
+            problems.append(f"control {cid} is not on screen")
+        elif not matches(want, have):
+            problems.append(f"control {cid}: wanted {json.dumps(want)}, found {json.dumps(have)[:300]}")
+    return problems
+
+
 def main():
     args = sys.argv[1:]
     check = quiet = False
@@ -92,6 +124,16 @@ def main():
             command = json.loads(line)
             if "sleep" in command and "cmd" not in command:
                 time.sleep(min(float(command["sleep"]), 30))  # real time, for a real cloud service's answers
+                continue
+            if "expect" in command and "cmd" not in command:
+                problems = unmet(exchange(proc, {"cmd": "look"}), command["expect"])
+                for p in problems:
+                    out("  EXPECTED", p)
+                if problems and check:
+                    for p in problems:
+                        print(f"line {number}: {p}", file=sys.stderr)
+                    status = 1
+                    break
                 continue
             optional = command.pop("ifShown", False)
             command = resolve(proc, command)

@@ -26,6 +26,7 @@
 #include "core/PlayerData.h"
 #include "economy/BankHandler.h"
 #include "game/Game.h"
+#include "history/CareerHistory.h"
 #include "rankings/RankHandler.h"
 #include "ui/screens/FightSequenceUI.h"
 #include "ui/shell/UI.h"
@@ -79,7 +80,9 @@ double ThreadCpuMs() {
 // pixels wide and portrait (540 draws the canvas one pixel a unit, 1080 at twice that).
 class Session {
   public:
-    explicit Session(int width) {
+    // With `history`, thirty days of career lie behind the player: a ledger entry and a history sample a
+    // day, so the charts draw their fullest.
+    explicit Session(int width, bool history = false) {
         dir_ = (std::filesystem::temp_directory_path() / "ringcraft-perf-frames-XXXXXX").string();
         if (!mkdtemp(dir_.data())) throw std::runtime_error("cannot make a data folder");
         {
@@ -92,6 +95,22 @@ class Session {
                     GameHandler::Instance()->AddBoxer(b);
                     mine_.push_back(id);
                 }
+            if (history) {
+                RankHandler::Data();
+                ManualClock& clock = *seed.platform().manualClock();
+                const Ticks start = clock.UtcNowTicks();
+                for (int day = 0; day < 30; ++day) {
+                    clock.Set(start + static_cast<Ticks>(day) * 24 * 3600 * kTicksPerSecond);
+                    BankHandler::Transaction(BankTransactionIncoming::PrizeMoney, 4000 + 500 * (day % 7));
+                    BankHandler::Transaction(BankTransactionOutgoing::FightCosts, 2500 + 300 * (day % 5));
+                    PlayerData& p = GameHandler::Instance()->PlayerData();
+                    p.OwnPromoter().followers += 900 * day;
+                    for (Boxer& b : p.Boxers()) b.followers += 150 * day;
+                    if (day == 12) p.Boxers().front().LevelOfBoxer = BoxingLevel::National;
+                    if (CareerHistory* h = CareerHistory::Current()) h->Sample();
+                }
+                clock.Set(start);
+            }
             seed.Quit();
         }
         game_ = std::make_unique<Game>(BenchPlatform(dir_), GameStart::Direct);
@@ -328,6 +347,59 @@ void BM_FrameFightRadio(benchmark::State& state) {
     }
     Measure(state, s, "fight radio", radio);
 }
+// The charts at their fullest: thirty days of cash with its money in and out, of a boxer's followers and
+// rank with a tier change, and of the promoter's followers beside five rivals.
+void BM_FrameFinanceChart(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)), true);
+    s.ui().OpenFinanceMenu();
+    s.Settle(1.2);
+    if (!s.Shown("financeMenu")) {
+        state.SkipWithError("the finance screen did not open");
+        return;
+    }
+    Measure(state, s, "finances with chart", [&] { return s.Shown("financeMenu"); });
+}
+BENCHMARK(BM_FrameFinanceChart)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FrameBoxerChart(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)), true);
+    s.ui().OpenBoxerInfoView(s.mine().front());
+    s.Settle(1.2);
+    if (!s.Press("boxerInfo.page.1") || !s.Shown("boxerInfo")) {
+        state.SkipWithError("the boxer's page did not open");
+        return;
+    }
+    Measure(state, s, "boxer page with chart", [&] { return s.Shown("boxerInfo"); });
+}
+BENCHMARK(BM_FrameBoxerChart)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FramePromotersChart(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)), true);
+    s.ui().OpenPromoterUI();
+    s.Settle(1.2);
+    if (!s.Shown("promoters")) {
+        state.SkipWithError("the promoters screen did not open");
+        return;
+    }
+    Measure(state, s, "promoters with chart", [&] { return s.Shown("promoters"); });
+}
+BENCHMARK(BM_FramePromotersChart)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_FrameFightRadio)
     ->Arg(540)
     ->Arg(1080)

@@ -65,7 +65,7 @@ void LineChart(const Json& value, float width, float height) {
     const Json& series = value.is_object() && value.contains("series") ? value["series"] : empty;
     const std::size_t n = labels.is_array() ? labels.size() : 0;
     // A line needs two days; a single day is drawn as its figures only.
-    const ImVec2 a(p.x + 14, p.y + 36), b(q.x - 14, q.y - 50);
+    const ImVec2 a(p.x + 14, p.y + 44), b(q.x - 14, q.y - 50);
     if (n == 0) {
         FittedText(dl, a, b, value.is_object() ? value.value("empty", std::string()) : std::string(),
                    palette::TextDim, 0.9f);
@@ -81,6 +81,7 @@ void LineChart(const Json& value, float width, float height) {
         axes[ax].inverted = s.value("inverted", false);
         axes[ax].log = log;
         for (const Json& v : s["values"]) {
+            if (!v.is_number()) continue;
             const double d = v.get<double>();
             if (!seen[ax]) axes[ax].lo = axes[ax].hi = d;
             axes[ax].lo = std::min(axes[ax].lo, d);
@@ -120,6 +121,7 @@ void LineChart(const Json& value, float width, float height) {
         if (style == "bars") {
             const float zero = Y(ax, 0.0);
             for (std::size_t i = 0; i < v.size() && i < n; ++i) {
+                if (!v[i].is_number()) continue;
                 const float x0 = X(i) - slot / 2 + barW * static_cast<float>(barIndex);
                 const float y = Y(ax, v[i].get<double>());
                 if (std::fabs(y - zero) >= 0.5f)
@@ -129,12 +131,22 @@ void LineChart(const Json& value, float width, float height) {
             ++barIndex;
             continue;
         }
-        const float thick = style == "level" ? 1.0f : 2.5f;
-        if (style == "level") rivalsDrawn = true;
+        if (style == "level") {
+            // A rival's level runs across the whole chart, named at its left end.
+            rivalsDrawn = true;
+            if (v.empty() || !v.back().is_number()) continue;
+            const float y = Y(ax, v.back().get<double>());
+            dl->AddLine(ImVec2(a.x, y), ImVec2(b.x, y), color, 1.0f);
+            FittedText(dl, ImVec2(a.x, y - 14), ImVec2(a.x + (b.x - a.x) * 0.45f, y),
+                       s.value("label", std::string()), palette::TextDim, 0.6f);
+            continue;
+        }
+        const float thick = 2.5f;
         for (std::size_t i = 0; i + 1 < v.size() && i + 1 < n; ++i)
-            dl->AddLine(ImVec2(X(i), Y(ax, v[i].get<double>())),
-                        ImVec2(X(i + 1), Y(ax, v[i + 1].get<double>())), color, thick);
-        if (style == "line" && !v.empty()) {
+            if (v[i].is_number() && v[i + 1].is_number())
+                dl->AddLine(ImVec2(X(i), Y(ax, v[i].get<double>())),
+                            ImVec2(X(i + 1), Y(ax, v[i + 1].get<double>())), color, thick);
+        if (style == "line" && !v.empty() && v.back().is_number()) {
             const float y = Y(ax, v.back().get<double>());
             dl->AddCircleFilled(ImVec2(X(std::min(v.size(), n) - 1), y), 4.0f, color, 12);
         }
@@ -152,7 +164,7 @@ void LineChart(const Json& value, float width, float height) {
         if (id == "rival") continue;
         const Json& v = s["values"];
         std::string text = s.value("label", std::string());
-        if (!v.empty()) text += "  " + Figure(id, v.back().get<double>());
+        if (!v.empty()) text += "  " + (v.back().is_number() ? Figure(id, v.back().get<double>()) : "-");
         legend.push_back({text, SeriesColor(id)});
     }
     if (rivalsDrawn) legend.push_back({value.value("rivalsLabel", std::string()), kRival});

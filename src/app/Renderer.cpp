@@ -167,8 +167,13 @@ std::vector<Control*> ReachableControls(UIHandler& ui) {
 }
 
 void ScreenRenderer::Button(Control& c, ImVec2 size, bool accent) {
-    const std::string label = c.text.empty() ? FieldLabel(c.id) : c.text;
+    std::string label = c.text.empty() ? FieldLabel(c.id) : c.text;
     ImU32 color = ControlTextColor(c, 0);
+    // A figure's help button is named by its figure.
+    if (c.id.size() > 5 && c.id.compare(c.id.size() - 5, 5, ".help") == 0 && c.value.is_object()) {
+        label = "? " + c.value.value("title", std::string());
+        color = palette::Accent;
+    }
     if (GameButton(c.id.c_str(), label, size, c.interactable, accent, color)) Queue(PressAction(c.id));
 }
 

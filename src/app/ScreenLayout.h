@@ -108,5 +108,6 @@ void DrawBank(ScreenRenderer& r, UI& screen);
 void DrawFinances(ScreenRenderer& r, UI& screen);
 void DrawHouseAd(ScreenRenderer& r, UI& screen);
 void DrawSettings(ScreenRenderer& r, UI& screen);
+void DrawNews(ScreenRenderer& r, UI& screen);
 
 }  // namespace ringcraft

@@ -17,6 +17,8 @@
 #include "economy/BankHandler.h"
 #include "economy/Gym.h"
 #include "game/Game.h"
+#include "history/CareerHistory.h"
+#include "rankings/RankHandler.h"
 #include "ui/screens/BoxerViewUI.h"
 #include "ui/screens/DialogBoxUI.h"
 #include "ui/screens/HouseAdUI.h"
@@ -26,6 +28,49 @@
 #include "ui/widgets/TutorialIndicatorUI.h"
 
 namespace ringcraft {
+
+namespace {
+
+// Two weeks behind the player, so the charts have a past to draw: each past day of the ledger has some money
+// in and some out (netting to nothing, the cash stays as the tour shows it), and the career history a
+// sample of the day, followers rising to where they stand today. The clock stays where it is.
+void SeedTwoWeeks(Game& game, Ticks today) {
+    constexpr int kDays = 14;
+    constexpr Ticks kDay = 24ll * 3600 * kTicksPerSecond;
+    PlayerData& player = GameHandler::Instance()->PlayerData();
+    RankHandler::Data();
+    FilterBankData ledger;
+    const BankData* booked = BankHandler::FilterBankData().Find(BankHandler::TodayKey());
+    const std::int32_t promoter = player.OwnPromoter().followers;
+    std::vector<std::int32_t> followers;
+    for (const Boxer& b : player.Boxers()) followers.push_back(b.followers);
+    std::int32_t net = 0;
+    for (int d = 0; d < kDays; ++d) {
+        const std::string key = DateTime(today - static_cast<Ticks>(kDays - d) * kDay, DateTimeKind::Utc)
+                                    .ToLocalTime()
+                                    .ToString("dd-MM-yyyy");
+        std::int32_t in = 3000 + 900 * (d % 4), out = 2500 + 700 * (d % 3);
+        if (d == kDays - 1) {
+            // The last day evens the two weeks out.
+            in = net < 0 ? 1000 - net : 1000;
+            out = net > 0 ? 1000 + net : 1000;
+        }
+        net += in - out;
+        ledger.Entry(key).Add(BankTransactionIncoming::PrizeMoney, in);
+        ledger.Entry(key).Add(BankTransactionOutgoing::FightCosts, out);
+        player.OwnPromoter().followers = promoter * (d + 1) / (kDays + 1);
+        for (std::size_t i = 0; i < followers.size(); ++i)
+            player.Boxers()[i].followers = followers[i] * (d + 2) / (kDays + 1);
+        if (CareerHistory* history = game.history()) history->SampleAs(key);
+    }
+    // Today's entry after the past ones, as it was.
+    if (booked) ledger.Entry(BankHandler::TodayKey()) = *booked;
+    BankHandler::SetFilterBankData(std::move(ledger));
+    player.OwnPromoter().followers = promoter;
+    for (std::size_t i = 0; i < followers.size(); ++i) player.Boxers()[i].followers = followers[i];
+}
+
+}  // namespace
 
 namespace {
 
@@ -279,6 +324,11 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     t.Shot("store");
     ui.OpenGym();
     t.Shot("gymView");
+    // A figure's explanation, the longest of them too: each must fit its dialog in every language.
+    if (t.PressIfThere("gym.popularity.help")) {
+        t.Shot("help-gymPopularity");
+        t.PressIfThere("dialog.continue");
+    }
     if (ui.Screen("gymView")) {
         // A gym three levels up, seen the moment its newest room switches on.
         const std::int32_t level = player.GymLevel();
@@ -434,6 +484,7 @@ ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOp
                 GameHandler::Instance()->AddBoxer(b);
                 mine.push_back(id);
             }
+        SeedTwoWeeks(seedGame, start);
         seedGame.Quit();
     }
     {

@@ -183,10 +183,10 @@ void CareerHistory::Tick() {
     Sample();
 }
 
-CareerSample CareerHistory::Take() const {
+CareerSample CareerHistory::Take(const std::string& day) const {
     CareerSample s;
     const PlayerData& p = GameHandler::Instance()->PlayerData();
-    s.day = BankHandler::TodayKey();
+    s.day = day;
     s.cash = p.Cash();
     s.promoterFollowers = p.OwnPromoter().followers;
     for (const Boxer& b : p.Boxers()) {
@@ -211,9 +211,11 @@ CareerSample CareerHistory::Take() const {
     return s;
 }
 
-bool CareerHistory::Sample() {
+bool CareerHistory::Sample() { return SampleAs(BankHandler::TodayKey()); }
+
+bool CareerHistory::SampleAs(const std::string& day) {
     if (!Ready()) return false;
-    CareerSample now = Take();
+    CareerSample now = Take(day);
     if (hasLast_ && now == last_) return false;
     if (hasLast_) Compare(last_, now);
     last_ = now;

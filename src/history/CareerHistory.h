@@ -76,6 +76,9 @@ class CareerHistory {
     // day's sample and the news since the last sample, and writes the file when something changed. A sample
     // reads the records only; it never loads, creates or writes one of them. True when something changed.
     bool Sample();
+    // The same with the sample filed under another day key ("dd-MM-yyyy"): the screenshot tour and the
+    // benchmarks give a new player a past this way.
+    bool SampleAs(const std::string& day);
 
     const std::deque<CareerSample>& Days() const { return days_; }
     const std::deque<NewsItem>& News() const { return news_; }
@@ -93,7 +96,7 @@ class CareerHistory {
 
   private:
     bool Ready() const;
-    CareerSample Take() const;
+    CareerSample Take(const std::string& day) const;
     void Compare(const CareerSample& before, const CareerSample& now);
     void Add(const std::string& day, std::string kind, Json args);
     void Write();

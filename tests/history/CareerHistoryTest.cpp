@@ -118,7 +118,7 @@ TEST_F(CareerHistoryTest, ADamagedFileCostsOnlyTheHistory) {
     EXPECT_TRUE(History().News().empty());
     EXPECT_FALSE(GameHandler::Instance()->PlayerData().PastFights().empty());
     const Json boxer = BoxerChart(&History(), GameHandler::Instance()->PlayerData().Boxers()[0].ID);
-    EXPECT_LE(boxer["labels"].size(), 1u);
+    EXPECT_EQ(boxer["labels"].size(), 1u);  // today, from the live state
     Play(1);
     EXPECT_FALSE(History().Days().empty());
     EXPECT_TRUE(game().files().FileExists(path));

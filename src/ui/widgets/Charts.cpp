@@ -51,6 +51,33 @@ std::string TierName(BoxingLevel tier) {
 std::vector<CareerSample> Days(const CareerHistory* history) {
     std::vector<CareerSample> days;
     if (history) days.assign(history->Days().begin(), history->Days().end());
+    // Today from the live state: a history that could not be read, or one not sampled yet today, still
+    // shows where the career stands. The rank is read only when the rankings are loaded already (reading
+    // them would load and write them); else the last known rank stands.
+    if (GameHandler* gh = GameHandler::Instance()) {
+        const PlayerData& p = gh->PlayerData();
+        CareerSample today;
+        today.day = BankHandler::TodayKey();
+        today.cash = p.Cash();
+        today.promoterFollowers = p.OwnPromoter().followers;
+        for (const Boxer& b : p.Boxers()) {
+            HistoryBoxer h{
+                b.ID,       b.FirstName + " " + b.LastName, b.followers, 0, b.LevelOfBoxer, b.IsInjured(),
+                b.CurInjury};
+            if (RankHandler::IsLoaded()) {
+                const std::int32_t rank = RankHandler::GetRankFromBoxer(b);
+                h.rank = rank > RankHandler::AmountOfRanksInDivision(b.Weight, b.LevelOfBoxer) ? 0 : rank;
+            } else if (!days.empty()) {
+                for (const HistoryBoxer& o : days.back().boxers)
+                    if (o.id == b.ID) h.rank = o.rank;
+            }
+            today.boxers.push_back(std::move(h));
+        }
+        if (!days.empty() && days.back().day == today.day)
+            days.back() = std::move(today);
+        else if (!days.empty() || !p.Boxers().empty())
+            days.push_back(std::move(today));
+    }
     if (days.size() > kChartDays)
         days.erase(days.begin(), days.end() - static_cast<std::ptrdiff_t>(kChartDays));
     return days;
@@ -72,6 +99,12 @@ Json FinanceChart(const FilterBankData& ledger, std::int32_t cashNow) {
         d.net = d.in - d.out;
         days.push_back(std::move(d));
     }
+    // In the order of the calendar, whatever order the days were first booked in.
+    auto order = [](const std::string& key) {
+        return key.size() == 10 ? key.substr(6, 4) + key.substr(3, 2) + key.substr(0, 2) : key;
+    };
+    std::stable_sort(days.begin(), days.end(),
+                     [&](const Day& x, const Day& y) { return order(x.key) < order(y.key); });
     // Each day's closing cash: today's, less what the later days brought.
     std::vector<double> cash(days.size());
     double running = cashNow;
@@ -112,8 +145,12 @@ Json BoxerChart(const CareerHistory* history, std::int32_t boxerId) {
     for (const CareerSample& d : Days(history))
         for (const HistoryBoxer& b : d.boxers)
             if (b.id == boxerId) add(d.day, b.followers, b.rank, b.tier);
-    Json series = Json::array({Series("followers", Text("chart.followers"), followers, "line", 0),
-                               Series("rank", Text("chart.rank"), rank, "line", 1, true)});
+    Json rankSeries = Series("rank", Text("chart.rank"), rank, "line", 1, true);
+    // An unranked day has no place on the rank line.
+    for (Json& v : rankSeries["values"])
+        if (v.get<double>() <= 0) v = nullptr;
+    Json series =
+        Json::array({Series("followers", Text("chart.followers"), followers, "line", 0), rankSeries});
     return Chart("chart.boxer.title", labels, std::move(series), std::move(marks));
 }
 

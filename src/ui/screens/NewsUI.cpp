@@ -1,0 +1,90 @@
+// The news screen's rows from the career history.
+#include "ui/screens/NewsUI.h"
+
+#include "history/CareerHistory.h"
+#include "shell/LanguageHandler.h"
+#include "ui/shell/UIHandler.h"
+#include "ui/widgets/NewsLines.h"
+
+namespace ringcraft {
+
+namespace {
+
+std::string Text(const std::string& key) {
+    LanguageHandler* lang = LanguageHandler::Instance();
+    return lang ? lang->GetText(key) : key;
+}
+
+// "dd-MM-yyyy" as the game writes dates, "dd/MM/yyyy".
+std::string DayText(std::string day) {
+    for (char& c : day)
+        if (c == '-') c = '/';
+    return day;
+}
+
+Control Row(const NewsItem& item, bool isNew) {
+    Control c("news.row." + std::to_string(item.seq), ControlKind::Text, NewsLine(item));
+    c.value = Json{{"day", DayText(item.day)}, {"kind", item.kind}, {"tone", NewsTone(item)}, {"new", isNew}};
+    return c;
+}
+
+}  // namespace
+
+NewsUI::NewsUI() {
+    back.AddListener([] {
+        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
+    });
+    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+}
+
+NewsUI::~NewsUI() {
+    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
+}
+
+std::vector<Control*> NewsUI::Controls() {
+    std::vector<Control*> out{&title};
+    if (!fresh.empty()) out.push_back(&since);
+    for (Control& c : fresh) out.push_back(&c);
+    if (!read.empty() && !fresh.empty()) out.push_back(&earlier);
+    for (Control& c : read) out.push_back(&c);
+    if (fresh.empty() && read.empty()) out.push_back(&empty);
+    out.push_back(&back);
+    return out;
+}
+
+void NewsUI::Show() {
+    UI::Show();
+    title.text = Text("news.title");
+    since.text = Text("news.since");
+    earlier.text = Text("news.earlier");
+    empty.text = Text("news.empty");
+    back.text = Text("button.back");
+    fresh.clear();
+    read.clear();
+    CareerHistory* history = CareerHistory::Current();
+    if (!history) return;
+    const auto& news = history->News();
+    for (const NewsItem& n : news)
+        if (n.seq > history->Seen()) fresh.push_back(Row(n, true));
+    // The newest read pieces, in order.
+    std::size_t readCount = 0;
+    for (const NewsItem& n : news) readCount += n.seq <= history->Seen();
+    const std::size_t skip = readCount > kEarlierShown ? readCount - kEarlierShown : 0;
+    std::size_t seenIndex = 0;
+    for (const NewsItem& n : news)
+        if (n.seq <= history->Seen() && seenIndex++ >= skip) read.push_back(Row(n, false));
+    history->MarkSeen();
+}
+
+void NewsUI::Hide() {
+    UI::Hide();
+    fresh.clear();
+    read.clear();
+}
+
+std::size_t NewsUI::UnreadCount() {
+    CareerHistory* history = CareerHistory::Current();
+    return history ? history->Unseen().size() : 0;
+}
+
+}  // namespace ringcraft
