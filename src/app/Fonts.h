@@ -17,7 +17,7 @@ namespace icon {
 inline constexpr unsigned Fist = 0xF255, Users = 0xF0C0, IdCard = 0xF2C2, Calendar = 0xF073, History = 0xF1DA,
                           Trophy = 0xF091, Bullhorn = 0xF0A1, LineChart = 0xF201, Bank = 0xF19C,
                           Cart = 0xF07A, Gift = 0xF06B, Heartbeat = 0xF21E, Flag = 0xF11E, Cog = 0xF013,
-                          Handshake = 0xF2B5, Lock = 0xF023, Star = 0xF005, Bolt = 0xF0E7;
+                          Handshake = 0xF2B5, Lock = 0xF023, Star = 0xF005, Bolt = 0xF0E7, Newspaper = 0xF1EA;
 }
 // The marks of the good and the bad figures: a rise and a fall.
 inline constexpr const char* kGoodSign = "\u25B2";

@@ -137,21 +137,14 @@ struct MenuMark {
 constexpr ImU32 kPeople = IM_COL32(0x3A, 0x6E, 0xD8, 0xFF), kNights = IM_COL32(0xD0, 0x3A, 0x3A, 0xFF),
                 kMoney = IM_COL32(0x3E, 0xA8, 0x5A, 0xFF), kHouse = IM_COL32(0xC8, 0x8A, 0x1E, 0xFF);
 constexpr MenuMark kMenuMarks[] = {
-    {"mainMenu.boxers", icon::Fist, kPeople},
-    {"mainMenu.stable", icon::IdCard, kPeople},
-    {"mainMenu.staff", icon::Users, kPeople},
-    {"mainMenu.fights", icon::Calendar, kNights},
-    {"mainMenu.events", icon::History, kNights},
-    {"mainMenu.rankings", icon::Trophy, kNights},
-    {"mainMenu.promoters", icon::Bullhorn, kNights},
-    {"mainMenu.finances", icon::LineChart, kMoney},
-    {"mainMenu.bank", icon::Bank, kMoney},
-    {"mainMenu.store", icon::Cart, kMoney},
-    {"mainMenu.packs", icon::Gift, kMoney},
-    {"mainMenu.gym", icon::Heartbeat, kHouse},
-    {"mainMenu.objectives", icon::Flag, kHouse},
-    {"mainMenu.settings", icon::Cog, kHouse},
-    {"mainMenu.book", icon::Handshake, palette::AccentText},
+    {"mainMenu.boxers", icon::Fist, kPeople},        {"mainMenu.stable", icon::IdCard, kPeople},
+    {"mainMenu.staff", icon::Users, kPeople},        {"mainMenu.fights", icon::Calendar, kNights},
+    {"mainMenu.events", icon::History, kNights},     {"mainMenu.rankings", icon::Trophy, kNights},
+    {"mainMenu.promoters", icon::Bullhorn, kNights}, {"mainMenu.finances", icon::LineChart, kMoney},
+    {"mainMenu.bank", icon::Bank, kMoney},           {"mainMenu.store", icon::Cart, kMoney},
+    {"mainMenu.packs", icon::Gift, kMoney},          {"mainMenu.gym", icon::Heartbeat, kHouse},
+    {"mainMenu.objectives", icon::Flag, kHouse},     {"mainMenu.news", icon::Newspaper, kNights},
+    {"mainMenu.settings", icon::Cog, kHouse},        {"mainMenu.book", icon::Handshake, palette::AccentText},
 };
 
 const MenuMark* MarkOf(const std::string& id) {

@@ -390,6 +390,7 @@ constexpr std::pair<std::string_view, ScreenDraw> kDedicated[] = {
     {"financeMenu", DrawFinances},
     {"houseAd", DrawHouseAd},
     {"settings", DrawSettings},
+    {"news", DrawNews},
 };
 
 }  // namespace

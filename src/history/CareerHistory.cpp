@@ -165,6 +165,14 @@ void CareerHistory::Load() {
         Log::InfoF("The career history {} could not be read ({}); it starts again", path_, error);
     }
     seenAtStart_ = seen_;
+    newestAtStart_ = news_.empty() ? 0 : news_.back().seq;
+}
+
+std::size_t CareerHistory::UnseenFromBefore() const {
+    std::size_t n = 0;
+    for (const NewsItem& item : news_)
+        if (item.seq > seen_ && item.seq <= newestAtStart_) ++n;
+    return n;
 }
 
 bool CareerHistory::Ready() const {

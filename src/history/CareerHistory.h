@@ -86,6 +86,9 @@ class CareerHistory {
     std::vector<NewsItem> Unseen() const;
     // News seen when this session began; the start of a returning player's session shows what came since.
     std::int64_t SeenAtStart() const { return seenAtStart_; }
+    // How many pieces the file brought that are still unread: what happened since the last visit, for the
+    // start of a returning player's session (0 once the news was opened, and for news of this session).
+    std::size_t UnseenFromBefore() const;
     std::int64_t Seen() const { return seen_; }
     // Everything so far counts as read (the news view was opened).
     void MarkSeen();
@@ -111,6 +114,7 @@ class CareerHistory {
     std::int64_t nextSeq_ = 1;
     std::int64_t seen_ = 0;
     std::int64_t seenAtStart_ = 0;
+    std::int64_t newestAtStart_ = 0;
     std::uint64_t filesSeen_ = ~0ull;
     std::int64_t lastTickTicks_ = 0;
 };

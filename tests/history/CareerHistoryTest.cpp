@@ -100,8 +100,65 @@ TEST_F(CareerHistoryTest, ASeededRunTellsItsTitlesAndInjuriesAndTheChartsDrawIt)
     EXPECT_EQ(History().News().size(), news);
     EXPECT_EQ(History().Days().size(), days);
     EXPECT_EQ(History().Unseen().size(), news);
-    History().MarkSeen();
+}
+
+TEST_F(CareerHistoryTest, AReturningPlayerIsToldWhatHappenedAndTheNewsListsItInOrder) {
+    Play(6);
+    const std::size_t news = History().News().size();
+    Restart();
+    PressStart();
+    while (!Dialogs().empty()) MustPress(Dialogs().back()["controls"].back()["id"]);
+    ASSERT_TRUE(On("mainMenu"));
+    // The start of the session says how much happened since the last visit.
+    Json banner, button;
+    const Json menu = Look();
+    for (const Json& c : menu["controls"]) {
+        if (c["id"] == "mainMenu.newsBanner") banner = c;
+        if (c["id"] == "mainMenu.news") button = c;
+    }
+    ASSERT_EQ(banner["visible"], true) << banner.dump();
+    EXPECT_NE(banner["text"].get<std::string>().find(std::to_string(History().UnseenFromBefore())),
+              std::string::npos);
+    EXPECT_NE(button["text"].get<std::string>().find("("), std::string::npos) << button.dump();
+
+    MustPress("mainMenu.newsBanner");
+    ASSERT_TRUE(On("news"));
+    std::vector<Json> rows;
+    const Json page = Look();
+    for (const Json& c : page["controls"])
+        if (c["id"].get<std::string>().rfind("news.row.", 0) == 0) rows.push_back(c);
+    ASSERT_GE(rows.size(), news);
+    // The title change and the injury of the run are there, as new, in the order they happened.
+    const NewsItem* title = FirstOf(History(), {"titleWon", "titleLost", "title"});
+    const NewsItem* injury = FirstOf(History(), {"injury"});
+    ASSERT_TRUE(title && injury);
+    std::size_t titleAt = rows.size(), injuryAt = rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i]["text"] == NewsLine(*title)) titleAt = i;
+        if (rows[i]["text"] == NewsLine(*injury)) injuryAt = i;
+        EXPECT_EQ(rows[i]["value"]["new"], true);
+    }
+    ASSERT_LT(titleAt, rows.size());
+    ASSERT_LT(injuryAt, rows.size());
+    EXPECT_EQ(titleAt < injuryAt, title->seq < injury->seq);
+    EXPECT_EQ(rows[titleAt]["value"]["kind"], title->kind);
+
+    // Once read, the news is old news: the banner goes, and the next visit shows it as read.
+    MustPress("news.back");
+    const Json menuAfter = Look();
+    for (const Json& c : menuAfter["controls"])
+        if (c["id"] == "mainMenu.newsBanner") {
+            EXPECT_EQ(c["visible"], false);
+        }
     EXPECT_TRUE(History().Unseen().empty());
+    MustPress("mainMenu.news");
+    const Json pageAgain = Look();
+    for (const Json& c : pageAgain["controls"]) {
+        if (c["id"] == "news.since") ADD_FAILURE() << "nothing is new";
+        if (c["id"].get<std::string>().rfind("news.row.", 0) == 0) {
+            EXPECT_EQ(c["value"]["new"], false);
+        }
+    }
 }
 
 TEST_F(CareerHistoryTest, ADamagedFileCostsOnlyTheHistory) {

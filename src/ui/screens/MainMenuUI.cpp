@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "core/Format.h"
 #include "game/Game.h"
+#include "history/CareerHistory.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
+#include "ui/screens/NewsUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
@@ -43,6 +46,7 @@ MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
         {&Packs, "packList", [](UIHandler& u) { u.OpenPackScreen(); }},
         {&Gym, "gymView", [](UIHandler& u) { u.OpenGym(); }},
         {&ObjectivesButton, "objectives", [](UIHandler& u) { u.OpenObjectivesScreen(); }},
+        {&News, "news", [](UIHandler& u) { u.Open("news"); }},
         {&Settings, "settings", [](UIHandler& u) { u.OpenSettingsMenu(); }},
         {&Book, "bookFightMenu",
          [](UIHandler& u) {
@@ -60,6 +64,9 @@ MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
             if (UIHandler* u = UIHandler::Instance()) open(*u);
         });
     }
+    NewsBanner.AddListener([] {
+        if (UIHandler* u = UIHandler::Instance()) u->Open("news");
+    });
     if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
 }
 
@@ -70,16 +77,24 @@ MainMenuUI::~MainMenuUI() {
 
 void MainMenuUI::Relabel() {
     for (Entry& e : entries_) e.button->text = Text(e.button->id);
+    if (const std::size_t unread = NewsUI::UnreadCount(); unread > 0)
+        News.text = FormatComposite("{0} ({1})", {Text("mainMenu.news"), static_cast<long long>(unread)});
 }
 
 void MainMenuUI::RefreshButtons() {
     UIHandler* u = UIHandler::Instance();
     for (Entry& e : entries_) e.button->visible = u && u->Screen(e.screen) != nullptr;
+    const CareerHistory* history = CareerHistory::Current();
+    const std::size_t waiting = history ? history->UnseenFromBefore() : 0;
+    NewsBanner.visible = News.visible && waiting > 0;
+    if (NewsBanner.visible)
+        NewsBanner.text = FormatComposite(Text("mainMenu.newsBanner"), {static_cast<long long>(waiting)});
 }
 
 std::vector<Control*> MainMenuUI::Controls() {
     RefreshButtons();
     std::vector<Control*> out;
+    out.push_back(&NewsBanner);
     for (Entry& e : entries_) out.push_back(e.button);
     out.push_back(&Scroll);
     return out;

@@ -43,6 +43,11 @@ class MainMenuUI : public UI {
     Control Packs{"mainMenu.packs", ControlKind::Button};
     Control Gym{"mainMenu.gym", ControlKind::Button};
     Control ObjectivesButton{"mainMenu.objectives", ControlKind::Button};
+    // The news, with the number not yet read ("News (3)").
+    Control News{"mainMenu.news", ControlKind::Button};
+    // At the start of a returning player's session, while what happened since the last visit is unread: how
+    // much there is; pressing it opens the news.
+    Control NewsBanner{"mainMenu.newsBanner", ControlKind::Button};
     Control Settings{"mainMenu.settings", ControlKind::Button};
     // Books a new main event; with no main event left today it opens the fight-info screen instead,
     // which offers the wait for another one.

@@ -26,6 +26,7 @@
 #include "ui/screens/MainEventNamePopupUI.h"
 #include "ui/screens/MainMenuUI.h"
 #include "ui/screens/MatchMakerViewUI.h"
+#include "ui/screens/NewsUI.h"
 #include "ui/screens/ObjectivesUI.h"
 #include "ui/screens/PackListUI.h"
 #include "ui/screens/PhysioViewUI.h"
@@ -103,6 +104,7 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"rankings", Plain<RankingsMenuUI>, 290},
         {"packList", Timed<PackListUI>, 320, kUnlessTutorial},
         {"objectives", Plain<ObjectivesUI>, 300, kCashOnly},
+        {"news", Plain<NewsUI>, 305, kCashOnly},
         {"bookFightMenu", Plain<BookFightMenuUI>, 220, kUnlessTutorial},
         {"mainEventNamePopup", Plain<MainEventNamePopupUI>},
         {"events", Timed<MainEventListUI>},
