@@ -10,11 +10,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 // "dd-MM-yyyy" as the game writes dates, "dd/MM/yyyy".
 std::string DayText(std::string day) {
     for (char& c : day)
