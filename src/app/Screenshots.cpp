@@ -344,6 +344,8 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     }
     ui.OpenObjectivesScreen();
     t.Shot("objectives");
+    ui.Open("news");
+    t.Shot("news");
     ui.OpenPackScreen();
     t.Shot("packList");
     if (!player.Boxers().empty()) {
