@@ -207,6 +207,20 @@ std::string TextOr(const std::string& key, const std::string& english) {
     return lang ? lang->GetText(key) : english;
 }
 
+std::string Quoted(const std::string& s) {
+    const LanguageHandler* lang = LanguageHandler::Instance();
+    if (!lang || !lang->HasText("format.quote")) return "\"" + s + "\"";
+    std::string out = lang->GetText("format.quote");
+    // Replaced once, never read as a format: a nickname may hold braces.
+    const std::size_t at = out.find("{0}");
+    if (at == std::string::npos) return "\"" + s + "\"";
+    return out.replace(at, 3, s);
+}
+
+std::string FullName(const std::string& first, const std::string& nick, const std::string& last) {
+    return first + " " + Quoted(nick) + " " + last;
+}
+
 std::string EquipmentName(std::int32_t id, const std::string& authored) {
     const LanguageHandler* lang = LanguageHandler::Instance();
     if (!lang || !lang->HasText("equipment.name." + std::to_string(id))) return authored;

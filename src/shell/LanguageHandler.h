@@ -65,6 +65,11 @@ class LanguageHandler {
 std::string Text(const std::string& key);
 // The key's text, or `english` when there is no table (rules used on their own).
 std::string TextOr(const std::string& key, const std::string& english);
+// A nickname or a spoken line in the quotation marks of the loaded language ("format.quote": "\"{0}\"" in
+// English, «{0}» in Russian); straight double quotes without a table.
+std::string Quoted(const std::string& s);
+// "First \"Nick\" Last" with the loaded language's quotation marks.
+std::string FullName(const std::string& first, const std::string& nick, const std::string& last);
 // A piece of equipment's name in the loaded language ("equipment.name.<id>"); its authored (English) name
 // without a table or without that key.
 std::string EquipmentName(std::int32_t id, const std::string& authored);

@@ -174,6 +174,25 @@ TEST_F(LanguageWordsTest, EquipmentKeepsItsAuthoredNameInEnglishAndIsTranslatedE
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
 }
 
+TEST_F(LanguageWordsTest, NicknamesStandInTheLanguagesQuotationMarks) {
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    struct Case {
+        const char* language;
+        const char* full;
+    } cases[] = {
+        {"en", "Joe \"Iron {0}\" Doe"}, {"ru", "Joe «Iron {0}» Doe"},
+        {"de", "Joe „Iron {0}“ Doe"},   {"fr", "Joe «\xC2\xA0Iron {0}\xC2\xA0» Doe"},
+        {"es", "Joe «Iron {0}» Doe"},   {"pt", "Joe “Iron {0}” Doe"},
+    };
+    // A nickname with braces in it is put in as it stands, never read as a format.
+    for (const Case& c : cases) {
+        Load(content, c.language);
+        EXPECT_EQ(FullName("Joe", "Iron {0}", "Doe"), c.full) << c.language;
+    }
+    language.reset();
+    EXPECT_EQ(Quoted("Iron"), "\"Iron\"");
+}
+
 TEST_F(LanguageWordsTest, TheCashCounterWritesItsNumberAsTheLanguageDoes) {
     ContentTextResources content(RINGCRAFT_CONTENT_DIR);
     struct Case {

@@ -31,8 +31,6 @@ namespace {
 
 BookFightMenuUI* g_instance = nullptr;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 std::string StyleName(BoxingStyle s) {
     std::string name = ToString(s);
     std::replace(name.begin(), name.end(), '_', '-');
@@ -285,8 +283,7 @@ void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& othe
     // A provisional record: it settles the moment, the purses and the hype the way the booked fight will.
     Fight offer(yourBoxer.ID, otherBoxer.ID, isMainEvent, eventName);
 
-    offerName.text =
-        FormatComposite("{0} \"{1}\" {2}", {otherBoxer.FirstName, otherBoxer.NickName, otherBoxer.LastName});
+    offerName.text = FullName(otherBoxer.FirstName, otherBoxer.NickName, otherBoxer.LastName);
     offerPicture.value = otherBoxer.ProfilePicture().id;
     offerRecord.text = FormatComposite("{3} {0} / {1} / {2}",
                                        {RankHandler::GetRankFromBoxer(otherBoxer), otherBoxer.Record(),

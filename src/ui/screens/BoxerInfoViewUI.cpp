@@ -358,7 +358,7 @@ void BoxerInfoViewUI::HideFitting() {
 
 void BoxerInfoViewUI::FillHeader() {
     const Boxer& b = boxerToView;
-    nameLine.text = FormatComposite("{0} \"{1}\" {2}", {b.FirstName, b.NickName, b.LastName});
+    nameLine.text = FullName(b.FirstName, b.NickName, b.LastName);
     followersText.text = std::to_string(b.followers);
     styleLine.text = Replaced(EnumText(b.Style), '_', "\n");
     pageBack.text = Text("button.back");

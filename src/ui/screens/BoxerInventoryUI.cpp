@@ -145,7 +145,7 @@ std::vector<NewBoxerBoxUI> BoxerInventoryUI::BookingBoxes(const std::string& row
         box.pay = MoneyText(b->StartingPay);
         box.picture = b->ProfilePicture();
         box.row = Control(rowPrefix + "." + std::to_string(b->ID), ControlKind::ListRow,
-                          FormatComposite("{0} \"{1}\" {2}", {b->FirstName, b->NickName, b->LastName}));
+                          FullName(b->FirstName, b->NickName, b->LastName));
         box.row.value = Json{{"record", box.record},
                              {"followers", box.followers},
                              {"rank", box.rank},

@@ -27,7 +27,7 @@ std::vector<Control*> BoxerViewUI::Controls() {
 
 void BoxerViewUI::SetValues(const Boxer& boxer) {
     boxerId_ = boxer.ID;
-    name.text = FormatComposite("{0} \"{1}\" {2}", {boxer.FirstName, boxer.NickName, boxer.LastName});
+    name.text = FullName(boxer.FirstName, boxer.NickName, boxer.LastName);
     picture.value = boxer.ProfilePicture().id;
     SetWeightDivision(boxer.Weight);
     record.text = boxer.Record();

@@ -19,8 +19,6 @@ namespace {
 
 FightHistoryUI* g_instance = nullptr;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 }  // namespace
 
 FightHistoryUI::FightHistoryUI() {

@@ -21,8 +21,6 @@ bool TutorialRunning() {
     return ui && ui->TutorialRunning();
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 void CloseDialog() {
     if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
 }

@@ -22,8 +22,6 @@ namespace {
 
 FightSequenceUI* g_instance = nullptr;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 std::string Dashed(const std::string& name) {
     std::string s = name;
     for (char& c : s)

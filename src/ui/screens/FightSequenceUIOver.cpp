@@ -22,8 +22,6 @@ namespace ringcraft {
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 bool IsWin(FightResult r) { return r == FightResult::Win || r == FightResult::WinKO; }
 
 std::string Lower(std::string s) {
@@ -90,7 +88,7 @@ void FightSequenceUI::SetupFightOverScreen() {
     over("fight.over.player.nickname").text = Quoted(P->NickName);
     over("fight.over.player.record").text = P->Record();
     over("fight.over.player.picture").value = P->ProfilePicture().id;
-    over("fight.over.opponent").text = FormatComposite("\"{0}\"\n{1}", {O->NickName, O->Record()});
+    over("fight.over.opponent").text = Quoted(O->NickName) + "\n" + O->Record();
     over("fight.over.opponent.picture").value = O->ProfilePicture().id;
 
     Random& random = FightRandom();

@@ -189,8 +189,7 @@ void RankingsMenuUI::CreateRankBox(const Boxer& boxer, const std::string& rankTe
     box.rank = rank;
     box.boxerId = boxer.ID;
     const std::string prefix = "rankings.row." + std::to_string(rank);
-    const std::string name =
-        FormatComposite("{0} \"{1}\" {2}", {boxer.FirstName, boxer.NickName, boxer.LastName});
+    const std::string name = FullName(boxer.FirstName, boxer.NickName, boxer.LastName);
     box.row = Control(prefix, ControlKind::ListRow, name);
     box.row.interactable = false;
     box.highlight = Control(prefix + ".highlight", ControlKind::Image);

@@ -5,16 +5,13 @@
 #include <algorithm>
 
 #include "core/GameHandler.h"
+#include "shell/LanguageHandler.h"
 #include "ui/screens/FightInfoViewUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 
-namespace {
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-}  // namespace
+namespace {}  // namespace
 
 void UndercardListUI::Show() {
     UI::Show();

@@ -28,7 +28,7 @@ void OpponentUI::Setup(const Boxer& oppo, const Boxer& playerBoxer, bool isMainE
     opponentId_ = oppo.ID;
     playerId_ = playerBoxer.ID;
     const std::string prefix = "bookFight.opponent." + std::to_string(oppo.ID);
-    nickName = Control(prefix + ".nickname", ControlKind::Text, "\"" + oppo.NickName + "\"");
+    nickName = Control(prefix + ".nickname", ControlKind::Text, Quoted(oppo.NickName));
     rank = Control(prefix + ".rank", ControlKind::Text, std::to_string(RankHandler::GetRankFromBoxer(oppo)));
     style = Control(prefix + ".style", ControlKind::Text, StyleName(oppo.Style));
     picture = Control(prefix + ".picture", ControlKind::Image);
