@@ -33,11 +33,11 @@ class ZoneGuard {
 
 TEST(ClockTest, SystemNowMatchesTheCLibrary) {
     SystemClock c;
-    // time() reads the kernel's coarse clock, which can stand a few milliseconds either side of the precise
-    // one at a second's edge: a second of slack each way.
-    Ticks before = kUnixEpochTicks + static_cast<Ticks>(std::time(nullptr) - 1) * kTicksPerSecond;
+    // time() reads the kernel's coarse clock, which lags the precise one by up to a tick and is cut to whole
+    // seconds: at a second's edge it can read a full second behind. Two seconds of slack each way.
+    Ticks before = kUnixEpochTicks + static_cast<Ticks>(std::time(nullptr) - 2) * kTicksPerSecond;
     Ticks now = c.UtcNowTicks();
-    Ticks after = kUnixEpochTicks + static_cast<Ticks>(std::time(nullptr) + 1) * kTicksPerSecond;
+    Ticks after = kUnixEpochTicks + static_cast<Ticks>(std::time(nullptr) + 2) * kTicksPerSecond;
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
 }
