@@ -584,8 +584,9 @@ HOLES = [
     (r"^[\w.>-]*FirstName$", lambda f: f.promoter_first_names()),
     (r"^pack\.name\.\{\} <- ", lambda f: f.pack_ids()),
     (r"^equipment\.name\.\{\} <- ", lambda f: f.equipment_ids()),
-    # The engine draws 0..35 and folds everything above 18 into 0 or 19.
-    (r"^punch\.description\{\} <- ", lambda f: [str(i) for i in range(0, 20)]),
+    # The engine draws 0..35 and folds it onto 1..18, the heavy punches' half onto six phrases of their own.
+    (r"^punch\.description\{\} <- ", lambda f: [str(i) for i in range(1, 19)]),
+    (r"^punch\.big\{\} <- ", lambda f: [str(i) for i in range(0, 6)]),
     # The desktop labels its stat fields by id when the language has such a key and by the id itself otherwise.
     (r"^desktop\.field\.\{\} <- ", lambda f: f.english_suffixes("desktop.field.")),
 ]

@@ -31,10 +31,10 @@ ImU32 Fade(ImU32 c, float opacity) {
 
 }  // namespace
 
-const std::array<Pose, 15>& PoseTable() {
+const std::array<Pose, kSilhouettePositionCount>& PoseTable() {
     // head, chest, pelvis, front elbow, front glove, rear elbow, rear glove, front knee, front foot, rear
     // knee, rear foot
-    static const std::array<Pose, 15> table{{
+    static const std::array<Pose, kSilhouettePositionCount> table{{
         {{0.00f, 0.07f},
          {0.00f, 0.21f},
          {0.00f, 0.50f},
@@ -200,6 +200,17 @@ const std::array<Pose, 15>& PoseTable() {
          {0.10f, 0.99f},
          {-0.12f, 0.78f},
          {-0.14f, 0.99f}},  // loose
+        {{0.10f, 0.40f},
+         {0.06f, 0.52f},
+         {-0.04f, 0.76f},
+         {0.14f, 0.70f},
+         {0.18f, 0.93f},
+         {0.04f, 0.72f},
+         {0.08f, 0.95f},
+         {0.14f, 0.80f},
+         {0.16f, 0.99f},
+         {0.02f, 0.99f},
+         {-0.16f, 0.99f}},  // knockedDown: on one knee, gloves on the canvas
     }};
     return table;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/widgets/FighterSilhouette.h"
+
 namespace ringcraft {
 
 class FighterSilhouette;
@@ -17,7 +19,7 @@ struct Pose {
         rearFoot;
 };
 // By SilhouettePosition.
-const std::array<Pose, 15>& PoseTable();
+const std::array<Pose, kSilhouettePositionCount>& PoseTable();
 
 enum class Build { Welter, Middle, Cruiser, Heavy, Women };
 // From the silhouette's authored name ("playerWelter", "opponentWomen").

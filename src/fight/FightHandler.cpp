@@ -86,6 +86,7 @@ void FightHandler::StartFight(const Fight* fightToHappen, Action finishAction) {
     resultFound_ = false;
     CurrentlyFighting = true;
     roundResults_.clear();
+    rounds_.clear();
     winStreak_ = 0;
     loseStreak_ = 0;
     curStyle_ = 0;
@@ -126,6 +127,11 @@ void FightHandler::OnNextFightClick() {
     }
     if (curFight_ && (curFight_->Result == FightResult::Waiting || resultFound_)) RunRound(false);
     ShowLine();
+}
+
+void FightHandler::QueueLine(std::string line, const std::vector<std::string>& pieces) {
+    fightTexts_.push_back(std::move(line));
+    if (hooks.lineQueued) hooks.lineQueued(pieces);
 }
 
 void FightHandler::ShowLine() {
@@ -283,14 +289,25 @@ void FightHandler::SimulateRound() {
     const bool playerWins = !F || r1 <= s + b;
     const BoxerPunch punch = RandomPunch(cover);
 
-    const std::string roundTemplate = Text(fmt::format("round.description{}", random.Range(1, 13)));
-    int n = random.Range(0, 36);
-    if (n == 0 || n > 18) n = (punch == BoxerPunch::Uppercut || punch == BoxerPunch::Overhand) ? 19 : 0;
-    const std::string description = Text(fmt::format("punch.description{}", n));
+    const int t = random.Range(1, 13);
+    // Even rounds read from a second set of twelve lines, some of which name the round: more variety from
+    // the same draw.
+    const bool evenRound = roundResults_.size() % 2 == 1;
+    const std::string templateKey =
+        evenRound ? fmt::format("round.later{}", t) : fmt::format("round.description{}", t);
+    const int n = random.Range(0, 36);
+    // 1..18 read as they always have; the rest of the draw folds onto the same eighteen phrases, or for the
+    // heavy punches onto six of their own.
+    const bool heavy = punch == BoxerPunch::Uppercut || punch == BoxerPunch::Overhand;
+    const int folded = n == 0 ? 18 : n > 18 ? n - 18 : n;
+    const std::string phraseKey = (n == 0 || n > 18) && heavy ? fmt::format("punch.big{}", folded % 6)
+                                                              : fmt::format("punch.description{}", folded);
     const Boxer& winner = playerWins ? *P : *O;
     const Boxer& loser = playerWins ? *O : *P;
-    fightTexts_.push_back(FormatComposite(
-        roundTemplate, {winner.NickName, loser.NickName, description, Text(PunchKey(punch))}));
+    const auto roundNumber = static_cast<std::int32_t>(roundResults_.size() + 1);
+    QueueLine(FormatComposite(Text(templateKey), {winner.NickName, loser.NickName, Text(phraseKey),
+                                                  Text(PunchKey(punch)), roundNumber}),
+              {templateKey, phraseKey});
 
     if (playerWins) {
         ++winStreak_;
@@ -301,8 +318,18 @@ void FightHandler::SimulateRound() {
     }
     Shell::Current().FightHit(playerWins, punch);
     roundResults_.push_back(playerWins);
+    {
+        // Read from the values already drawn: recording a round never draws.
+        RoundRecord record{playerWins, punch, cover, b, 0};
+        if (F && b != 0.0f) {
+            const bool withoutPlan = r1 <= s;
+            if (playerWins && !withoutPlan) record.planSwing = 1;
+            if (!playerWins && withoutPlan) record.planSwing = -1;
+        }
+        rounds_.push_back(record);
+    }
 
-    if (roundResults_.size() >= 7) {
+    if (roundResults_.size() >= static_cast<std::size_t>(kDistance)) {
         std::int32_t won = 0;
         for (bool r : roundResults_) won += r ? 1 : 0;
         const auto needed = static_cast<std::int32_t>(std::ceil(static_cast<double>(AmountOfRounds) * 0.5));
@@ -316,6 +343,14 @@ void FightHandler::SimulateRound() {
         curFight_->Result = FightResult::LoseKO;
         resultFound_ = true;
     }
+}
+
+float FightHandler::PlanEdge() const {
+    if (!curFight_) return 0.0f;
+    const Boxer* P = curFight_->PlayerBoxer();
+    const Boxer* O = curFight_->OtherBoxer();
+    if (!P || !O) return 0.0f;
+    return StyleBonus(P->AlternativeStyles()[static_cast<std::size_t>(curStyle_)], O->Style);
 }
 
 void FightHandler::OnApplicationQuit() {

@@ -34,6 +34,9 @@ class FightHandler {
     struct Hooks {
         std::function<bool()> isTutorial;  // the guided mode runs
         Action showMainMenu;               // leaving the fight screen without a finish action
+        // A line of the commentary is queued (the radio shows every queued line in turn), with the authored
+        // texts it was made of: the variety check counts them.
+        std::function<void(const std::vector<std::string>&)> lineQueued;
     };
     Hooks hooks;
 
@@ -54,6 +57,22 @@ class FightHandler {
     std::int32_t WinStreak() const { return winStreak_; }
     std::int32_t LoseStreak() const { return loseStreak_; }
     const std::vector<bool>& RoundResults() const { return roundResults_; }
+
+    // What the screens show of one round, written as the round is decided and never read by the rules.
+    struct RoundRecord {
+        bool playerWon = false;
+        BoxerPunch punch = BoxerPunch::Jab;  // the punch that won the round
+        bool cover = false;                  // the player's boxer covered and answered
+        float planEdge = 0.0f;               // the game plan's bonus against the opponent's style then
+        // The round went the other way than it would have without the plan's bonus: +1 the plan won it,
+        // -1 the plan lost it, 0 the plan made no difference.
+        std::int32_t planSwing = 0;
+    };
+    const std::vector<RoundRecord>& Rounds() const { return rounds_; }
+    // The bonus the chosen game plan has against the opponent's style now (0 without a fight).
+    float PlanEdge() const;
+    // The rounds a fight goes when nobody is stopped.
+    static constexpr std::int32_t kDistance = 7;
     bool ResultFound() const { return resultFound_; }
     const std::deque<std::string>& FightTexts() const { return fightTexts_; }
     bool ThreeBellsPlayed() const { return threeBellsPlayed_; }
@@ -94,6 +113,7 @@ class FightHandler {
     void SimulateRound();
     void SettleResult();
     void ShowLine();
+    void QueueLine(std::string line, const std::vector<std::string>& pieces);
     Routine AutoRoutine();
 
     Scheduler& scheduler_;
@@ -102,6 +122,7 @@ class FightHandler {
     std::int32_t winStreak_ = 0;
     std::int32_t loseStreak_ = 0;
     std::vector<bool> roundResults_;
+    std::vector<RoundRecord> rounds_;
     bool resultFound_ = false;
     std::deque<std::string> fightTexts_;
     Action finishAction_;

@@ -53,22 +53,28 @@ void FightHandler::SettleResult() {
     if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("SingleBell", SoundClip::SingleBell);
 
     Random& random = FightRandom();
+    // A stoppage closes with one of two sets of lines, by its round and who won it: more variety from the
+    // same draw.
+    const bool secondSet = (roundResults_.size() + (result == FightResult::WinKO ? 1 : 0)) % 2 == 0;
     switch (result) {
         case FightResult::Win:
-        case FightResult::Lose:
-            fightTexts_.push_back(FormatComposite(Text(fmt::format("decision.result{}", random.Range(0, 4))),
-                                                  {(result == FightResult::Win ? P : O)->NickName}));
+        case FightResult::Lose: {
+            const std::string key = fmt::format("decision.result{}", random.Range(0, 4));
+            QueueLine(FormatComposite(Text(key), {(result == FightResult::Win ? P : O)->NickName}), {key});
             break;
+        }
         case FightResult::WinKO:
-            fightTexts_.push_back(FormatComposite(Text(fmt::format("ko.result{}", random.Range(0, 3))),
-                                                  {P->NickName, O->NickName}));
+        case FightResult::LoseKO: {
+            const int k = random.Range(0, 3);
+            const std::string key = secondSet ? fmt::format("ko.later{}", k) : fmt::format("ko.result{}", k);
+            const bool won = result == FightResult::WinKO;
+            QueueLine(FormatComposite(Text(key), {(won ? P : O)->NickName, (won ? O : P)->NickName,
+                                                  static_cast<std::int32_t>(roundResults_.size())}),
+                      {key});
             break;
-        case FightResult::LoseKO:
-            fightTexts_.push_back(FormatComposite(Text(fmt::format("ko.result{}", random.Range(0, 3))),
-                                                  {O->NickName, P->NickName}));
-            break;
+        }
         default:
-            fightTexts_.push_back(TextOr("fight.overline", "The fight is over!"));
+            QueueLine(TextOr("fight.overline", "The fight is over!"), {"fight.overline"});
             break;
     }
 

@@ -256,6 +256,7 @@ TEST_F(SeededFightTest, CommentaryHitsAndResultFollowTheDraws) {
     std::vector<std::string> lines;
     std::vector<std::optional<bool>> hits;
     std::vector<BoxerPunch> punches;
+    std::vector<int> swings;
     int won = 0, rounds = 0, winRun = 0, loseRun = 0;
     R result = R::Waiting;
     while (result == R::Waiting) {
@@ -265,15 +266,25 @@ TEST_F(SeededFightTest, CommentaryHitsAndResultFollowTheDraws) {
         const bool playerWins = r1 <= s + 0.05f;
         const int p = cover ? mirror.Range(8, 11) : mirror.Range(0, 8);
         const int t = mirror.Range(1, 13);
-        int n = mirror.Range(0, 36);
-        if (n == 0 || n > 18) n = (p == 5 || p == 6) ? 19 : 0;
+        const int n = mirror.Range(0, 36);
+        // Odd rounds read the first twelve lines, even rounds the second; the phrase folds the draw onto
+        // 1..18, the heavy punches' other half onto their own six.
+        const std::string templateKey =
+            (rounds % 2 == 0 ? "round.description" : "round.later") + std::to_string(t);
+        const int folded = n == 0 ? 18 : n > 18 ? n - 18 : n;
+        const bool heavy = !cover && (p == 5 || p == 6);
+        const std::string phraseKey = (n == 0 || n > 18) && heavy
+                                          ? "punch.big" + std::to_string(folded % 6)
+                                          : "punch.description" + std::to_string(folded);
         const std::string winner = playerWins ? P().NickName : O().NickName;
         const std::string loser = playerWins ? O().NickName : P().NickName;
-        lines.push_back(FormatComposite(lang.GetText("round.description" + std::to_string(t)),
-                                        {winner, loser, lang.GetText("punch.description" + std::to_string(n)),
-                                         cover ? coverNames[p - 8] : plainNames[p]}));
+        lines.push_back(FormatComposite(
+            lang.GetText(templateKey),
+            {winner, loser, lang.GetText(phraseKey), cover ? coverNames[p - 8] : plainNames[p], rounds + 1}));
         hits.push_back(playerWins);
         punches.push_back(static_cast<BoxerPunch>(p));
+        // The plan won the round when the draw would have lost it without the plan's bonus.
+        swings.push_back(playerWins && r1 > s ? 1 : 0);
         ++rounds;
         won += playerWins;
         winRun = playerWins ? winRun + 1 : 0;
@@ -286,9 +297,11 @@ TEST_F(SeededFightTest, CommentaryHitsAndResultFollowTheDraws) {
         lines.push_back(FormatComposite(lang.GetText("decision.result" + std::to_string(mirror.Range(0, 4))),
                                         {result == R::Win ? P().NickName : O().NickName}));
     else
-        lines.push_back(FormatComposite(lang.GetText("ko.result" + std::to_string(mirror.Range(0, 3))),
-                                        {result == R::WinKO ? P().NickName : O().NickName,
-                                         result == R::WinKO ? O().NickName : P().NickName}));
+        lines.push_back(FormatComposite(
+            lang.GetText(((rounds + (result == R::WinKO ? 1 : 0)) % 2 == 0 ? "ko.later" : "ko.result") +
+                         std::to_string(mirror.Range(0, 3))),
+            {result == R::WinKO ? P().NickName : O().NickName,
+             result == R::WinKO ? O().NickName : P().NickName, rounds}));
     hits.push_back(std::nullopt);
     punches.push_back(BoxerPunch::Uppercut);
 
@@ -298,6 +311,15 @@ TEST_F(SeededFightTest, CommentaryHitsAndResultFollowTheDraws) {
     const std::vector<std::string> queued(engine->FightTexts().begin(), engine->FightTexts().end());
     EXPECT_EQ(queued, lines);
     EXPECT_EQ(std::vector<std::optional<bool>>(screen->playerHit.begin(), screen->playerHit.end()), hits);
+    // What the screens are told of each round is what was drawn.
+    ASSERT_EQ(engine->Rounds().size(), swings.size());
+    for (std::size_t i = 0; i < swings.size(); ++i) {
+        const FightHandler::RoundRecord& r = engine->Rounds()[i];
+        EXPECT_EQ(r.playerWon, *hits[i]) << i;
+        EXPECT_EQ(r.punch, punches[i]) << i;
+        EXPECT_FLOAT_EQ(r.planEdge, 0.05f) << i;
+        EXPECT_EQ(r.planSwing, swings[i]) << i;
+    }
     EXPECT_EQ(std::vector<BoxerPunch>(screen->punchType.begin(), screen->punchType.end()), punches);
     EXPECT_FALSE(screen->GamePlanButtonActive());
     // The bells: three once before the first round, one at the result.

@@ -208,7 +208,8 @@ TEST_F(PortuguesePlayer, ChoosesPortugueseAndPlaysTheFirstNightInPortuguese) {
     std::vector<std::regex> lines;
     int rounds = 0;
     for (const auto& [key, text] : game().language().m_Texts()) {
-        if (key.rfind("round.description", 0) != 0 && key.rfind("decision.result", 0) != 0 &&
+        if (key.rfind("round.description", 0) != 0 && key.rfind("round.later", 0) != 0 &&
+            key.rfind("decision.result", 0) != 0 && key.rfind("ko.later", 0) != 0 &&
             key.rfind("ko.result", 0) != 0)
             continue;
         const std::string escaped = std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");

@@ -21,7 +21,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-Platform MakeTestPlatform(const std::string& dataDir, std::uint64_t seed) {
+Platform MakeTestPlatform(const std::string& dataDir, std::uint64_t seed, bool memoryFiles) {
     PlatformOptions o;
     o.dataDir = dataDir;
     o.contentDir = RINGCRAFT_CONTENT_DIR;
@@ -30,6 +30,7 @@ Platform MakeTestPlatform(const std::string& dataDir, std::uint64_t seed) {
     o.manualClockUtc = TestStartUtc();
     o.utcOffsetMinutes = 0;
     o.logToFile = false;
+    o.memoryFiles = memoryFiles;
     Platform p = MakePlatform(o);
     p.logger->SetEchoToStderr(false);
     return p;
@@ -37,7 +38,7 @@ Platform MakeTestPlatform(const std::string& dataDir, std::uint64_t seed) {
 
 void TestGame::SetUp() {
     dir_ = std::make_unique<TempDir>();
-    game_ = std::make_unique<Game>(MakeTestPlatform(dir_->path()), GameStart::Direct);
+    game_ = std::make_unique<Game>(MakeTestPlatform(dir_->path(), 42, memoryFiles), GameStart::Direct);
     ASSERT_TRUE(game_->ok()) << game_->error();
 }
 

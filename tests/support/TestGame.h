@@ -28,7 +28,7 @@ class TempDir {
 inline Ticks TestStartUtc() { return *ParseClockArgument("2027-01-04T10:00:00", 0); }
 
 // The platform a test game runs on; `dataDir` must exist.
-Platform MakeTestPlatform(const std::string& dataDir, std::uint64_t seed = 42);
+Platform MakeTestPlatform(const std::string& dataDir, std::uint64_t seed = 42, bool memoryFiles = false);
 
 class TestGame : public ::testing::Test {
   protected:
@@ -44,6 +44,8 @@ class TestGame : public ::testing::Test {
     // Takes the game down and starts a new one on the same data folder (a restart of the program).
     void Restart();
 
+    // Saves kept in memory: for tests that play many fights and never read the folder.
+    bool memoryFiles = false;
     std::unique_ptr<TempDir> dir_;
     std::unique_ptr<Game> game_;
 };

@@ -70,6 +70,21 @@ class FightSequenceUITest : public FightFixture {
         return FormatComposite(lang.GetText("var.rankintier"), {lang.GetText("text." + tier), N});
     }
     std::string Quote(const std::string& key) { return "\"" + game().language().GetText(key) + "\""; }
+    // A control's value as the driver reads it (the live texts are refreshed when the controls are listed).
+    Json Live(const std::string& id) {
+        screen->Controls();
+        return screen->Text(id)->value;
+    }
+    bool Shown(const std::string& id) {
+        for (Control* c : screen->Controls())
+            if (c->id == id) return c->visible;
+        return false;
+    }
+    std::size_t Bells() {
+        std::size_t n = 0;
+        for (const SoundCall& call : game().sound().Calls()) n += call.channel == "RoundBell";
+        return n;
+    }
 };
 
 TEST_F(FightSequenceUITest, TaleOfTheTapeAndGamePlan) {
@@ -222,8 +237,8 @@ TEST_F(FightSequenceUITest, RankLineFollowsTheResultWithinAndAcrossTiers) {
 
 // The second fight night's radio opens with the opening line, not with the last line of the first night.
 TEST_F(FightSequenceUITest, EachFightsRadioOpensWithTheOpeningLine) {
-    const std::string opening = screen->_fightStartText;
     StartSureWin();
+    const std::string opening = screen->_fightStartText;
     screen->FindControl("fight.auto")->Press();
     engine->StopAllTheRoutines();
     TapToTheEnd();
@@ -234,10 +249,153 @@ TEST_F(FightSequenceUITest, EachFightsRadioOpensWithTheOpeningLine) {
     const Fight second = Book(true, 1, 1);
     Rig(true);
     engine->StartFight(&second, [this] { ++finishActions; });
+    // The next of the opening lines: one fight after another does not open the same way.
+    const std::string next = screen->_fightStartText;
+    EXPECT_NE(next, opening);
     screen->FindControl("fight.auto")->Press();
-    EXPECT_EQ(screen->BubbleText(), opening);
+    EXPECT_EQ(screen->BubbleText(), next);
     game().Advance(0.25);  // the first line of this fight is on its way
-    EXPECT_EQ(screen->BubbleText(), opening);
+    EXPECT_EQ(screen->BubbleText(), next);
+}
+
+// The round, the live card and momentum follow the commentary round by round, and the full card, the punch
+// counts and the knock-down match the engine's rounds: points win and loss, knock-out win and loss.
+TEST_F(FightSequenceUITest, CardFollowsTheEnginesRounds) {
+    struct Case {
+        const char* pattern;
+        FightResult result;
+        int player, opponent;  // the card's totals
+    } cases[] = {
+        {"WLWLWLW", FightResult::Win, 67, 66},
+        {"LWLWLWL", FightResult::Lose, 66, 67},
+        {"WLWWW", FightResult::WinKO, 49, 46},
+        {"LLL", FightResult::LoseKO, 27, 30},
+    };
+    game().prefs().SetInt("isFirstFight", 1);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.pattern);
+        const std::string pattern = c.pattern;
+        const Fight f = Book(false, k, k);
+        P().Weight = O().Weight;
+        P().LevelOfBoxer = O().LevelOfBoxer;
+        Rig(pattern[0] == 'W');
+        engine->StartFight(&f, {});
+        const std::size_t bellsBefore = Bells();
+        screen->FindControl("fight.auto")->Press();
+        engine->StopAllTheRoutines();
+        int run = 0;  // the player's run (+) or the opponent's (-)
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            // The engine has decided this round; the card still holds only the rounds already told.
+            ASSERT_EQ(engine->RoundResults().size(), i + 1);
+            EXPECT_EQ(Live("fight.card")["rounds"].size(), i);
+            game().Advance(0.8);
+            const bool won = pattern[i] == 'W';
+            ASSERT_EQ(engine->RoundResults()[i], won);
+            const Json card = Live("fight.card");
+            ASSERT_EQ(card["rounds"].size(), i + 1);
+            EXPECT_EQ(card["rounds"][i]["player"], won ? 10 : 9);
+            EXPECT_EQ(card["rounds"][i]["opponent"], won ? 9 : 10);
+            EXPECT_EQ(Live("fight.round")["round"], i + 1);
+            EXPECT_TRUE(Shown("fight.card"));
+            run = won ? std::max(run, 0) + 1 : std::min(run, 0) - 1;
+            EXPECT_FLOAT_EQ(Live("fight.momentum.player")["value"].get<float>(), std::max(run, 0) / 3.0f);
+            EXPECT_FLOAT_EQ(Live("fight.momentum.opponent")["value"].get<float>(), std::max(-run, 0) / 3.0f);
+            EXPECT_EQ(Live("fight.momentum.opponent")["hurt"], run >= 2);
+            EXPECT_EQ(Bells() - bellsBefore, i);  // a bell before every round after the first
+            if (i + 1 < pattern.size()) {
+                Rig(pattern[i + 1] == 'W');
+                screen->FindControl("fight.next")->Press();
+            }
+        }
+        ASSERT_EQ(engine->CurFight()->Result, c.result);
+        const bool ko = c.result == FightResult::WinKO || c.result == FightResult::LoseKO;
+        EXPECT_FALSE(Shown("fight.knockdown"));
+        screen->FindControl("fight.next")->Press();  // the closing line
+        game().Advance(0.8);
+        EXPECT_EQ(Shown("fight.knockdown"), ko);
+        if (ko) {
+            const bool playerDown = c.result == FightResult::LoseKO;
+            EXPECT_EQ(Live("fight.knockdown")["down"], playerDown ? "player" : "opponent");
+            FighterSilhouette* down = playerDown ? screen->SilhouettePlayer : screen->SilhouetteOpponent;
+            EXPECT_EQ(down->CurrentPosition(), Pos::knockedDown);
+            EXPECT_EQ(game().sound().Calls().back().clip, SoundClip::KOSounds);
+        }
+        TapToTheEnd();
+
+        const Json full = Live("fight.over.card");
+        ASSERT_EQ(full["rounds"].size(), pattern.size());
+        for (std::size_t i = 0; i < pattern.size(); ++i)
+            EXPECT_EQ(full["rounds"][i]["player"], pattern[i] == 'W' ? 10 : 9);
+        EXPECT_EQ(full["player"], c.player);
+        EXPECT_EQ(full["opponent"], c.opponent);
+        EXPECT_EQ(full["stopped"], ko ? Json(static_cast<int>(pattern.size())) : Json());
+        const std::string head =
+            ko ? FormatComposite(game().language().GetText("fight.over.card.stopped"),
+                                 {static_cast<std::int32_t>(pattern.size())})
+               : FormatComposite(game().language().GetText("fight.over.card.points"), {c.player, c.opponent});
+        EXPECT_EQ(Over("fight.over.card").rfind(head, 0), 0u) << Over("fight.over.card");
+        // Every round was won by one landed punch: the counts add up to the rounds each side took.
+        int landed[2] = {0, 0};
+        for (const char* kind : {"jab", "straight", "hook", "uppercut", "body"}) {
+            const Json v = Live(std::string("fight.over.punches.") + kind);
+            landed[0] += v["player"].get<int>();
+            landed[1] += v["opponent"].get<int>();
+        }
+        const auto wins = static_cast<int>(std::count(pattern.begin(), pattern.end(), 'W'));
+        EXPECT_EQ(landed[0], wins);
+        EXPECT_EQ(landed[1], static_cast<int>(pattern.size()) - wins);
+        screen->FindControl("fight.finish")->Press();
+    }
+}
+
+// The punch classes as the statistics count them: a cover counts as the punch it answers with.
+TEST(FightStatistics, PunchClasses) {
+    using B = BoxerPunch;
+    using C = FightSequenceUI::PunchClass;
+    const std::pair<B, C> cases[] = {
+        {B::Jab, C::Jabs},
+        {B::coverUp, C::Jabs},
+        {B::Straight, C::Straights},
+        {B::Overhand, C::Straights},
+        {B::leanBack, C::Straights},
+        {B::Left_Hook, C::Hooks},
+        {B::Right_Hook, C::Hooks},
+        {B::Uppercut, C::Uppercuts},
+        {B::coverDown, C::Uppercuts},
+        {B::JabToLeft, C::BodyShots},
+        {B::JabToRight, C::BodyShots},
+    };
+    std::vector<FightHandler::RoundRecord> rounds;
+    for (const auto& [punch, cls] : cases) {
+        EXPECT_EQ(FightSequenceUI::ClassOf(punch), cls) << static_cast<int>(punch);
+        rounds.push_back({rounds.size() % 2 == 0, punch, false, 0.0f, 0});
+    }
+    const auto counts = FightSequenceUI::CountPunches(rounds);
+    // The player's boxer won the even cases, the opponent the odd ones.
+    const FightSequenceUI::PunchCounts expected{{{1, 2, 1, 1, 1}, {1, 1, 1, 1, 1}}};
+    EXPECT_EQ(counts, expected);
+}
+
+// The game plan's edge on the opponent's style, on the tape and while fighting, as the engine's matchups
+// have it.
+TEST_F(FightSequenceUITest, PlanEdgeFollowsTheMatchups) {
+    StartSureWin();
+    P().Style = BoxingStyle::Powerhouse;  // plans: Powerhouse, Unconventional, InFighter
+    O().Style = BoxingStyle::Counter_Puncher;
+    screen->Show();
+    for (int plan = 0; plan < 3; ++plan) {
+        screen->FindControl("fight.gameplan" + std::to_string(plan))->Press();
+        const float bonus =
+            FightHandler::StyleBonus(P().AlternativeStyles()[static_cast<std::size_t>(plan)], O().Style);
+        EXPECT_EQ(Live("fight.plan")["edge"], bonus > 0 ? 1 : bonus < 0 ? -1 : 0) << plan;
+        EXPECT_TRUE(Shown("fight.plan"));
+    }
+    // Powerhouse is beaten by the Counter-Puncher: the first plan is at a disadvantage.
+    screen->FindControl("fight.gameplan0")->Press();
+    EXPECT_EQ(Live("fight.plan")["edge"], -1);
+    screen->FindControl("fight.auto")->Press();
+    EXPECT_TRUE(Shown("fight.plan"));
 }
 
 TEST_F(FightSequenceUITest, FightOverScreenAfterAKnockOutWin) {
@@ -257,7 +415,7 @@ TEST_F(FightSequenceUITest, FightOverScreenAfterAKnockOutWin) {
     ASSERT_EQ(screen->playerHit.size(), 1u);
     EXPECT_FALSE(screen->playerHit.front().has_value());
     EXPECT_EQ(screen->SilhouettePlayer->CurrentPosition(), Pos::victory);
-    EXPECT_EQ(screen->SilhouetteOpponent->CurrentPosition(), Pos::loose);
+    EXPECT_EQ(screen->SilhouetteOpponent->CurrentPosition(), Pos::knockedDown);
 
     screen->FindControl("fight.next")->Press();  // the commentary is over
     EXPECT_EQ(screen->SilhouettePlayer->CurrentPosition(), Pos::initialGreeting);

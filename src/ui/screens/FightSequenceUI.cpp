@@ -141,6 +141,10 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
         gamePlans_[i] = Control(fmt::format("fight.gameplan{}", i), ControlKind::Button);
         gamePlans_[i].AddListener([this, i] { SelectGamePlan(static_cast<std::int32_t>(i)); });
     }
+    for (std::size_t c = 0; c < kPunchClasses; ++c) {
+        std::string key = PunchClassKey(static_cast<PunchClass>(c));
+        overPunches_[c] = Control("fight.over.punches." + key.substr(key.rfind('.') + 1), ControlKind::Text);
+    }
     for (const char* id : kOverIds)
         over_.emplace_back(id, std::string(id).find("picture") != std::string::npos ? ControlKind::Image
                                                                                     : ControlKind::Text);
@@ -368,6 +372,7 @@ void FightSequenceUI::PlayHit() {
         }
         playerHit.pop_front();
         if (!punchType.empty()) punchType.pop_front();
+        MarkRoundShown();
         if (SoundHandler* sound = SoundHandler::Instance()) {
             if (byPlayer)
                 sound->PlayPunchSound();
@@ -376,6 +381,7 @@ void FightSequenceUI::PlayHit() {
         }
         return;
     }
+    if (ShowKnockdown()) return;
     FightHandler* engine = FightHandler::Instance();
     const Fight* f = engine ? engine->CurFight() : nullptr;
     const bool won = f && IsWin(f->Result);
@@ -416,6 +422,8 @@ std::vector<Control*> FightSequenceUI::Controls() {
             add(*c, tape);
     add(coachComment_, tape);
     for (Control& c : gamePlans_) add(c, tape);
+    RefreshLive();
+    add(plan_, tape || radio);
     add(auto_, tape);
     add(campButton_, tape);
     add(tapeButton_, subScreen_ == FightSubScreen::TrainingCamp);
@@ -428,8 +436,18 @@ std::vector<Control*> FightSequenceUI::Controls() {
     silhouetteOpponent_.value = SilhouetteOpponent ? ToString(SilhouetteOpponent->CurrentPosition()) : "";
     add(silhouettePlayer_, radio);
     add(silhouetteOpponent_, radio);
+    add(round_, radio);
+    add(card_, radio && shownRounds_ > 0);
+    add(momentumPlayer_, radio);
+    add(momentumOpponent_, radio);
+    add(knockdown_, radio && knockdownShown_);
     // The injury line only when the fight left the player's boxer injured.
     for (Control& c : over_) add(c, isOver && (c.id != "fight.over.injury" || !c.text.empty()));
+    add(overBelt_, isOver && beltChange_ != 0);
+    add(overCard_, isOver);
+    add(overPlan_, isOver);
+    add(overPunchTitle_, isOver);
+    for (Control& c : overPunches_) add(c, isOver);
     add(finish_, isOver);
     if (isOver)
         for (Control* c : fightOverPlayerStat.Controls()) out.push_back(c);

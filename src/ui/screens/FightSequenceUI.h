@@ -11,6 +11,7 @@
 
 #include "core/Enums.h"
 #include "core/Fight.h"
+#include "fight/FightHandler.h"
 #include "platform/Scheduler.h"
 #include "ui/shell/UI.h"
 #include "ui/widgets/Control.h"
@@ -108,6 +109,28 @@ class FightSequenceUI : public UI {
     // Tale-of-the-tape and fight-over texts by id, for the renderer and tests ("" when unknown).
     const Control* Text(const std::string& id) const;
 
+    // What the fight screen shows of the engine's rounds. The card follows the commentary: a round is marked
+    // when its line is shown, not when the engine decides it a line ahead.
+    using Round = FightHandler::RoundRecord;
+    enum PunchClass : std::size_t { Jabs, Straights, Hooks, Uppercuts, BodyShots, kPunchClasses };
+    static PunchClass ClassOf(BoxerPunch punch);
+    static const char* PunchClassKey(PunchClass c);
+    // Landed punches by class, [0] the player's boxer, [1] the opponent.
+    using PunchCounts = std::array<std::array<std::int32_t, kPunchClasses>, 2>;
+    static PunchCounts CountPunches(const std::vector<Round>& rounds);
+    // The card of the first `shown` rounds: {"rounds":[{"round","player","opponent"}], "player", "opponent"}
+    // with 10-9 to each round's winner.
+    static Json CardValue(const std::vector<Round>& rounds, std::size_t shown);
+    // Momentum 0..1: the run of rounds a boxer is on, of the three that stop a fight.
+    static float Momentum(const std::vector<Round>& rounds, std::size_t shown, bool player);
+    std::size_t ShownRounds() const { return shownRounds_; }
+    // The knock-down moment is on (the deciding line of a stoppage is shown).
+    bool KnockdownShown() const { return knockdownShown_; }
+    // The belt changed hands in this fight: +1 won, -1 lost, 0 not.
+    std::int32_t BeltChange() const { return beltChange_; }
+    // Called as a fight starts: the card starts empty and the belt as the player's boxer holds it.
+    void BeginFight(const Boxer& player);
+
   private:
     struct TapeSide {
         Control picture, nickname, style, record, power, speed, technique, defense, chin, stamina;
@@ -120,6 +143,12 @@ class FightSequenceUI : public UI {
     Routine FightOverRoutine();
     Boxer* PlayerBoxer() const;
     Boxer* OpponentBoxer() const;
+    // The round, card, momentum, plan and knock-down texts for the radio and the tape.
+    void RefreshLive();
+    void SetupFightOverCard();
+    void MarkRoundShown();
+    bool ShowKnockdown();
+    const std::vector<Round>& EngineRounds() const;
 
     Scheduler& scheduler_;
     FightSubScreen subScreen_ = FightSubScreen::None;
@@ -141,6 +170,23 @@ class FightSequenceUI : public UI {
     TapeSide tapePlayer_, tapeOpponent_;
     Control coachComment_{"fight.tape.coachComment", ControlKind::Text};
     std::vector<Control> over_;  // the fight-over texts, see SetupFightOverScreen
+
+    std::size_t shownRounds_ = 0;
+    bool knockdownShown_ = false;
+    bool wasChampion_ = false;
+    BoxingLevel championTier_ = BoxingLevel::Domestic;
+    std::int32_t beltChange_ = 0;
+    Control round_{"fight.round", ControlKind::Text};
+    Control card_{"fight.card", ControlKind::Text};
+    Control momentumPlayer_{"fight.momentum.player", ControlKind::FillBar};
+    Control momentumOpponent_{"fight.momentum.opponent", ControlKind::FillBar};
+    Control plan_{"fight.plan", ControlKind::Text};
+    Control knockdown_{"fight.knockdown", ControlKind::Text};
+    Control overCard_{"fight.over.card", ControlKind::Text};
+    Control overPlan_{"fight.over.plan", ControlKind::Text};
+    Control overBelt_{"fight.over.belt", ControlKind::Text};
+    Control overPunchTitle_{"fight.over.punches", ControlKind::Text};
+    std::array<Control, kPunchClasses> overPunches_;
 };
 
 // Opens the fight screen (the navigation layer will take this over).

@@ -62,6 +62,11 @@ const Control* FightSequenceUI::Text(const std::string& id) const {
             if (c->id == id) return c;
     if (id == coachComment_.id) return &coachComment_;
     if (id == commentary_.id) return &commentary_;
+    for (const Control* c : {&round_, &card_, &momentumPlayer_, &momentumOpponent_, &plan_, &knockdown_,
+                             &overCard_, &overPlan_, &overBelt_, &overPunchTitle_})
+        if (c->id == id) return c;
+    for (const Control& c : overPunches_)
+        if (c.id == id) return &c;
     return nullptr;
 }
 
@@ -116,6 +121,7 @@ void FightSequenceUI::SetupFightOverScreen() {
     // Said here, or the boxer would only vanish from the booking list. A booked boxer is never injured
     // before its fight, so an injury now is this fight's.
     over("fight.over.injury").text = P->IsInjured() ? BoxerInfoViewUI::InjuryLine(*P) : std::string();
+    SetupFightOverCard();
 }
 
 void FightSequenceUI::FunctionForShowUpgradePOPup() {

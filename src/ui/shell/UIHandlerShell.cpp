@@ -68,6 +68,7 @@ void UIHandler::OpenFightScreen() { ringcraft::OpenFightSequence(); }
 void UIHandler::FightPrepare(const Boxer& player) {
     if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
         screen->fightOverPlayerStat.CaptureBeforeFight(player);
+        screen->BeginFight(player);
         screen->SetGamePlanButtonActive(true);
         screen->CanTap = true;
     }

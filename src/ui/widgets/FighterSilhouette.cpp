@@ -37,6 +37,8 @@ const char* ToString(SilhouettePosition p) {
             return "victory";
         case SilhouettePosition::loose:
             return "loose";
+        case SilhouettePosition::knockedDown:
+            return "knockedDown";
     }
     return "";
 }

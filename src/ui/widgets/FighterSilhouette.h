@@ -24,9 +24,10 @@ enum class SilhouettePosition : std::int32_t {
     straight = 11,
     uppercut = 12,
     victory = 13,
-    loose = 14
+    loose = 14,
+    knockedDown = 15
 };
-inline constexpr std::size_t kSilhouettePositionCount = 15;
+inline constexpr std::size_t kSilhouettePositionCount = 16;
 // "initialGreeting", ...; "" outside the enumeration.
 const char* ToString(SilhouettePosition p);
 
