@@ -172,23 +172,36 @@ TEST(TextKeysTool, FindsTheComposedKeys) {
     std::size_t start = 0;
     for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
         keys.insert(output.substr(start, end - start));
-    for (const char* key : {"round.description1",     "round.description12",
-                            "round.later1",           "round.later12",
-                            "punch.description1",     "punch.description18",
-                            "punch.big0",             "punch.big5",
-                            "decision.result3",       "ko.result2",
-                            "Winnie.quote2",          "Barnaby.quote0",
-                            "coach.Counter-Puncher",  "coach.Counter_Puncher",
-                            "fightercomment.LoseKO4", "sponsorcomment.WinKO2",
-                            "text.injurytime",        "pack.name.7",
-                            "objective.desc15",       "notification.alert03",
-                            "string.lose02",          "mainMenu.boxers",
-                            "title.tier.Domestic",    "title.weight.Cruiser",
-                            "injury.time.hours.one",  "injury.time.minutes.other"})
+    for (const char* key : {"round.description1",
+                            "round.description12",
+                            "round.later1",
+                            "round.later12",
+                            "punch.description1",
+                            "punch.description18",
+                            "punch.big0",
+                            "punch.big5",
+                            "decision.result3",
+                            "ko.result2",
+                            "Winnie.quote2",
+                            "Barnaby.quote0",
+                            "coach.Counter-Puncher",
+                            "coach.Counter_Puncher",
+                            "fightercomment.LoseKO4",
+                            "sponsorcomment.WinKO2",
+                            "text.injurytime",
+                            "pack.name.7",
+                            "objective.desc15",
+                            "notification.alert03",
+                            "string.lose02",
+                            "mainMenu.boxers",
+                            "title.tier.Domestic",
+                            "title.weight.Cruiser",
+                            "injury.time.hours.one",
+                            "injury.time.minutes.other"})
         EXPECT_TRUE(keys.count(key)) << key;
     // Ranges end where the code's do.
-    for (const char* key : {"round.description0", "round.description13", "round.later13", "punch.description0",
-                            "punch.description19", "punch.big6", "ko.result3",
+    for (const char* key : {"round.description0", "round.description13", "round.later13",
+                            "punch.description0", "punch.description19", "punch.big6", "ko.result3",
                             "fightercomment.Waiting0", "pack.name.0", "injury.time.hours"})
         EXPECT_FALSE(keys.count(key)) << key;
 }
