@@ -20,6 +20,7 @@
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
 
@@ -91,12 +92,12 @@ const std::string& PlayedFolder(int days) {
     std::string& dir = played.dir;
     if (dir.empty()) {
         dir = MakeTempDir("played");
-        Game game(BenchPlatform(dir, false));
+        GameHost host(BenchPlatform(dir, false));
         AutoplayOptions options;
         options.days = days;
-        Autoplayer(game, options).Run();
+        Autoplayer(host, options).Run();
         PlayedFights() = static_cast<int>(GameHandler::Instance()->PlayerData().PastFights().size());
-        game.Quit();
+        host.game().Quit();
     }
     return dir;
 }
@@ -145,8 +146,10 @@ void BM_OneFightNight(benchmark::State& state) {
                 GameHandler::Instance()->AddBoxer(b);
         game->Quit();
         game.reset();
-        game = std::make_unique<Game>(BenchPlatform(dir, false), GameStart::Direct);
-        CliDriver driver(*game);
+        GameHost host;
+        host.current = std::make_unique<Game>(BenchPlatform(dir, false), GameStart::Direct);
+        std::unique_ptr<Game>& played = host.current;
+        CliDriver driver(host);
         auto press = [&](const std::string& id) {
             driver.HandleLine(R"({"cmd":"press","id":")" + id + "\"}");
         };
@@ -174,11 +177,11 @@ void BM_OneFightNight(benchmark::State& state) {
         driver.HandleLine(R"({"cmd":"type","id":"eventName.input","text":"Bench Night"})");
         press("eventName.confirm");
         press("dialog.continue");
-        const FileStats before = game->files().Stats();
+        const FileStats before = played->files().Stats();
         booked += static_cast<double>(GameHandler::Instance()->PlayerData().UpcomingFights().size());
         state.ResumeTiming();
 
-        game->Advance(15 * 60, 0.5);
+        played->Advance(15 * 60, 0.5);
         for (int guard = 0; guard < 60; ++guard) {
             const Json screen = look();
             bool review = false;
@@ -189,16 +192,16 @@ void BM_OneFightNight(benchmark::State& state) {
                 continue;
             }
             press("fight.auto");
-            game->Advance(40, 0.5);
+            played->Advance(40, 0.5);
             press("fight.finish");
         }
 
         state.PauseTiming();
-        const FileStats after = game->files().Stats();
+        const FileStats after = played->files().Stats();
         files += static_cast<double>(after.filesWritten - before.filesWritten);
         bytes += static_cast<double>(after.bytesWritten - before.bytesWritten);
         fsyncs += static_cast<double>(after.fsyncs - before.fsyncs);
-        game.reset();
+        played.reset();
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }

@@ -26,6 +26,7 @@
 #include "core/PlayerData.h"
 #include "economy/BankHandler.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "history/CareerHistory.h"
 #include "rankings/RankHandler.h"
 #include "ui/screens/FightSequenceUI.h"
@@ -114,7 +115,7 @@ class Session {
             seed.Quit();
         }
         game_ = std::make_unique<Game>(BenchPlatform(dir_), GameStart::Direct);
-        app_ = std::make_unique<DesktopApp>(*game_, AppOptions{dir_, RINGCRAFT_CONTENT_DIR, false});
+        app_ = std::make_unique<DesktopApp>(host_, AppOptions{dir_, RINGCRAFT_CONTENT_DIR, false});
         if (!app_->ok()) throw std::runtime_error(app_->error());
         SDL_SetWindowSize(app_->window(), width, width * 16 / 9);
         for (int i = 0; i < 4; ++i) app_->Frame(0);  // the font follows a new size a few frames later
@@ -160,7 +161,8 @@ class Session {
   private:
     std::string dir_;
     std::vector<std::int32_t> mine_;
-    std::unique_ptr<Game> game_;
+    GameHost host_;
+    std::unique_ptr<Game>& game_ = host_.current;
     std::unique_ptr<DesktopApp> app_;
 };
 

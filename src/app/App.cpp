@@ -15,6 +15,7 @@
 #include "app/Fonts.h"
 #include "app/Widgets.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "platform/FileStore.h"
 #include "ui/shell/UIHandler.h"
 
@@ -61,7 +62,7 @@ void ApplyStyle() {
 }
 }  // namespace
 
-DesktopApp::DesktopApp(Game& game, AppOptions options) : game_(game), options_(std::move(options)) {
+DesktopApp::DesktopApp(GameHost& host, AppOptions options) : host_(host), options_(std::move(options)) {
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) &&
         SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
@@ -197,7 +198,7 @@ void DesktopApp::MatchDensity() {
     fontDensity_ = density_;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game_.platform().contentDir : options_.contentDir,
+    LoadGameFont(*io.Fonts, options_.contentDir.empty() ? game().platform().contentDir : options_.contentDir,
                  kFontPixels * fontDensity_);
     LoadIconFont(*io.Fonts, kIconPixels * fontDensity_);
     io.FontGlobalScale = 1.0f / fontDensity_;
@@ -303,19 +304,21 @@ bool DesktopApp::HandleEvents() {
     return open;
 }
 
+Game& DesktopApp::game() const { return host_.game(); }
+
 bool DesktopApp::CaptureNextFrame(const std::string& path) {
     capturePath_ = path;
     captureError_.clear();
     captured_ = false;
-    FileBatch batch(game_.files());
+    FileBatch batch(game().files());
     Draw();
     return captured_;
 }
 
 void DesktopApp::Frame(double dt) {
     // One frame is one player action: the routines' step and the presses write each file once, together.
-    FileBatch batch(game_.files());
-    if (dt > 0) game_.Advance(std::min(dt, 0.25));
+    FileBatch batch(game().files());
+    if (dt > 0) host_.Advance(std::min(dt, 0.25));
     time_ += std::max(dt, 0.0);
     Draw();
 }
@@ -356,11 +359,11 @@ void DesktopApp::Draw() {
     if (io.KeysDown[SDL_SCANCODE_TAB])
         io.NavInputs[io.KeyShift ? ImGuiNavInput_KeyUp_ : ImGuiNavInput_KeyDown_] = 1.0f;
     if ((io.KeysDown[SDL_SCANCODE_RETURN] || io.KeysDown[SDL_SCANCODE_KP_ENTER]) &&
-        !game_.ui().DialogBox.Top())
+        !game().ui().DialogBox.Top())
         io.NavInputs[ImGuiNavInput_Activate] = 1.0f;
     if (beforeFrame) beforeFrame(io);
     ImGui::NewFrame();
-    UIHandler& ui = game_.ui();
+    UIHandler& ui = game().ui();
     HandleShortcuts(ui, *screens_);
     screens_->Draw(ui, static_cast<float>(time_));
     ImGui::Render();

@@ -17,6 +17,7 @@ struct ImGuiIO;
 namespace ringcraft {
 
 class Game;
+class GameHost;
 class UIHandler;
 
 struct AppOptions {
@@ -27,7 +28,7 @@ struct AppOptions {
 
 class DesktopApp {
   public:
-    DesktopApp(Game& game, AppOptions options);
+    DesktopApp(GameHost& host, AppOptions options);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
@@ -65,7 +66,8 @@ class DesktopApp {
     // Re-renders the canvas (and the font) at the window's current pixel density when it changed.
     void MatchDensity();
 
-    Game& game_;
+    Game& game() const;
+    GameHost& host_;
     AppOptions options_;
     bool ok_ = false;
     std::string error_;

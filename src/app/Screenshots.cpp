@@ -17,6 +17,7 @@
 #include "economy/BankHandler.h"
 #include "economy/Gym.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "history/CareerHistory.h"
 #include "rankings/RankHandler.h"
 #include "ui/screens/BoxerViewUI.h"
@@ -490,11 +491,13 @@ ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOp
         seedGame.Quit();
     }
     {
-        Game game(TourPlatform(dataDir, contentDir, options.seed, start), GameStart::Direct);
+        // The tour never asks for a reload, so it holds the host's one game throughout.
+        GameHost host(TourPlatform(dataDir, contentDir, options.seed, start), GameStart::Direct);
+        Game& game = host.game();
         if (!game.ok()) {
             report.errors.push_back(game.error());
         } else {
-            DesktopApp app(game, AppOptions{dataDir, contentDir, false});
+            DesktopApp app(host, AppOptions{dataDir, contentDir, false});
             if (!app.ok()) {
                 report.errors.push_back(app.error());
             } else {

@@ -13,6 +13,7 @@
 #include "app/SdlAudio.h"
 #include "cli/Options.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 
 using namespace ringcraft;
 
@@ -109,12 +110,13 @@ int main(int argc, char** argv) {
             platform.files.get(), platform.dataDir + "/" + DesktopNotifications::kFileName);
         DesktopNotifications* notes = notifications.get();
         platform.notifications = std::move(notifications);
-        Game game(std::move(platform));
-        if (!game.ok()) {
-            std::fprintf(stderr, "ringcraft: %s\n", game.error().c_str());
+        GameHost host(std::move(platform));
+        if (!host.game().ok()) {
+            std::fprintf(stderr, "ringcraft: %s\n", host.game().error().c_str());
             status = 1;
         } else {
-            DesktopApp app(game, AppOptions{game.platform().dataDir, game.platform().contentDir, true});
+            DesktopApp app(
+                host, AppOptions{host.game().platform().dataDir, host.game().platform().contentDir, true});
             if (!app.ok()) {
                 std::fprintf(stderr, "ringcraft: %s\n", app.error().c_str());
                 status = 1;
@@ -126,13 +128,13 @@ int main(int argc, char** argv) {
                     const double dt = static_cast<double>(now - last) / frequency;
                     last = now;
                     app.Frame(dt);
-                    notes->Deliver(game.platform().clock->UtcNowTicks());
+                    notes->Deliver(host.game().platform().clock->UtcNowTicks());
                     // Without vsync, about 60 frames a second is plenty.
                     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
                     if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
                 }
             }
-            game.Quit();
+            host.game().Quit();
         }
     }
     SDL_Quit();

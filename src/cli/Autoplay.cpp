@@ -17,6 +17,7 @@
 #include "economy/UnloackCardList.h"
 #include "fight/FightHandler.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "platform/FileStore.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
@@ -42,11 +43,13 @@ Json BankTotals() {
 
 }  // namespace
 
-Autoplayer::Autoplayer(Game& game, AutoplayOptions options)
-    : game_(game),
+Autoplayer::Autoplayer(GameHost& host, AutoplayOptions options)
+    : host_(host),
       options_(std::move(options)),
-      driver_(game),
+      driver_(host),
       trace_(std::getenv("RINGCRAFT_AUTOPLAY_TRACE")) {}
+
+Game& Autoplayer::game() const { return host_.game(); }
 
 const Json& Autoplayer::Look() {
     if (!lookFresh_) {
@@ -88,7 +91,7 @@ bool Autoplayer::Type(const std::string& id, const std::string& text) {
 
 void Autoplayer::Advance(double seconds) {
     lookFresh_ = false;
-    game_.Advance(seconds, kIdleFrame);
+    host_.Advance(seconds, kIdleFrame);
     Observe();
 }
 
@@ -387,7 +390,7 @@ bool Autoplayer::BookUndercard() {
 // While the tutorial runs the player does what the mentor says: the top dialog confirmed, otherwise the one
 // control each screen of the tutorial waits for.
 bool Autoplayer::FinishTutorial() {
-    if (!game_.ui().TutorialRunning()) return false;
+    if (!game().ui().TutorialRunning()) return false;
     if (HandleAd() || HandleDialog() || HandleFight() || HandleNamePopup()) return true;
     std::string id;
     auto first = [&](const std::string& prefix) {
@@ -487,7 +490,7 @@ void Autoplayer::Step() {
 void Autoplayer::Observe() {
     const std::int32_t cash = GameHandler::Instance()->PlayerData().Cash();
     // The lowest point counts from the end of the tutorial (before it the stable has not been handed over).
-    if (!game_.ui().TutorialRunning() && game_.prefs().GetInt("Tutorial_Step") >= 13) {
+    if (!game().ui().TutorialRunning() && game().prefs().GetInt("Tutorial_Step") >= 13) {
         if (!lowestSeen_) lowestCash_ = cash;
         lowestSeen_ = true;
         lowestCash_ = std::min<std::int64_t>(lowestCash_, cash);
@@ -620,7 +623,7 @@ Json Autoplayer::Summary() const {
     const Json bestTier = BestTiers();
     Json grades = Json::array();
     for (const auto& e : p.PastEvents()) grades.push_back(e.EventGrade());
-    const FileStats& files = game_.platform().files->Stats();
+    const FileStats& files = game().platform().files->Stats();
     return Json{{"days", options_.days},
                 {"fights", p.PastFights().size()},
                 {"wins", wins},

@@ -13,6 +13,7 @@
 namespace ringcraft {
 
 class Game;
+class GameHost;
 
 struct AutoplayOptions {
     int days = 1;
@@ -22,7 +23,7 @@ struct AutoplayOptions {
 
 class Autoplayer {
   public:
-    Autoplayer(Game& game, AutoplayOptions options);
+    Autoplayer(GameHost& host, AutoplayOptions options);
 
     // Plays until `days` game days have passed and returns the summary.
     Json Run();
@@ -79,7 +80,8 @@ class Autoplayer {
     Json PackStock() const;
     Json Belts() const;
 
-    Game& game_;
+    Game& game() const;
+    GameHost& host_;
     AutoplayOptions options_;
     CliDriver driver_;
     bool trace_ = false;  // RINGCRAFT_AUTOPLAY_TRACE: every press on stderr

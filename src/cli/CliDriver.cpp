@@ -16,6 +16,7 @@
 #include "economy/PacksDetail.h"
 #include "economy/UnloackCardList.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "objectives/Objective.h"
 #include "platform/FileStore.h"
 #include "rankings/RankData.h"
@@ -52,6 +53,8 @@ Json CliError(const std::string& message) {
     return j;
 }
 
+Game& CliDriver::game() const { return host_.game(); }
+
 std::string CliDriver::HandleLine(const std::string& line) {
     std::string error;
     // A NUL would end the text early for some readers: the whole line is refused, not its front obeyed.
@@ -81,7 +84,7 @@ Json CliDriver::Handle(const Json& command) {
     if (*cmd == "press" || *cmd == "type" || *cmd == "set") {
         Json reply;
         {
-            FileBatch batch(game_.files());
+            FileBatch batch(game().files());
             if (*cmd == "press")
                 reply = Press(command);
             else if (*cmd == "type")
@@ -102,13 +105,13 @@ Json CliDriver::Handle(const Json& command) {
 // went on with it in memory and tries the files again with the next action and at quit.
 Json CliDriver::WithSaveState(Json reply) {
     if (!reply.value("ok", false)) return reply;
-    if (game_.SaveUnsaved()) return reply;
-    const auto& failure = game_.files().Failure();
+    if (game().SaveUnsaved()) return reply;
+    const auto& failure = game().files().Failure();
     reply["ok"] = false;
     reply["error"] = "not saved: " + (failure ? failure->message : std::string("the files did not land"));
     reply["saved"] = false;
     Json files = Json::array();
-    for (const auto& f : game_.files().UnsavedFiles()) files.push_back(f);
+    for (const auto& f : game().files().UnsavedFiles()) files.push_back(f);
     reply["unsaved"] = std::move(files);
     return reply;
 }
@@ -130,7 +133,7 @@ std::vector<Control*> ReachableControls(Game& game) {
 Json CliDriver::Look() {
     Json j = Json::object();
     j["ok"] = true;
-    auto shown = game_.ui().ShownScreens();
+    auto shown = game().ui().ShownScreens();
     j["screen"] = shown.empty() ? "" : shown.front()->Name();
     Json screens = Json::array();
     Json controls = Json::array();
@@ -140,19 +143,19 @@ Json CliDriver::Look() {
     }
     j["screens"] = std::move(screens);
     j["controls"] = std::move(controls);
-    j["dialogs"] = game_.ui().DialogBox.DescribeDialogs();
+    j["dialogs"] = game().ui().DialogBox.DescribeDialogs();
     return j;
 }
 
 Json CliDriver::Press(const Json& command) {
     const std::string* id = StringField(command, "id");
     if (!id) return CliError("press needs an \"id\"");
-    Control* c = FindControlIn(ReachableControls(game_), *id);
+    Control* c = FindControlIn(ReachableControls(game()), *id);
     if (!c) return CliError("no control \"" + *id + "\" on screen");
     ControlResult r = c->Press();
     if (r != ControlResult::Done)
         return CliError(fmt::format("cannot press \"{}\": {}", *id, ControlResultText(r)));
-    game_.prefs().Flush();
+    game().prefs().Flush();
     return Json{{"ok", true}};
 }
 
@@ -160,7 +163,7 @@ Json CliDriver::Type(const Json& command) {
     const std::string* id = StringField(command, "id");
     const std::string* text = StringField(command, "text");
     if (!id || !text) return CliError("type needs an \"id\" and a \"text\"");
-    Control* c = FindControlIn(ReachableControls(game_), *id);
+    Control* c = FindControlIn(ReachableControls(game()), *id);
     if (!c) return CliError("no control \"" + *id + "\" on screen");
     ControlResult r = c->Type(*text);
     if (r != ControlResult::Done)
@@ -175,12 +178,12 @@ Json CliDriver::Set(const Json& command) {
         return CliError("set needs an \"id\" and a numeric \"value\"");
     double value = v->get<double>();
     if (!std::isfinite(value)) return CliError("the value must be a finite number");
-    Control* c = FindControlIn(ReachableControls(game_), *id);
+    Control* c = FindControlIn(ReachableControls(game()), *id);
     if (!c) return CliError("no control \"" + *id + "\" on screen");
     ControlResult r = c->Set(static_cast<float>(value));
     if (r != ControlResult::Done)
         return CliError(fmt::format("cannot set \"{}\": {}", *id, ControlResultText(r)));
-    game_.prefs().Flush();
+    game().prefs().Flush();
     return Json{{"ok", true}};
 }
 
@@ -190,13 +193,14 @@ Json CliDriver::Advance(const Json& command) {
     double seconds = v->get<double>();
     if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxAdvanceSeconds)
         return CliError(fmt::format("seconds must be between 0 and {}", kMaxAdvanceSeconds));
-    if (!game_.platform().manualClock()) return CliError("advance needs a virtual clock: start with --clock");
+    if (!game().platform().manualClock())
+        return CliError("advance needs a virtual clock: start with --clock");
     const Ticks localEnd =
         DateTime::Now().Ticks() + static_cast<Ticks>(std::llround(seconds * kTicksPerSecond));
     if (localEnd > kClockLatestTicks)
         return CliError(
             fmt::format("advance would move the clock past {}, the last time it can show", kClockLatest));
-    game_.Advance(seconds);
+    host_.Advance(seconds);
     Json j = Json::object();
     j["ok"] = true;
     j["now"] = DateTime::Now().ToString("yyyy-MM-dd'T'HH:mm:ss");
@@ -252,12 +256,12 @@ Json CliDriver::Record(const Json& command) {
 Json CliDriver::Prefs() {
     Json j = Json::object();
     j["ok"] = true;
-    j["prefs"] = game_.prefs().ToJson();
+    j["prefs"] = game().prefs().ToJson();
     return j;
 }
 
 Json CliDriver::Quit() {
-    game_.Quit();
+    game().Quit();
     quit_ = true;
     return Json{{"ok", true}};
 }

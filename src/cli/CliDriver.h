@@ -7,10 +7,11 @@
 namespace ringcraft {
 
 class Game;
+class GameHost;
 
 class CliDriver {
   public:
-    explicit CliDriver(Game& game) : game_(game) {}
+    explicit CliDriver(GameHost& host) : host_(host) {}
 
     // Handles one input line and returns the reply (one JSON object, compact). A line that is not valid
     // JSON or names an unknown command or control is answered with an error and changes nothing.
@@ -29,7 +30,8 @@ class CliDriver {
     Json Quit();
     Json WithSaveState(Json reply);
 
-    Game& game_;
+    Game& game() const;
+    GameHost& host_;
     bool quit_ = false;
 };
 

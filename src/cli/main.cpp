@@ -8,6 +8,7 @@
 #include "cli/CliDriver.h"
 #include "cli/Options.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 
 using namespace ringcraft;
 
@@ -25,9 +26,9 @@ int main(int argc, char** argv) {
     }
     // stdout carries the protocol; log lines go to stderr and the log file only.
     Platform platform = MakePlatform(options->platform);
-    Game game(std::move(platform));
-    if (!game.ok()) {
-        std::fprintf(stderr, "ringcraft-cli: %s\n", game.error().c_str());
+    GameHost host(std::move(platform));
+    if (!host.game().ok()) {
+        std::fprintf(stderr, "ringcraft-cli: %s\n", host.game().error().c_str());
         return 1;
     }
     if (options->autoplayDays > 0) {
@@ -35,8 +36,9 @@ int main(int argc, char** argv) {
         play.days = options->autoplayDays;
         if (options->autoplayLog)
             play.dayLog = [](const Json& line) { std::cout << DumpCompact(line) << '\n' << std::flush; };
-        Autoplayer player(game, play);
+        Autoplayer player(host, play);
         Json summary = player.Run();
+        Game& game = host.game();
         game.Quit();
         // A run whose saves failed did not play the game the summary tells of: say so, and end non-zero.
         const FileStats& stats = game.files().Stats();
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    CliDriver driver(game);
+    CliDriver driver(host);
     std::ios::sync_with_stdio(false);
     std::string line;
     while (!driver.QuitRequested() && std::getline(std::cin, line)) {
@@ -63,6 +65,6 @@ int main(int argc, char** argv) {
         std::string reply = driver.HandleLine(line);
         std::cout << reply << '\n' << std::flush;
     }
-    if (!driver.QuitRequested()) game.Quit();  // end of input saves as quit does
+    if (!driver.QuitRequested()) host.game().Quit();  // end of input saves as quit does
     return 0;
 }

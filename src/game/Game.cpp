@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <new>
 
 #include "core/DateTime.h"
 #include "core/Format.h"
@@ -314,7 +313,6 @@ void Game::Advance(double seconds, double maxFrameDt) {
     if (history) history->Tick();
     platform_.prefs->Flush();
     CommitFrameFiles(files);
-    ReloadIfRequested();
 }
 
 void Game::RequestReload(std::function<void()> beforeRebuild) {
@@ -322,19 +320,17 @@ void Game::RequestReload(std::function<void()> beforeRebuild) {
     beforeReload_ = std::move(beforeRebuild);
 }
 
-bool Game::ReloadIfRequested() {
-    if (!reloadRequested_) return false;
-    auto before = std::move(beforeReload_);
-    platform_.scheduler->StopAll();
+std::unique_ptr<Game> Game::Rebuild(std::unique_ptr<Game> old) {
+    auto before = std::move(old->beforeReload_);
+    old->platform_.scheduler->StopAll();
     if (before) before();
-    platform_.prefs->Flush();
-    // The platform outlives the rebuild; the Game is rebuilt in place so that whoever holds it keeps it.
+    old->platform_.prefs->Flush();
+    // The platform outlives the old game; only one Game exists at a time, so the old one goes first.
     Platform platform;
-    keepPlatformInto_ = &platform;
-    const GameStart start = start_;
-    this->~Game();
-    new (this) Game(std::move(platform), start);
-    return true;
+    old->keepPlatformInto_ = &platform;
+    const GameStart start = old->start_;
+    old.reset();
+    return std::make_unique<Game>(std::move(platform), start);
 }
 
 void Game::Quit() {

@@ -61,12 +61,13 @@ class Game {
 
     static Game* Current();
 
-    // Asks for the whole game to start again from its save files (a scene reload) once the frame loop
-    // returns; `beforeRebuild` runs first, after every routine has stopped. Advance honours it at its end,
-    // a front end that runs frames itself calls ReloadIfRequested between frames (true when it rebuilt).
+    // Asks for the whole game to start again from its save files (a scene reload); `beforeRebuild` runs
+    // first, after every routine has stopped. The owner (a GameHost, a test) sees ReloadRequested between
+    // frames and hands this game to Rebuild, which takes it down and builds its successor on the same
+    // platform.
     void RequestReload(std::function<void()> beforeRebuild = {});
     bool ReloadRequested() const { return reloadRequested_; }
-    bool ReloadIfRequested();
+    static std::unique_ptr<Game> Rebuild(std::unique_ptr<Game> old);
 
     // Keeps a controller or screen alive for the whole game; parts go in reverse order of adding.
     template <typename T>

@@ -91,7 +91,7 @@ class DesktopFrame : public testing::TestGame {
         setenv("SDL_RENDER_DRIVER", "software", 1);
         TestGame::SetUp();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        app_ = std::make_unique<DesktopApp>(game(), AppOptions{dataDir(), RINGCRAFT_CONTENT_DIR, false});
+        app_ = std::make_unique<DesktopApp>(host(), AppOptions{dataDir(), RINGCRAFT_CONTENT_DIR, false});
         ASSERT_TRUE(app_->ok()) << app_->error();
     }
     void TearDown() override {

@@ -19,6 +19,7 @@
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "support/TestGame.h"
 #include "ui/screens/DialogBoxUI.h"
 #include "ui/shell/DialogPopup.h"
@@ -48,7 +49,7 @@ class PointerPlayer : public ::testing::Test {
         p.audio = std::move(audio);
         game_ = std::make_unique<Game>(std::move(p));
         ASSERT_TRUE(game_->ok()) << game_->error();
-        app_ = std::make_unique<DesktopApp>(*game_, AppOptions{dir_->path(), RINGCRAFT_CONTENT_DIR, false});
+        app_ = std::make_unique<DesktopApp>(host_, AppOptions{dir_->path(), RINGCRAFT_CONTENT_DIR, false});
         ASSERT_TRUE(app_->ok()) << app_->error();
         Frame();
     }
@@ -72,7 +73,7 @@ class PointerPlayer : public ::testing::Test {
         for (double left = seconds; left > 0; left -= 0.25) Frame(std::min(left, 0.25));
     }
     void LongWait(double seconds) {
-        game_->Advance(seconds);
+        host_.Advance(seconds);
         Frame();
     }
 
@@ -305,7 +306,8 @@ class PointerPlayer : public ::testing::Test {
 
     std::unique_ptr<testing::TempDir> dir_;
     SdlAudioDevice* audio_ = nullptr;
-    std::unique_ptr<Game> game_;
+    GameHost host_;
+    std::unique_ptr<Game>& game_ = host_.current;
     std::unique_ptr<DesktopApp> app_;
     int scrolls_ = 0;
     bool lastOpponent_ = false;  // the bottom of the opponent list, which is out of view

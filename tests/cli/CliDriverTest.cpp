@@ -25,7 +25,7 @@ class CliDriverTest : public TestGame {
 };
 
 TEST_F(CliDriverTest, BadLinesAreRefusedAndChangeNothing) {
-    CliDriver driver(game());
+    CliDriver driver(host());
     const std::string prefsBefore = DumpCompact(game().prefs().ToJson());
     const Ticks nowBefore = clock().UtcNowTicks();
     for (const char* line :
@@ -46,7 +46,7 @@ TEST_F(CliDriverTest, BadLinesAreRefusedAndChangeNothing) {
 }
 
 TEST_F(CliDriverTest, AdvanceMovesTheVirtualClockExactly) {
-    CliDriver driver(game());
+    CliDriver driver(host());
     Json r = Send(driver, R"({"cmd":"advance","seconds":5})");
     EXPECT_EQ(r["ok"], true);
     EXPECT_EQ(r["now"], "2027-01-04T10:00:05");
@@ -55,7 +55,7 @@ TEST_F(CliDriverTest, AdvanceMovesTheVirtualClockExactly) {
 }
 
 TEST_F(CliDriverTest, RecordsAndPrefsOfANewGame) {
-    CliDriver driver(game());
+    CliDriver driver(host());
     for (const char* name : {"PlayerData", "BankData", "FilterBankData", "RankData", "OpponentBoxerData",
                              "AllUnlockedCards", "PacksDetail", "Objective:0"}) {
         Json r = Send(driver, std::string(R"({"cmd":"record","name":")") + name + "\"}");
@@ -111,7 +111,7 @@ TEST(CliOptionsTest, ClockAndOptionErrors) {
 }
 
 TEST_F(CliDriverTest, NulByteRefusesTheWholeLineAndAdvanceStaysInsideTheClock) {
-    CliDriver driver(game());
+    CliDriver driver(host());
     const Ticks before = clock().UtcNowTicks();
     std::string line = R"({"cmd":"advance","seconds":60})";
     line.insert(line.find("60"), std::string(1, '\0'));
@@ -133,7 +133,7 @@ TEST_F(CliDriverTest, NulByteRefusesTheWholeLineAndAdvanceStaysInsideTheClock) {
 TEST_F(CliDriverTest, FailingDiskIsReportedAndTheRetryLandsOnceSpaceIsBack) {
     game().prefs().SetInt("Tutorial_Step", 13);
     Restart();
-    CliDriver driver(game());
+    CliDriver driver(host());
     FileStore& files = game().files();
     for (const char* id : {"mainMenu.settings", "settings.sound"})
         ASSERT_EQ(Send(driver, std::string(R"({"cmd":"press","id":")") + id + "\"}")["ok"], true) << id;

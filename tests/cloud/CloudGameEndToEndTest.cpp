@@ -21,6 +21,7 @@
 #include "cli/CliDriver.h"
 #include "core/GameHandler.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "persistence/FireBaseHandler.h"
 #include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
@@ -90,7 +91,7 @@ class Device {
         p.cloudUrl = url;
         p.prefs->SetInt("Tutorial_Step", 13);  // a finished tutorial: the game opens on the main menu
         game_ = std::make_unique<Game>(std::move(p), GameStart::Direct);
-        driver_ = std::make_unique<CliDriver>(*game_);
+        driver_ = std::make_unique<CliDriver>(host_);
     }
     ~Device() {
         driver_.reset();
@@ -157,7 +158,8 @@ class Device {
     PlayerData& player() { return GameHandler::Instance()->PlayerData(); }
 
   private:
-    std::unique_ptr<Game> game_;
+    GameHost host_;
+    std::unique_ptr<Game>& game_ = host_.current;
     std::unique_ptr<CliDriver> driver_;
 };
 

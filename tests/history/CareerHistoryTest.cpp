@@ -30,7 +30,7 @@ class CareerHistoryTest : public StartUpGame {
     void Play(int days) {
         AutoplayOptions options;
         options.days = days;
-        Autoplayer(game(), options).Run();
+        Autoplayer(host(), options).Run();
     }
     static const NewsItem* FirstOf(const CareerHistory& h, std::initializer_list<const char*> kinds) {
         for (const NewsItem& n : h.News())

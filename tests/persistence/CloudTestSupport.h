@@ -11,6 +11,7 @@
 
 #include "FakeCloudService.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "persistence/FireBaseHandler.h"
 #include "platform/HttpClient.h"
 #include "support/TestGame.h"
@@ -50,7 +51,8 @@ class CloudGameTest : public ::testing::Test {
     }
 
     // A few frames: every answer the fake has queued is handled.
-    void Frames(double seconds = 0.3) { game_->Advance(seconds); }
+    // Frames as a front end runs them: a reload the game asks for builds its successor.
+    void Frames(double seconds = 0.3) { host_.Advance(seconds); }
 
     FireBaseHandler& cloud() { return *FireBaseHandler::Instance(); }
 
@@ -78,7 +80,8 @@ class CloudGameTest : public ::testing::Test {
     FakeCloudService service_;
     std::shared_ptr<FakeHttpClient> http_ = std::make_shared<FakeHttpClient>();
     std::vector<std::unique_ptr<TempDir>> devices_;
-    std::unique_ptr<Game> game_;
+    GameHost host_;
+    std::unique_ptr<Game>& game_ = host_.current;
     std::vector<std::string> log_;
 };
 

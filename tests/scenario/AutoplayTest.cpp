@@ -19,7 +19,7 @@ TEST_F(AutoplayTest, PlaysThroughTheTutorialIntoNightsAndReportsWhatWasSaved) {
     AutoplayOptions options;
     options.days = 2;
     options.dayLog = [&](const Json& line) { days.push_back(line); };
-    const Json summary = Autoplayer(game(), options).Run();
+    const Json summary = Autoplayer(host(), options).Run();
 
     EXPECT_EQ(game().prefs().GetInt("Tutorial_Step"), 13);
     const PlayerData& p = GameHandler::Instance()->PlayerData();
@@ -45,13 +45,13 @@ TEST_F(AutoplayTest, PlaysThroughTheTutorialIntoNightsAndReportsWhatWasSaved) {
 TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
     AutoplayOptions options;
     options.days = 1;
-    Json first = Autoplayer(game(), options).Run();
+    Json first = Autoplayer(host(), options).Run();
     // A second game on a fresh folder from the same moment and seed.
     dir_ = std::make_unique<testing::TempDir>();
     driver_.reset();
     game_.reset();
     Boot(testing::TestStartUtc());
-    Json second = Autoplayer(game(), options).Run();
+    Json second = Autoplayer(host(), options).Run();
     for (Json* j : {&first, &second}) j->erase("wallSeconds");
     EXPECT_EQ(first, second);
 }

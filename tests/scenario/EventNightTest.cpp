@@ -69,7 +69,7 @@ TEST_F(EventNight, BookedFromTheMenusFoughtOnTimeAndReviewed) {
         }
     ASSERT_EQ(mine.size(), 3u);
     Restart();
-    driver_ = std::make_unique<CliDriver>(game());
+    driver_ = std::make_unique<CliDriver>(host());
     ASSERT_TRUE(On("mainMenu"));
 
     // The main event.

@@ -49,7 +49,7 @@ class ScreenWalk : public TestGame {
         cards.AddUnlockedEquipmentCard(*data.equipments.Find(0));
         cards.AddUnlockedEquipmentCard(*data.equipments.Find(1));
         Restart();
-        driver_ = std::make_unique<CliDriver>(game());
+        driver_ = std::make_unique<CliDriver>(host());
         ASSERT_TRUE(On("mainMenu"));
 
         ASSERT_NO_FATAL_FAILURE(BookMainEvent(mine[0], "Past Glory"));

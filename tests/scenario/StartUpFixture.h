@@ -10,6 +10,7 @@
 
 #include "cli/CliDriver.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
 #include "support/TestGame.h"
@@ -34,7 +35,7 @@ class StartUpGame : public ::testing::Test {
         p.manualClock()->Set(now);
         game_ = std::make_unique<Game>(std::move(p));
         ASSERT_TRUE(game_->ok()) << game_->error();
-        driver_ = std::make_unique<CliDriver>(*game_);
+        driver_ = std::make_unique<CliDriver>(host_);
     }
     // Quits and starts the program again on the same data folder, the clock where it was.
     void Restart() {
@@ -46,6 +47,7 @@ class StartUpGame : public ::testing::Test {
     }
 
     Game& game() { return *game_; }
+    GameHost& host() { return host_; }
     Json Send(const Json& command) {
         auto reply = ParseJson(driver_->HandleLine(DumpCompact(command)));
         EXPECT_TRUE(reply.has_value());
@@ -149,7 +151,8 @@ class StartUpGame : public ::testing::Test {
     }
 
     std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<Game> game_;
+    GameHost host_;
+    std::unique_ptr<Game>& game_ = host_.current;
     std::unique_ptr<CliDriver> driver_;
 };
 

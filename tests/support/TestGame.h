@@ -10,6 +10,7 @@
 
 #include "cli/Options.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "platform/Platform.h"
 
 namespace ringcraft::testing {
@@ -36,6 +37,8 @@ class TestGame : public ::testing::Test {
     void TearDown() override;
 
     Game& game() { return *game_; }
+    // The owner the drivers and the desktop take: it rebuilds the game when a reload is asked for.
+    GameHost& host() { return host_; }
     ManualClock& clock() { return *game_->platform().manualClock(); }
     RecordingNotifications& notifications() {
         return static_cast<RecordingNotifications&>(*game_->platform().notifications);
@@ -47,7 +50,8 @@ class TestGame : public ::testing::Test {
     // Saves kept in memory: for tests that play many fights and never read the folder.
     bool memoryFiles = false;
     std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<Game> game_;
+    GameHost host_;
+    std::unique_ptr<Game>& game_ = host_.current;
 };
 
 }  // namespace ringcraft::testing

@@ -50,7 +50,7 @@ TEST_F(BoxerInfoCli, BuyInTheStoreThenFitFromTheBoxersPage) {
     ASSERT_GE(boxer, 0);
     const std::int32_t item = GameData::Instance()->AllEquipment().front().ID;
     Restart();
-    driver_ = std::make_unique<CliDriver>(game());
+    driver_ = std::make_unique<CliDriver>(host());
     ASSERT_TRUE(On("mainMenu"));
 
     Press("mainMenu.store");
