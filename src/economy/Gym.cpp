@@ -28,17 +28,10 @@ std::string GymText(const std::string& key) {
 
 void ShowMessage(const std::string& text) { Shell::Current().ShowDialogNoKey(text, CloseDialog); }
 
-std::int32_t CurrentLevel() {
-    GameHandler* gh = GameHandler::Instance();
-    return gh ? gh->PlayerData().GymLevel() : 1;
-}
-
 }  // namespace
 
-GymRoomHandler::GymRoomHandler(const SceneSettings& scene) : GymRoomHandler(scene.gymCosts, scene.fightReq) {}
-
-GymRoomHandler::GymRoomHandler(std::vector<std::int32_t> costs, std::vector<std::int32_t> requiredFights)
-    : gymCosts(std::move(costs)), fightReq(std::move(requiredFights)) {
+GymRoomHandler::GymRoomHandler(const SceneSettings& scene, GameHandler& game, SoundHandler& sound)
+    : gymCosts(scene.gymCosts), fightReq(scene.fightReq), game_(game), sound_(sound) {
     if (!TheInstance()) TheInstance() = this;
 }
 
@@ -86,7 +79,7 @@ void GymRoomHandler::SetUpgradeButton(std::function<void()> hide) {
 }
 
 void GymRoomHandler::RefreshUpgradeButton() {
-    if (hideUpgradeButton_ && CurrentLevel() >= kTopLevel) hideUpgradeButton_();
+    if (hideUpgradeButton_ && game_.PlayerData().GymLevel() >= kTopLevel) hideUpgradeButton_();
 }
 
 std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
@@ -105,9 +98,7 @@ std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
 }
 
 void GymRoomHandler::UpgradeGym() {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
-    const std::int32_t level = gh->PlayerData().GymLevel();
+    const std::int32_t level = game_.PlayerData().GymLevel();
     if (level >= kTopLevel) return;
     // A level outside the tables (a damaged save, short tables) has no price to ask.
     if (level < 1 || static_cast<std::size_t>(level) > gymCosts.size() ||
@@ -116,7 +107,7 @@ void GymRoomHandler::UpgradeGym() {
                     gymCosts.size(), fightReq.size());
         return;
     }
-    const std::int64_t past = static_cast<std::int64_t>(gh->PlayerData().PastFights().size());
+    const std::int64_t past = static_cast<std::int64_t>(game_.PlayerData().PastFights().size());
     const std::int64_t missing = static_cast<std::int64_t>(fightReq[level - 1]) - past;
     if (missing > 0) {
         ShowMessage(MissingFightsMessage(static_cast<std::int32_t>(missing)));
@@ -133,11 +124,9 @@ void GymRoomHandler::UpgradeGym() {
 }
 
 void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
     // A question left over from an earlier press (two asked before either was answered) must not charge a
     // second time for the same level, nor charge what the player no longer has.
-    if (gh->PlayerData().GymLevel() != fromLevel) {
+    if (game_.PlayerData().GymLevel() != fromLevel) {
         CloseDialog();
         return;
     }
@@ -146,10 +135,10 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
         ShowMessage(GymText("gym.cannotafford"));
         return;
     }
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayPurchaseSound();
+    sound_.PlayPurchaseSound();
     CloseDialog();
     BankHandler::Transaction(BankTransactionOutgoing::GymCosts, price);
-    gh->PlayerData().SetGymLevel(fromLevel + 1);
+    game_.PlayerData().SetGymLevel(fromLevel + 1);
     // The gym screen switches the new room on at once, under the dialog.
     if (showGymLevel_) showGymLevel_(fromLevel + 1);
     ShowMessage(GymText("gym.upgraded"));

@@ -9,6 +9,8 @@
 namespace ringcraft {
 
 struct SceneSettings;
+class GameHandler;
+class SoundHandler;
 
 // The rooms of the gym, in the order the gym screen draws them; each level of the gym switches one more on.
 enum class GymRoom {
@@ -36,8 +38,7 @@ class GymRoomHandler {
 
     // The tables come from the scene settings. The first handler created registers itself; its destructor
     // clears the registration.
-    explicit GymRoomHandler(const SceneSettings& scene);
-    GymRoomHandler(std::vector<std::int32_t> costs, std::vector<std::int32_t> requiredFights);
+    GymRoomHandler(const SceneSettings& scene, GameHandler& game, SoundHandler& sound);
     ~GymRoomHandler();
     GymRoomHandler(const GymRoomHandler&) = delete;
     GymRoomHandler& operator=(const GymRoomHandler&) = delete;
@@ -81,6 +82,8 @@ class GymRoomHandler {
     std::function<void()> hideUpgradeButton_;
     std::function<void(std::int32_t)> showGymLevel_;
     bool roomOpen_ = false;
+    GameHandler& game_;
+    SoundHandler& sound_;
 };
 
 }  // namespace ringcraft

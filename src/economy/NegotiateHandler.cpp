@@ -23,7 +23,7 @@ void CloseDialog() { Shell::Current().HideDialog(); }
 
 }  // namespace
 
-NegotiateHandler::NegotiateHandler() {
+NegotiateHandler::NegotiateHandler(GameHandler& game, UnloackCardList& cards) : game_(game), cards_(cards) {
     if (!TheInstance()) TheInstance() = this;
 }
 
@@ -42,32 +42,28 @@ void NegotiateHandler::TalkToBoxer(const Boxer& boxer, std::function<void()> /*r
 }
 
 void NegotiateHandler::HireBoxer() {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
     CurrentTalkingBoxer.CurrentPay = CurrentTalkingBoxer.StartingPay;
     // The live record of this boxer (the player's when held, else the database's) takes the pay as well, so a
     // boxer already signed shows its starting pay again.
     if (GameData* data = GameData::Instance()) {
         if (Boxer* live = data->GetBoxer(CurrentTalkingBoxer.ID, true)) live->CurrentPay = live->StartingPay;
     }
-    if (gh->OwnsBoxer(CurrentTalkingBoxer)) gh->PlayerData().Save();
+    if (game_.OwnsBoxer(CurrentTalkingBoxer)) game_.PlayerData().Save();
 
     const bool tutorial = IsTutorial();
     if (!tutorial) {
-        if (UnloackCardList* cards = UnloackCardList::Instance()) {
-            // Copies: an Add... may rebuild the collection's records while it runs.
-            const Coach coach = cards->CurrentSelectedCoach();
-            const Physio physio = cards->CurrentSelectedPhysio();
-            const MatchMaker matchMaker = cards->CurrentSelectedMatchMaker();
-            const PRManager prManager = cards->CurrentSelectedPRManager();
-            gh->AddCoach(coach);
-            gh->AddPhysio(physio);
-            gh->AddMatchMaker(matchMaker);
-            gh->AddPRManager(prManager);
-        }
+        // Copies: an Add... may rebuild the collection's records while it runs.
+        const Coach coach = cards_.CurrentSelectedCoach();
+        const Physio physio = cards_.CurrentSelectedPhysio();
+        const MatchMaker matchMaker = cards_.CurrentSelectedMatchMaker();
+        const PRManager prManager = cards_.CurrentSelectedPRManager();
+        game_.AddCoach(coach);
+        game_.AddPhysio(physio);
+        game_.AddMatchMaker(matchMaker);
+        game_.AddPRManager(prManager);
         Shell::Current().OpenBoxerInfoView(CurrentTalkingBoxer.ID);
     }
-    gh->AddBoxer(CurrentTalkingBoxer);
+    game_.AddBoxer(CurrentTalkingBoxer);
     if (tutorial && hooks.setNextTutorialScreen) hooks.setNextTutorialScreen(kTutorialScreenAfterSigning);
 }
 
@@ -114,30 +110,22 @@ void NegotiateHandler::EngageStaff(std::int32_t startingPay, const std::function
 
 void NegotiateHandler::HireCoach() {
     const std::int32_t id = CurrentTalkingCoach.ID;
-    EngageStaff(CurrentTalkingCoach.StartingPay, [id] {
-        if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetInitialCoach(id);
-    });
+    EngageStaff(CurrentTalkingCoach.StartingPay, [this, id] { cards_.SetInitialCoach(id); });
 }
 
 void NegotiateHandler::HirePhysio() {
     const std::int32_t id = CurrentTalkingPhysio.ID;
-    EngageStaff(CurrentTalkingPhysio.StartingPay, [id] {
-        if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetInitialPhysio(id);
-    });
+    EngageStaff(CurrentTalkingPhysio.StartingPay, [this, id] { cards_.SetInitialPhysio(id); });
 }
 
 void NegotiateHandler::HireMatchMaker() {
     const std::int32_t id = CurrentTalkingMatchmaker.ID;
-    EngageStaff(CurrentTalkingMatchmaker.StartingPay, [id] {
-        if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetInitialMatchMaker(id);
-    });
+    EngageStaff(CurrentTalkingMatchmaker.StartingPay, [this, id] { cards_.SetInitialMatchMaker(id); });
 }
 
 void NegotiateHandler::HirePrManager() {
     const std::int32_t id = CurrentTalkingPRManager.ID;
-    EngageStaff(CurrentTalkingPRManager.StartingPay, [id] {
-        if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetInitialPRManager(id);
-    });
+    EngageStaff(CurrentTalkingPRManager.StartingPay, [this, id] { cards_.SetInitialPRManager(id); });
 }
 
 }  // namespace ringcraft

@@ -7,10 +7,13 @@
 
 namespace ringcraft {
 
+class GameHandler;
+class UnloackCardList;
+
 class NegotiateHandler {
   public:
     // The first handler created registers itself; its destructor clears the registration.
-    NegotiateHandler();
+    NegotiateHandler(GameHandler& game, UnloackCardList& cards);
     ~NegotiateHandler();
     NegotiateHandler(const NegotiateHandler&) = delete;
     NegotiateHandler& operator=(const NegotiateHandler&) = delete;
@@ -51,6 +54,9 @@ class NegotiateHandler {
     bool IsTutorial() const;
     // Shared tail of the four staff hires: engage when affordable, else the refusal dialog.
     void EngageStaff(std::int32_t startingPay, const std::function<void()>& makeCurrent);
+
+    GameHandler& game_;
+    UnloackCardList& cards_;
 };
 
 }  // namespace ringcraft

@@ -207,8 +207,8 @@ void Game::BuildParts() {
     Keep(std::make_unique<PackSystemManager>(scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo()));
     Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));
     Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications));
-    Keep(std::make_unique<NegotiateHandler>());
-    Keep(std::make_unique<GymRoomHandler>(*scene_));
+    Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_));
+    Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *sound_));
     Keep(std::make_unique<AdHandler>());
     Keep(std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds));
     // -- screens, as the screen table lists them --
