@@ -5,13 +5,14 @@
 
 #include "cli/Options.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
 namespace ringcraft {
 
-Game& FuzzGame() {
-    static std::unique_ptr<Game> game = [] {
+GameHost& FuzzHost() {
+    static GameHost host = [] {
         PlatformOptions o;
         o.dataDir = "/fuzz-data";
         o.contentDir = RINGCRAFT_CONTENT_DIR;
@@ -23,10 +24,12 @@ Game& FuzzGame() {
         Platform p = MakePlatform(o);
         p.logger->SetEchoToStderr(false);
         p.prefs->SetInt("Tutorial_Step", 13);
-        return std::make_unique<Game>(std::move(p));
+        return GameHost(std::move(p), GameStart::StartScreen);
     }();
-    return *game;
+    return host;
 }
+
+Game& FuzzGame() { return FuzzHost().game(); }
 
 std::string FuzzBytes(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

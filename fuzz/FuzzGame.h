@@ -6,6 +6,9 @@
 
 namespace ringcraft {
 class Game;
+class GameHost;
+// The owner of the shared game (the driver holds the owner, since a reload replaces the game).
+GameHost& FuzzHost();
 Game& FuzzGame();
 std::string FuzzBytes(const std::uint8_t* data, std::size_t size);
 }  // namespace ringcraft

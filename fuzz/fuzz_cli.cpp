@@ -9,7 +9,7 @@
 using namespace ringcraft;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static CliDriver driver(FuzzGame());
+    static CliDriver driver(FuzzHost());
     const std::string line = FuzzBytes(data, size);
     // Long advances only cost time, and quitting ends the game the run shares: both are left out.
     if (auto j = ParseJson(line); j && j->is_object()) {
