@@ -21,6 +21,7 @@
 #include "platform/TextResources.h"
 #include "shell/LanguageHandler.h"
 #include "ui/screens/BoxerInfoViewUI.h"
+#include "ui/screens/FightSequenceUI.h"
 #include "ui/shell/EnumText.h"
 #include "ui/widgets/CashBoxUI.h"
 
@@ -243,6 +244,28 @@ TEST_F(LanguageWordsTest, NumbersAndMoneyReadAsEachLanguageWritesThem) {
     EXPECT_EQ(PercentText(12.5), "12,5 %");
     Load(content, "en");
     EXPECT_EQ(PercentText(12.5), "12.5%");
+}
+
+TEST_F(LanguageWordsTest, TheFightOverFollowersGroupTheirDigitsAsTheLanguageDoes) {
+    // The screens that count followers, prices and statistics themselves write them through NumberText: the
+    // fight-over line stands for them. English keeps its plain digits.
+    ContentTextResources content(RINGCRAFT_CONTENT_DIR);
+    const std::string nbsp = "\xC2\xA0";
+    struct Case {
+        const char* language;
+        std::int32_t followers, change;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"en", 123456, 1500, "123456<color=#4CB848FF>(+1500)</color>"},
+        {"de", 123456, 1500, "123.456<color=#4CB848FF>(+1.500)</color>"},
+        {"fr", 123456, -2500, "123" + nbsp + "456<color=#FF0000FF>(-2" + nbsp + "500)</color>"},
+        {"ru", 123456, 1500, "123" + nbsp + "456<color=#4CB848FF>(+1500)</color>"},
+    };
+    for (const Case& c : cases) {
+        Load(content, c.language);
+        EXPECT_EQ(FightSequenceUI::FollowersText(c.followers, c.change), c.shown) << c.language;
+    }
 }
 
 TEST_F(LanguageWordsTest, TheGymCountsMissingFightsInEachLanguagesPluralForm) {

@@ -37,7 +37,7 @@ std::string StyleName(BoxingStyle s) {
     return name;
 }
 
-std::string Whole(float v) { return std::to_string(static_cast<long long>(std::nearbyint(v))); }
+std::string Whole(float v) { return NumberText(static_cast<long long>(std::nearbyint(v))); }
 
 void CloseDialog() {
     if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();

@@ -359,7 +359,7 @@ void BoxerInfoViewUI::HideFitting() {
 void BoxerInfoViewUI::FillHeader() {
     const Boxer& b = boxerToView;
     nameLine.text = FullName(b.FirstName, b.NickName, b.LastName);
-    followersText.text = std::to_string(b.followers);
+    followersText.text = NumberText(b.followers);
     styleLine.text = Replaced(EnumText(b.Style), '_', "\n");
     pageBack.text = Text("button.back");
     pageNext.text = Text("button.next");

@@ -31,7 +31,7 @@ void BoxerViewUI::SetValues(const Boxer& boxer) {
     picture.value = boxer.ProfilePicture().id;
     SetWeightDivision(boxer.Weight);
     record.text = boxer.Record();
-    followers.text = std::to_string(boxer.followers);
+    followers.text = NumberText(boxer.followers);
     pay.text = MoneyText(boxer.StartingPay);
 }
 

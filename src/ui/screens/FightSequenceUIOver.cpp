@@ -49,8 +49,9 @@ std::string FightSequenceUI::RankText(const std::string& tierName, std::int32_t 
 }
 
 std::string FightSequenceUI::FollowersText(std::int32_t followers, std::int32_t d) {
-    return FormatComposite("{0}<color=#{3}>({1}{2})</color>",
-                           {followers, d >= 0 ? "+" : "", d, d >= 0 ? "4CB848FF" : "FF0000FF"});
+    return FormatComposite(
+        "{0}<color=#{3}>({1}{2})</color>",
+        {NumberText(followers), d >= 0 ? "+" : "", NumberText(d), d >= 0 ? "4CB848FF" : "FF0000FF"});
 }
 
 const Control* FightSequenceUI::Text(const std::string& id) const {

@@ -97,16 +97,17 @@ void MainEventFullReviwInfoUI::Fill(UpcomingEvents& event, const EventReviewFigu
                      Line("text.totaltickedsold", "\t", static_cast<std::int64_t>(f.general) + f.vip);
 
     const long long net = static_cast<long long>(f.income) - f.expense;
-    netProfitText.text =
-        Text("text.netprofit") + FormatComposite(": <color=#{3}>{1}{0}</color>",
-                                                 {net, net < 0 ? "" : "+", "", net < 0 ? kBad : kGood});
+    netProfitText.text = Text("text.netprofit") +
+                         FormatComposite(": <color=#{3}>{1}{0}</color>",
+                                         {NumberText(net), net < 0 ? "" : "+", "", net < 0 ? kBad : kGood});
 
     gradeText.text = f.grade + "+";
 
     const long long gained = static_cast<long long>(f.followersAfter) - f.followersBefore;
-    followersText.text = Text("text.followers") + FormatComposite(": {0}<color=#{3}>({1}{2})</color>",
-                                                                  {f.followersAfter, gained < 0 ? "" : "+",
-                                                                   gained, gained < 0 ? kBad : kGood});
+    followersText.text =
+        Text("text.followers") + FormatComposite(": {0}<color=#{3}>({1}{2})</color>",
+                                                 {NumberText(f.followersAfter), gained < 0 ? "" : "+",
+                                                  NumberText(gained), gained < 0 ? kBad : kGood});
 
     // Two decimals, halves to even; a zero change reads "+0", never "-0".
     double d =

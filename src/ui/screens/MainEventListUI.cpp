@@ -57,7 +57,7 @@ std::vector<Control*> MainEventListUI::Controls() {
     // The allowance clock changes every frame; read it whenever the screen is looked at.
     if (const TimeController* tc = TimeController::instance_TC()) {
         countdown_.text = tc->countDownText;
-        remaining_.text = std::to_string(tc->EventCountLeft);
+        remaining_.text = NumberText(tc->EventCountLeft);
     }
     std::vector<Control*> out{&countdown_, &remaining_};
     for (auto& r : rows_)

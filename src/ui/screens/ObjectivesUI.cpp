@@ -96,8 +96,8 @@ void ObjectivesUI::Refresh() {
         item.name = Control(prefix + ".name", ControlKind::Text, Text(objective->Name));
         item.description = Control(prefix + ".description", ControlKind::Text, Text(objective->Description));
         item.reward = Control(prefix + ".reward", ControlKind::Text, MoneyText(objective->Reward));
-        item.progress =
-            Control(prefix + ".progress", ControlKind::FillBar, FormatComposite("{0}/{1}", {count, goal}));
+        item.progress = Control(prefix + ".progress", ControlKind::FillBar,
+                                FormatComposite("{0}/{1}", {NumberText(count), NumberText(goal)}));
         item.progress.value =
             goal > 0 ? static_cast<float>(count) / static_cast<float>(goal) : (unlocked ? 1.0f : 0.0f);
         item.progress.visible = progress.has_value();

@@ -92,9 +92,9 @@ void PromoterUI::CreatePromoterList() {
         r.name = Control(prefix + ".name", ControlKind::Text, name);
         r.picture = Control(prefix + ".picture", ControlKind::Image);
         r.picture.value = picture.id;
-        r.value = Control(prefix + ".value", ControlKind::Text, std::to_string(value));
+        r.value = Control(prefix + ".value", ControlKind::Text, NumberText(value));
         r.value.value = value;
-        r.followers = Control(prefix + ".followers", ControlKind::Text, std::to_string(followers));
+        r.followers = Control(prefix + ".followers", ControlKind::Text, NumberText(followers));
         r.followers.value = followers;
         promoterRows.push_back(std::move(r));
     }

@@ -69,8 +69,7 @@ void StaffViewUI::FillBars() {
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (!it->is_number()) continue;
         const float v = it->get<float>();
-        Control bar(prefix_ + ".bar." + it.key(), ControlKind::FillBar,
-                    std::to_string(static_cast<long>(std::lround(v))));
+        Control bar(prefix_ + ".bar." + it.key(), ControlKind::FillBar, NumberText(std::lround(v)));
         bar.value = FloatToJson(std::clamp(v / kBarMaximum, 0.0f, 1.0f));
         if (Control help = StaffValueHelp(bar.id, it.key()); !help.id.empty())
             helps.push_back(std::move(help));

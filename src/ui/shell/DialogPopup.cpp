@@ -192,7 +192,7 @@ void DialogPopup::SetupTime() {
         const std::int64_t price = static_cast<std::int64_t>(buyCount) * (buyCount == 1 ? 5000 : 25000);
         const std::int64_t capped = std::clamp<std::int64_t>(price, std::numeric_limits<std::int32_t>::min(),
                                                              std::numeric_limits<std::int32_t>::max());
-        timerCashText.text = std::to_string(capped);
+        timerCashText.text = box_.language().Number(capped);
         buyButton.text = lang.GetText("button.buy");
         buyText.text = lang.GetText("text.addevent");
     }
@@ -232,8 +232,8 @@ void DialogPopup::ShowLevel() {
     followersCount = l.followers;
     statsCount = l.stats;
     cashText.text = box_.language().Number(cash);
-    rewardText.text =
-        FormatComposite(box_.language().GetText("upgrade.reward"), {followersCount, statsCount});
+    rewardText.text = FormatComposite(box_.language().GetText("upgrade.reward"),
+                                      {box_.language().Number(followersCount), statsCount});
     Preferences& prefs = box_.prefs();
     prefs.SetInt("requiredCash", cash);
     prefs.SetInt("RewardFollowers", followersCount);

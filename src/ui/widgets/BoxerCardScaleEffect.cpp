@@ -22,7 +22,7 @@ std::string CardText(const std::string& key) {
 }
 
 std::string Num(float v) { return FormatComposite("{0}", {v}); }
-std::string Num(std::int32_t v) { return std::to_string(v); }
+std::string Num(std::int32_t v) { return NumberText(v); }
 
 std::string FullName(const Person& p) { return p.FirstName + " " + p.LastName; }
 

@@ -59,7 +59,7 @@ std::string InjuryText(long long injury) {
     return Text("text.muscletear");
 }
 
-std::string RankText(long long rank) { return rank <= 0 ? Text("text.unranked") : std::to_string(rank); }
+std::string RankText(long long rank) { return rank <= 0 ? Text("text.unranked") : NumberText(rank); }
 
 std::string ObjectiveName(long long id) {
     if (GameData* db = GameData::Instance())

@@ -36,7 +36,7 @@ void OpponentUI::Setup(const Boxer& oppo, const Boxer& playerBoxer, bool isMainE
     if (oppo.Buyable) picture.textColor = "grey";
     stat = Control(prefix + ".stat", ControlKind::Text,
                    FormatComposite(Text("opponent.stat"), {oppo.overallStat}));
-    followers = Control(prefix + ".followers", ControlKind::Text, std::to_string(oppo.followers));
+    followers = Control(prefix + ".followers", ControlKind::Text, NumberText(oppo.followers));
     lastName = Control(prefix + ".lastName", ControlKind::Text, oppo.LastName);
     bookButton = Control(prefix, ControlKind::Button, Text("button.book"));
     bookButton.AddListener(
