@@ -5,6 +5,7 @@
 # Uses RINGCRAFT_TEST_PG when it is set (inside tools/with_postgres.sh), else starts its own cluster through it.
 # Exits 77 (skipped) when nginx or PostgreSQL is missing. The proxy here trusts X-Forwarded-For from loopback,
 # so that a test can speak as many players; the production form is deploy/nginx/ringcraft-cloud.conf.
+# RINGCRAFT_CLUSTER_NGINX_WORKERS sets nginx's worker processes (2; "auto" is one per core).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -76,7 +77,7 @@ if [ "$tls" = 1 ]; then
 fi
 mkdir -p "$work/nginx"
 cat >"$work/nginx.conf" <<CONF
-worker_processes 2;
+worker_processes ${RINGCRAFT_CLUSTER_NGINX_WORKERS:-2};
 worker_rlimit_nofile 65536;
 pid $work/nginx.pid;
 error_log $work/nginx-error.log warn;

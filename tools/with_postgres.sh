@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with a throwaway PostgreSQL cluster: RINGCRAFT_TEST_PG holds its libpq URL while CMD runs.
 #   tools/with_postgres.sh CMD [ARGS...]
+# RINGCRAFT_PG_BASE puts the cluster under another folder (a benchmark uses /dev/shm, so the disk is not what it
+# measures); RINGCRAFT_PG_OPTIONS adds server settings ("-c shared_buffers=1GB ...").
 # initdb and pg_ctl refuse to run as root, so as root the cluster runs as the postgres user.
 set -euo pipefail
 
@@ -29,7 +31,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 # A private folder that the postgres user can reach (every parent must be traversable).
-BASE=$(mktemp -d /tmp/rc-pg.XXXXXX)
+BASE=$(mktemp -d "${RINGCRAFT_PG_BASE:-/tmp}/rc-pg.XXXXXX")
 chmod 755 "$BASE"
 DATA=$BASE/data
 SOCK=$BASE/sock
@@ -50,7 +52,7 @@ trap cleanup EXIT
   exit 1
 }
 "${as_owner[@]}" "$PG_CTL" -D "$DATA" -l "$BASE/server.log" -w \
-  -o "-p $PORT -k $SOCK -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c max_connections=300" \
+  -o "-p $PORT -k $SOCK -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c max_connections=300 ${RINGCRAFT_PG_OPTIONS:-}" \
   start >/dev/null || {
   cat "$BASE/server.log" >&2
   exit 1

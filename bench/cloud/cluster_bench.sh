@@ -21,10 +21,19 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
 echo "machine: $(nproc) cores ($cpu), $(free -g | awk '/^Mem:/ {print $2}') GB; load $(cut -d' ' -f1-3 /proc/loadavg)"
 "$cluster" --instances 2 "$bench" hold --seconds "$seconds"
 
-# One instance before and after two, so that a change in the machine's load shows.
+# One instance before and after two, so that a change in the machine's load shows. Each rate runs on a fresh
+# PostgreSQL of its own in memory, set up for a write-heavy load (large buffers, rare checkpoints), and nginx
+# with a worker per core: what is measured is how the instances scale, not this machine's disk or the dead rows
+# an earlier phase left behind.
+rate_pg_options="-c shared_buffers=1GB -c max_wal_size=8GB -c checkpoint_timeout=30min -c wal_buffers=64MB"
+rate_pg_options+=" -c full_page_writes=off -c autovacuum_naptime=1s -c autovacuum_vacuum_cost_limit=10000"
+rate_pg_base=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && rate_pg_base=/dev/shm
 rate() {
   local out
-  out=$("$cluster" --instances "$1" "$bench" saves --seconds "$seconds" --clients "${CLUSTER_BENCH_CLIENTS:-32}" 2>&1) || true
+  out=$(env -u RINGCRAFT_TEST_PG RINGCRAFT_PG_BASE="$rate_pg_base" RINGCRAFT_PG_OPTIONS="$rate_pg_options" \
+    RINGCRAFT_CLUSTER_NGINX_WORKERS=auto "$root/tools/with_postgres.sh" \
+    "$cluster" --instances "$1" "$bench" saves --seconds "$seconds" --clients "${CLUSTER_BENCH_CLIENTS:-32}" 2>&1) || true
   printf '%s\n' "$out" | grep -v '^RATE' >&2
   printf '%s\n' "$out" | awk '/^RATE/ {print $2}'
 }
