@@ -38,11 +38,8 @@ ImU32 SeriesColor(const std::string& id) {
     return palette::Accent;
 }
 
-// "dd-MM-yyyy" as "dd/MM".
-std::string ShortDay(const std::string& key) {
-    if (key.size() >= 5 && key[2] == '-') return key.substr(0, 2) + "/" + key.substr(3, 2);
-    return key;
-}
+// "dd-MM-yyyy" as day and month in the language's order and marks ("dd/MM").
+std::string ShortDay(const std::string& key) { return DayText(key, "format.daymonth", "dd/MM"); }
 
 std::string Figure(const std::string& id, double v) {
     const long long n = std::llround(v);

@@ -248,6 +248,16 @@ std::string DateFormat(const std::string& key, const std::string& fallback) {
     return lang && lang->HasText(key) ? lang->GetText(key) : fallback;
 }
 
+std::string DayText(const std::string& day, const std::string& key, const std::string& fallback) {
+    const bool kept = day.size() == 10 && day[2] == '-' && day[5] == '-';
+    if (!kept) return day;
+    std::string out = DateFormat(key, fallback);
+    ReplaceAll(out, "yyyy", day.substr(6, 4));
+    ReplaceAll(out, "dd", day.substr(0, 2));
+    ReplaceAll(out, "MM", day.substr(3, 2));
+    return out;
+}
+
 std::string PercentText(double v) {
     std::string number = FormatComposite("{0:0.0}", {v});
     const LanguageHandler* lang = LanguageHandler::Instance();

@@ -80,6 +80,9 @@ std::string MoneyText(long long n);
 std::string NumberText(long long n);
 // The date or time pattern ("dd/MM/yyyy") the loaded language writes under `key`, else `fallback`.
 std::string DateFormat(const std::string& key, const std::string& fallback);
+// A day kept as "dd-MM-yyyy" in the pattern of `key` ("format.date", "format.daymonth"), else `fallback`; any
+// other text as it is.
+std::string DayText(const std::string& day, const std::string& key, const std::string& fallback);
 // A percentage with one decimal ("12.5%"), with the decimal comma and the spacing of the loaded language.
 std::string PercentText(double v);
 // A counted text of the family ("injury.time.hours") in the form the loaded language uses for n, filled in;

@@ -240,6 +240,14 @@ TEST_F(LanguageWordsTest, NumbersAndMoneyReadAsEachLanguageWritesThem) {
         EXPECT_EQ(NumberText(c.n), c.number) << c.language;
         EXPECT_EQ(MoneyText(c.n), c.money) << c.language;
     }
+    // Days kept as "dd-MM-yyyy" (the news, the charts' axes) in each language's order and marks.
+    Load(content, "de");
+    EXPECT_EQ(DayText("03-01-2027", "format.date", "dd/MM/yyyy"), "03.01.2027");
+    EXPECT_EQ(DayText("21-12-2026", "format.daymonth", "dd/MM"), "21.12.");
+    EXPECT_EQ(DayText("not a day", "format.date", "dd/MM/yyyy"), "not a day");
+    Load(content, "en");
+    EXPECT_EQ(DayText("03-01-2027", "format.date", "dd/MM/yyyy"), "03/01/2027");
+    EXPECT_EQ(DayText("21-12-2026", "format.daymonth", "dd/MM"), "21/12");
     Load(content, "fr");
     EXPECT_EQ(PercentText(12.5), "12,5 %");
     Load(content, "en");

@@ -10,16 +10,12 @@ namespace ringcraft {
 
 namespace {
 
-// "dd-MM-yyyy" as the game writes dates, "dd/MM/yyyy".
-std::string DayText(std::string day) {
-    for (char& c : day)
-        if (c == '-') c = '/';
-    return day;
-}
-
 Control Row(const NewsItem& item, bool isNew) {
     Control c("news.row." + std::to_string(item.seq), ControlKind::Text, NewsLine(item));
-    c.value = Json{{"day", DayText(item.day)}, {"kind", item.kind}, {"tone", NewsTone(item)}, {"new", isNew}};
+    c.value = Json{{"day", DayText(item.day, "format.date", "dd/MM/yyyy")},
+                   {"kind", item.kind},
+                   {"tone", NewsTone(item)},
+                   {"new", isNew}};
     return c;
 }
 
