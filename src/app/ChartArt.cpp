@@ -109,6 +109,7 @@ void LineChart(const Json& value, float width, float height) {
     const float barW = barCount > 0 ? std::max(1.0f, slot / static_cast<float>(barCount)) : 0.0f;
     int barIndex = 0;
     bool rivalsDrawn = false;
+    std::vector<std::pair<float, std::string>> levels;  // a rival's line height and name
     for (const Json& s : series) {
         const std::string style = s.value("style", std::string("line"));
         const std::string id = s.value("id", std::string());
@@ -129,13 +130,12 @@ void LineChart(const Json& value, float width, float height) {
             continue;
         }
         if (style == "level") {
-            // A rival's level runs across the whole chart, named at its left end.
+            // A rival's level runs across the whole chart; the names go on after the lines, apart.
             rivalsDrawn = true;
             if (v.empty() || !v.back().is_number()) continue;
             const float y = Y(ax, v.back().get<double>());
             dl->AddLine(ImVec2(a.x, y), ImVec2(b.x, y), color, 1.0f);
-            FittedText(dl, ImVec2(a.x, y - 14), ImVec2(a.x + (b.x - a.x) * 0.45f, y),
-                       s.value("label", std::string()), palette::TextDim, 0.6f);
+            levels.push_back({y, s.value("label", std::string())});
             continue;
         }
         const float thick = 2.5f;
@@ -147,6 +147,20 @@ void LineChart(const Json& value, float width, float height) {
             const float y = Y(ax, v.back().get<double>());
             dl->AddCircleFilled(ImVec2(X(std::min(v.size(), n) - 1), y), 4.0f, color, 12);
         }
+    }
+    // Rivals close together would write their names over each other: each name sits just above its line
+    // unless that is too near the name above, and the column stays inside the chart.
+    if (!levels.empty()) {
+        std::sort(levels.begin(), levels.end());
+        const float gap = ImGui::GetFontSize() * 0.7f + 2.0f;
+        std::vector<float> at(levels.size());
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            at[i] = std::max(levels[i].first, i > 0 ? at[i - 1] + gap : a.y + gap);
+        for (std::size_t i = levels.size(); i-- > 0;)
+            at[i] = std::min(at[i], i + 1 < levels.size() ? at[i + 1] - gap : b.y);
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            FittedText(dl, ImVec2(a.x, at[i] - gap), ImVec2(a.x + (b.x - a.x) * 0.45f, at[i]),
+                       levels[i].second, palette::TextDim, 0.7f);
     }
     // The first and last day under the axis.
     FittedText(dl, ImVec2(a.x - 4, b.y + 2), ImVec2(a.x + 60, b.y + 18),
