@@ -219,11 +219,10 @@ ApiReply CloudApi::Route(const ApiRequest& req) {
     throw Fail(404, "not-found");
 }
 
-Json CloudApi::Body(const ApiRequest& req) const {
-    Json body;
-    switch (ParseBody(req.body, body)) {
+void RefuseBadBody(BodyError error) {
+    switch (error) {
         case BodyError::None:
-            break;
+            return;
         case BodyError::TooDeep:
             throw Fail(400, "too-deep");
         case BodyError::NulCharacter:
@@ -231,6 +230,11 @@ Json CloudApi::Body(const ApiRequest& req) const {
         case BodyError::Malformed:
             throw Fail(400, "malformed-json");
     }
+}
+
+Json CloudApi::Body(const ApiRequest& req) const {
+    Json body;
+    RefuseBadBody(ParseBody(req.body, body));
     return body;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Crypto.h"
+#include "JsonTree.h"
 #include "Mailer.h"
 #include "RateLimiter.h"
 #include "Store.h"
@@ -144,5 +145,6 @@ class CloudApi {
 std::string NormaliseEmail(const Json& body, const char* field = "email");     // throws ApiError
 void CheckNewPassword(const Json& body, const char* field, std::string* out);  // throws ApiError
 ApiError Fail(int status, const std::string& code);  // with the code's standard message
+void RefuseBadBody(BodyError error);                 // throws the ApiError of a body that failed its check
 
 }  // namespace ringcraft::cloud

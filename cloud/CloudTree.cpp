@@ -84,19 +84,6 @@ bool IsKeptCount(const std::string& key) {
                        [&](const char* k) { return key == k; });
 }
 
-void CheckBodyOrFail(const std::string& text, bool* isNull) {
-    switch (CheckBody(text, isNull)) {
-        case BodyError::None:
-            return;
-        case BodyError::TooDeep:
-            throw Fail(400, "too-deep");
-        case BodyError::NulCharacter:
-            throw Fail(400, "invalid-argument");
-        case BodyError::Malformed:
-            throw Fail(400, "malformed-json");
-    }
-}
-
 // Writes a whole node from its parsed value: one row per child of an object with children, else one row "".
 // An object with an empty key (which no path can name) is kept whole too, since "" marks the whole row.
 void WriteWholeDoc(StoreTx& tx, const std::string& uid, const Json& doc) {
@@ -190,7 +177,7 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
         // A whole node (the game's full save) is checked without building it and stored child by child as it
         // came: the tree and its dump would cost more than the write.
         bool isNull = false;
-        CheckBodyOrFail(req.body, &isNull);
+        RefuseBadBody(CheckBody(req.body, &isNull));
         auto members = SplitMembers(req.body);
         const bool split = !members.empty() && std::none_of(members.begin(), members.end(),
                                                             [](const auto& m) { return m.first.empty(); });

@@ -108,17 +108,23 @@ def match_close(text, i):
     return n
 
 
+def after_string(expr, i):
+    """The index just past the quoted literal that starts at expr[i]."""
+    j = i + 1
+    while j < len(expr) and expr[j] != expr[i]:
+        j += 2 if expr[j] == "\\" else 1
+    return j + 1
+
+
 def split_top(expr, sep):
     """Splits at every top-level occurrence of the one-character separator."""
     parts, depth, cur, i = [], 0, [], 0
     while i < len(expr):
         c = expr[i]
         if c in "\"'":
-            j = i + 1
-            while j < len(expr) and expr[j] != c:
-                j += 2 if expr[j] == "\\" else 1
-            cur.append(expr[i:j + 1])
-            i = j + 1
+            j = after_string(expr, i)
+            cur.append(expr[i:j])
+            i = j
             continue
         if c in "([{":
             depth += 1
@@ -140,10 +146,7 @@ def split_ternary(expr):
     while i < len(expr):
         c = expr[i]
         if c in "\"'":
-            j = i + 1
-            while j < len(expr) and expr[j] != c:
-                j += 2 if expr[j] == "\\" else 1
-            i = j + 1
+            i = after_string(expr, i)
             continue
         if c in "([{":
             depth += 1
@@ -156,10 +159,7 @@ def split_ternary(expr):
             while k < len(expr):
                 ck = expr[k]
                 if ck in "\"'":
-                    j = k + 1
-                    while j < len(expr) and expr[j] != ck:
-                        j += 2 if expr[j] == "\\" else 1
-                    k = j + 1
+                    k = after_string(expr, k)
                     continue
                 if ck in "([{":
                     depth += 1
