@@ -47,17 +47,17 @@ void CloseDialog() { Shell::Current().HideDialog(); }
 
 void GoToMainMenu() { Shell::Current().GoToMainMenu(); }
 
-void EndFight() {
-    if (FightHandler* fights = FightHandler::Instance()) fights->CurrentlyFighting = false;
-}
-
 }  // namespace
 
 GameClock* GameClock::Instance() { return g_instance; }
 
 GameClock::GameClock(GameHandler& gameHandler, Scheduler& scheduler, Preferences& prefs,
-                     INotifications& notifications)
-    : gameHandler_(gameHandler), scheduler_(scheduler), prefs_(prefs), notifications_(notifications) {
+                     INotifications& notifications, GameClockParts parts)
+    : gameHandler_(gameHandler),
+      scheduler_(scheduler),
+      prefs_(prefs),
+      notifications_(notifications),
+      parts_(parts) {
     g_instance = this;
     gameHandler_.hooks.startFightCheck = [this] { StartFightCheck(); };
     gameHandler_.hooks.startObjectiveResetCheck = [this] { StartObjectiveResetCheck(); };
@@ -89,15 +89,11 @@ void GameClock::StartObjectiveResetCheck() {
 
 Routine GameClock::TenSecondCheck() {
     for (;;) {
-        const FightHandler* fights = FightHandler::Instance();
-        const NegotiateHandler* talks = NegotiateHandler::Instance();
-        const bool busy = (fights && fights->CurrentlyFighting) || (talks && talks->CurrentlyTalking);
+        const bool busy = parts_.fights.CurrentlyFighting || parts_.talks.CurrentlyTalking;
         if (!busy && !gameHandler_.checkPopupUp) {
             // A failing pass is logged; the check itself must keep running for the rest of the game.
             try {
-                if (!FightCheck())
-                    if (SoundHandler* sound = SoundHandler::Instance())
-                        sound->Play("CellMessage", SoundClip::CellVibrate);
+                if (!FightCheck()) parts_.sound.Play("CellMessage", SoundClip::CellVibrate);
             } catch (const std::exception& e) {
                 Log::Error(fmt::format("fight check failed: {}", e.what()));
             }
@@ -182,15 +178,13 @@ bool GameClock::FightCheck() {
 
     ui.ShowDialogNoKey(text, [this, due, inEvent, eventName, eventId] {
         gameHandler_.checkPopupUp = false;
-        if (FightHandler* fights = FightHandler::Instance()) {
-            // The record in the upcoming list itself: the engine only takes a fight that is still booked.
-            const Fight* booked = nullptr;
-            for (const Fight& f : gameHandler_.PlayerData().UpcomingFights())
-                if (f == due) booked = &f;
-            fights->StartFight(booked, [this, due, inEvent, eventName, eventId] {
-                FinishAction(due, inEvent, eventName, eventId);
-            });
-        }
+        // The record in the upcoming list itself: the engine only takes a fight that is still booked.
+        const Fight* booked = nullptr;
+        for (const Fight& f : gameHandler_.PlayerData().UpcomingFights())
+            if (f == due) booked = &f;
+        parts_.fights.StartFight(booked, [this, due, inEvent, eventName, eventId] {
+            FinishAction(due, inEvent, eventName, eventId);
+        });
         CloseDialog();
     });
     return false;
@@ -241,8 +235,8 @@ void GameClock::FinishAction(const Fight& due, bool inEvent, const std::string& 
     for (std::size_t i = past.size(); i-- > 0;)
         if (past[i].mainFight() == due) reviewed.emplace_back(past[i].upEventsName(), past[i].MainEventId());
 
-    auto endFight = [] {
-        EndFight();
+    auto endFight = [&fights = parts_.fights] {
+        fights.CurrentlyFighting = false;
         GoToMainMenu();
     };
     // Nothing to review (or no review screen): the fight ends here rather than holding the fight check for
@@ -337,12 +331,12 @@ void GameClock::CheckNextSponsor() {
     } else {
         shell.ShowDialog("popup.reachedNewlevel", CloseDialog);
     }
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayAddPersion();
+    parts_.sound.PlayAddPersion();
     player.SetSponsorLevel(level < std::numeric_limits<std::int32_t>::max() ? level + 1 : level);
 }
 
 void GameClock::GymLoaded() {
-    if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->Close();
+    parts_.gym.Close();
     Shell& shell = Shell::Current();
     // Showing the gym screen once builds it (its upgrade button is the gym's since the screen was made).
     shell.BuildGymScreen();

@@ -13,6 +13,18 @@ class GameHandler;
 class Preferences;
 class INotifications;
 class Fight;
+class FightHandler;
+class NegotiateHandler;
+class GymRoomHandler;
+class SoundHandler;
+
+// What the clock looks at and acts on besides the game controller; the Game builds these first.
+struct GameClockParts {
+    FightHandler& fights;
+    NegotiateHandler& talks;
+    GymRoomHandler& gym;
+    SoundHandler& sound;
+};
 
 class GameClock {
   public:
@@ -25,7 +37,7 @@ class GameClock {
 
     // Sets the game controller's hooks (fight check, objective reset check, re-engagement notification).
     GameClock(GameHandler& gameHandler, Scheduler& scheduler, Preferences& prefs,
-              INotifications& notifications);
+              INotifications& notifications, GameClockParts parts);
     ~GameClock();
     GameClock(const GameClock&) = delete;
     GameClock& operator=(const GameClock&) = delete;
@@ -77,6 +89,7 @@ class GameClock {
     Scheduler& scheduler_;
     Preferences& prefs_;
     INotifications& notifications_;
+    GameClockParts parts_;
     Scheduler::Id fightCheckId_ = 0;
     Scheduler::Id objectiveCheckId_ = 0;
 };

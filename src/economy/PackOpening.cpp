@@ -108,8 +108,7 @@ std::optional<PackCard> PackSystemManager::DrawMystery() {
 }
 
 void PackSystemManager::Unlock(const PackCard& card) {
-    UnloackCardList* cards = UnloackCardList::Instance();
-    if (!cards) return;
+    UnloackCardList* cards = &cards_;
     std::visit(
         [cards](const auto* so) {
             using SO = std::remove_cv_t<std::remove_pointer_t<decltype(so)>>;
@@ -264,7 +263,7 @@ Routine PackSystemManager::OpenPackRoutine(std::int32_t id, std::vector<PackCard
 Routine PackSystemManager::MoveStripeRoll(std::int32_t id) {
     const int pos = Position(id);
     co_await WaitRealSeconds{kOpeningDelay};
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayRipPackOpens();
+    sound_.PlayRipPackOpens();
     if (!revealScreen) co_return;
     const float start = revealScreen->RollPosition(pos);
     const double t0 = scheduler_.RealTime();
@@ -288,7 +287,7 @@ Routine PackSystemManager::StartAnimationForPackStripe(std::int32_t id) {
             std::max(0.0f, 1.0f - kStripeRate * static_cast<float>(scheduler_.RealTime() - t0));
         if (revealScreen) revealScreen->SetStripeFill(pos, fill);
         if (fill <= kStripeDone) {
-            if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayCoinsPackOpened();
+            sound_.PlayCoinsPackOpened();
             break;
         }
         co_await NextFrame{};

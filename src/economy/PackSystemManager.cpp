@@ -154,8 +154,14 @@ PackSystemData* PackSystemData::Instance() { return TheData(); }
 // The manager ------------------------------------------------------------------------------------------
 
 PackSystemManager::PackSystemManager(Scheduler& scheduler, const PackSettings& settings,
-                                     const DefaultGameDataSO& content)
-    : scheduler_(scheduler), content_(content), data_(settings, content) {
+                                     const DefaultGameDataSO& content, GameHandler& game,
+                                     UnloackCardList& cards, SoundHandler& sound)
+    : scheduler_(scheduler),
+      content_(content),
+      game_(game),
+      cards_(cards),
+      sound_(sound),
+      data_(settings, content) {
     static_cast<PackPools&>(*this) = data_;
     basicBoxerPackCost = settings.basicBoxerPackCost;
     advancedBoxerPackCost = settings.advancedBoxerPackCost;
@@ -165,16 +171,15 @@ PackSystemManager::PackSystemManager(Scheduler& scheduler, const PackSettings& s
     equipmentPackCost = settings.equipmentPackCost;
     mystryPackCost = settings.mystryPackCost;
     if (!TheManager()) TheManager() = this;
-    if (GameHandler* gh = GameHandler::Instance()) gh->packManager = this;
-    if (UnloackCardList* cards = UnloackCardList::Instance())
-        cards->SetPackManagerStart([this] { PackManagerStart(); });
+    game_.packManager = this;
+    cards_.SetPackManagerStart([this] { PackManagerStart(); });
 }
 
 PackSystemManager::~PackSystemManager() {
     if (openingRoutine_) scheduler_.Stop(openingRoutine_);
     if (rollRoutine_) scheduler_.Stop(rollRoutine_);
-    if (UnloackCardList* cards = UnloackCardList::Instance()) cards->SetPackManagerStart({});
-    if (GameHandler* gh = GameHandler::Instance(); gh && gh->packManager == this) gh->packManager = nullptr;
+    cards_.SetPackManagerStart({});
+    if (game_.packManager == this) game_.packManager = nullptr;
     if (TheManager() == this) TheManager() = nullptr;
 }
 
@@ -361,19 +366,13 @@ bool PackSystemManager::ReloadPackData() {
 }
 
 void PackSystemManager::FunctionToRestoreDataIfNull(bool all) {
-    const UnloackCardList* u = UnloackCardList::Instance();
-    static const std::vector<Boxer> noBoxers;
-    static const std::vector<Coach> noCoaches;
-    static const std::vector<PRManager> noPRManagers;
-    static const std::vector<Physio> noPhysios;
-    static const std::vector<MatchMaker> noMatchMakers;
-    static const std::vector<Equipment> noEquipment;
-    const auto& boxers = u ? u->_unlockedBoxerCardList : noBoxers;
-    const auto& coaches = u ? u->_unlockedCoachCardList : noCoaches;
-    const auto& prManagers = u ? u->_unlockedPRManagerCardList : noPRManagers;
-    const auto& physios = u ? u->_unlockedPhysioCardList : noPhysios;
-    const auto& matchMakers = u ? u->_unlockedMatchMakerCardList : noMatchMakers;
-    const auto& equipment = u ? u->_unlockedEquipmentCardList : noEquipment;
+    const UnloackCardList& u = cards_;
+    const auto& boxers = u._unlockedBoxerCardList;
+    const auto& coaches = u._unlockedCoachCardList;
+    const auto& prManagers = u._unlockedPRManagerCardList;
+    const auto& physios = u._unlockedPhysioCardList;
+    const auto& matchMakers = u._unlockedMatchMakerCardList;
+    const auto& equipment = u._unlockedEquipmentCardList;
     const PackSystemData& a = data_;
     Restore(basicBoxerPackList, a.basicBoxerPackList, boxers, all);
     Restore(advancedBoxerPackList, a.advancedBoxerPackList, boxers, all);

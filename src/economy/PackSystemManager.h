@@ -14,6 +14,10 @@
 
 namespace ringcraft {
 
+class GameHandler;
+class UnloackCardList;
+class SoundHandler;
+
 // The pack shop as the pack rules see it (the shop screen implements it).
 class PackShopView {
   public:
@@ -100,7 +104,8 @@ class PackSystemManager : public PackPools {
     static constexpr float kRevealGap = 1.5f;  // seconds after each revealed card
 
     // Registers itself, becomes the game controller's pack manager and the collection's start step.
-    PackSystemManager(Scheduler& scheduler, const PackSettings& settings, const DefaultGameDataSO& content);
+    PackSystemManager(Scheduler& scheduler, const PackSettings& settings, const DefaultGameDataSO& content,
+                      GameHandler& game, UnloackCardList& cards, SoundHandler& sound);
     ~PackSystemManager();
     PackSystemManager(const PackSystemManager&) = delete;
     PackSystemManager& operator=(const PackSystemManager&) = delete;
@@ -175,6 +180,9 @@ class PackSystemManager : public PackPools {
 
     Scheduler& scheduler_;
     const DefaultGameDataSO& content_;
+    GameHandler& game_;
+    UnloackCardList& cards_;
+    SoundHandler& sound_;
     PackSystemData data_;
     Scheduler::Id openingRoutine_ = 0;
     Scheduler::Id rollRoutine_ = 0;  // the running pack-roll animation

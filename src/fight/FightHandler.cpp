@@ -35,8 +35,9 @@ std::vector<std::string> FightHandler::OpeningLines() {
             TextOr("fight.opening4", "Stay tuned for full coverage of this intriguing bout...")};
 }
 
-FightHandler::FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds)
-    : AmountOfRounds(amountOfRounds), scheduler_(scheduler) {
+FightHandler::FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds, GameHandler& game,
+                           SoundHandler& sound)
+    : AmountOfRounds(amountOfRounds), scheduler_(scheduler), game_(game), sound_(sound) {
     g_instance = this;
     // Through the instance: the scheduler may outlive this engine.
     scheduler_.OnQuit([] {
@@ -65,9 +66,8 @@ void FightHandler::SetFightCount(std::int32_t value) {
 }
 
 void FightHandler::StartFight(const Fight* fightToHappen, Action finishAction) {
-    GameHandler* game = GameHandler::Instance();
-    if (!fightToHappen || !game) return;
-    const auto& upcoming = game->PlayerData().UpcomingFights();
+    if (!fightToHappen) return;
+    const auto& upcoming = game_.PlayerData().UpcomingFights();
     bool booked = false;
     for (const Fight& f : upcoming) booked = booked || f == *fightToHappen;
     if (!booked) return;
@@ -103,7 +103,7 @@ void FightHandler::StartFight(const Fight* fightToHappen, Action finishAction) {
     Shell& shell = Shell::Current();
     shell.FightPrepare(*player);
     shell.OpenFightScreen();
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayCrowdBeforeSound();
+    sound_.PlayCrowdBeforeSound();
 }
 
 void FightHandler::OnNextFightClick() {
@@ -271,10 +271,8 @@ void FightHandler::SimulateRound() {
     Random& random = FightRandom();
 
     if (!threeBellsPlayed_) {
-        if (SoundHandler* sound = SoundHandler::Instance()) {
-            sound->Play("TheeBells", SoundClip::ThreeBells);
-            sound->PlayCrowdDuringSounds();
-        }
+        sound_.Play("TheeBells", SoundClip::ThreeBells);
+        sound_.PlayCrowdDuringSounds();
         threeBellsPlayed_ = true;
     }
 

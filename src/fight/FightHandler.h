@@ -13,6 +13,9 @@
 
 namespace ringcraft {
 
+class GameHandler;
+class SoundHandler;
+
 class FightHandler {
   public:
     using Action = std::function<void()>;
@@ -23,7 +26,7 @@ class FightHandler {
     static std::vector<std::string> OpeningLines();
 
     // `amountOfRounds` is the scene setting. Quitting the game mid-fight settles an automatic fight.
-    FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds);
+    FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds, GameHandler& game, SoundHandler& sound);
     ~FightHandler();
     FightHandler(const FightHandler&) = delete;
     FightHandler& operator=(const FightHandler&) = delete;
@@ -97,7 +100,7 @@ class FightHandler {
     void SetFightStyle(std::int32_t option);
     static float StyleBonus(BoxingStyle playerStyle, BoxingStyle othersStyle);
     // Moves a finished fight (and, for a main fight, its event) to the past.
-    static void SaveAsOldFight(const Fight& fight);
+    void SaveAsOldFight(const Fight& fight);
     // Leaving the fight-over screen: finish action, sponsors and the advertisement offer, objectives.
     void FinishFight();
     // The quit notice: an automatic fight still undecided is simulated to its end and settled.
@@ -117,6 +120,8 @@ class FightHandler {
     Routine AutoRoutine();
 
     Scheduler& scheduler_;
+    GameHandler& game_;
+    SoundHandler& sound_;
     std::optional<Fight> curFight_;
     std::int32_t curStyle_ = 0;
     std::int32_t winStreak_ = 0;

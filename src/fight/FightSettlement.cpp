@@ -50,7 +50,7 @@ void FightHandler::SettleResult() {
     }
 
     Shell::Current().FightRoundsOver();
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("SingleBell", SoundClip::SingleBell);
+    sound_.Play("SingleBell", SoundClip::SingleBell);
 
     Random& random = FightRandom();
     // A stoppage closes with one of two sets of lines, by its round and who won it: more variety from the
@@ -136,9 +136,7 @@ void FightHandler::SettleResult() {
 }
 
 void FightHandler::SaveAsOldFight(const Fight& fight) {
-    GameHandler* game = GameHandler::Instance();
-    if (!game) return;
-    PlayerData& pd = game->PlayerData();
+    PlayerData& pd = game_.PlayerData();
 
     std::vector<Fight> upcoming = pd.UpcomingFights();
     for (auto it = upcoming.begin(); it != upcoming.end(); ++it) {
@@ -178,16 +176,13 @@ void FightHandler::FinishFight() {
     }
     if (!curFight_) return;
 
-    GameHandler* game = GameHandler::Instance();
     const bool mainFight = curFight_->isMainFight;
     if (mainFight) {
-        if (game) {
-            const std::int32_t level = game->PlayerData().SponsorLevel();
-            for (const Sponsor& sponsor : game->CurrentSponsors())
-                BankHandler::Transaction(
-                    BankTransactionIncoming::Sponsorship,
-                    level > 9 ? SaturatingMul(sponsor.fightPayout, level) : sponsor.fightPayout);
-        }
+        const std::int32_t level = game_.PlayerData().SponsorLevel();
+        for (const Sponsor& sponsor : game_.CurrentSponsors())
+            BankHandler::Transaction(
+                BankTransactionIncoming::Sponsorship,
+                level > 9 ? SaturatingMul(sponsor.fightPayout, level) : sponsor.fightPayout);
         if (Preferences* prefs = Prefs()) prefs->SetInt("isFirstFight", 1);
         SetFightCount(FightCount() + 1);
         const std::int32_t count = FightCount();

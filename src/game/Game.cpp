@@ -194,23 +194,23 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
 // ones it needs; then every screen of the screen table, which register with the UI handler as they are made.
 void Game::BuildParts() {
     // -- controllers --
-    Keep(std::make_unique<FireBaseHandler>(&platform_, &scheduler()));
-    ui_->isSignedIn = [] {
-        return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication;
-    };
-    ui_->saveToCloud = [] {
-        if (auto* f = FireBaseHandler::Instance()) f->OnDatabaseSaveDataFunction();
-    };
+    FireBaseHandler& cloud = Keep(std::make_unique<FireBaseHandler>(platform_, scheduler(), *gameHandler_));
+    ui_->isSignedIn = [&cloud] { return cloud.IsDeviceAuthentication; };
+    ui_->saveToCloud = [&cloud] { cloud.OnDatabaseSaveDataFunction(); };
     Keep(std::make_unique<RateusManagementScript>(*platform_.links, scene_->storePageUrl,
                                                   scene_->supportEmail));
-    Keep(std::make_unique<TutorialHandler>(prefs()));
-    Keep(std::make_unique<PackSystemManager>(scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo()));
+    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs()));
+    Keep(std::make_unique<PackSystemManager>(scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo(),
+                                             *gameHandler_, *cards_, *sound_));
     Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));
-    Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications));
-    Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_));
-    Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *sound_));
+    NegotiateHandler& talks = Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_));
+    GymRoomHandler& gym = Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *sound_));
     Keep(std::make_unique<AdHandler>());
-    Keep(std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds));
+    fights_ = &Keep(
+        std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds, *gameHandler_, *sound_));
+    // The clock looks at the talks, the gym and the fights, so it comes after them.
+    Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications,
+                                     GameClockParts{*fights_, talks, gym, *sound_}));
     // -- screens, as the screen table lists them --
     for (const ScreenDescription& screen : ScreenTable()) Keep(screen.build(*this));
 }
@@ -220,22 +220,18 @@ void Game::WireParts() {
     // Every button that exists now clicks; then the stored levels and the music.
     ui_->AddClickToButtons();
     sound_->Start(prefs());
-    if (TutorialHandler* t = TutorialHandler::Instance()) t->ConnectHooks();
+    tutorial_->ConnectHooks();
     gameHandler_->hooks.objectiveEventCreated = [] { ObjectiveHandler::CreateEvent(); };
     gameHandler_->hooks.objectiveStaffHired = [] { ObjectiveHandler::StaffObj(); };
     gameHandler_->hooks.checkAllObjectives = [] { ObjectiveHandler::CheckAllObjectives(); };
-    auto tutorial = [] { return UIHandler::Instance() && UIHandler::Instance()->TutorialRunning(); };
-    if (FightHandler* fh = FightHandler::Instance()) {
-        fh->hooks.isTutorial = tutorial;
-        fh->hooks.showMainMenu = [] {
-            if (UIHandler::Instance()) UIHandler::Instance()->GoToMainMenu();
-        };
-    }
+    // The navigation controller outlives every part, so the hooks may hold it.
+    UIHandler* ui = ui_.get();
+    auto tutorial = [ui] { return ui->TutorialRunning(); };
+    fights_->hooks.isTutorial = tutorial;
+    fights_->hooks.showMainMenu = [ui] { ui->GoToMainMenu(); };
     if (FightSequenceUI* fs = FightSequenceUI::Instance()) {
         fs->hooks.isTutorial = tutorial;
-        fs->hooks.setCashBoxAndMenuVisible = [](bool shown) {
-            UIHandler* ui = UIHandler::Instance();
-            if (!ui) return;
+        fs->hooks.setCashBoxAndMenuVisible = [ui](bool shown) {
             for (UI* s : {ui->Screen("cashBox"), ui->Screen("mainMenuButton")})
                 if (s) shown ? s->Show() : s->Hide();
         };

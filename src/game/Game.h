@@ -17,6 +17,8 @@ class SoundHandler;
 class LoadingHandler;
 class UnloackCardList;
 class CareerHistory;
+class FightHandler;
+class TutorialHandler;
 struct SceneSettings;
 
 // How a game begins: through the loader and the start screen (whose start button hands over to the
@@ -102,6 +104,9 @@ class Game {
     std::unique_ptr<GameHandler> gameHandler_;
     std::unique_ptr<UnloackCardList> cards_;
     std::unique_ptr<CareerHistory> history_;
+    // Parts that WireParts connects; owned by parts_.
+    TutorialHandler* tutorial_ = nullptr;
+    FightHandler* fights_ = nullptr;
 };
 
 }  // namespace ringcraft

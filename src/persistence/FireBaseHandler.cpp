@@ -32,47 +32,33 @@ std::string SceneCloudUrl(const std::string& contentDir) {
 
 }  // namespace
 
-FireBaseHandler::FireBaseHandler(Platform* platform, Scheduler* scheduler) {
+FireBaseHandler::FireBaseHandler(Platform& platform, Scheduler& scheduler, GameHandler& game)
+    : scheduler_(scheduler), game_(game) {
     if (!g_instance) g_instance = this;
-    std::shared_ptr<IHttpClient> http;
-    std::string url;
-    std::string tokenPath;
-    if (platform) {
-        url = !platform->cloudUrl.empty() ? platform->cloudUrl : SceneCloudUrl(platform->contentDir);
-        http = platform->http;
-        std::string why;
-        if (!http && !url.empty() && !IsAcceptableServiceUrl(url, &why)) {
-            // The scene's address is not checked where --cloud is: passwords never go out in clear.
-            Log::ErrorF("The cloud service {} is not used: {}", url, why);
-            url.clear();
-        }
-        if (!http && !url.empty()) {
-            http = std::make_shared<CurlHttpClient>();
-            platform->http = http;  // kept by the platform: a reload goes on with the same worker
-        }
-        tokenPath = platform->dataDir + "/CloudSession";
+    std::string url = !platform.cloudUrl.empty() ? platform.cloudUrl : SceneCloudUrl(platform.contentDir);
+    std::shared_ptr<IHttpClient> http = platform.http;
+    std::string why;
+    if (!http && !url.empty() && !IsAcceptableServiceUrl(url, &why)) {
+        // The scene's address is not checked where --cloud is: passwords never go out in clear.
+        Log::ErrorF("The cloud service {} is not used: {}", url, why);
+        url.clear();
     }
+    if (!http && !url.empty()) {
+        http = std::make_shared<CurlHttpClient>();
+        platform.http = http;  // kept by the platform: a reload goes on with the same worker
+    }
+    const std::string tokenPath = platform.dataDir + "/CloudSession";
     const bool available = static_cast<bool>(http);
     if (!http) http = std::make_shared<OfflineHttpClient>();
     api_ = std::make_unique<CloudApi>(http, url, available ? tokenPath : std::string());
     loginHandler = std::make_unique<LoginHandler>(*this, *api_);
     databaseHandler = std::make_unique<DatabaseHandler>(*this, *api_);
-    if (scheduler) {
-        scheduler_ = scheduler;
-        frameStep_ = scheduler_->AddFrameStep([this](double) { api_->Pump(); });
-    }
+    frameStep_ = scheduler_.AddFrameStep([this](double) { api_->Pump(); });
 
-    if (GameHandler* gh = GameHandler::Instance()) {
-        gh->_referralData = &referralRecord_;
-        // A kept sign-in still being checked counts: the owner's payment waits for the answer.
-        gh->hooks.isSignedIn = [] {
-            auto* f = FireBaseHandler::Instance();
-            return f && (f->IsDeviceAuthentication || f->SessionCheckPending());
-        };
-        gh->hooks.checkRedeemedReferrals = [] {
-            if (auto* f = FireBaseHandler::Instance()) f->OnSomeomeRedemedCode();
-        };
-    }
+    game_._referralData = &referralRecord_;
+    // A kept sign-in still being checked counts: the owner's payment waits for the answer.
+    game_.hooks.isSignedIn = [this] { return IsDeviceAuthentication || SessionCheckPending(); };
+    game_.hooks.checkRedeemedReferrals = [this] { OnSomeomeRedemedCode(); };
 
     loginHandler->onSessionChecked = [this] {
         if (!payAfterSessionCheck_) return;
@@ -89,14 +75,10 @@ FireBaseHandler::FireBaseHandler(Platform* platform, Scheduler* scheduler) {
 }
 
 FireBaseHandler::~FireBaseHandler() {
-    if (scheduler_ && frameStep_) scheduler_->RemoveFrameStep(frameStep_);
-    if (GameHandler* gh = GameHandler::Instance()) {
-        if (gh->_referralData == &referralRecord_) gh->_referralData = nullptr;
-        if (g_instance == this) {
-            gh->hooks.isSignedIn = {};
-            gh->hooks.checkRedeemedReferrals = {};
-        }
-    }
+    if (frameStep_) scheduler_.RemoveFrameStep(frameStep_);
+    if (game_._referralData == &referralRecord_) game_._referralData = nullptr;
+    game_.hooks.isSignedIn = {};
+    game_.hooks.checkRedeemedReferrals = {};
     // The handlers go before the API they send through.
     loginHandler.reset();
     databaseHandler.reset();

@@ -14,14 +14,15 @@ class DatabaseHandler;
 class LoginHandler;
 class CloudApi;
 class Scheduler;
+class GameHandler;
 struct Platform;
 
 class FireBaseHandler {
   public:
-    // Takes the service address and transport from the current Game (the platform's, else the scene's
-    // `cloudUrl`); with none every request fails as an unreachable service does.
-    // Without a platform the gateway stays offline; without a scheduler its replies are never collected.
-    FireBaseHandler(Platform* platform, Scheduler* scheduler);
+    // Takes the service address and transport from the platform (its own, else the scene's `cloudUrl`); with
+    // none every request fails as an unreachable service does. The replies are collected each frame. The game
+    // controller gets the referral record and asks here whether an account is signed in.
+    FireBaseHandler(Platform& platform, Scheduler& scheduler, GameHandler& game);
     ~FireBaseHandler();
     FireBaseHandler(const FireBaseHandler&) = delete;
     FireBaseHandler& operator=(const FireBaseHandler&) = delete;
@@ -62,7 +63,8 @@ class FireBaseHandler {
   private:
     std::unique_ptr<CloudApi> api_;
     ReferralData referralRecord_;  // the game controller's referral record
-    Scheduler* scheduler_ = nullptr;
+    Scheduler& scheduler_;
+    GameHandler& game_;
     std::uint64_t frameStep_ = 0;
     bool payAfterSessionCheck_ = false;
 };

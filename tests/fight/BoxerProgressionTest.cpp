@@ -266,7 +266,7 @@ TEST_F(BoxerProgressionTest, StreakBonusesOnPopularity) {
 }
 
 TEST_F(BoxerProgressionTest, OpponentTierShiftsTheGapForPoolBoxers) {
-    FightHandler engine(game().scheduler(), 7);
+    FightHandler engine(game().scheduler(), 7, game().gameHandler(), game().sound());
     struct Case {
         bool unranked;  // the engine's flag
         BoxingLevel oppTier;

@@ -20,7 +20,8 @@ class FightFixture : public OutcomeFixture {
         OutcomeFixture::SetUp();
         ads = std::make_unique<AdHandler>();
         if (withScreen) screen = std::make_unique<FightSequenceUI>(game().scheduler());
-        engine = std::make_unique<FightHandler>(game().scheduler(), game().scene().AmountOfRounds);
+        engine = std::make_unique<FightHandler>(game().scheduler(), game().scene().AmountOfRounds,
+                                                game().gameHandler(), game().sound());
     }
     void TearDown() override {
         engine.reset();
