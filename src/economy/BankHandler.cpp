@@ -1,10 +1,8 @@
 // Incomes and charges: totals, cash, ledger entry of the day, saving, and the cash counter.
 #include "economy/BankHandler.h"
 
-#include <optional>
-
 #include "core/DateTime.h"
-#include "core/GameHandler.h"
+#include "core/PlayerData.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
@@ -14,15 +12,7 @@ namespace ringcraft {
 
 namespace {
 
-struct Cache {
-    std::optional<ringcraft::BankData> bank;
-    std::optional<ringcraft::FilterBankData> filter;
-};
-
-Cache& TheCache() {
-    static Cache c;
-    return c;
-}
+BankHandler* g_bank = nullptr;
 
 // Bare rule tests run without a save store; the records then live in memory only.
 bool CanSave() { return SerializationHandler::Attached(); }
@@ -42,16 +32,25 @@ void SaveFilter(const ringcraft::FilterBankData& data) {
     }
 }
 
-ringcraft::PlayerData* Player() {
-    GameHandler* g = GameHandler::Instance();
-    return g ? &g->PlayerData() : nullptr;
-}
-
 }  // namespace
 
+BankHandler::BankHandler(ringcraft::PlayerData& player) : player_(player) {
+    if (g_bank) Log::Fatal("A second bank was built while one was running");
+    g_bank = this;
+}
+
+BankHandler::~BankHandler() {
+    if (g_bank == this) g_bank = nullptr;
+}
+
+BankHandler& BankHandler::Current() {
+    if (!g_bank) Log::Fatal("A booking reached the bank before the Game built one");
+    return *g_bank;
+}
+
 void BankHandler::AgreeWithCash(bool playerReadFromFile) {
-    ringcraft::PlayerData* p = Player();
-    if (!p || !CanSave()) return;
+    ringcraft::PlayerData* p = &Current().player_;
+    if (!CanSave()) return;
     const std::string bankFile = SerializationHandler::bankDataLocation() + "BankData.json";
     const bool bankOnDisk = SerializationHandler::Files().FileExists(bankFile);
     ringcraft::BankData& bank = BankData();
@@ -79,17 +78,14 @@ void BankHandler::AgreeWithCash(bool playerReadFromFile) {
     FilterTransaction(BankTransactionIncoming::Investments, diff);
 }
 
-bool BankHandler::CanAfford(std::int32_t amount) {
-    ringcraft::PlayerData* p = Player();
-    return p && p->Cash() >= amount;
-}
+bool BankHandler::CanAfford(std::int32_t amount) { return Current().player_.Cash() >= amount; }
 
 void BankHandler::Transaction(BankTransactionIncoming kind, std::int32_t amount) {
     ringcraft::BankData& bank = BankData();
     bank.Add(kind, amount);
-    ringcraft::PlayerData* p = Player();
-    std::int32_t cash = SaturatingAdd(p ? p->Cash() : 0, amount);
-    if (p) p->SetCash(cash);
+    ringcraft::PlayerData& p = Current().player_;
+    const std::int32_t cash = SaturatingAdd(p.Cash(), amount);
+    p.SetCash(cash);
     SaveBank(bank);
     Shell::Current().CashChanged(cash);
     FilterTransaction(kind, amount);
@@ -98,9 +94,9 @@ void BankHandler::Transaction(BankTransactionIncoming kind, std::int32_t amount)
 void BankHandler::Transaction(BankTransactionOutgoing kind, std::int32_t amount) {
     ringcraft::BankData& bank = BankData();
     bank.Add(kind, amount);
-    ringcraft::PlayerData* p = Player();
-    std::int32_t cash = SaturatingSub(p ? p->Cash() : 0, amount);
-    if (p) p->SetCash(cash);
+    ringcraft::PlayerData& p = Current().player_;
+    const std::int32_t cash = SaturatingSub(p.Cash(), amount);
+    p.SetCash(cash);
     SaveBank(bank);
     Shell::Current().CashChanged(cash);
     FilterTransaction(kind, amount);
@@ -121,46 +117,49 @@ void BankHandler::FilterTransaction(BankTransactionOutgoing kind, std::int32_t a
 }
 
 ringcraft::BankData& BankHandler::BankData() {
-    Cache& c = TheCache();
-    if (!c.bank) c.bank = CanSave() ? SerializationHandler::LoadBankData() : ringcraft::BankData{};
-    return *c.bank;
+    BankHandler& b = Current();
+    if (!b.bank_) b.bank_ = CanSave() ? SerializationHandler::LoadBankData() : ringcraft::BankData{};
+    return *b.bank_;
 }
 
 void BankHandler::SetBankData(ringcraft::BankData data) {
-    Cache& c = TheCache();
-    c.bank = std::move(data);
-    SaveBank(*c.bank);
+    BankHandler& b = Current();
+    b.bank_ = std::move(data);
+    SaveBank(*b.bank_);
 }
 
 ringcraft::FilterBankData& BankHandler::FilterBankData() {
-    Cache& c = TheCache();
-    if (c.filter) return *c.filter;
-    c.filter = ringcraft::FilterBankData{};
+    BankHandler& b = Current();
+    if (b.filter_) return *b.filter_;
+    b.filter_ = ringcraft::FilterBankData{};
     if (CanSave()) {
         // Loading writes a fresh ledger first when the file is missing; a failing write leaves the fresh one.
         try {
-            c.filter = SerializationHandler::LoadFilterBankData();
+            b.filter_ = SerializationHandler::LoadFilterBankData();
         } catch (const std::exception& e) {
             Log::ErrorF("The ledger could not be loaded: {}", e.what());
         }
     }
-    return *c.filter;
+    return *b.filter_;
 }
 
 void BankHandler::SetFilterBankData(ringcraft::FilterBankData data) {
-    Cache& c = TheCache();
-    c.filter = std::move(data);
+    BankHandler& b = Current();
+    b.filter_ = std::move(data);
     Log::Debug("Save filter bank data");
-    SaveFilter(*c.filter);
+    SaveFilter(*b.filter_);
 }
 
 std::string BankHandler::TodayKey() { return DateTime::Now().ToString("dd-MM-yyyy"); }
 
 const ringcraft::FilterBankData* BankHandler::LoadedLedger() {
-    const Cache& c = TheCache();
-    return c.filter ? &*c.filter : nullptr;
+    return g_bank && g_bank->filter_ ? &*g_bank->filter_ : nullptr;
 }
 
-void BankHandler::ResetCache() { TheCache() = Cache{}; }
+void BankHandler::ResetCache() {
+    BankHandler& b = Current();
+    b.bank_.reset();
+    b.filter_.reset();
+}
 
 }  // namespace ringcraft

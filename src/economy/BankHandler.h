@@ -1,6 +1,7 @@
 // The one road by which cash changes: incomes and charges, the running totals and the ledger per date.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Enums.h"
@@ -8,8 +9,21 @@
 
 namespace ringcraft {
 
+class PlayerData;
+
 class BankHandler {
   public:
+    // The bank of one game, on that game's player state: the Game builds it beside the game controller, and
+    // every booking goes to it while it lives. Its records load on first read. One bank at a time.
+    explicit BankHandler(ringcraft::PlayerData& player);
+    ~BankHandler();
+    BankHandler(const BankHandler&) = delete;
+    BankHandler& operator=(const BankHandler&) = delete;
+
+    // The bank of the running game. Asking with none built stops the program with a message: a booking
+    // that went nowhere would lose the player's money in silence.
+    static BankHandler& Current();
+
     // True when the player's cash is at least `amount`.
     static bool CanAfford(std::int32_t amount);
 
@@ -27,7 +41,8 @@ class BankHandler {
     static void SetBankData(ringcraft::BankData data);
     static ringcraft::FilterBankData& FilterBankData();
     static void SetFilterBankData(ringcraft::FilterBankData data);
-    // The ledger when it has been loaded already, else null; reading it this way never loads or writes it.
+    // The ledger when it has been loaded already, else null (also with no bank built); reading it this way
+    // never loads or writes it.
     static const ringcraft::FilterBankData* LoadedLedger();
 
     // Today's ledger key: the local date as "dd-MM-yyyy".
@@ -39,8 +54,13 @@ class BankHandler {
     // total. A bank file that was set aside is rebuilt from the ledger when the ledger reads.
     static void AgreeWithCash(bool playerReadFromFile);
 
-    // Drops both cached records so the next use loads again (the Game calls it at start and end).
+    // Drops both cached records so the next use loads again (a new game after the records were deleted).
     static void ResetCache();
+
+  private:
+    ringcraft::PlayerData& player_;
+    std::optional<ringcraft::BankData> bank_;
+    std::optional<ringcraft::FilterBankData> filter_;
 };
 
 }  // namespace ringcraft

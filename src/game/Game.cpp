@@ -58,7 +58,6 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     platform_.files->Recover(platform_.dataDir);
     SerializationHandler::Attach(*platform_.files, *platform_.prefs, platform_.dataDir);
     RankHandler::ResetCache();
-    BankHandler::ResetCache();
     ObjectiveHandler::ResetCache();
     SetFightRandom(platform_.random.get());
 
@@ -142,6 +141,7 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
 
     gameHandler_ = std::make_unique<GameHandler>(std::make_unique<DefaultGameDataSO>(std::move(*roster)),
                                                  *platform_.notifications, *platform_.scheduler);
+    bank_ = std::make_unique<BankHandler>(gameHandler_->PlayerData());
     gameHandler_->Start();
     cards_ = std::make_unique<UnloackCardList>();
     history_ = std::make_unique<CareerHistory>(*platform_.files, platform_.dataDir);
@@ -244,6 +244,7 @@ Game::~Game() {
     while (!parts_.empty()) parts_.pop_back();
     cards_.reset();
     GameData::Destroy();
+    bank_.reset();
     gameHandler_.reset();
     Shell::Detach(ui_.get());
     ui_.reset();
@@ -251,7 +252,6 @@ Game::~Game() {
     language_.reset();
     sound_.reset();
     RankHandler::ResetCache();
-    BankHandler::ResetCache();
     ObjectiveHandler::ResetCache();
     SetFightRandom(nullptr);
     SerializationHandler::SetDamagedFileHandler({});

@@ -16,6 +16,7 @@ class LanguageHandler;
 class SoundHandler;
 class LoadingHandler;
 class UnloackCardList;
+class BankHandler;
 class CareerHistory;
 class FightHandler;
 class TutorialHandler;
@@ -48,6 +49,7 @@ class Game {
     SoundHandler& sound() { return *sound_; }
     LoadingHandler& loading() { return *loading_; }
     UnloackCardList& cards() { return *cards_; }
+    BankHandler& bank() { return *bank_; }
     // Null when the content could not be read.
     CareerHistory* history() { return history_.get(); }
 
@@ -102,6 +104,7 @@ class Game {
     std::unique_ptr<LoadingHandler> loading_;
     std::unique_ptr<UIHandler> ui_;
     std::unique_ptr<GameHandler> gameHandler_;
+    std::unique_ptr<BankHandler> bank_;
     std::unique_ptr<UnloackCardList> cards_;
     std::unique_ptr<CareerHistory> history_;
     // Parts that WireParts connects; owned by parts_.

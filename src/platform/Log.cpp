@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace ringcraft {
@@ -136,5 +137,13 @@ ConsoleLog::ConsoleLog(Logger& logger) : logger_(logger) {
 }
 
 ConsoleLog::~ConsoleLog() { logger_.RemoveSink(sink_); }
+
+void Log::Fatal(std::string_view line) {
+    Logger& logger = Logger::Current();
+    logger.Write(LogLevel::Error, line);
+    if (!logger.EchoesToStderr())
+        std::fprintf(stderr, "[ERROR] %.*s\n", static_cast<int>(line.size()), line.data());
+    std::abort();
+}
 
 }  // namespace ringcraft

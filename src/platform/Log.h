@@ -25,6 +25,7 @@ class Logger {
     void SetDebugEnabled(bool enabled) { debugEnabled_ = enabled; }
     bool DebugEnabled() const { return debugEnabled_; }
     void SetEchoToStderr(bool echo) { echo_ = echo; }
+    bool EchoesToStderr() const { return echo_; }
     static constexpr std::uint64_t kRotateBytes = 1024 * 1024;
     // Appends lines to a file; once it passes maxBytes it is renamed to "<path>.1" (replacing the older
     // one) and a fresh file begins. Returns false (and logs to stderr) when the file cannot be opened.
@@ -65,6 +66,9 @@ inline void Debug(std::string_view line) {
 }
 inline void Info(std::string_view line) { Logger::Current().Write(LogLevel::Info, line); }
 inline void Error(std::string_view line) { Logger::Current().Write(LogLevel::Error, line); }
+// The game was put together wrongly (a part asked for one that was never built): the line goes to the log
+// and to stderr, and the program stops, rather than the part doing nothing in silence.
+[[noreturn]] void Fatal(std::string_view line);
 template <typename... A>
 void InfoF(fmt::format_string<A...> f, A&&... a) {
     Logger::Current().Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));

@@ -1,8 +1,6 @@
 // The one shell of the running game.
 #include "shell/Shell.h"
 
-#include <cstdlib>
-
 #include "platform/Log.h"
 
 namespace ringcraft {
@@ -12,12 +10,10 @@ Shell* g_shell = nullptr;
 }
 
 Shell& Shell::Current() {
-    if (!g_shell) {
-        Log::Error(
+    if (!g_shell)
+        Log::Fatal(
             "A rule asked for the shell before one was attached: the game was put together in the wrong "
             "order");
-        std::abort();
-    }
     return *g_shell;
 }
 

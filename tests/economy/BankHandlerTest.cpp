@@ -1,12 +1,16 @@
-// Transactions, the ledger per date, saturation, lazy loading and the save-failure paths of the bank.
+// Transactions, the ledger per date, saturation, lazy loading and the save-failure paths of the bank: the
+// rules on the bank alone, what needs the screens and restarts in a whole game.
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "core/DateTime.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
+#include "core/PlayerData.h"
 #include "economy/BankHandler.h"
 #include "persistence/SerializationHandler.h"
+#include "platform/Clock.h"
 #include "platform/FileStore.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -24,20 +28,74 @@ using O = BankTransactionOutgoing;
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-class BankHandlerTest : public TestGame {
+std::vector<std::string> LedgerKeys() {
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : BankHandler::FilterBankData().FilterBankTransactions) keys.push_back(k);
+    return keys;
+}
+std::string BankFile() { return SerializationHandler::bankDataLocation() + "BankData.json"; }
+std::string LedgerFile() { return SerializationHandler::bankDataLocation() + "FilterBankData.json"; }
+
+// The bank as every rule can be tested: on a bare player state, an in-memory store, a manual clock at the
+// tests' start and a shell that records; no Game.
+class BankHandlerTest : public ::testing::Test {
   protected:
-    PlayerData& player() { return game().gameHandler().PlayerData(); }
-    std::vector<std::string> LedgerKeys() {
-        std::vector<std::string> keys;
-        for (const auto& [k, v] : BankHandler::FilterBankData().FilterBankTransactions) keys.push_back(k);
-        return keys;
+    BankHandlerTest() {
+        logger_.SetEchoToStderr(false);
+        Logger::SetCurrent(&logger_);
+        DateTime::SetClock(&clock_);
+        SerializationHandler::Attach(*files_, prefs_, "/bare");
     }
-    void NextDay() { clock().Advance(kTicksPerDay); }
-    std::string BankFile() { return SerializationHandler::bankDataLocation() + "BankData.json"; }
-    std::string LedgerFile() { return SerializationHandler::bankDataLocation() + "FilterBankData.json"; }
+    ~BankHandlerTest() override {
+        SerializationHandler::Detach();
+        DateTime::SetClock(nullptr);
+        Logger::SetCurrent(nullptr);
+    }
+    PlayerData& player() { return player_; }
+    FileStore& files() { return *files_; }
+    ManualClock& clock() { return clock_; }
+    Logger& logger() { return logger_; }
+    void NextDay() { clock_.Advance(kTicksPerDay); }
+
+    testing::RecordingShell shell;
+
+  private:
+    Logger logger_;
+    ManualClock clock_{testing::TestStartUtc()};
+    std::unique_ptr<FileStore> files_ = MakeMemoryFileStore();
+    Preferences prefs_;
+    PlayerData player_;
+    BankHandler bank_{player_};
 };
 
-TEST_F(BankHandlerTest, IncomeAndChargeMoveCashTotalsLedgerAndCounter) {
+// What the bank does with the screens, across a restart and with the game's disk store.
+class BankInGameTest : public TestGame {
+  protected:
+    PlayerData& player() { return game().gameHandler().PlayerData(); }
+    void NextDay() { clock().Advance(kTicksPerDay); }
+};
+
+TEST_F(BankHandlerTest, IncomeAndChargeMoveCashTotalsLedgerAndTellTheShell) {
+    player().SetCash(1000);
+    BankHandler::Transaction(I::PrizeMoney, 500);
+    BankHandler::Transaction(O::FightCosts, 20);
+
+    EXPECT_EQ(player().Cash(), 1480);
+    EXPECT_EQ(shell.cash, (std::vector<std::int32_t>{1500, 1480}));
+    const BankData& totals = BankHandler::BankData();
+    EXPECT_EQ(totals.Incoming(I::PrizeMoney), 500);
+    EXPECT_EQ(totals.Outgoing(O::FightCosts), -20);
+    EXPECT_EQ(totals.Net(), 480);
+    const BankData* today = BankHandler::FilterBankData().Find("04-01-2027");
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->Incoming(I::PrizeMoney), 500);
+    EXPECT_EQ(today->Outgoing(O::FightCosts), -20);
+    // Both records are in the store before the call returns.
+    EXPECT_TRUE(files().FileExists(BankFile()));
+    EXPECT_TRUE(files().FileExists(LedgerFile()));
+}
+
+TEST_F(BankInGameTest, IncomeAndChargeMoveCashTotalsLedgerAndCounter) {
     struct Case {
         bool income;
         std::int32_t amount;
@@ -84,7 +142,7 @@ TEST_F(BankHandlerTest, IncomeAndChargeMoveCashTotalsLedgerAndCounter) {
     }
 }
 
-TEST_F(BankHandlerTest, ACountStartedMidCountGoesOnFromTheShownNumberToTheLatestCash) {
+TEST_F(BankInGameTest, ACountStartedMidCountGoesOnFromTheShownNumberToTheLatestCash) {
     player().SetCash(1000);
     CashBoxUI counter;
     BankHandler::Transaction(I::PrizeMoney, 500);
@@ -148,7 +206,7 @@ TEST_F(BankHandlerTest, AdditionsSaturateInsteadOfWrapping) {
     EXPECT_EQ(BankHandler::BankData().Net(), -1);
 }
 
-TEST_F(BankHandlerTest, ARefusedHireLeavesCashTotalsAndLedgerUnchanged) {
+TEST_F(BankInGameTest, ARefusedHireLeavesCashTotalsAndLedgerUnchanged) {
     player().SetCash(0);
     const BankData before = BankHandler::BankData();
     const auto keysBefore = LedgerKeys();
@@ -167,7 +225,7 @@ TEST_F(BankHandlerTest, ARefusedHireLeavesCashTotalsAndLedgerUnchanged) {
     EXPECT_EQ(LedgerKeys(), keysBefore);
 }
 
-TEST_F(BankHandlerTest, RecordsSurviveARestartInLedgerOrder) {
+TEST_F(BankInGameTest, RecordsSurviveARestartInLedgerOrder) {
     BankHandler::Transaction(I::Objectives, 40);
     NextDay();
     BankHandler::Transaction(O::SkipFightTimeCost, 1500);
@@ -180,7 +238,7 @@ TEST_F(BankHandlerTest, RecordsSurviveARestartInLedgerOrder) {
     EXPECT_EQ(BankHandler::BankData().Outgoing(O::SkipFightTimeCost), -1500);
 }
 
-TEST_F(BankHandlerTest, TheTutorialGateIgnoresSavedBankRecords) {
+TEST_F(BankInGameTest, TheTutorialGateIgnoresSavedBankRecords) {
     BankHandler::Transaction(I::Objectives, 40);
     Restart();  // "Tutorial_Step" is still 0
     EXPECT_EQ(BankHandler::BankData().Net(), 0);
@@ -188,10 +246,10 @@ TEST_F(BankHandlerTest, TheTutorialGateIgnoresSavedBankRecords) {
 }
 
 TEST_F(BankHandlerTest, ALedgerWithUnequalListsIsSetAsideAndStartsFresh) {
-    game().prefs().SetInt("Tutorial_Step", 13);
-    game().files().WriteFile(
-        LedgerFile(), R"({"_transactionDate":["00/00/0000","04-01-2027"],"_bankData":[{"_investments":0}]})");
-    ConsoleLog log(*game().platform().logger);
+    SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
+    files().WriteFile(LedgerFile(),
+                      R"({"_transactionDate":["00/00/0000","04-01-2027"],"_bankData":[{"_investments":0}]})");
+    ConsoleLog log(logger());
     BankHandler::ResetCache();
 
     EXPECT_EQ(LedgerKeys(), std::vector<std::string>{"00/00/0000"});
@@ -203,16 +261,16 @@ TEST_F(BankHandlerTest, ALedgerWithUnequalListsIsSetAsideAndStartsFresh) {
             reported = true;
     EXPECT_TRUE(reported);
     // The damaged file was moved aside, not read again or overwritten in place.
-    EXPECT_FALSE(game().files().FileExists(LedgerFile()));
+    EXPECT_FALSE(files().FileExists(LedgerFile()));
     // The fresh ledger is used and saved by the next booking.
     BankHandler::Transaction(I::Investments, 5);
     EXPECT_EQ(LedgerKeys(), (std::vector<std::string>{"00/00/0000", "04-01-2027"}));
-    EXPECT_TRUE(game().files().FileExists(LedgerFile()));
+    EXPECT_TRUE(files().FileExists(LedgerFile()));
 }
 
 // The bank and its ledger are one account: when the bank cannot be written, neither lands, the
 // transaction still completes in memory, and both land together with the next save.
-TEST_F(BankHandlerTest, AFailedBankWriteIsLoggedAndTheTransactionCompletes) {
+TEST_F(BankInGameTest, AFailedBankWriteIsLoggedAndTheTransactionCompletes) {
     player().SetCash(100);
     const std::string bankFile = BankFile();
     game().files().SetFaultInjector([bankFile](WriteStage stage, const std::string& path) {
@@ -243,7 +301,7 @@ TEST_F(BankHandlerTest, AFailedBankWriteIsLoggedAndTheTransactionCompletes) {
 TEST_F(BankHandlerTest, AFailedLedgerWriteKeepsTheLedgerInMemory) {
     const std::string ledgerFile = LedgerFile();
     BankHandler::FilterBankData();  // loaded (and the fresh file written) before the fault
-    game().files().SetFaultInjector(
+    files().SetFaultInjector(
         [ledgerFile](WriteStage, const std::string& path) { return path == ledgerFile; });
     BankHandler::Transaction(O::GymCosts, 10);
     EXPECT_EQ(BankHandler::FilterBankData().Find("04-01-2027")->Outgoing(O::GymCosts), -10);
@@ -253,7 +311,7 @@ TEST_F(BankHandlerTest, AFailedLedgerWriteKeepsTheLedgerInMemory) {
 TEST_F(BankHandlerTest, SettingTheLedgerSavesItAndLogs) {
     FilterBankData ledger;
     ledger.Entry("01-01-2027").Add(I::Sponsorship, 9);
-    ConsoleLog log(*game().platform().logger);
+    ConsoleLog log(logger());
     BankHandler::SetFilterBankData(ledger);
     EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(), "Save filter bank data"), log.Lines().end());
     auto j = SerializationHandler::ReadJson(LedgerFile());
@@ -261,35 +319,20 @@ TEST_F(BankHandlerTest, SettingTheLedgerSavesItAndLogs) {
     EXPECT_EQ((*j)["_transactionDate"], (Json{"00/00/0000", "01-01-2027"}));
 }
 
-// The bank on its own, as every rule can be tested: an in-memory store and a recording shell, no Game. With
-// no player held the cash counts from nothing.
-TEST(BankHandlerBareTest, TransactionsSaveBothRecordsAndTellTheShellTheCash) {
-    testing::RecordingShell shell;
-    auto files = MakeMemoryFileStore();
-    Preferences prefs;
-    SerializationHandler::Attach(*files, prefs, "/bare");
-    BankHandler::ResetCache();
-
-    BankHandler::Transaction(I::PrizeMoney, 500);
-    BankHandler::Transaction(O::FightCosts, 20);
-
-    EXPECT_EQ(shell.cash, (std::vector<std::int32_t>{500, -20}));
-    EXPECT_EQ(BankHandler::BankData().Net(), 480);
-    const BankData* today = BankHandler::FilterBankData().Find(BankHandler::TodayKey());
-    ASSERT_NE(today, nullptr);
-    EXPECT_EQ(today->Incoming(I::PrizeMoney), 500);
-    EXPECT_TRUE(files->FileExists(SerializationHandler::bankDataLocation() + "BankData.json"));
-    EXPECT_TRUE(files->FileExists(SerializationHandler::bankDataLocation() + "FilterBankData.json"));
-    BankHandler::ResetCache();
-    SerializationHandler::Detach();
-}
-
-// A rule that needs the shell before one is attached stops the program with a message, rather than
-// showing nothing (as an unconnected part once did).
-TEST(ShellDeathTest, ARuleWithoutAShellStopsLoudly) {
+// A part that was never connected stops the program with a message, rather than doing nothing (as three
+// unconnected objective hooks once did): a rule asking for a shell none attached, a booking with no bank.
+TEST(UnconnectedPartDeathTest, ARuleWithoutAShellOrABankStopsLoudly) {
     ASSERT_FALSE(Shell::Attached());
-    EXPECT_DEATH(BankHandler::Transaction(I::PrizeMoney, 1), "before one was attached");
-    BankHandler::ResetCache();
+    EXPECT_DEATH(
+        {
+            PlayerData player;
+            BankHandler bank(player);
+            BankHandler::Transaction(I::PrizeMoney, 1);
+        },
+        "before one was attached");
+    testing::RecordingShell shell;
+    EXPECT_DEATH(BankHandler::Transaction(I::PrizeMoney, 1), "before the Game built one");
+    EXPECT_DEATH(BankHandler::CanAfford(1), "before the Game built one");
 }
 
 }  // namespace
