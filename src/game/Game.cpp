@@ -58,16 +58,13 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     platform_.files->Recover(platform_.dataDir);
     SerializationHandler::Attach(*platform_.files, *platform_.prefs, platform_.dataDir);
     RankHandler::ResetCache();
-    ObjectiveHandler::ResetCache();
     SetFightRandom(platform_.random.get());
 
     // What goes wrong with the save files before the dialogs exist is told once the UI is up.
     auto early = std::make_shared<std::vector<std::string>>();  // messages, already in the player's words
     auto tell = [this, early](std::string message) {
         if (ui_)
-            ui_->ShowDialogNoKey(std::move(message), [] {
-                if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
-            });
+            ui_->ShowDialogNoKey(std::move(message), [ui = ui_.get()] { ui->HideDialog(); });
         else
             early->push_back(std::move(message));
     };
@@ -142,6 +139,7 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     gameHandler_ = std::make_unique<GameHandler>(std::make_unique<DefaultGameDataSO>(std::move(*roster)),
                                                  *platform_.notifications, *platform_.scheduler);
     bank_ = std::make_unique<BankHandler>(gameHandler_->PlayerData());
+    objectives_ = std::make_unique<ObjectiveHandler>(*gameHandler_, *sound_);
     gameHandler_->Start();
     cards_ = std::make_unique<UnloackCardList>();
     history_ = std::make_unique<CareerHistory>(*platform_.files, platform_.dataDir);
@@ -244,6 +242,7 @@ Game::~Game() {
     while (!parts_.empty()) parts_.pop_back();
     cards_.reset();
     GameData::Destroy();
+    objectives_.reset();
     bank_.reset();
     gameHandler_.reset();
     Shell::Detach(ui_.get());
@@ -252,7 +251,6 @@ Game::~Game() {
     language_.reset();
     sound_.reset();
     RankHandler::ResetCache();
-    ObjectiveHandler::ResetCache();
     SetFightRandom(nullptr);
     SerializationHandler::SetDamagedFileHandler({});
     SerializationHandler::SetUnreadableFileHandler({});

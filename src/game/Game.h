@@ -17,6 +17,7 @@ class SoundHandler;
 class LoadingHandler;
 class UnloackCardList;
 class BankHandler;
+class ObjectiveHandler;
 class CareerHistory;
 class FightHandler;
 class TutorialHandler;
@@ -105,6 +106,7 @@ class Game {
     std::unique_ptr<UIHandler> ui_;
     std::unique_ptr<GameHandler> gameHandler_;
     std::unique_ptr<BankHandler> bank_;
+    std::unique_ptr<ObjectiveHandler> objectives_;
     std::unique_ptr<UnloackCardList> cards_;
     std::unique_ptr<CareerHistory> history_;
     // Parts that WireParts connects; owned by parts_.

@@ -17,6 +17,8 @@ namespace ringcraft {
 
 namespace {
 
+ObjectiveHandler* g_objectives = nullptr;
+
 // Objective files go through the save layer only while it has a store (bare unit tests have none).
 void Save(const Objective& o) {
     if (SerializationHandler::Attached()) SerializationHandler::SaveObjectiveData(o);
@@ -40,6 +42,20 @@ void UnlockAllReady() {
 
 }  // namespace
 
+ObjectiveHandler::ObjectiveHandler(GameHandler& game, SoundHandler& sound) : game_(game), sound_(sound) {
+    if (g_objectives) Log::Fatal("A second set of objective rules was built while one was running");
+    g_objectives = this;
+}
+
+ObjectiveHandler::~ObjectiveHandler() {
+    if (g_objectives == this) g_objectives = nullptr;
+}
+
+ObjectiveHandler& ObjectiveHandler::Current() {
+    if (!g_objectives) Log::Fatal("An objective was reported before the Game built the objective rules");
+    return *g_objectives;
+}
+
 std::vector<std::shared_ptr<Objective>> ObjectiveHandler::AllObjectives() {
     GameData* data = GameData::Instance();
     return data ? data->AllObjectives() : std::vector<std::shared_ptr<Objective>>{};
@@ -52,18 +68,16 @@ std::shared_ptr<Objective> ObjectiveHandler::GetObjective(int id) {
 }
 
 bool ObjectiveHandler::IsUnlocked(int id) {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return false;
-    const auto& list = gh->PlayerData().UnlockedObjectives();
+    const auto& list = Current().game_.PlayerData().UnlockedObjectives();
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 void ObjectiveHandler::UnlockObjective(int id) {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh || IsUnlocked(id)) return;
-    std::vector<std::int32_t> list = gh->PlayerData().UnlockedObjectives();
+    ObjectiveHandler& self = Current();
+    if (IsUnlocked(id)) return;
+    std::vector<std::int32_t> list = self.game_.PlayerData().UnlockedObjectives();
     list.push_back(id);
-    gh->PlayerData().SetUnlockedObjectives(list);
+    self.game_.PlayerData().SetUnlockedObjectives(list);
 
     const std::shared_ptr<Objective> objective = GetObjective(id);
     if (objective) {
@@ -76,8 +90,7 @@ void ObjectiveHandler::UnlockObjective(int id) {
             BankHandler::Transaction(BankTransactionIncoming::Objectives, reward);
         });
     }
-    if (SoundHandler* sound = SoundHandler::Instance())
-        sound->Play("ObjectiveComplete", SoundClip::ObjectiveComplete);
+    self.sound_.Play("ObjectiveComplete", SoundClip::ObjectiveComplete);
     if (TutorialRunning() && list.size() == 1) {
         Shell::Current().ShowDialog("dialog.tutorial26", Shell::CloseDialog);
     }
@@ -89,9 +102,9 @@ void ObjectiveHandler::CheckAllObjectives() {
 }
 
 void ObjectiveHandler::ChekSixObj() {
-    GameHandler* gh = GameHandler::Instance();
+    const GameHandler& game = Current().game_;
     for (const auto& o : ObjectivesOfType<ObjFiveObjective>()) {
-        if (gh && gh->PlayerData().UnlockedObjectives().size() == 5) {
+        if (game.PlayerData().UnlockedObjectives().size() == 5) {
             o->ObjCount += 1;
             Save(*o);
         }

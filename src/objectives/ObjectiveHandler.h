@@ -8,8 +8,22 @@
 
 namespace ringcraft {
 
+class GameHandler;
+class SoundHandler;
+
 class ObjectiveHandler {
   public:
+    // The objective rules of one game, on its game controller (the unlocked list) and its sound: the Game
+    // builds them beside the bank, and every report goes to them while they live. One at a time.
+    ObjectiveHandler(GameHandler& game, SoundHandler& sound);
+    ~ObjectiveHandler();
+    ObjectiveHandler(const ObjectiveHandler&) = delete;
+    ObjectiveHandler& operator=(const ObjectiveHandler&) = delete;
+
+    // The rules of the running game. Asking with none built stops the program with a message: an objective
+    // that nobody advances would stay at 0 however often the player does it.
+    static ObjectiveHandler& Current();
+
     // The active objectives of the game database, in table order.
     static std::vector<std::shared_ptr<Objective>> AllObjectives();
 
@@ -46,8 +60,9 @@ class ObjectiveHandler {
     // Sets the rating objectives to the grade number of the event just reviewed (1 for A, 2 for B, 3 for C).
     static void RateEvent(std::int32_t gradeNumber);
 
-    // Nothing is cached here; kept so the Game can reset every rule set alike.
-    static void ResetCache() {}
+  private:
+    GameHandler& game_;
+    SoundHandler& sound_;
 };
 
 }  // namespace ringcraft
