@@ -6,56 +6,14 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
-#include "support/TestGame.h"
+#include "support/DriverGame.h"
 
 namespace ringcraft {
 namespace {
 
-using testing::TestGame;
+using testing::DriverGame;
 
-class EventNight : public TestGame {
-  protected:
-    Json Send(const Json& command) {
-        auto reply = ParseJson(driver_->HandleLine(DumpCompact(command)));
-        EXPECT_TRUE(reply.has_value());
-        return reply ? *reply : Json::object();
-    }
-    void Press(const std::string& id) {
-        Json r = Send({{"cmd", "press"}, {"id", id}});
-        ASSERT_EQ(r["ok"], true) << id << ": " << r.dump();
-    }
-    Json Look() { return Send({{"cmd", "look"}}); }
-    // The first visible control whose id starts with `prefix` and has no further dot.
-    std::string FirstRow(const std::string& prefix) {
-        const Json screen = Look();
-        for (const auto& c : screen["controls"]) {
-            std::string id = c["id"];
-            if (c["visible"] == true && id.rfind(prefix, 0) == 0 &&
-                id.find('.', prefix.size()) == std::string::npos)
-                return id;
-        }
-        return {};
-    }
-    bool DialogShown() { return !Look()["dialogs"].empty(); }
-    void Advance(double s) { ASSERT_EQ(Send({{"cmd", "advance"}, {"seconds", s}})["ok"], true); }
-    std::vector<std::string> Screens() { return Look()["screens"].get<std::vector<std::string>>(); }
-    bool On(const std::string& screen) {
-        auto s = Screens();
-        return std::find(s.begin(), s.end(), screen) != s.end();
-    }
-
-    // Books an opponent for `boxer` from the booking desk that is open now.
-    void BookFrom(std::int32_t boxer) {
-        Press("bookFight.boxer." + std::to_string(boxer));
-        Press("bookFight.tier.Domestic");
-        std::string opponent = FirstRow("bookFight.opponent.");
-        ASSERT_FALSE(opponent.empty());
-        Press(opponent);
-        Press("bookFight.offer");
-    }
-
-    std::unique_ptr<CliDriver> driver_;
-};
+using EventNight = DriverGame;
 
 TEST_F(EventNight, BookedFromTheMenusFoughtOnTimeAndReviewed) {
     // A returning player with three pool boxers and money in the bank.

@@ -15,18 +15,18 @@
 #include "economy/UnloackCardList.h"
 #include "rankings/RankHandler.h"
 #include "scenario/StartUpFixture.h"
-#include "support/TestGame.h"
+#include "support/DriverGame.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {
 
-using testing::TestGame;
+using testing::DriverGame;
 using Texts = std::vector<std::pair<std::string, std::string>>;
 
 // A returning player with four boxers, a second member of each staff kind, two pieces of equipment, a night
 // already fought (main event and undercard, reviewed) and the next night booked (main event and undercard).
-class ScreenWalk : public TestGame {
+class ScreenWalk : public DriverGame {
   protected:
     void SetUp() override {
         TestGame::SetUp();
@@ -91,54 +91,6 @@ class ScreenWalk : public TestGame {
         ASSERT_EQ(p.UpcomingFights().size(), 2u);
     }
 
-    Json Send(const Json& command) {
-        auto reply = ParseJson(driver_->HandleLine(DumpCompact(command)));
-        EXPECT_TRUE(reply.has_value());
-        return reply ? *reply : Json::object();
-    }
-    bool TryPress(const std::string& id) { return Send({{"cmd", "press"}, {"id", id}})["ok"] == true; }
-    void Press(const std::string& id) {
-        Json r = Send({{"cmd", "press"}, {"id", id}});
-        ASSERT_EQ(r["ok"], true) << id << ": " << r.dump();
-    }
-    void Type(const std::string& id, const std::string& text) {
-        Json r = Send({{"cmd", "type"}, {"id", id}, {"text", text}});
-        ASSERT_EQ(r["ok"], true) << id << ": " << r.dump();
-    }
-    Json Look() { return Send({{"cmd", "look"}}); }
-    void Advance(double s) { ASSERT_EQ(Send({{"cmd", "advance"}, {"seconds", s}})["ok"], true); }
-    std::vector<std::string> Screens() { return Look()["screens"].get<std::vector<std::string>>(); }
-    bool On(const std::string& screen) {
-        auto s = Screens();
-        return std::find(s.begin(), s.end(), screen) != s.end();
-    }
-    // The first visible control whose id starts with `prefix` and has no further dot.
-    std::string FirstRow(const std::string& prefix) {
-        const Json screen = Look();
-        for (const auto& c : screen["controls"]) {
-            std::string id = c["id"];
-            if (c["visible"] == true && id.rfind(prefix, 0) == 0 &&
-                id.find('.', prefix.size()) == std::string::npos)
-                return id;
-        }
-        return {};
-    }
-    // The control with this id among the shown screens, or null.
-    static const Json* Find(const Json& look, const std::string& id) {
-        for (const auto& c : look["controls"])
-            if (c["id"] == id) return &c;
-        return nullptr;
-    }
-
-    // Books an opponent for `boxer` from the booking desk that is open now.
-    void BookFrom(std::int32_t boxer) {
-        Press("bookFight.boxer." + std::to_string(boxer));
-        Press("bookFight.tier.Domestic");
-        std::string opponent = FirstRow("bookFight.opponent.");
-        ASSERT_FALSE(opponent.empty());
-        Press(opponent);
-        Press("bookFight.offer");
-    }
     void BookMainEvent(std::int32_t boxer, const std::string& name) {
         game().ui().GoToMainMenu();
         Press("mainMenu.book");
@@ -165,7 +117,6 @@ class ScreenWalk : public TestGame {
     // The first fight as it opened; the advert over the review while it counts down, once it has ended, and
     // once it was closed.
     Json fightShown, advertShown, advertEnded, afterAdvert;
-    std::unique_ptr<CliDriver> driver_;
 };
 
 // One screen: the presses from the main menu that reach it ("prefix*" presses the first row of that prefix,

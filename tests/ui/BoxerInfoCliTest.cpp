@@ -10,31 +10,16 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
-#include "support/TestGame.h"
+#include "support/DriverGame.h"
 
 namespace ringcraft {
 namespace {
 
-using testing::TestGame;
+using testing::DriverGame;
 
-class BoxerInfoCli : public TestGame {
+class BoxerInfoCli : public DriverGame {
   protected:
-    Json Send(const Json& command) {
-        auto reply = ParseJson(driver_->HandleLine(DumpCompact(command)));
-        EXPECT_TRUE(reply.has_value());
-        return reply ? *reply : Json::object();
-    }
-    void Press(const std::string& id) {
-        Json r = Send({{"cmd", "press"}, {"id", id}});
-        ASSERT_EQ(r["ok"], true) << id << ": " << r.dump();
-    }
-    bool On(const std::string& screen) {
-        auto s = Send({{"cmd", "look"}})["screens"].get<std::vector<std::string>>();
-        return std::find(s.begin(), s.end(), screen) != s.end();
-    }
     Json PlayerRecord() { return Send({{"cmd", "record"}, {"name", "PlayerData"}})["record"]; }
-
-    std::unique_ptr<CliDriver> driver_;
 };
 
 TEST_F(BoxerInfoCli, BuyInTheStoreThenFitFromTheBoxersPage) {
