@@ -1,7 +1,7 @@
 // Frame time of the desktop renderer on its heaviest screens (a ranking table of 86 rows, the boxer
-// information view, the fight radio during a fight, the main menu and the gym), headless with SDL's software
-// renderer, in a window as wide as the canvas and in one twice as wide (the canvas drawn at twice the
-// pixels).
+// information view, the fight radio with its motion mid-round and at a knock-down, the main menu and the
+// gym), headless with SDL's software renderer, in a window as wide as the canvas and in one twice as wide
+// (the canvas drawn at twice the pixels).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -40,8 +40,9 @@ namespace {
 
 constexpr double kBudgetMs = 16.7;
 constexpr double kFrameDt = 1.0 / 60;
-constexpr int kFrames = 600;       // ten seconds of play a screen
-constexpr int kRadioFrames = 420;  // the automatic fight of the bench night ends after about nine seconds
+constexpr int kFrames = 600;           // ten seconds of play a screen
+constexpr int kRadioFrames = 420;      // the automatic fight of the bench night ends after about nine seconds
+constexpr int kKnockdownFrames = 120;  // the count, until the next line takes the boxers out of the ring
 constexpr std::size_t kRankRows = 86;
 
 Platform BenchPlatform(const std::string& dataDir) {
@@ -59,7 +60,7 @@ Platform BenchPlatform(const std::string& dataDir) {
 }
 
 struct Figures {
-    double meanMs = 0, p99Ms = 0, maxMs = 0;
+    double meanMs = 0, p50Ms = 0, p99Ms = 0, maxMs = 0;
     // The frame's own processor time: on a machine busy with other work the wall clock also counts the
     // waits for a core, which these do not.
     double cpuMeanMs = 0, cpuP99Ms = 0;
@@ -196,12 +197,14 @@ void Measure(benchmark::State& state, Session& s, std::string name, const std::f
     f.meanMs /= std::max<std::size_t>(ms.size(), 1);
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
+        f.p50Ms = ms[ms.size() / 2];
         f.p99Ms =
             ms[std::min(ms.size() - 1, static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
         f.maxMs = ms.back();
     }
     if (offScreen) f.note = std::to_string(offScreen) + " frames after the screen had gone";
     state.counters["mean_ms"] = f.meanMs;
+    state.counters["p50_ms"] = f.p50Ms;
     state.counters["p99_ms"] = f.p99Ms;
     Results()[name] = f;
 }
@@ -306,12 +309,12 @@ BENCHMARK(BM_FrameGym)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_FrameFightRadio(benchmark::State& state) {
-    Session s(static_cast<int>(state.range(0)));
-    // A main event booked from the desk, then the night until the radio runs on its own.
+// A main event booked from the desk, then the night until the radio runs on its own; null (the state told
+// why) when it does not get there.
+FightSequenceUI* OpenFightRadio(benchmark::State& state, Session& s) {
     if (s.mine().empty()) {
         state.SkipWithError("no boxer of the player's");
-        return;
+        return nullptr;
     }
     s.ui().OpenBookFightMenu(true, "-----", -1);
     s.Settle(0.5);
@@ -327,7 +330,7 @@ void BM_FrameFightRadio(benchmark::State& state) {
     }
     if (!booked) {
         state.SkipWithError("cannot book the main event");
-        return;
+        return nullptr;
     }
     s.ui().GoToMainMenu();
     s.Settle(15 * 60);
@@ -345,9 +348,37 @@ void BM_FrameFightRadio(benchmark::State& state) {
     }
     if (!radio()) {
         state.SkipWithError("the fight radio did not start");
+        return nullptr;
+    }
+    return fight;
+}
+
+bool OnRadio(Session& s, FightSequenceUI* fight) {
+    return s.Shown("fightSequence") && fight->CurrentSubScreen() == FightSubScreen::FightRadio;
+}
+
+// The radio with the boxers moving: every line a punch thrown and taken, the card and bars easing.
+void BM_FrameFightRadio(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)));
+    FightSequenceUI* fight = OpenFightRadio(state, s);
+    if (!fight) return;
+    Measure(state, s, "fight radio (motion, mid-round)", [&] { return OnRadio(s, fight); });
+}
+
+// The knock-down moment: the flash, the crowd on its feet with its camera flashes, the fall and the count.
+void BM_FrameFightKnockdown(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)));
+    FightSequenceUI* fight = OpenFightRadio(state, s);
+    if (!fight) return;
+    // Frame by frame, as the window plays it, up to the stoppage (the bench night's fight ends in one).
+    for (int frame = 0; frame < 60 * 60 && OnRadio(s, fight) && !fight->KnockdownShown(); ++frame)
+        s.app().Frame(kFrameDt);
+    if (!fight->KnockdownShown() || !OnRadio(s, fight)) {
+        state.SkipWithError("the bench night's fight did not end in a knock-down on the radio");
         return;
     }
-    Measure(state, s, "fight radio", radio);
+    Measure(state, s, "fight radio (knock-down)",
+            [&] { return OnRadio(s, fight) && fight->KnockdownShown(); });
 }
 // The charts at their fullest: thirty days of cash with its money in and out, of a boxer's followers and
 // rank with a tier change, and of the promoter's followers beside five rivals.
@@ -408,6 +439,12 @@ BENCHMARK(BM_FrameFightRadio)
     ->Iterations(kRadioFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFightKnockdown)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kKnockdownFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -427,16 +464,17 @@ int main(int argc, char** argv) {
     SDL_Quit();
 
     std::printf(
-        "\nframe time, %s video, %s renderer, budget %.1f ms a frame (mean and p99 both within it):\n",
+        "\nframe time, %s video, %s renderer, budget %.1f ms a frame (mean, p50 and p99 all within it):\n",
         std::getenv("SDL_VIDEODRIVER"), std::getenv("SDL_RENDER_DRIVER"), kBudgetMs);
     bool all = !Results().empty();
     for (const auto& [name, f] : Results()) {
-        const bool met = f.meanMs <= kBudgetMs && f.p99Ms <= kBudgetMs;
+        const bool met = f.meanMs <= kBudgetMs && f.p50Ms <= kBudgetMs && f.p99Ms <= kBudgetMs;
         all = all && met;
         std::printf(
-            "  %-34s %4d frames  mean %6.2f ms  p99 %6.2f ms  max %6.2f ms  (processor mean %5.2f p99 %5.2f) "
-            " %s%s%s\n",
-            name.c_str(), f.frames, f.meanMs, f.p99Ms, f.maxMs, f.cpuMeanMs, f.cpuP99Ms,
+            "  %-44s %4d frames  mean %6.2f ms  p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms  (processor mean "
+            "%5.2f "
+            "p99 %5.2f)  %s%s%s\n",
+            name.c_str(), f.frames, f.meanMs, f.p50Ms, f.p99Ms, f.maxMs, f.cpuMeanMs, f.cpuP99Ms,
             met ? "met" : "MISSED", f.note.empty() ? "" : "  ", f.note.c_str());
     }
     if (Results().empty()) std::printf("  no screen was measured: MISSED\n");

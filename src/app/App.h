@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ class DesktopApp {
     // One frame: the game runs `dt` seconds of real time (capped, so a stalled window does not race the
     // routines), then the screens are drawn and presented and what the player did runs.
     void Frame(double dt);
+    // Moves the animations' clock on by `seconds` without a game step: the screenshot tour shoots a moving
+    // screen at a fixed animation time.
+    void AdvanceFrameClock(double seconds) { time_ += std::max(seconds, 0.0); }
+    double FrameClock() const { return time_; }
     // The next frame's canvas is written to `path` as PNG; false when it could not be.
     bool CaptureNextFrame(const std::string& path);
     const std::string& LastCaptureError() const { return captureError_; }

@@ -1,6 +1,8 @@
 // The fight scene: arena, crowd, ring and posed silhouettes.
 #include "app/FightArt.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +29,40 @@ constexpr BuildShape kBuilds[] = {
 ImU32 Fade(ImU32 c, float opacity) {
     int a = static_cast<int>(((c >> IM_COL32_A_SHIFT) & 0xFF) * std::clamp(opacity, 0.0f, 1.0f));
     return (c & ~IM_COL32_A_MASK) | (static_cast<ImU32>(a) << IM_COL32_A_SHIFT);
+}
+
+// A filled circle as a fan from its centre with a one-pixel fringe: each triangle's bounding box hugs its own
+// sliver, where ImGui's fan from a point on the rim gives every triangle a box as big as the circle's.
+void TightDisc(ImDrawList* dl, ImVec2 c, float r, ImU32 color) {
+    if ((color & IM_COL32_A_MASK) == 0 || r < 0.5f) return;
+    const float scale = ImGui::GetIO().FontGlobalScale;
+    const float aa = (scale > 0 ? scale : 1.0f) * 0.5f;  // half a pixel, in canvas units
+    const int n = std::clamp(dl->_CalcCircleAutoSegmentCount(r), 8, 64);
+    const ImVec2 uv = dl->_Data->TexUvWhitePixel;
+    const ImU32 clear = color & ~IM_COL32_A_MASK;
+    dl->PrimReserve(n * 9, 1 + 2 * n);
+    const auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+    dl->PrimWriteVtx(c, uv, color);
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        const ImVec2 d(std::cos(a), std::sin(a));
+        dl->PrimWriteVtx(ImVec2(c.x + d.x * (r - aa), c.y + d.y * (r - aa)), uv, color);
+        dl->PrimWriteVtx(ImVec2(c.x + d.x * (r + aa), c.y + d.y * (r + aa)), uv, clear);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const auto in0 = static_cast<ImDrawIdx>(base + 1 + 2 * i), out0 = static_cast<ImDrawIdx>(in0 + 1);
+        const auto in1 = static_cast<ImDrawIdx>(base + 1 + 2 * j), out1 = static_cast<ImDrawIdx>(in1 + 1);
+        dl->PrimWriteIdx(base);
+        dl->PrimWriteIdx(in0);
+        dl->PrimWriteIdx(in1);
+        dl->PrimWriteIdx(in0);
+        dl->PrimWriteIdx(out0);
+        dl->PrimWriteIdx(out1);
+        dl->PrimWriteIdx(in0);
+        dl->PrimWriteIdx(out1);
+        dl->PrimWriteIdx(in1);
+    }
 }
 
 }  // namespace
@@ -215,6 +251,26 @@ const std::array<Pose, kSilhouettePositionCount>& PoseTable() {
     return table;
 }
 
+Pose BlendPoses(const Pose& a, const Pose& b, float t) {
+    auto mix = [t](ImVec2 p, ImVec2 q) { return ImVec2(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t); };
+    return {mix(a.head, b.head),
+            mix(a.chest, b.chest),
+            mix(a.pelvis, b.pelvis),
+            mix(a.frontElbow, b.frontElbow),
+            mix(a.frontGlove, b.frontGlove),
+            mix(a.rearElbow, b.rearElbow),
+            mix(a.rearGlove, b.rearGlove),
+            mix(a.frontKnee, b.frontKnee),
+            mix(a.frontFoot, b.frontFoot),
+            mix(a.rearKnee, b.rearKnee),
+            mix(a.rearFoot, b.rearFoot)};
+}
+
+ImVec2 FigurePoint(ImVec2 p, Build build, ImVec2 feet, float height, bool mirrored) {
+    const float x = p.x * kBuilds[static_cast<int>(build)].width * (mirrored ? -1.0f : 1.0f);
+    return ImVec2(feet.x + x * height, feet.y - (1.0f - p.y) * height);
+}
+
 Build BuildOf(const std::string& name) {
     if (name.find("Women") != std::string::npos) return Build::Women;
     if (name.find("Heavy") != std::string::npos) return Build::Heavy;
@@ -224,29 +280,40 @@ Build BuildOf(const std::string& name) {
 }
 
 void DrawFigure(ImDrawList* dl, const Pose& pose, Build build, ImVec2 feet, float height, bool mirrored,
-                ImU32 gloveColor, ImU32 trunksColor, float opacity) {
+                ImU32 gloveColor, ImU32 trunksColor, float opacity, bool tight) {
     if (opacity <= 0.01f) return;
     const BuildShape& b = kBuilds[static_cast<int>(build)];
-    auto at = [&](ImVec2 p) {
-        float x = p.x * b.width * (mirrored ? -1.0f : 1.0f);
-        return ImVec2(feet.x + x * height, feet.y - (1.0f - p.y) * height);
-    };
+    auto at = [&](ImVec2 p) { return FigurePoint(p, build, feet, height, mirrored); };
     const ImU32 body = Fade(IM_COL32(0x0B, 0x0C, 0x12, 0xFF), opacity);
     const ImU32 rim = Fade(IM_COL32(0x5A, 0x62, 0x80, 0xFF), opacity);
     const float limb = b.limb * height;
+    auto disc = [&](ImVec2 c, float r, ImU32 color) {
+        if (tight)
+            TightDisc(dl, c, r, color);
+        else
+            dl->AddCircleFilled(c, r, color);
+    };
     auto bone = [&](ImVec2 a, ImVec2 c, float t) {
         ImVec2 pa = at(a), pc = at(c);
-        dl->AddLine(pa, pc, rim, t + 2.0f);
-        dl->AddLine(pa, pc, body, t);
-        dl->AddCircleFilled(pa, t * 0.5f, body);
-        dl->AddCircleFilled(pc, t * 0.5f, body);
+        // The software rasteriser tests every pixel of a triangle's bounding box, and a long slanted limb's
+        // box is mostly empty: in pieces about as long as the limb is thick, the boxes hug the limb.
+        const float length = std::hypot(pc.x - pa.x, pc.y - pa.y);
+        const int pieces = tight ? std::clamp(static_cast<int>(length / (0.05f * height)), 1, 8) : 1;
+        auto point = [&](int i) {
+            const float f = static_cast<float>(i) / static_cast<float>(pieces);
+            return ImVec2(pa.x + (pc.x - pa.x) * f, pa.y + (pc.y - pa.y) * f);
+        };
+        for (int i = 0; i < pieces; ++i) dl->AddLine(point(i), point(i + 1), rim, t + 2.0f);
+        for (int i = 0; i < pieces; ++i) dl->AddLine(point(i), point(i + 1), body, t);
+        disc(pa, t * 0.5f, body);
+        disc(pc, t * 0.5f, body);
     };
     // The rear limbs first, behind the torso.
     bone(pose.pelvis, pose.rearKnee, limb * 1.15f);
     bone(pose.rearKnee, pose.rearFoot, limb);
     bone(pose.chest, pose.rearElbow, limb * 0.9f);
     bone(pose.rearElbow, pose.rearGlove, limb * 0.85f);
-    dl->AddCircleFilled(at(pose.rearGlove), limb * 1.05f, Fade(gloveColor, opacity * 0.85f));
+    disc(at(pose.rearGlove), limb * 1.05f, Fade(gloveColor, opacity * 0.85f));
     // Torso as one convex quad: shoulders to hips.
     const float t = b.torso;
     ImVec2 sh(pose.chest.x, pose.chest.y), hp(pose.pelvis.x, pose.pelvis.y);
@@ -264,26 +331,15 @@ void DrawFigure(ImDrawList* dl, const Pose& pose, Build build, ImVec2 feet, floa
     bone(pose.chest, {(pose.chest.x + pose.head.x) * 0.5f, (pose.chest.y + pose.head.y) * 0.5f + 0.02f},
          limb);
     ImVec2 head = at({pose.head.x, pose.head.y + 0.02f});
-    dl->AddCircleFilled(head, 0.062f * height, rim);
-    dl->AddCircleFilled(head, 0.062f * height - 1.0f, body);
-    if (build == Build::Women)
-        dl->AddCircleFilled(at({pose.head.x - 0.07f, pose.head.y + 0.03f}), 0.03f * height, body);
+    disc(head, 0.062f * height, rim);
+    disc(head, 0.062f * height - 1.0f, body);
+    if (build == Build::Women) disc(at({pose.head.x - 0.07f, pose.head.y + 0.03f}), 0.03f * height, body);
     // Front limbs over the torso.
     bone(pose.pelvis, pose.frontKnee, limb * 1.15f);
     bone(pose.frontKnee, pose.frontFoot, limb);
     bone(pose.chest, pose.frontElbow, limb * 0.9f);
     bone(pose.frontElbow, pose.frontGlove, limb * 0.85f);
-    dl->AddCircleFilled(at(pose.frontGlove), limb * 1.1f, Fade(gloveColor, opacity));
-}
-
-void DrawSilhouette(ImDrawList* dl, const FighterSilhouette& s, ImVec2 feet, float height, bool mirrored,
-                    ImU32 gloveColor, ImU32 trunksColor) {
-    const Build build = BuildOf(s.Name());
-    const auto& table = PoseTable();
-    for (std::size_t i = 0; i < kSilhouettePositionCount; ++i) {
-        float o = s.Opacity(static_cast<SilhouettePosition>(i));
-        if (o > 0.01f) DrawFigure(dl, table[i], build, feet, height, mirrored, gloveColor, trunksColor, o);
-    }
+    disc(at(pose.frontGlove), limb * 1.1f, Fade(gloveColor, opacity));
 }
 
 void DrawArenaBack(ImDrawList* dl, ImVec2 min, ImVec2 max) {
@@ -318,6 +374,7 @@ void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const
     const float h = max.y - min.y;
     // Rows of heads, seeded so they stay put, bobbing with the excitement.
     std::uint32_t seed = 12345;
+    const auto twinkle = static_cast<std::uint32_t>(std::max(0.0f, std::floor(time * 5.0f))) * 7919u;
     auto next = [&] {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
@@ -331,7 +388,11 @@ void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const
             int shade = 0x22 + static_cast<int>(next() % 0x20) + row * 6;
             member(row, ImVec2(x + jitter * r, y + bob), IM_COL32(shade, shade - 6, shade + 8, 0xFF),
                    IM_COL32(shade - 8, shade - 12, shade, 0xFF));
-            if (excitement > 0.5f && next() % 40 == 0) flash(ImVec2(x, y - r));  // camera flashes
+            // Camera flashes over an excited crowd, a different few every fifth of a second and three times
+            // as many when it is on its feet. (A crowd that crosses 0.5 draws once more a head and moves
+            // along: the fight keeps it above.)
+            if (excitement > 0.5f && (next() + twinkle) % (excitement > 0.9f ? 13u : 40u) == 0)
+                flash(ImVec2(x, y - r));
         }
     }
 }

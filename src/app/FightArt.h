@@ -1,5 +1,5 @@
 // The fight night drawn by code: the arena with its crowd, the ring, and the two silhouettes posed from joint
-// tables for the five builds, each pose drawn at the opacity its fade has reached.
+// tables for the five builds (the fight screen moves them between poses, see FightMotion).
 #pragma once
 #include <imgui.h>
 
@@ -11,8 +11,6 @@
 
 namespace ringcraft {
 
-class FighterSilhouette;
-
 // Where a body part is, in a box one unit tall (0 head top, 1 feet), facing right.
 struct Pose {
     ImVec2 head, chest, pelvis, frontElbow, frontGlove, rearElbow, rearGlove, frontKnee, frontFoot, rearKnee,
@@ -20,17 +18,20 @@ struct Pose {
 };
 // By SilhouettePosition.
 const std::array<Pose, kSilhouettePositionCount>& PoseTable();
+// Joint by joint, `t` of the way from `a` (0) to `b` (1).
+Pose BlendPoses(const Pose& a, const Pose& b, float t);
 
 enum class Build { Welter, Middle, Cruiser, Heavy, Women };
 // From the silhouette's authored name ("playerWelter", "opponentWomen").
 Build BuildOf(const std::string& silhouetteName);
 
-// One figure standing on `feet` (bottom centre), `height` tall; mirrored faces left.
+// One figure standing on `feet` (bottom centre), `height` tall; mirrored faces left. `tight` draws the limbs
+// in short pieces and the round parts as fans from their centres: the same to the eye, and a fraction of the
+// work for a software rasteriser, which visits every pixel of each triangle's bounding box.
 void DrawFigure(ImDrawList* dl, const Pose& pose, Build build, ImVec2 feet, float height, bool mirrored,
-                ImU32 gloveColor, ImU32 trunksColor, float opacity);
-// Every pose of the silhouette with a visible opacity.
-void DrawSilhouette(ImDrawList* dl, const FighterSilhouette& s, ImVec2 feet, float height, bool mirrored,
-                    ImU32 gloveColor, ImU32 trunksColor);
+                ImU32 gloveColor, ImU32 trunksColor, float opacity, bool tight = false);
+// Where the point `p` of a pose lands on screen for a figure drawn as DrawFigure draws it.
+ImVec2 FigurePoint(ImVec2 p, Build build, ImVec2 feet, float height, bool mirrored);
 // The arena, crowd and ring filling [min, max]; `excitement` 0..1 makes the crowd stand up and flash.
 void DrawArena(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float excitement);
 

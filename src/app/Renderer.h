@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FightMotion.h"
 #include "app/GymArt.h"
 
 namespace ringcraft {
@@ -88,6 +89,8 @@ class ScreenRenderer {
     void MainMenu(UI& screen);
     void StartScreen(UI& screen, float time);
     void Fight(FightSequenceUI& screen, float time);
+    // The radio's ring, boxers and strip (ScreenDrawsFight.cpp); takes the controls it draws out of `rest`.
+    void FightRing(FightSequenceUI& screen, std::vector<Control*>& rest, float time);
     void Rankings(UI& screen);
     void Booking(UI& screen);
     void PackList(UI& screen);
@@ -99,6 +102,7 @@ class ScreenRenderer {
     const void* lastDialog_ = nullptr;  // the top dialog last frame, to hand it the focus once
     float time_ = 0;
     GymMoment gymMoment_;
+    FightMotion fightMotion_;
     std::unique_ptr<ArenaCache> gymArena_;
 };
 

@@ -249,31 +249,7 @@ void ScreenRenderer::Fight(FightSequenceUI& fs, float time) {
     // The ring and the bubble belong to the radio; the fight-over screen replaces them rather than sitting
     // under the last line of the commentary.
     if (sub == FightSubScreen::FightRadio || sub == FightSubScreen::None) {
-        const float width = ImGui::GetContentRegionAvail().x;
-        ImVec2 a = ImGui::GetCursorScreenPos(), b(a.x + width, a.y + 400);
-        ImDrawList* dl = ImGui::GetWindowDrawList();
-        dl->PushClipRect(a, b, true);
-        if (!arena_) arena_ = std::make_unique<ArenaCache>(pictures_.renderer());
-        arena_->Draw(dl, a, b, time, 0.4f);
-        const float h = 400 * 0.52f;
-        if (fs.SilhouettePlayer)
-            DrawSilhouette(dl, *fs.SilhouettePlayer, ImVec2(a.x + width * 0.36f, b.y - 400 * 0.1f), h, false,
-                           IM_COL32(0xC8, 0x20, 0x2B, 0xFF), IM_COL32(0xC8, 0x20, 0x2B, 0xFF));
-        if (fs.SilhouetteOpponent)
-            DrawSilhouette(dl, *fs.SilhouetteOpponent, ImVec2(a.x + width * 0.64f, b.y - 400 * 0.1f), h, true,
-                           IM_COL32(0x1F, 0x4F, 0xB8, 0xFF), IM_COL32(0xF0, 0xF0, 0xF0, 0xFF));
-        // The commentary bubble over the ring.
-        if (fs.BubbleShown() && !fs.BubbleText().empty()) {
-            ImVec2 ba(a.x + 16, a.y + 14), bb(b.x - 16, a.y + 120);
-            RoundFill(dl, ba, bb, IM_COL32(0xF4, 0xF4, 0xF4, 0xF0), 16);
-            ImVec2 tail[3] = {ImVec2(a.x + width * 0.45f, bb.y), ImVec2(a.x + width * 0.55f, bb.y),
-                              ImVec2(a.x + width * 0.5f, bb.y + 18)};
-            dl->AddConvexPolyFilled(tail, 3, IM_COL32(0xF4, 0xF4, 0xF4, 0xF0));
-            FittedText(dl, ImVec2(ba.x + 12, ba.y + 6), ImVec2(bb.x - 12, bb.y - 6), fs.BubbleText(),
-                       IM_COL32(0x14, 0x14, 0x1C, 0xFF));
-        }
-        dl->PopClipRect();
-        ImGui::Dummy(ImVec2(width, 408));
+        FightRing(fs, rest, time);
     } else {
         Generic(commentary);
     }

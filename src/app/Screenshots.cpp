@@ -22,6 +22,7 @@
 #include "rankings/RankHandler.h"
 #include "ui/screens/BoxerViewUI.h"
 #include "ui/screens/DialogBoxUI.h"
+#include "ui/screens/FightSequenceUI.h"
 #include "ui/screens/HouseAdUI.h"
 #include "ui/screens/LoadNextScene.h"
 #include "ui/shell/AdHandler.h"
@@ -91,8 +92,8 @@ Platform TourPlatform(const std::string& dataDir, const std::string& contentDir,
 
 class Tour {
   public:
-    Tour(Game& game, DesktopApp& app, std::string outDir, ScreenshotReport& report)
-        : game_(game), app_(app), out_(std::move(outDir)), report_(report) {}
+    Tour(Game& game, DesktopApp& app, std::string outDir, ScreenshotReport& report, double motion)
+        : game_(game), app_(app), out_(std::move(outDir)), report_(report), motion_(motion) {}
 
     UIHandler& ui() { return game_.ui(); }
 
@@ -143,7 +144,13 @@ class Tour {
         game_.Advance(seconds);
         app_.Frame(0);
     }
+    // Lets the animations run on for `seconds` of their clock and draws, the game standing still.
+    void Animate(double seconds) {
+        app_.AdvanceFrameClock(seconds);
+        app_.Frame(0);
+    }
     void Fail(const std::string& what) { report_.errors.push_back(what); }
+    double Motion(double tourSeconds) const { return motion_ >= 0 ? motion_ : tourSeconds; }
     bool Took(const std::string& name) const {
         for (const auto& s : report_.shots)
             if (s.file.size() > name.size() + 4 &&
@@ -151,9 +158,12 @@ class Tour {
                 return true;
         return false;
     }
-    void Shot(const std::string& name) {
+    // `motion`: seconds of the animations' clock between the frame that saw the screen's latest change and
+    // the picture (the screen is still mid-move then).
+    void Shot(const std::string& name, double motion = 0) {
         Settle(1.2);
         app_.Frame(0);  // rows measure themselves on the first frame
+        app_.AdvanceFrameClock(motion);
         Glyphs().Reset();
         ScreenshotShot shot;
         shot.file = fmt::format("{}/{:02}-{}.png", out_, report_.shots.size() + 1, name);
@@ -177,6 +187,7 @@ class Tour {
     DesktopApp& app_;
     std::string out_;
     ScreenshotReport& report_;
+    double motion_;
 };
 
 void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
@@ -425,9 +436,19 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
             }
             t.Press("fight.auto");
             t.Settle(4);
+            // The rounds told so far settle on the card before the shot catches the next one in motion.
+            t.Animate(1);
             if (!radio) {
-                t.Shot("fightSequence");
+                t.Shot("fightSequence", t.Motion(0.15));
                 radio = true;
+                // A stoppage: its knock-down moment, the count under way (what moved before it settled).
+                t.Animate(1);
+                auto* fight = dynamic_cast<FightSequenceUI*>(ui.Screen("fightSequence"));
+                for (int step = 0; fight && step < 160 && !fight->KnockdownShown() &&
+                                   fight->CurrentSubScreen() == FightSubScreen::FightRadio;
+                     ++step)
+                    t.Settle(0.25);
+                if (fight && fight->KnockdownShown()) t.Shot("fightSequence-knockdown", t.Motion(1.1));
             }
             t.Settle(40);
             if (!over) {
@@ -505,7 +526,7 @@ ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOp
                 SDL_SetWindowSize(app.window(), static_cast<int>(kCanvasWidth),
                                   static_cast<int>(kCanvasHeight));
                 for (int i = 0; i < 4; ++i) app.Frame(0);
-                Tour tour(game, app, outDir, report);
+                Tour tour(game, app, outDir, report, options.motionSeconds);
                 Play(tour, game, mine);
             }
             game.Quit();

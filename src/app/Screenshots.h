@@ -13,6 +13,10 @@ struct ScreenshotOptions {
     std::string dataDir;     // empty: a fresh temporary folder, removed afterwards; else it must be empty
     std::uint64_t seed = 42;
     std::string language;  // a language code ("ru"); empty: the game's default
+    // How long after the frame that saw a fight's moment its screenshot is taken, on the animation clock
+    // (negative: the tour's own times, 0.15 s into a punch and 1.1 s into a knock-down). Fixed, so the
+    // pictures are the same every run.
+    float motionSeconds = -1;
 };
 
 struct ScreenshotShot {

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,13 +22,15 @@ namespace {
 
 const char* kUsage =
     "usage: ringcraft [--data-dir DIR] [--content DIR] [--seed N] [--cloud URL] [--screenshots DIR "
-    "[--language CODE]]\n"
+    "[--language CODE] [--motion-time S]]\n"
     "  --cloud URL        the cloud service: https://, or http:// on this machine only\n"
     "  --screenshots DIR  plays a seeded game through every screen and writes one PNG each, then quits\n"
     "  --language CODE    the tour's language (en, es, pt, fr, de, ru)\n"
+    "  --motion-time S    the tour shoots the fight's moments S seconds into their motion\n"
     "  F11 full screen, Esc back (or closes the dialog), Enter confirms the dialog\n";
 
-int Screenshots(const std::string& dir, const CliOptions& options, const std::string& language) {
+int Screenshots(const std::string& dir, const CliOptions& options, const std::string& language,
+                float motionSeconds) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "ringcraft: SDL: %s\n", SDL_GetError());
         return 1;
@@ -37,6 +40,7 @@ int Screenshots(const std::string& dir, const CliOptions& options, const std::st
     o.dataDir = options.platform.dataDir;
     if (options.platform.seed) o.seed = options.platform.seed;
     o.language = language;
+    o.motionSeconds = motionSeconds;
     ScreenshotReport report = RunScreenshotTour(dir, o);
     SDL_Quit();
     for (const auto& shot : report.shots) {
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     std::string screenshots;
     std::string language;
+    float motionSeconds = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--language") {
@@ -70,6 +75,15 @@ int main(int argc, char** argv) {
                 return 2;
             }
             language = argv[++i];
+        } else if (a == "--motion-time") {
+            char* end = nullptr;
+            const float v = i + 1 < argc ? std::strtof(argv[i + 1], &end) : -1.0f;
+            if (i + 1 >= argc || end == argv[i + 1] || *end != '\0' || !(v >= 0 && v <= 60)) {
+                std::fprintf(stderr, "ringcraft: --motion-time needs seconds from 0 to 60\n%s", kUsage);
+                return 2;
+            }
+            motionSeconds = v;
+            ++i;
         } else if (a == "--screenshots") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "ringcraft: --screenshots needs a folder\n%s", kUsage);
@@ -94,7 +108,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ringcraft: --autoplay belongs to ringcraft-cli\n");
         return 2;
     }
-    if (!screenshots.empty()) return Screenshots(screenshots, *options, language);
+    if (!screenshots.empty()) return Screenshots(screenshots, *options, language, motionSeconds);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "ringcraft: SDL: %s\n", SDL_GetError());
