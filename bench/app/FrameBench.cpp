@@ -1,7 +1,7 @@
 // Frame time of the desktop renderer on its heaviest screens (a ranking table of 86 rows, the boxer
-// information view, the fight radio with its motion mid-round and at a knock-down, the main menu and the
-// gym), headless with SDL's software renderer, in a window as wide as the canvas and in one twice as wide
-// (the canvas drawn at twice the pixels).
+// information view, the fight radio with its motion mid-round and at a knock-down, the main menu, the gym,
+// the charts and the news), headless with SDL's software renderer, in a window as wide as the canvas and in
+// one twice as wide (the canvas drawn at twice the pixels).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -427,6 +427,28 @@ void BM_FramePromotersChart(benchmark::State& state) {
     Measure(state, s, "promoters with chart", [&] { return s.Shown("promoters"); });
 }
 BENCHMARK(BM_FramePromotersChart)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The news after thirty days away: a line a day of money in and out and a tier change, all unread.
+void BM_FrameNews(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)), true);
+    s.ui().Open("news");
+    s.Settle(1.2);
+    std::size_t rows = 0;
+    for (Control* c : ReachableControls(s.ui()))
+        if (c->visible && c->id.rfind("news.row.", 0) == 0) ++rows;
+    if (!s.Shown("news") || rows < 20) {
+        state.SkipWithError(("the news did not open with its lines (" + std::to_string(rows) + ")").c_str());
+        return;
+    }
+    Measure(state, s, "news (" + std::to_string(rows) + " lines)", [&] { return s.Shown("news"); });
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_FrameNews)
     ->Arg(540)
     ->Arg(1080)
     ->Iterations(kFrames)

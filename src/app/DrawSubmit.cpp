@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -67,6 +68,47 @@ void SubmitOpaque(SDL_Renderer* renderer, const ImDrawList* list, unsigned vtxOf
     SDL_SetRenderDrawColor(renderer, r0, g0, b0, a0);
 }
 
+// A picture's upright rectangles (ImGui's image quads: a, b, c and a, c, d, one colour, the texture's
+// coordinates growing with the position) as copies: the software renderer blits a copy a row at a time
+// (one the texture's own size without scaling), where the same rectangle as two textured triangles is
+// sampled and blended pixel by pixel. False, drawing nothing, when any part of the run is not such a
+// rectangle.
+bool SubmitImages(SDL_Renderer* renderer, SDL_Texture* texture, const ImDrawList* list, unsigned vtxOffset,
+                  const ImDrawIdx* idx, unsigned count) {
+    if (!texture || count == 0 || count % 6) return false;
+    const ImDrawVert* vb = list->VtxBuffer.Data + vtxOffset;
+    const unsigned size = static_cast<unsigned>(list->VtxBuffer.Size) - vtxOffset;
+    for (unsigned i = 0; i < count; i += 6) {
+        const unsigned a = idx[i], b = idx[i + 1], c = idx[i + 2], d = idx[i + 5];
+        if (idx[i + 3] != a || idx[i + 4] != c || std::max({a, b, c, d}) >= size) return false;
+        const ImDrawVert &va = vb[a], &vb1 = vb[b], &vc = vb[c], &vd = vb[d];
+        if (va.col != vb1.col || va.col != vc.col || va.col != vd.col) return false;
+        if (va.pos.y != vb1.pos.y || vb1.pos.x != vc.pos.x || vc.pos.y != vd.pos.y || vd.pos.x != va.pos.x ||
+            va.pos.x >= vc.pos.x || va.pos.y >= vc.pos.y)
+            return false;
+        if (va.uv.y != vb1.uv.y || vb1.uv.x != vc.uv.x || vc.uv.y != vd.uv.y || vd.uv.x != va.uv.x ||
+            va.uv.x >= vc.uv.x || va.uv.y >= vc.uv.y)
+            return false;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    for (unsigned i = 0; i < count; i += 6) {
+        const ImDrawVert &va = vb[idx[i]], &vc = vb[idx[i + 2]];
+        const SDL_Rect src{static_cast<int>(std::lround(va.uv.x * static_cast<float>(tw))),
+                           static_cast<int>(std::lround(va.uv.y * static_cast<float>(th))),
+                           static_cast<int>(std::lround((vc.uv.x - va.uv.x) * static_cast<float>(tw))),
+                           static_cast<int>(std::lround((vc.uv.y - va.uv.y) * static_cast<float>(th)))};
+        const SDL_FRect dst{va.pos.x, va.pos.y, vc.pos.x - va.pos.x, vc.pos.y - va.pos.y};
+        const ImU32 col = va.col;
+        SDL_SetTextureColorMod(texture, col & 0xFF, (col >> 8) & 0xFF, (col >> 16) & 0xFF);
+        SDL_SetTextureAlphaMod(texture, (col >> 24) & 0xFF);
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+    }
+    SDL_SetTextureColorMod(texture, 0xFF, 0xFF, 0xFF);
+    SDL_SetTextureAlphaMod(texture, 0xFF);
+    return true;
+}
+
 }  // namespace
 
 void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
@@ -123,7 +165,8 @@ void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
             SDL_Texture* texture = static_cast<SDL_Texture*>(cmd.GetTexID());
             const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
             if (!texture || texture != atlas) {
-                Submit(renderer, texture, list, cmd.VtxOffset, idx, cmd.ElemCount, indices);
+                if (!SubmitImages(renderer, texture, list, cmd.VtxOffset, idx, cmd.ElemCount))
+                    Submit(renderer, texture, list, cmd.VtxOffset, idx, cmd.ElemCount, indices);
                 continue;
             }
             // Shapes sample the atlas' white pixel only: drawn untextured they take the software renderer's

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "core/GameData.h"
 
 namespace ringcraft {
@@ -66,6 +69,8 @@ PortraitLook LookForPicture(const std::string& kind, int number) {
 PictureCache::~PictureCache() {
     for (auto& [id, t] : cache_)
         if (t) SDL_DestroyTexture(t);
+    for (auto& [id, s] : sized_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
 float PictureCache::Aspect(const std::string& id) {
@@ -76,10 +81,14 @@ float PictureCache::Aspect(const std::string& id) {
 }
 
 SDL_Texture* PictureCache::Upload(const Canvas& canvas) {
+    // In the canvas' own layout (alpha over red, green, blue): the software renderer blends that onto the
+    // window's canvas on its fast path, any other layout through a generic one several times slower.
     SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, canvas.w, canvas.h);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, canvas.w, canvas.h);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, canvas.px.data(), canvas.w * 4);
+    std::vector<std::uint32_t> argb(canvas.px.size());
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = (canvas.px[i] >> 8) | (canvas.px[i] << 24);
+    SDL_UpdateTexture(t, nullptr, argb.data(), canvas.w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
@@ -130,6 +139,25 @@ SDL_Texture* PictureCache::Get(const std::string& id) {
     }
     cache_[id] = t;
     return t;
+}
+
+SDL_Texture* PictureCache::GetSized(const std::string& id, int w, int h) {
+    std::string kind;
+    int n = 0;
+    const bool card = SplitId(id, kind, n) && kind.size() > 5 &&
+                      kind.compare(kind.size() - 5, 5, ".card") == 0 && kind != "equipment.card";
+    const bool portrait = !card && kind.find("portrait") != std::string::npos && w == h;
+    const bool pack = kind == "pack" || kind == "pack.grey";
+    // Past a screen's worth of pixels a side the drawing would cost more than it saves.
+    if ((!card && !portrait && !pack) || w < 8 || h < 8 || w > 2048 || h > 2048) return Get(id);
+    auto it = sized_.find(id);
+    if (it != sized_.end() && it->second.w == w && it->second.h == h) return it->second.texture;
+    SDL_Texture* t = card       ? Upload(DrawCard(LookForPicture(kind, n), w, h))
+                     : portrait ? Upload(DrawPortrait(LookForPicture(kind, n), w))
+                                : Upload(DrawPackArt(n, kind == "pack.grey", w, h));
+    if (it != sized_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
+    sized_[id] = Sized{w, h, t};
+    return t ? t : Get(id);
 }
 
 }  // namespace ringcraft

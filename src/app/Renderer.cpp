@@ -430,6 +430,43 @@ void ScreenRenderer::Generic(const std::vector<Control*>& controls) {
     }
 }
 
+void ScreenRenderer::FigureRow(Control& figure, Control& help) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    const std::string text =
+        IsBareFigure(figure.text) ? FieldName(figure.id) + ": " + figure.text : figure.text;
+    ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + (kTouchTarget - ImGui::GetTextLineHeight()) * 0.5f));
+    ImGui::BeginGroup();
+    RichText(text, ControlTextColor(figure, palette::Text), width - kTouchTarget - 8, 1.0f,
+             PlainText(figure));
+    ImGui::EndGroup();
+    const float bottom = std::max(ImGui::GetItemRectMax().y, p.y + kTouchTarget);
+    ImGui::SetCursorScreenPos(ImVec2(p.x + width - kTouchTarget, p.y));
+    if (GameButton(help.id.c_str(), "?", ImVec2(kTouchTarget, kTouchTarget), help.interactable, false,
+                   palette::Accent))
+        Queue(PressAction(help.id));
+    ImGui::SetCursorScreenPos(ImVec2(p.x, bottom + 4));
+    ImGui::Dummy(ImVec2(0, 0));
+}
+
+void ScreenRenderer::GenericWithFigures(const std::vector<Control*>& controls) {
+    std::vector<Control*> run;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        Control* c = controls[i];
+        Control* next = i + 1 < controls.size() ? controls[i + 1] : nullptr;
+        if (c && next && c->visible && next->visible && c->kind == ControlKind::Text && !c->text.empty() &&
+            next->kind == ControlKind::Button && next->id == c->id + ".help") {
+            Generic(run);
+            run.clear();
+            FigureRow(*c, *next);
+            ++i;
+        } else {
+            run.push_back(c);
+        }
+    }
+    Generic(run);
+}
+
 void ScreenRenderer::TopBar(UIHandler& ui) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     RoundFill(dl, ImVec2(0, 0), ImVec2(kCanvasWidth, kTopBarHeight), palette::Panel);

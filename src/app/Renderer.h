@@ -78,6 +78,10 @@ class ScreenRenderer {
     void ControlWidget(Control& c);
     void Group(const ControlGroup& g);
     void Generic(const std::vector<Control*>& controls);
+    // A figure on a line of its own with its explanation's "?" beside it, at the line's end.
+    void FigureRow(Control& figure, Control& help);
+    // Generic, but a text directly followed by its help button (`<id>.help`) goes on one row with it.
+    void GenericWithFigures(const std::vector<Control*>& controls);
 
   private:
     void TopBar(UIHandler& ui);

@@ -323,8 +323,9 @@ void ScreenRenderer::Booking(UI& screen) {
             ++it;
         }
     Generic(title);
-    // The offer: who, from whom, then the two boxers stat by stat and the accept button.
-    Generic(rest);
+    // The offer: who, from whom, its figures a line each with their explanations, then the two boxers stat
+    // by stat and the accept button.
+    GenericWithFigures(rest);
     if (!sides.empty()) Generic(CompareSides(sides, "bookFight.offer.player.", "bookFight.offer.opponent."));
     for (Control* c : accept) Button(*c, ImVec2(0, 64), true);
     Generic(back);
@@ -360,11 +361,22 @@ void ScreenRenderer::PackList(UI& screen) {
         ImGui::SetCursorScreenPos(ImVec2(p.x + 166, p.y + 16));
         ImGui::BeginGroup();
         // The pack's name (its stripe), then its price large and what is left in stock.
+        // The price shares its line with the pack's "?" (what it holds, what its stock means).
         for (const std::string k : {".stripe", "", ".price", ".stock"}) {
             if (!f.count(k) || f[k]->text.empty()) continue;
             const bool lead = k == ".stripe" || k.empty();
-            RichText(f[k]->text, lead ? palette::Text : palette::TextDim, width - 180,
-                     k == ".price" ? 1.3f : 1.0f);
+            Control* help = k == ".price" && f.count(".help") ? f[".help"] : nullptr;
+            const ImVec2 line = ImGui::GetCursorScreenPos();
+            RichText(f[k]->text, lead ? palette::Text : palette::TextDim,
+                     width - 180 - (help ? kTouchTarget + 8 : 0.0f), k == ".price" ? 1.3f : 1.0f);
+            if (help) {
+                const ImVec2 after = ImGui::GetCursorScreenPos();
+                ImGui::SetCursorScreenPos(ImVec2(p.x + width - 14 - kTouchTarget, line.y));
+                if (GameButton(help->id.c_str(), "?", ImVec2(kTouchTarget, kTouchTarget), help->interactable,
+                               false, palette::Accent))
+                    Queue(PressAction(help->id));
+                ImGui::SetCursorScreenPos(ImVec2(after.x, std::max(after.y, line.y + kTouchTarget + 4)));
+            }
         }
         ImGui::Dummy(ImVec2(0, 8));
         ImGui::PushItemWidth(width - 180);
@@ -418,12 +430,22 @@ void ScreenRenderer::PackReveal(UI& screen) {
         if (key != front) continue;
         Control* main = nullptr;
         std::vector<Control*> texts;
+        std::map<std::string, Control*> helps;  // by the id of the figure they explain
         for (Control* c : cards[key]) {
             if (c->id == key)
                 main = c;
+            else if (c->kind == ControlKind::Button && c->id.size() > 5 &&
+                     c->id.compare(c->id.size() - 5, 5, ".help") == 0)
+                helps[c->id.substr(0, c->id.size() - 5)] = c;
             else
                 texts.push_back(c);
         }
+        auto chip = [&](Control& help, ImVec2 at) {
+            ImGui::SetCursorScreenPos(at);
+            if (GameButton(help.id.c_str(), "?", ImVec2(kTouchTarget, kTouchTarget), help.interactable, false,
+                           palette::Accent))
+                Queue(PressAction(help.id));
+        };
         ImVec2 p = ImGui::GetCursorScreenPos();
         const float cw = 260, ch = 360;
         ImVec2 a(p.x + (width - cw) / 2, p.y);
@@ -434,23 +456,40 @@ void ScreenRenderer::PackReveal(UI& screen) {
         RoundFill(dl, ImVec2(a.x - 6, a.y - 6), ImVec2(a.x + cw + 6, a.y + ch + 6), frame, 14);
         if (main) PictureBox(pictures_, PictureOf(*main), a, ImVec2(a.x + cw, a.y + ch));
         ImGui::Dummy(ImVec2(width, ch + 16));
-        // The card's fields under it; a bare figure gets its field's name beside it.
+        // The card's fields under it; a bare figure gets its field's name beside it, an explained one its
+        // "?" at the line's end.
         for (Control* t : texts) {
             if (!t->visible || t->text.empty()) continue;
             const bool bare = std::all_of(t->text.begin(), t->text.end(), [](char ch) {
                 return std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '+';
             });
             const std::string field = bare ? FieldLabel(t->id) : std::string();
+            auto help = helps.find(t->id);
+            Control* explained = help != helps.end() && help->second->visible ? help->second : nullptr;
+            if (explained) helps.erase(help);
+            const float rowH = explained ? kTouchTarget : 28.0f;
+            const float textW = explained ? width - kTouchTarget - 8 : width;
+            ImVec2 p2 = ImGui::GetCursorScreenPos();
             if (bare && !field.empty()) {
-                ImVec2 p2 = ImGui::GetCursorScreenPos();
-                FittedText(dl, p2, ImVec2(p2.x + width * 0.5f, p2.y + 28), field, palette::TextDim);
-                FittedText(dl, ImVec2(p2.x + width * 0.5f, p2.y), ImVec2(p2.x + width, p2.y + 28), t->text,
+                FittedText(dl, p2, ImVec2(p2.x + width * 0.5f, p2.y + rowH), field, palette::TextDim);
+                FittedText(dl, ImVec2(p2.x + width * 0.5f, p2.y), ImVec2(p2.x + textW, p2.y + rowH), t->text,
                            palette::Text);
-                ImGui::Dummy(ImVec2(width, 30));
+                ImGui::Dummy(ImVec2(width, rowH + 2));
             } else {
-                RichText(t->text, ControlTextColor(*t, palette::Text), width);
+                RichText(t->text, ControlTextColor(*t, palette::Text), textW);
+            }
+            if (explained) {
+                const float bottom = std::max(ImGui::GetCursorScreenPos().y, p2.y + rowH + 2);
+                chip(*explained, ImVec2(p2.x + width - kTouchTarget, p2.y));
+                ImGui::SetCursorScreenPos(ImVec2(p2.x, bottom));
+                ImGui::Dummy(ImVec2(0, 0));
             }
         }
+        // What explains the card as a whole (its level) goes under its fields, named.
+        std::vector<Control*> wholeCard;
+        for (auto& [figure, help] : helps)
+            if (help->visible) wholeCard.push_back(help);
+        Generic(wholeCard);
     }
     if (order.size() > 1) {
         ImVec2 p = ImGui::GetCursorScreenPos();

@@ -433,8 +433,33 @@ void ValueBar(const std::string& label, float value, float maxValue, ImU32 color
 void PictureBox(PictureCache& pictures, const std::string& pictureId, const ImVec2& min, const ImVec2& max,
                 ImU32 tint) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    if (SDL_Texture* t = pictures.Get(pictureId)) {
-        RoundFill(dl, min, max, tint, 6.0f, 0, reinterpret_cast<ImTextureID>(t));
+    SDL_Texture* t = pictures.Get(pictureId);
+    // Cards and packs carry their own round corners: drawn as a plain rectangle the renderer copies them.
+    // One drawn larger than its texture is drawn again at its size on the screen (a card half the window
+    // wide, scaled up every frame, took half the frame's time).
+    const bool ownCorners = pictureId.find(".card:") != std::string::npos || pictureId.rfind("pack", 0) == 0;
+    if (t && ownCorners) {
+        const float density =
+            ImGui::GetIO().FontGlobalScale > 0 ? 1.0f / ImGui::GetIO().FontGlobalScale : 1.0f;
+        const float ax = std::round(min.x * density), ay = std::round(min.y * density);
+        const int w = static_cast<int>(std::round(max.x * density) - ax),
+                  h = static_cast<int>(std::round(max.y * density) - ay);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        if (w > tw || h > th) {
+            if (SDL_Texture* sized = pictures.GetSized(pictureId, w, h)) {
+                // On whole pixels, so that the copy is the texture's own size.
+                const ImVec2 a(ax / density, ay / density);
+                dl->AddImage(
+                    reinterpret_cast<ImTextureID>(sized), a,
+                    ImVec2(a.x + static_cast<float>(w) / density, a.y + static_cast<float>(h) / density),
+                    ImVec2(0, 0), ImVec2(1, 1), tint);
+                return;
+            }
+        }
+    }
+    if (t) {
+        RoundFill(dl, min, max, tint, ownCorners ? 0.0f : 6.0f, 0, reinterpret_cast<ImTextureID>(t));
     } else {
         RoundFill(dl, min, max, palette::PanelHigh, 6.0f);
     }

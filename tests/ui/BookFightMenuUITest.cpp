@@ -1,8 +1,10 @@
 // The booking desk through its screen model: panes, offer texts, accepting, payments, naming an event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "core/Format.h"
 #include "economy/BankHandler.h"
@@ -103,7 +105,19 @@ TEST_F(BookFightMenuUITest, SingleFightFromBoxerSelectToTheUpcomingFights) {
     EXPECT_TRUE(std::regex_match(C("bookFight.offer.hype").text, std::regex(R"(\d+\.\d%)")))
         << C("bookFight.offer.hype").text;
     EXPECT_EQ(C("bookFight.offer.opponent.power").text, "52");
-    const std::string info = C("bookFight.offer.info").text;
+    // The fight information a line a figure, each explained by the button right after it.
+    std::string info;
+    for (const char* figure : {"info", "cost", "purse", "losingPurse"})
+        info += (info.empty() ? "" : "\n") + C(std::string("bookFight.offer.") + figure).text;
+    std::vector<std::string> order;
+    for (Control* c : desk().Controls()) order.push_back(c->id);
+    for (const char* figure :
+         {"bookFight.offer.hype", "bookFight.offer.purse", "bookFight.offer.losingPurse"}) {
+        auto at = std::find(order.begin(), order.end(), figure);
+        ASSERT_NE(at, order.end()) << figure;
+        ASSERT_NE(at + 1, order.end()) << figure;
+        EXPECT_EQ(*(at + 1), std::string(figure) + ".help");
+    }
 
     const std::int32_t before = Cash();
     game().sound().ClearCalls();

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "core/GameHandler.h"
 #include "core/PlayerFixture.h"
 #include "economy/PackSystemManager.h"
 #include "fight/FightHandler.h"
+#include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
 #include "ui/screens/PackListUI.h"
 #include "ui/shell/UIHandler.h"
 #include "ui/widgets/BoxerCardScaleEffect.h"
+#include "ui/widgets/HelpTip.h"
 
 namespace ringcraft::testing {
 namespace {
@@ -36,6 +41,95 @@ class PackListUITest : public PlayerFixture {
         ASSERT_EQ(shop().confirmOpen.Press(), ControlResult::Done);
     }
 };
+
+// The control `id` among `controls`, or null.
+Control* Find(const std::vector<Control*>& controls, const std::string& id) {
+    for (Control* c : controls)
+        if (c->id == id) return c;
+    return nullptr;
+}
+
+// A help button says what its title and text keys say in the language, and pressing it shows that text.
+void ExpectExplains(Control* help, const std::string& titleKey, const std::string& textKey) {
+    ASSERT_NE(help, nullptr) << textKey;
+    EXPECT_EQ(help->value.value("title", std::string()), Text(titleKey));
+    const std::string text = help->value.value("help", std::string());
+    EXPECT_EQ(text, Text(textKey));
+    EXPECT_NE(text, textKey);
+    ASSERT_EQ(help->Press(), ControlResult::Done);
+    DialogPopup* shown = UIHandler::Instance()->DialogBox.Top();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->Message.text.find(text), std::string::npos) << shown->Message.text;
+    UIHandler::Instance()->HideDialog();
+}
+
+TEST_F(PackListUITest, EachPackSaysWhatItHolds) {
+    UIHandler::Instance()->OpenPackScreen();
+    const char* kinds[] = {"boxers", "boxers", "boxers", "equipment", "staff", "staff", "mystery"};
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        const std::string pack = "packs.pack." + std::to_string(n);
+        ExpectExplains(Find(shop().Controls(), pack + ".help"), "pack.name." + std::to_string(n),
+                       std::string("help.pack.") + kinds[n - 1]);
+    }
+}
+
+// Every figure a revealed card shows is explained right after it, and the card's level after its fields.
+TEST_F(PackListUITest, EveryFigureOfARevealedCardIsExplained) {
+    const DefaultGameDataSO& so = gh().DefaultGameDataSo();
+    ASSERT_FALSE(so.Boxers.empty() || so.Coaches.empty() || so.Physio.empty() || so.MatchMaker.empty() ||
+                 so.PrManager.empty() || so.Equipments.empty());
+    struct Case {
+        PackCard card;
+        std::vector<std::pair<std::string, std::string>> figures;  // field, help text key
+    };
+    const Case cases[] = {
+        {&so.Boxers.front(), {{"total", "help.cardstats"}}},
+        {&so.Coaches.front(),
+         {{"knowledge", "help.staff.Knowledge"},
+          {"discipline", "help.staff.Discipline"},
+          {"communication", "help.staff.Communication"},
+          {"ability", "help.staff.Ability"},
+          {"pay", "help.staff.pay"}}},
+        {&so.Physio.front(),
+         {{"injuryRecovery", "help.staff.injuryRecovery"},
+          {"injuryPrevention", "help.staff.injuryPrevention"},
+          {"pay", "help.staff.pay"}}},
+        {&so.MatchMaker.front(),
+         {{"fightNegotiation", "help.staff.fightNegotiation"},
+          {"fightScheduling", "help.staff.fightScheduling"},
+          {"scouting", "help.staff.scouting"},
+          {"pay", "help.staff.pay"}}},
+        {&so.PrManager.front(),
+         {{"boxingFollowers", "help.staff.boxingFollowers"},
+          {"promoterFollowers", "help.staff.promoterFollowers"},
+          {"pay", "help.staff.pay"}}},
+        {&so.Equipments.front(), {{"improvement", "help.equipment"}}},
+    };
+    for (const Case& c : cases) {
+        BoxerCardScaleEffect card(game().scheduler(), 0);
+        card.SetCardDetails(c.card);
+        SCOPED_TRACE(card.panel);
+        const std::vector<Control*> controls = card.Controls();
+        std::vector<std::string> ids;
+        for (Control* k : controls) ids.push_back(k->id);
+        for (const auto& [field, key] : c.figures) {
+            const std::string figure = "packs.card.0." + field;
+            auto at = std::find(ids.begin(), ids.end(), figure);
+            ASSERT_NE(at, ids.end()) << figure;
+            ASSERT_NE(at + 1, ids.end()) << figure;
+            EXPECT_EQ(*(at + 1), figure + ".help");
+            ExpectExplains(Find(controls, figure + ".help"), key + ".title", key);
+        }
+        EXPECT_EQ(ids.back(), "packs.card.0.level.help");
+        ExpectExplains(controls.back(), "help.cardlevel.title", "help.cardlevel");
+        // Names and titles are not figures: nothing else is explained.
+        const auto explained = std::count_if(ids.begin(), ids.end(), [](const std::string& id) {
+            return id.size() > 5 && id.compare(id.size() - 5, 5, ".help") == 0;
+        });
+        EXPECT_EQ(explained, static_cast<long>(c.figures.size()) + 1);
+    }
+}
 
 TEST_F(PackListUITest, OpeningRunsOnItsTimingsAndRevealsEachCardInTurn) {
     Open(2);

@@ -154,6 +154,13 @@ TEST_F(PersonViewsTest, CoachPageShowsTheCoachAndItsChatEngagesIt) {
     EXPECT_EQ(page.bars[0].id, "coachInfo.bar.Knowledge");
     EXPECT_FLOAT_EQ(page.bars[0].value.get<float>(), coach.Knowledge / 100.0f);
     EXPECT_EQ(page.bars[3].id, "coachInfo.bar.Discipline");
+    // Each value explained, as on the coach's view.
+    ASSERT_EQ(page.barHelps.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(page.barHelps[i].id, page.bars[i].id + ".help");
+        const std::string value = page.bars[i].id.substr(page.bars[i].id.rfind('.') + 1);
+        EXPECT_EQ(page.barHelps[i].value.value("help", std::string()), Text("help.staff." + value));
+    }
 
     ASSERT_EQ(page.chat.Press(), ControlResult::Done);
     EXPECT_EQ(cards().CurrentSelectedCoach().ID, coach.ID);
@@ -162,6 +169,7 @@ TEST_F(PersonViewsTest, CoachPageShowsTheCoachAndItsChatEngagesIt) {
     ui().OpenCoachInfoView(100000);
     EXPECT_TRUE(page.name.text.empty());
     EXPECT_TRUE(page.bars.empty());
+    EXPECT_TRUE(page.barHelps.empty());
     EXPECT_FALSE(page.chat.interactable);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/Format.h"
 #include "core/GameData.h"
@@ -130,9 +131,9 @@ std::vector<Control*> BookFightMenuUI::Controls() {
             for (Control* c : opponentList_.Controls()) out.push_back(c);
             break;
         case BookingPane::Offer:
-            for (Control* c :
-                 {&offerPicture, &offerName, &offerRecord, &promoterPicture, &promoterName, &promoterQuote,
-                  &coachComment, &hype, &fightInfo, &hypeHelp, &purseHelp, &losingPurseHelp})
+            for (Control* c : {&offerPicture, &offerName, &offerRecord, &promoterPicture, &promoterName,
+                               &promoterQuote, &coachComment, &hype, &hypeHelp, &fightInfo, &costInfo,
+                               &purseInfo, &purseHelp, &losingPurseInfo, &losingPurseHelp})
                 out.push_back(c);
             for (Control& c : playerStats) out.push_back(&c);
             for (Control& c : opponentStats) out.push_back(&c);
@@ -278,6 +279,23 @@ void BookFightMenuUI::ShowOfferScreen(std::int32_t opponentId, std::int32_t play
     Tutorial(BookingMoment::Offer);
 }
 
+void BookFightMenuUI::SetFightInfo(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    Control* figures[] = {&fightInfo, &costInfo, &purseInfo, &losingPurseInfo};
+    for (Control* c : figures) c->text.clear();
+    if (lines.size() != std::size(figures)) {
+        fightInfo.text = text;
+        return;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) figures[i]->text = lines[i];
+}
+
 void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& otherBoxer, bool isMainEvent,
                                        const std::string& eventName, int eventId) {
     // A provisional record: it settles the moment, the purses and the hype the way the booked fight will.
@@ -303,10 +321,10 @@ void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& othe
     }
     coachComment.text = Quoted(Text("coach." + StyleName(otherBoxer.Style)));
     hype.text = PercentText(offer.Hype() * 100.0f);
-    fightInfo.text =
+    SetFightInfo(
         FormatComposite(Text("var.fightinfo"),
                         {Booking::TimeText(offer.TimeToHappen() - DateTime::Now()), NumberText(offer.Cost()),
-                         NumberText(offer.Purse()), NumberText(offer.LosingPurse())});
+                         NumberText(offer.Purse()), NumberText(offer.LosingPurse())}));
     hypeHelp = HelpControl("bookFight.offer.hype", "help.hype.title", "help.hype");
     purseHelp = HelpControl("bookFight.offer.purse", "help.purse.title", "help.purse");
     losingPurseHelp =

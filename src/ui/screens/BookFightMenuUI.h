@@ -96,7 +96,12 @@ class BookFightMenuUI : public UI {
     Control promoterQuote{"bookFight.offer.quote", ControlKind::Text};
     Control coachComment{"bookFight.offer.coach", ControlKind::Text};
     Control hype{"bookFight.offer.hype", ControlKind::Text};
+    // The fight information, a line a figure so that each can carry its explanation: the time until the
+    // fight, then its cost, purse and losing purse.
     Control fightInfo{"bookFight.offer.info", ControlKind::Text};
+    Control costInfo{"bookFight.offer.cost", ControlKind::Text};
+    Control purseInfo{"bookFight.offer.purse", ControlKind::Text};
+    Control losingPurseInfo{"bookFight.offer.losingPurse", ControlKind::Text};
     // What the hype, the purse and the losing purse are: bookFight.offer.<hype|purse|losingPurse>.help.
     Control hypeHelp, purseHelp, losingPurseHelp;
     // Power, speed, technique, defence, chin, stamina with equipment:
@@ -112,6 +117,8 @@ class BookFightMenuUI : public UI {
     bool TutorialRunning() const;
     void Tutorial(BookingMoment moment);
     void SetTutorialStep(int step);
+    // Splits the formatted fight information into its four lines; a text of another shape stays whole.
+    void SetFightInfo(const std::string& text);
 
     BookingPane pane_ = BookingPane::None;
     std::optional<std::int32_t> selectedBoxerId_;

@@ -133,6 +133,7 @@ std::vector<Control*> BoxerInfoViewUI::Controls() {
         if (card)
             for (Control* c : card->Controls()) out.push_back(c);
         out.push_back(&cardLevelHelp);
+        out.push_back(&cardStatsHelp);
         out.push_back(&infoMarker);
     } else if (currentPage == kMainPage) {
         out.push_back(&statsTabButton);
@@ -209,6 +210,7 @@ void BoxerInfoViewUI::Show(std::int32_t boxerID, bool check) {
     }
     UI::Show();
     cardLevelHelp = HelpControl("boxerInfo.card.level", "help.cardlevel.title", "help.cardlevel");
+    cardStatsHelp = CardFieldHelp("boxerInfo.card.total", "total");
     fightMenuMarker.visible = tutorial;
     if (ui && ui->Screen("mainMenuButton")) {
         if (tutorial)

@@ -96,6 +96,7 @@ class BoxerInfoViewUI : public UI {
     // Card page.
     Control infoMarker{"boxerInfo.infoMarker", ControlKind::Image};
     Control cardLevelHelp;  // boxerInfo.card.level.help: what the card level multiplies
+    Control cardStatsHelp;  // boxerInfo.card.total.help: what the statistics decide in a fight
     // Main page: tabs, pay box, statistics bars, information tab.
     Control statsTabButton{"boxerInfo.tab.stats", ControlKind::Button};
     Control infoTabButton{"boxerInfo.tab.info", ControlKind::Button};

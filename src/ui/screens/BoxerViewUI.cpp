@@ -7,7 +7,7 @@
 #include "economy/NegotiateHandler.h"
 #include "platform/Log.h"
 #include "shell/LanguageHandler.h"
-#include "ui/screens/RankingsMenuUI.h"
+#include "ui/shell/EnumText.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
@@ -56,7 +56,7 @@ void BoxerViewUI::SetWeightDivision(WeightDivision division) {
         case WeightDivision::Welter:
         case WeightDivision::Middle:
         case WeightDivision::Heavy:
-            weight.text = RankingsMenuUI::DivisionTitle(division);
+            weight.text = DivisionText(division);
             return;
     }
     weight.text.clear();

@@ -11,6 +11,7 @@
 #include "shell/LanguageHandler.h"
 #include "ui/shell/EnumText.h"
 #include "ui/shell/UIHandler.h"
+#include "ui/widgets/HelpTip.h"
 
 namespace ringcraft {
 
@@ -39,6 +40,7 @@ CoachInfoViewUI::~CoachInfoViewUI() {
 std::vector<Control*> CoachInfoViewUI::Controls() {
     std::vector<Control*> out{&name, &picture};
     for (Control& bar : bars) out.push_back(&bar);
+    for (Control& help : barHelps) out.push_back(&help);
     for (Control* c : {&specialization, &style, &chat, &back}) out.push_back(c);
     return out;
 }
@@ -54,6 +56,7 @@ void CoachInfoViewUI::Show() {
 
 void CoachInfoViewUI::Fill() {
     bars.clear();
+    barHelps.clear();
     GameData* db = GameData::Instance();
     const Coach* coach = db && coachId_ ? db->GetCoach(*coachId_) : nullptr;
     chat.interactable = coach != nullptr;
@@ -71,6 +74,8 @@ void CoachInfoViewUI::Fill() {
     bars.push_back(Bar("Ability", coach->Ability));
     bars.push_back(Bar("Communication", coach->Communication));
     bars.push_back(Bar("Discipline", coach->Discipline));
+    for (const char* value : {"Knowledge", "Ability", "Communication", "Discipline"})
+        barHelps.push_back(StaffValueHelp(std::string("coachInfo.bar.") + value, value));
     specialization.text = EnumText(coach->Specilization);
     style.text = EnumText(coach->Style);
 }

@@ -34,6 +34,8 @@ class CoachInfoViewUI : public UI {
     Control picture{"coachInfo.picture", ControlKind::Image};  // value the picture id
     // coachInfo.bar.Knowledge, .Ability, .Communication, .Discipline: text the value, value the fill 0..1.
     std::vector<Control> bars;
+    // What each value does: coachInfo.bar.<value>.help.
+    std::vector<Control> barHelps;
     Control specialization{"coachInfo.specialization", ControlKind::Text};  // the Specialization name
     Control style{"coachInfo.style", ControlKind::Text};                    // the CoachingStyle name
     Control chat{"coachInfo.chat", ControlKind::Button};

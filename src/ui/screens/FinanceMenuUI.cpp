@@ -53,6 +53,23 @@ std::string RowText(BankTransactionOutgoing kind) {
     return ToString(kind);
 }
 
+// A column with a row per kind: "finance.<side>.<Kind>" and its ".label", the kind kept in `kindOf`.
+template <typename Kind>
+FinanceBoxUI Column(bool outgoing, const std::vector<Kind>& kinds, Kind FinanceBoxInformation::*kindOf) {
+    const char* side = outgoing ? "outgoing" : "incoming";
+    FinanceBoxUI box;
+    box.IsOutgoing = outgoing;
+    box.TotalAmount = Control(fmt::format("finance.{}.total", side), ControlKind::Text);
+    for (Kind kind : kinds) {
+        FinanceBoxInformation row;
+        row.*kindOf = kind;
+        row.label = Control(fmt::format("finance.{}.{}.label", side, ToString(kind)), ControlKind::Text);
+        row.amountText = Control(fmt::format("finance.{}.{}", side, ToString(kind)), ControlKind::Text);
+        box.InformationBoxes.push_back(std::move(row));
+    }
+    return box;
+}
+
 }  // namespace
 
 std::int32_t FinanceBoxInformation::UpdateInformation(const BankData& data) {
@@ -73,28 +90,10 @@ std::int32_t FinanceBoxUI::UpdateInformation(const BankData& data) {
 }
 
 FinanceMenuUI::FinanceMenuUI() {
-    FinanceBoxUI incoming;
-    incoming.IsOutgoing = false;
-    incoming.TotalAmount = Control("finance.incoming.total", ControlKind::Text);
-    for (auto kind : BankData::AllIncoming()) {
-        FinanceBoxInformation row;
-        row.transactionIncomingType = kind;
-        row.label = Control(fmt::format("finance.incoming.{}.label", ToString(kind)), ControlKind::Text);
-        row.amountText = Control(fmt::format("finance.incoming.{}", ToString(kind)), ControlKind::Text);
-        incoming.InformationBoxes.push_back(std::move(row));
-    }
-    FinanceBoxUI outgoing;
-    outgoing.IsOutgoing = true;
-    outgoing.TotalAmount = Control("finance.outgoing.total", ControlKind::Text);
-    for (auto kind : BankData::AllOutgoing()) {
-        FinanceBoxInformation row;
-        row.transactionOutgoingType = kind;
-        row.label = Control(fmt::format("finance.outgoing.{}.label", ToString(kind)), ControlKind::Text);
-        row.amountText = Control(fmt::format("finance.outgoing.{}", ToString(kind)), ControlKind::Text);
-        outgoing.InformationBoxes.push_back(std::move(row));
-    }
-    financeBoxes.push_back(std::move(incoming));
-    financeBoxes.push_back(std::move(outgoing));
+    financeBoxes.push_back(
+        Column(false, BankData::AllIncoming(), &FinanceBoxInformation::transactionIncomingType));
+    financeBoxes.push_back(
+        Column(true, BankData::AllOutgoing(), &FinanceBoxInformation::transactionOutgoingType));
     Relabel();
 
     dailyBtn.AddListener([this] { FilterDailyShow(); });

@@ -12,6 +12,7 @@
 #include "shell/LanguageHandler.h"
 #include "ui/shell/UIHandler.h"
 #include "ui/widgets/BoxerCardScaleEffect.h"
+#include "ui/widgets/HelpTip.h"
 
 namespace ringcraft {
 
@@ -209,6 +210,7 @@ std::vector<Control*> PackListUI::Controls() {
         out.push_back(&img.stripe);
         out.push_back(&img.price);
         out.push_back(&img.stock);
+        if (!img.help.id.empty()) out.push_back(&img.help);
         out.push_back(&allPackButtons[i]);
     }
     out.push_back(&scroll);
@@ -221,11 +223,20 @@ std::vector<Control*> PackListUI::Controls() {
 }
 
 void PackListUI::RefreshTexts() {
+    // The help buttons keep their keys to look them up again when pressed.
+    static constexpr std::array<const char*, PackSystemManager::kPackKinds> kNames = {
+        "pack.name.1", "pack.name.2", "pack.name.3", "pack.name.4",
+        "pack.name.5", "pack.name.6", "pack.name.7"};
+    static constexpr std::array<const char*, PackSystemManager::kPackKinds> kHelps = {
+        "help.pack.boxers", "help.pack.boxers", "help.pack.boxers", "help.pack.equipment",
+        "help.pack.staff",  "help.pack.staff",  "help.pack.mystery"};
     PackSystemManager* m = PackSystemManager::Instance();
     for (int i = 0; i < PackSystemManager::kPackKinds; ++i) {
         const std::int32_t id = i + 1;
-        PackImage& img = packImageList[static_cast<std::size_t>(i)];
-        allPackButtons[static_cast<std::size_t>(i)].text = PackName(id);
+        const auto k = static_cast<std::size_t>(i);
+        PackImage& img = packImageList[k];
+        allPackButtons[k].text = PackName(id);
+        img.help = HelpControl("packs.pack." + std::to_string(id), kNames[k], kHelps[k]);
         if (!m) continue;
         img.price.text = MoneyText(m->Price(id));
         img.stock.text = FormatComposite(Text("packs.stock"), {m->Stock(id)});

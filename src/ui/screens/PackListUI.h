@@ -90,6 +90,7 @@ class PackListUI : public UI, public PackShopView {
         Control stripe;   // packs.pack.<n>.stripe
         Control price;    // packs.pack.<n>.price
         Control stock;    // packs.pack.<n>.stock
+        Control help;     // packs.pack.<n>.help: what the pack holds and what its stock means
         bool grey = false;
         float scale = 1.0f;
     };

@@ -33,7 +33,7 @@ RankingsMenuUI::RankingsMenuUI()
     : listTitle("rankings.title", ControlKind::Text), backButton("rankings.back", ControlKind::Button) {
     for (WeightDivision d : kDivisions) {
         Control& c = divisionButtons.emplace_back(std::string("rankings.division.") + ToString(d),
-                                                  ControlKind::Button, DivisionTitle(d));
+                                                  ControlKind::Button, DivisionText(d));
         c.AddListener([this, d] { ChooseDivision(d); });
     }
     for (BoxingLevel t : kTiers) {
@@ -91,7 +91,7 @@ void RankingsMenuUI::Show() {
     backButton.text = Text("button.back");
     // Labelled at every showing: the language may have changed since the last one.
     for (std::size_t i = 0; i < divisionButtons.size(); ++i)
-        divisionButtons[i].text = DivisionTitle(kDivisions[i]);
+        divisionButtons[i].text = DivisionText(kDivisions[i]);
     for (std::size_t i = 0; i < tierButtons.size(); ++i) tierButtons[i].text = TierText(kTiers[i]);
     SetPane(Pane::ChooseDivision);
 }
@@ -156,25 +156,9 @@ void RankingsMenuUI::ShowChooseDivisionScreen() {
     }
 }
 
-std::string RankingsMenuUI::DivisionTitle(WeightDivision division) {
-    switch (division) {
-        case WeightDivision::Cruiser:
-            return Text("division.Cruiser");
-        case WeightDivision::Light:
-            return Text("division.Light");
-        case WeightDivision::Welter:
-            return Text("division.Welter");
-        case WeightDivision::Middle:
-            return Text("division.Middle");
-        case WeightDivision::Heavy:
-            return Text("division.Heavy");
-    }
-    return "";
-}
-
 void RankingsMenuUI::SetupRankList(WeightDivision division, BoxingLevel tier) {
     ClearList();
-    listTitle.text = DivisionTitle(division);
+    listTitle.text = DivisionText(division);
     const std::int32_t size = RankHandler::AmountOfRanksInDivision(division, tier);
     for (std::int32_t r = 1; r <= size; ++r) {
         const Boxer* boxer = RankHandler::GetBoxerFromRank(division, r, tier);

@@ -84,9 +84,6 @@ class RankingsMenuUI : public UI {
     void CreateRankBox(const Boxer& boxer, const std::string& rankText, std::int32_t rank);
     void ClearList();
 
-    // "Cruiserweight", "Lightweight", ... for the list title.
-    static std::string DivisionTitle(WeightDivision division);
-
     Pane pane() const { return pane_; }
 
     WeightDivision currentWeightDiVision = WeightDivision::Cruiser;

@@ -44,4 +44,32 @@ std::string TierText(BoxingLevel level) {
     return ToString(level);
 }
 
+std::string DivisionText(WeightDivision division) {
+    switch (division) {
+        case WeightDivision::Cruiser:
+            return Text("division.Cruiser");
+        case WeightDivision::Light:
+            return Text("division.Light");
+        case WeightDivision::Welter:
+            return Text("division.Welter");
+        case WeightDivision::Middle:
+            return Text("division.Middle");
+        case WeightDivision::Heavy:
+            return Text("division.Heavy");
+    }
+    return "";
+}
+
+std::string StoredTierText(long long tier) {
+    const bool known = tier >= static_cast<long long>(BoxingLevel::World) &&
+                       tier <= static_cast<long long>(BoxingLevel::Domestic);
+    return TierText(known ? static_cast<BoxingLevel>(tier) : BoxingLevel::Domestic);
+}
+
+std::string StoredDivisionText(long long division) {
+    const bool known = division >= static_cast<long long>(WeightDivision::Cruiser) &&
+                       division <= static_cast<long long>(WeightDivision::Heavy);
+    return DivisionText(known ? static_cast<WeightDivision>(division) : WeightDivision::Heavy);
+}
+
 }  // namespace ringcraft

@@ -21,5 +21,11 @@ std::string EnumText(WeightDivision v);
 
 // A tier as the screens name it ("text.world", "text.continental", "text.national", "text.domestic").
 std::string TierText(BoxingLevel level);
+// A division as the rankings name it ("division.Heavy", ...); empty for a value out of range.
+std::string DivisionText(WeightDivision division);
+// A tier or a division kept as a number in a file of the game's own (news, career history): a number out of
+// range reads as the lowest tier or the heaviest division, so an odd file still shows a name.
+std::string StoredTierText(long long tier);
+std::string StoredDivisionText(long long division);
 
 }  // namespace ringcraft

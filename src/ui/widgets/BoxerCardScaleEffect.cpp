@@ -11,6 +11,8 @@
 #include "game/Game.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/EnumText.h"
+#include "ui/widgets/BoxerInfoCard.h"
+#include "ui/widgets/HelpTip.h"
 
 namespace ringcraft {
 
@@ -23,6 +25,11 @@ std::string CardText(const std::string& key) {
 
 std::string Num(float v) { return FormatComposite("{0}", {v}); }
 std::string Num(std::int32_t v) { return NumberText(v); }
+
+bool EndsWithLevelHelp(const std::string& id) {
+    static const std::string kEnd = ".level.help";
+    return id.size() > kEnd.size() && id.compare(id.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
+}
 
 std::string FullName(const Person& p) { return p.FirstName + " " + p.LastName; }
 
@@ -100,6 +107,7 @@ void BoxerCardScaleEffect::AddText(const std::string& field, std::string value) 
 
 void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
     texts.clear();
+    helps.clear();
     styleIcon = weightIcon = -1;
     CardLevel level = CardLevel::Journeyman;
     if (auto* b = std::get_if<const BoxerSO*>(&card); b && *b) {
@@ -107,15 +115,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         panel = "boxer";
         cardPicture = boxer.CardPicture().id;
         level = boxer.cardLevel;
-        AddText("power", Num(boxer.Power()));
-        AddText("speed", Num(boxer.Speed()));
-        AddText("technique", Num(boxer.Technique()));
-        AddText("defence", Num(boxer.Defense()));
-        AddText("chin", Num(boxer.Chin()));
-        AddText("stamina", Num(boxer.Stamina()));
-        AddText("total", Num(boxer.AllStats()));
-        AddText("name", FullName(boxer));
-        AddText("nickname", boxer.NickName);
+        for (auto& [field, text] : BoxerInfoCard::CardTexts(boxer)) AddText(field, std::move(text));
         styleIcon = StyleIcon(boxer.Style);
         weightIcon = WeightIcon(boxer.Weight);
         // The copy in the player's stable is the one that remembers it was revealed.
@@ -179,6 +179,12 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("pay", Num(pr.StartingPay));
         AddText("title", CardText("card.title.prmanager"));
     }
+    const std::string prefix = "packs.card." + std::to_string(slot_) + ".";
+    for (const Control& t : texts)
+        if (Control help = CardFieldHelp(t.id, t.id.substr(prefix.size())); !help.id.empty())
+            helps.push_back(std::move(help));
+    if (!texts.empty())
+        helps.push_back(HelpControl(prefix + "level", "help.cardlevel.title", "help.cardlevel"));
     colorIndex = ColorIndex(level);
     if (Game* game = Game::Current(); game && game->ok())
         color = game->scene().cardColor[static_cast<std::size_t>(colorIndex)];
@@ -221,7 +227,12 @@ std::vector<Control*> BoxerCardScaleEffect::Controls() {
     picture_.value =
         Json{{"picture", cardPicture}, {"color", color}, {"order", canvasOrder}, {"y", y}, {"scale", scale}};
     std::vector<Control*> out{&picture_};
-    for (auto& t : texts) out.push_back(&t);
+    for (auto& t : texts) {
+        out.push_back(&t);
+        for (Control& h : helps)
+            if (h.id == t.id + ".help") out.push_back(&h);
+    }
+    if (!helps.empty() && EndsWithLevelHelp(helps.back().id)) out.push_back(&helps.back());
     return out;
 }
 

@@ -46,6 +46,9 @@ class BoxerCardScaleEffect {
     int styleIcon = -1;  // boxer cards only
     int weightIcon = -1;
     std::vector<Control> texts;  // packs.card.<slot>.<field>, in panel order
+    // What the card's figures mean: packs.card.<slot>.<field>.help for the statistics' total, each staff
+    // value, the pay and an equipment's improvement, and packs.card.<slot>.level.help for the card level.
+    std::vector<Control> helps;
 
     // Layout: drawing order, canvas order (10 at the front of the stack, 9 behind), height, scale.
     std::int32_t orderInLayer = 0;
@@ -55,7 +58,8 @@ class BoxerCardScaleEffect {
     float scale = 1.0f;
     bool animating = false;
 
-    // The card's controls: its picture, then the texts.
+    // The card's controls: its picture, then the texts, each followed by its help button, then the card
+    // level's.
     std::vector<Control*> Controls();
     const Control* Text(const std::string& field) const;
 

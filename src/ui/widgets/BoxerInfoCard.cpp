@@ -33,6 +33,14 @@ int BoxerInfoCard::StyleIcon(BoxingStyle style) {
     return 0;
 }
 
+std::vector<std::pair<std::string, std::string>> BoxerInfoCard::CardTexts(const Boxer& boxer) {
+    return {{"power", Num(boxer.Power())},         {"speed", Num(boxer.Speed())},
+            {"technique", Num(boxer.Technique())}, {"defence", Num(boxer.Defense())},
+            {"chin", Num(boxer.Chin())},           {"stamina", Num(boxer.Stamina())},
+            {"total", Num(boxer.AllStats())},      {"name", boxer.FirstName + " " + boxer.LastName},
+            {"nickname", boxer.NickName}};
+}
+
 std::string BoxerInfoCard::Opaque(const std::string& color) {
     if (color.size() < 6) return color;
     return color.substr(0, 6) + "FF";
@@ -49,15 +57,7 @@ void BoxerInfoCard::SetCardDetails(const Boxer& boxer) {
     if (Game* game = Game::Current(); game && game->ok())
         color = Opaque(game->scene().cardColor[static_cast<std::size_t>(colorIndex)]);
     texts.clear();
-    AddText("power", Num(boxer.Power()));
-    AddText("speed", Num(boxer.Speed()));
-    AddText("technique", Num(boxer.Technique()));
-    AddText("defence", Num(boxer.Defense()));
-    AddText("chin", Num(boxer.Chin()));
-    AddText("stamina", Num(boxer.Stamina()));
-    AddText("total", Num(boxer.AllStats()));
-    AddText("name", boxer.FirstName + " " + boxer.LastName);
-    AddText("nickname", boxer.NickName);
+    for (auto& [field, text] : CardTexts(boxer)) AddText(field, std::move(text));
     styleIcon = StyleIcon(boxer.Style);
     weightIcon = BoxerCardScaleEffect::WeightIcon(boxer.Weight);
     picture_.text = boxer.FirstName + " " + boxer.LastName;

@@ -1,6 +1,7 @@
 // The boxer card on the first page of the boxer information view: statistics, names, colour and icons.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Boxer.h"
@@ -20,6 +21,9 @@ class BoxerInfoCard {
     // Style icon of the boxer card: InFighter 0, OutFighter 1, Powerhouse 2, Unconventional 3, Textbook 4,
     // Counter_Puncher 5.
     static int StyleIcon(BoxingStyle style);
+    // The card's texts as (field, text) in card order: the six statistics, their total, the full name and the
+    // nickname. A card drawn from a pack shows the same.
+    static std::vector<std::pair<std::string, std::string>> CardTexts(const Boxer& boxer);
     // "RRGGBBAA" made fully opaque.
     static std::string Opaque(const std::string& color);
 

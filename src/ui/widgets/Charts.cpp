@@ -10,6 +10,7 @@
 #include "history/CareerHistory.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
+#include "ui/shell/EnumText.h"
 
 namespace ringcraft {
 
@@ -30,20 +31,6 @@ Json Chart(const char* titleKey, const std::vector<std::string>& labels, Json se
                 {"series", std::move(series)},
                 {"marks", std::move(marks)},
                 {"empty", Text("chart.empty")}};
-}
-
-std::string TierName(BoxingLevel tier) {
-    switch (tier) {
-        case BoxingLevel::World:
-            return Text("text.world");
-        case BoxingLevel::Continental:
-            return Text("text.continental");
-        case BoxingLevel::National:
-            return Text("text.national");
-        case BoxingLevel::Domestic:
-            break;
-    }
-    return Text("text.domestic");
 }
 
 // The samples to draw: the newest saved days (the history samples every frame that saved, so the last is
@@ -135,7 +122,9 @@ Json BoxerChart(const CareerHistory* history, std::int32_t boxerId) {
     BoxingLevel lastTier = BoxingLevel::Domestic;
     auto add = [&](const std::string& day, std::int32_t f, std::int32_t r, BoxingLevel tier) {
         if (haveTier && tier != lastTier)
-            marks.push_back(Json{{"at", labels.size()}, {"text", TierName(tier)}, {"tier", ToString(tier)}});
+            marks.push_back(Json{{"at", labels.size()},
+                                 {"text", StoredTierText(static_cast<long long>(tier))},
+                                 {"tier", ToString(tier)}});
         haveTier = true;
         lastTier = tier;
         labels.push_back(day);

@@ -1,6 +1,9 @@
 // Help buttons and the dialog they open.
 #include "ui/widgets/HelpTip.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
 #include <utility>
 
 #include "shell/LanguageHandler.h"
@@ -45,7 +48,22 @@ Control StaffValueHelp(const std::string& figureId, const std::string& valueName
         return HelpControl(figureId, "help.staff.boxingFollowers.title", "help.staff.boxingFollowers");
     if (valueName == "promoterFollowers")
         return HelpControl(figureId, "help.staff.promoterFollowers.title", "help.staff.promoterFollowers");
+    if (valueName == "scouting")
+        return HelpControl(figureId, "help.staff.scouting.title", "help.staff.scouting");
     return Control();
+}
+
+Control CardFieldHelp(const std::string& figureId, const std::string& field) {
+    if (field == "total") return HelpControl(figureId, "help.cardstats.title", "help.cardstats");
+    if (field == "pay") return HelpControl(figureId, "help.staff.pay.title", "help.staff.pay");
+    if (field == "improvement") return HelpControl(figureId, "help.equipment.title", "help.equipment");
+    // A coach card names its values in lower case.
+    for (const char* coach : {"Knowledge", "Ability", "Communication", "Discipline"})
+        if (field.size() == std::char_traits<char>::length(coach) &&
+            std::equal(field.begin(), field.end(), coach,
+                       [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            return StaffValueHelp(figureId, coach);
+    return StaffValueHelp(figureId, field);
 }
 
 }  // namespace ringcraft

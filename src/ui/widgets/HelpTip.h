@@ -13,5 +13,8 @@ Control HelpControl(const std::string& figureId, const char* titleKey, const cha
 // The help button for a staff value by its name ("Knowledge", "injuryRecovery", ...); an empty control (no
 // id) for a value without an explanation.
 Control StaffValueHelp(const std::string& figureId, const std::string& valueName);
+// The help button for a figure on a card by the card's field ("total", "knowledge", "pay", "improvement",
+// ...); an empty control for a field without an explanation (names, titles).
+Control CardFieldHelp(const std::string& figureId, const std::string& field);
 
 }  // namespace ringcraft

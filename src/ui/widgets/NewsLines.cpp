@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/GameData.h"
 #include "shell/LanguageHandler.h"
+#include "ui/shell/EnumText.h"
 
 namespace ringcraft {
 
@@ -15,36 +16,6 @@ std::string Str(const Json& args, const char* key) {
 
 long long Int(const Json& args, const char* key) {
     return args.contains(key) && args[key].is_number() ? args[key].get<long long>() : 0;
-}
-
-std::string TierText(long long tier) {
-    switch (static_cast<BoxingLevel>(tier)) {
-        case BoxingLevel::World:
-            return Text("text.world");
-        case BoxingLevel::Continental:
-            return Text("text.continental");
-        case BoxingLevel::National:
-            return Text("text.national");
-        case BoxingLevel::Domestic:
-            break;
-    }
-    return Text("text.domestic");
-}
-
-std::string DivisionText(long long division) {
-    switch (static_cast<WeightDivision>(division)) {
-        case WeightDivision::Cruiser:
-            return Text("division.Cruiser");
-        case WeightDivision::Light:
-            return Text("division.Light");
-        case WeightDivision::Welter:
-            return Text("division.Welter");
-        case WeightDivision::Middle:
-            return Text("division.Middle");
-        case WeightDivision::Heavy:
-            break;
-    }
-    return Text("division.Heavy");
 }
 
 std::string InjuryText(long long injury) {
@@ -96,20 +67,21 @@ std::string NewsLine(const NewsItem& item) {
         const long long from = Int(a, "from"), to = Int(a, "to");
         // A smaller number is a better place; unranked (0) is the worst.
         const bool up = to > 0 && (from <= 0 || to < from);
-        return FormatComposite(Text(up ? "news.rank.up" : "news.rank.down"),
-                               {Str(a, "boxer"), RankText(from), RankText(to), TierText(Int(a, "tier"))});
+        return FormatComposite(
+            Text(up ? "news.rank.up" : "news.rank.down"),
+            {Str(a, "boxer"), RankText(from), RankText(to), StoredTierText(Int(a, "tier"))});
     }
     if (k == "tier") {
         const bool up = Int(a, "to") < Int(a, "from");  // World is 0
         return FormatComposite(Text(up ? "news.tier.up" : "news.tier.down"),
-                               {Str(a, "boxer"), TierText(Int(a, "to"))});
+                               {Str(a, "boxer"), StoredTierText(Int(a, "to"))});
     }
     if (k == "titleWon" || k == "titleLost" || k == "title") {
         const char* key = k == "titleWon"    ? "news.title.won"
                           : k == "titleLost" ? "news.title.lost"
                                              : "news.title.other";
-        return FormatComposite(Text(key), {Str(a, "champion"), DivisionText(Int(a, "division")),
-                                           TierText(Int(a, "tier")), Str(a, "former")});
+        return FormatComposite(Text(key), {Str(a, "champion"), StoredDivisionText(Int(a, "division")),
+                                           StoredTierText(Int(a, "tier")), Str(a, "former")});
     }
     if (k == "objective")
         return FormatComposite(Text("news.objective"),
