@@ -407,6 +407,7 @@ void DesktopApp::Draw() {
     dst.h = ch;
     SDL_RenderCopy(sdl_, canvas_, nullptr, &dst);
     SDL_RenderPresent(sdl_);
+    pictures_->FrameDone();
     screens_->RunActions(ui);
 }
 

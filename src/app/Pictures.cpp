@@ -151,13 +151,30 @@ SDL_Texture* PictureCache::GetSized(const std::string& id, int w, int h) {
     // Past a screen's worth of pixels a side the drawing would cost more than it saves.
     if ((!card && !portrait && !pack) || w < 8 || h < 8 || w > 2048 || h > 2048) return Get(id);
     auto it = sized_.find(id);
-    if (it != sized_.end() && it->second.w == w && it->second.h == h) return it->second.texture;
+    if (it != sized_.end() && it->second.w == w && it->second.h == h) {
+        it->second.frame = frame_;
+        return it->second.texture;
+    }
     SDL_Texture* t = card       ? Upload(DrawCard(LookForPicture(kind, n), w, h))
                      : portrait ? Upload(DrawPortrait(LookForPicture(kind, n), w))
                                 : Upload(DrawPackArt(n, kind == "pack.grey", w, h));
     if (it != sized_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
-    sized_[id] = Sized{w, h, t};
+    sized_[id] = Sized{w, h, t, frame_};
     return t ? t : Get(id);
+}
+
+void PictureCache::FrameDone() {
+    while (sized_.size() > kSizedKept) {
+        auto oldest = sized_.end();
+        for (auto it = sized_.begin(); it != sized_.end(); ++it)
+            if (it->second.frame < frame_ &&
+                (oldest == sized_.end() || it->second.frame < oldest->second.frame))
+                oldest = it;
+        if (oldest == sized_.end()) break;  // all of them on the screen
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        sized_.erase(oldest);
+    }
+    ++frame_;
 }
 
 }  // namespace ringcraft

@@ -1,5 +1,6 @@
 // The picture cache: every picture id the screens name, drawn by code once and kept as a texture.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -28,6 +29,10 @@ class PictureCache {
     // than a texture scaled up every frame. One size is kept an id (the last asked for); other pictures, or
     // a size the art cannot take, give Get(id).
     SDL_Texture* GetSized(const std::string& id, int w, int h);
+    // After a frame is presented: past kSizedKept drawn-to-size pictures, those the frame did not draw go,
+    // the longest unused first (a card revealed once is not kept at full size for the whole session).
+    void FrameDone();
+    static constexpr std::size_t kSizedKept = 24;
     // The wide pictures (cards, packs, flags) are not square: width over height.
     static float Aspect(const std::string& id);
     std::size_t Size() const { return cache_.size(); }
@@ -37,11 +42,13 @@ class PictureCache {
     struct Sized {
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;
+        std::uint64_t frame = 0;  // the last frame that drew it
     };
     SDL_Texture* Upload(const Canvas& canvas);
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*> cache_;
     std::map<std::string, Sized> sized_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace ringcraft
