@@ -18,8 +18,8 @@
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
+#include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/MainEventFullReviwInfoUI.h"
-#include "ui/screens/UnderCardEventInfoViewUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
@@ -57,9 +57,7 @@ class GameClockTest : public testing::PlayerFixture {
         while (engine().CurFight()->Result == FightResult::Waiting) engine().RunRound(true);
         engine().FinishFight();
     }
-    UnderCardEventInfoViewUI& EventPage() {
-        return *dynamic_cast<UnderCardEventInfoViewUI*>(ui().Screen("eventInfo"));
-    }
+    EventInfoViewUI& EventPage() { return *dynamic_cast<EventInfoViewUI*>(ui().Screen("eventInfo")); }
     std::vector<std::int32_t> ActiveObjectiveIds() {
         std::vector<std::int32_t> ids;
         for (const auto& o : GameData::Instance()->AllObjectives()) ids.push_back(o->ID);

@@ -5,8 +5,8 @@
 #include "core/PlayerFixture.h"
 #include "events/EventRules.h"
 #include "shell/LanguageHandler.h"
+#include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/MainEventListUI.h"
-#include "ui/screens/UnderCardEventInfoViewUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
@@ -47,9 +47,7 @@ class EventScreensTest : public PlayerFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     MainEventListUI& list() { return *MainEventListUI::Instance(); }
-    UnderCardEventInfoViewUI& page() {
-        return *static_cast<UnderCardEventInfoViewUI*>(ui().Screen("eventInfo"));
-    }
+    EventInfoViewUI& page() { return *static_cast<EventInfoViewUI*>(ui().Screen("eventInfo")); }
     DialogPopup* TopDialog() { return ui().DialogBox.Top(); }
 
     // Books a main event named `name` (the player's boxer `first` of the pool) and `undercards` undercards
@@ -229,7 +227,7 @@ TEST_F(EventScreensTest, TheAddUndercardControlFollowsTheLimitsAndItsTwoSecondCh
     ui().OpenUndercardEventInfoView("Open Card", open);
     page().Hide();
     EXPECT_FALSE(page().CheckRunning());
-    EXPECT_FALSE(page().UnderCardEventList.IsShown());
+    EXPECT_FALSE(page().Undercards.IsShown());
 }
 
 TEST_F(EventScreensTest, TheEventPageShowsItsMainFightAndTheUndercardsStillUpcoming) {
@@ -246,7 +244,7 @@ TEST_F(EventScreensTest, TheEventPageShowsItsMainFightAndTheUndercardsStillUpcom
     EXPECT_TRUE(page().BackButton().interactable);
     EXPECT_FALSE(page().Pointer().visible);
 
-    const auto& rows = page().UnderCardEventList.Rows();
+    const auto& rows = page().Undercards.Rows();
     ASSERT_EQ(rows.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
         const Fight& f = event.UndercardsFight()[k + 1];
@@ -255,7 +253,7 @@ TEST_F(EventScreensTest, TheEventPageShowsItsMainFightAndTheUndercardsStillUpcom
         EXPECT_EQ(rows[k]->playerNick.text, "\"" + f.PlayerBoxer()->NickName + "\"");
         EXPECT_EQ(rows[k]->opponentNick.text, "\"" + f.OtherBoxer()->NickName + "\"");
     }
-    EXPECT_EQ(page().UnderCardEventList.ScrollOffset(), 0.0f);
+    EXPECT_EQ(page().Undercards.ScrollOffset(), 0.0f);
     ASSERT_NE(page().FindControl(rows[1]->row.id), nullptr);
     const std::int32_t second = rows[1]->boxerId;
     EXPECT_EQ(page().FindControl(rows[1]->row.id)->Press(), ControlResult::Done);
@@ -265,7 +263,7 @@ TEST_F(EventScreensTest, TheEventPageShowsItsMainFightAndTheUndercardsStillUpcom
     ui().OpenUndercardEventInfoView("Nobody's Night", id + 1);
     EXPECT_FALSE(page().EventName().visible);
     EXPECT_FALSE(page().AddUndercardButton().visible);
-    EXPECT_TRUE(page().UnderCardEventList.Rows().empty());
+    EXPECT_TRUE(page().Undercards.Rows().empty());
 
     // During the tutorial the way back is closed and the pointer shown.
     ui().isTutorialRunning = [] { return true; };

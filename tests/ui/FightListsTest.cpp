@@ -4,11 +4,10 @@
 #include "core/PlayerFixture.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
+#include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/FightInfoViewUI.h"
 #include "ui/screens/MainEventHistoryUI.h"
 #include "ui/screens/MainEventListUI.h"
-#include "ui/screens/UnderCardEventInfoViewUI.h"
-#include "ui/screens/UnderCardPastEventInfoViewUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
@@ -111,7 +110,7 @@ TEST_F(FightInfoTest, FromTheMainMenuTheEventsListLeadsToTheEventPageWhichTakesU
     ASSERT_EQ(events().Rows().size(), 1u);
 
     Press("events.row." + std::to_string(id));
-    auto& page = *static_cast<UnderCardEventInfoViewUI*>(ui().Screen("eventInfo"));
+    auto& page = *static_cast<EventInfoViewUI*>(ui().Screen("eventInfo"));
     ASSERT_TRUE(page.IsShown());
     EXPECT_EQ(page.tempEventId, id);
     EXPECT_FALSE(screen().IsShown());
@@ -287,14 +286,14 @@ TEST_F(FightInfoTest, ThePastEventPageShowsKnockOutsWithASpaceAndOnlyFoughtUnder
 
     FakeIn info(ui(), "boxerInfo");
     ui().OpenUndercardPastEventInfoView("Night One", id);
-    auto& page = *static_cast<UndercardPastEventResultViewUI*>(ui().Screen("pastEvent"));
+    auto& page = *static_cast<EventInfoViewUI*>(ui().Screen("pastEvent"));
     ASSERT_TRUE(page.IsShown());
     EXPECT_EQ(page.EventName().text, "Night One");
     EXPECT_EQ(page.PlayerNick().text, past.mainFight().PlayerBoxer()->NickName);
     EXPECT_EQ(page.OpponentNick().text, past.mainFight().OtherBoxer()->NickName);
     EXPECT_EQ(page.Result().text, "Win KO");
-    ASSERT_EQ(page.UndercardPastEventList.Rows().size(), 1u);
-    const auto& row = *page.UndercardPastEventList.Rows()[0];
+    ASSERT_EQ(page.Undercards.Rows().size(), 1u);
+    const auto& row = *page.Undercards.Rows()[0];
     const Fight& under = past.UndercardsFight()[0];
     EXPECT_EQ(row.playerNick.text, "\"" + under.PlayerBoxer()->NickName + "\"");
     EXPECT_EQ(row.opponentNick.text, "\"" + under.OtherBoxer()->NickName + "\"");
@@ -311,7 +310,7 @@ TEST_F(FightInfoTest, ThePastEventPageShowsKnockOutsWithASpaceAndOnlyFoughtUnder
     // An event that is not among the past events shows nothing of itself.
     ui().OpenUndercardPastEventInfoView("Nowhere", id + 1);
     EXPECT_FALSE(page.Result().visible);
-    EXPECT_TRUE(page.UndercardPastEventList.Rows().empty());
+    EXPECT_TRUE(page.Undercards.Rows().empty());
 }
 
 }  // namespace

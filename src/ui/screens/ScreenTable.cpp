@@ -13,6 +13,7 @@
 #include "ui/screens/BoxerViewUI.h"
 #include "ui/screens/CoachInfoViewUI.h"
 #include "ui/screens/CoachViewUI.h"
+#include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/FightHistoryUI.h"
 #include "ui/screens/FightInfoViewUI.h"
 #include "ui/screens/FightSequenceUI.h"
@@ -37,8 +38,6 @@
 #include "ui/screens/StaffScreenUI.h"
 #include "ui/screens/StartScreenUI.h"
 #include "ui/screens/StoreUI.h"
-#include "ui/screens/UnderCardEventInfoViewUI.h"
-#include "ui/screens/UnderCardPastEventInfoViewUI.h"
 #include "ui/shell/ScreenRegistry.h"
 #include "ui/widgets/CashBoxUI.h"
 #include "ui/widgets/MainMenuButtonUI.h"
@@ -55,6 +54,9 @@ std::unique_ptr<UI> Plain(Game&) {
 template <typename S>
 std::unique_ptr<UI> Timed(Game& game) {
     return std::make_unique<S>(game.scheduler());
+}
+std::function<std::unique_ptr<UI>(Game&)> EventPage(EventInfoViewUI::Kind kind) {
+    return [kind](Game& game) { return std::make_unique<EventInfoViewUI>(kind, game.scheduler()); };
 }
 std::function<std::unique_ptr<UI>(Game&)> PersonList(PersonType type) {
     return [type](Game&) { return std::make_unique<BoxerListUI>(type); };
@@ -110,8 +112,8 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"events", Timed<MainEventListUI>},
         {"fightInfo", Plain<FightInfoViewUI>, 170, kUnlessTutorial},
         {"eventHistory", Plain<MainEventHistoryUI>, 280},
-        {"pastEvent", Plain<UndercardPastEventResultViewUI>, 190},
-        {"eventInfo", Timed<UnderCardEventInfoViewUI>, 180, kUnlessTutorial},
+        {"pastEvent", EventPage(EventInfoViewUI::Kind::Past), 190},
+        {"eventInfo", EventPage(EventInfoViewUI::Kind::Upcoming), 180, kUnlessTutorial},
         {"mainEventReview", Plain<MainEventFullReviwInfoUI>, 200, kBare},
         {"gymView", Plain<GymViewUI>, 10, {.remembered = false}},
         {"store", Plain<StoreUI>, 250},

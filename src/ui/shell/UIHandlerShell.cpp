@@ -1,8 +1,8 @@
 // The navigation controller as the rules' shell: each request goes to the screen or service that shows it.
 #include "shell/SoundHandler.h"
+#include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/FightSequenceUI.h"
 #include "ui/screens/MainEventFullReviwInfoUI.h"
-#include "ui/screens/UnderCardEventInfoViewUI.h"
 #include "ui/shell/AdHandler.h"
 #include "ui/shell/LoadingHandler.h"
 #include "ui/shell/UI.h"
@@ -40,7 +40,7 @@ void UIHandler::HideStaffScreen() { SetShown(Screen("staff"), false); }
 void UIHandler::OpenDueEventPage(const std::string& eventName, int eventId) {
     OpenUndercardEventInfoView(eventName, eventId);
     SetShown(Screen("mainMenuButton"), false);
-    if (auto* page = ScreenAs<UnderCardEventInfoViewUI>("eventInfo")) page->BackButton().interactable = false;
+    if (auto* page = ScreenAs<EventInfoViewUI>("eventInfo")) page->BackButton().interactable = false;
 }
 
 bool UIHandler::OpenMainEventReview(const std::string& eventName, int eventId, Action back) {
