@@ -31,8 +31,8 @@ ImU32 Fade(ImU32 c, float opacity) {
     return (c & ~IM_COL32_A_MASK) | (static_cast<ImU32>(a) << IM_COL32_A_SHIFT);
 }
 
-// A filled circle as a fan from its centre with a one-pixel fringe: each triangle's bounding box hugs its own
-// sliver, where ImGui's fan from a point on the rim gives every triangle a box as big as the circle's.
+}  // namespace
+
 void TightDisc(ImDrawList* dl, ImVec2 c, float r, ImU32 color) {
     if ((color & IM_COL32_A_MASK) == 0 || r < 0.5f) return;
     const float scale = ImGui::GetIO().FontGlobalScale;
@@ -64,8 +64,6 @@ void TightDisc(ImDrawList* dl, ImVec2 c, float r, ImU32 color) {
         dl->PrimWriteIdx(in1);
     }
 }
-
-}  // namespace
 
 const std::array<Pose, kSilhouettePositionCount>& PoseTable() {
     // head, chest, pelvis, front elbow, front glove, rear elbow, rear glove, front knee, front foot, rear

@@ -30,6 +30,9 @@ Build BuildOf(const std::string& silhouetteName);
 // work for a software rasteriser, which visits every pixel of each triangle's bounding box.
 void DrawFigure(ImDrawList* dl, const Pose& pose, Build build, ImVec2 feet, float height, bool mirrored,
                 ImU32 gloveColor, ImU32 trunksColor, float opacity, bool tight = false);
+// A filled circle as a fan from its centre with a one-pixel fringe: each triangle's bounding box hugs its own
+// sliver, where ImGui's fan from a point on the rim gives every triangle a box as big as the circle's.
+void TightDisc(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color);
 // Where the point `p` of a pose lands on screen for a figure drawn as DrawFigure draws it.
 ImVec2 FigurePoint(ImVec2 p, Build build, ImVec2 feet, float height, bool mirrored);
 // The arena, crowd and ring filling [min, max]; `excitement` 0..1 makes the crowd stand up and flash.

@@ -121,7 +121,7 @@ void ScreenRenderer::FightRing(FightSequenceUI& fs, std::vector<Control*>& rest,
         dl->AddRectFilled(a, b, WithAlpha(IM_COL32_WHITE, 0.6f * flash));
     if (const int count = motion.Count(time); count > 0) {
         const ImVec2 c(a.x + width * 0.5f, a.y + 196);
-        dl->AddCircleFilled(c, 30, IM_COL32(0x10, 0x10, 0x16, 0xD8), 32);
+        TightDisc(dl, c, 30, IM_COL32(0x10, 0x10, 0x16, 0xD8));
         dl->AddCircle(c, 30, palette::Accent, 32, 2.5f);
         FittedText(dl, ImVec2(c.x - 28, c.y - 26), ImVec2(c.x + 28, c.y + 26), std::to_string(count),
                    palette::Accent, 1.7f);
