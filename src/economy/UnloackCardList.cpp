@@ -52,7 +52,7 @@ bool TakeAt(const std::vector<T>& all, std::int32_t id, const char* kind, T& cur
 
 }  // namespace
 
-UnloackCardList::UnloackCardList() {
+UnloackCardList::UnloackCardList(GameHandler& game) : game_(game) {
     if (!TheInstance()) TheInstance() = this;
 }
 
@@ -138,11 +138,9 @@ void UnloackCardList::SetCurrentSelectedStaffStatus(const AllUnlockedCards& card
 
 void UnloackCardList::AddUnlockedBoxerCard(const Boxer& card) {
     _unlockedBoxerCardList.push_back(card);
-    if (GameHandler* g = GameHandler::Instance()) {
-        auto boxers = g->PlayerData().Boxers();
-        boxers.push_back(card);
-        g->PlayerData().SetBoxers(std::move(boxers));
-    }
+    auto boxers = game_.PlayerData().Boxers();
+    boxers.push_back(card);
+    game_.PlayerData().SetBoxers(std::move(boxers));
     SaveCardsData();
 }
 
@@ -168,11 +166,9 @@ void UnloackCardList::AddUnlockedPRManagerCard(const PRManager& card) {
 
 void UnloackCardList::AddUnlockedEquipmentCard(const Equipment& card) {
     _unlockedEquipmentCardList.push_back(card);
-    if (GameHandler* g = GameHandler::Instance()) {
-        auto owned = g->PlayerData().OwnedEquipment();
-        owned.push_back(card.ID);
-        g->PlayerData().SetOwnedEquipment(std::move(owned));
-    }
+    auto owned = game_.PlayerData().OwnedEquipment();
+    owned.push_back(card.ID);
+    game_.PlayerData().SetOwnedEquipment(std::move(owned));
     SaveCardsData();
 }
 

@@ -11,10 +11,13 @@
 
 namespace ringcraft {
 
+class GameHandler;
+
 class UnloackCardList {
   public:
-    // The first collection created registers itself; its destructor clears the registration.
-    UnloackCardList();
+    // The player's boxers and equipment grow with the cards unlocked into the game controller's state. The
+    // first collection created registers itself; its destructor clears the registration.
+    explicit UnloackCardList(GameHandler& game);
     ~UnloackCardList();
     UnloackCardList(const UnloackCardList&) = delete;
     UnloackCardList& operator=(const UnloackCardList&) = delete;
@@ -80,6 +83,7 @@ class UnloackCardList {
 
   private:
     void MakeStartingCollection();
+    GameHandler& game_;
     std::function<void()> packManagerStart_;
 };
 

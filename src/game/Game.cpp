@@ -141,7 +141,7 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     bank_ = std::make_unique<BankHandler>(gameHandler_->PlayerData());
     objectives_ = std::make_unique<ObjectiveHandler>(*gameHandler_, *sound_);
     gameHandler_->Start();
-    cards_ = std::make_unique<UnloackCardList>();
+    cards_ = std::make_unique<UnloackCardList>(*gameHandler_);
     history_ = std::make_unique<CareerHistory>(*platform_.files, platform_.dataDir);
     history_->Load();
     BuildParts();

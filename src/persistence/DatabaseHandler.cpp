@@ -55,7 +55,8 @@ void ShowClosingDialog(const std::string& text) {
 
 }  // namespace
 
-DatabaseHandler::DatabaseHandler(FireBaseHandler& gateway, CloudApi& api) : gateway_(gateway), api_(api) {}
+DatabaseHandler::DatabaseHandler(FireBaseHandler& gateway, CloudApi& api, GameHandler& game)
+    : gateway_(gateway), game_(game), api_(api) {}
 DatabaseHandler::~DatabaseHandler() = default;
 
 void DatabaseHandler::InitializeFirebase() {
@@ -66,11 +67,10 @@ void DatabaseHandler::InitializeFirebase() {
 void DatabaseHandler::SaveValueToFireBase(const std::string& userId, const std::string& email) {
     firebaseData.userEmail = email;
     firebaseData.userData = UsersData::FromLocalFiles();
-    GameHandler* gh = GameHandler::Instance();
-    if (gh && gh->_referralData) firebaseData.referral = *gh->_referralData;
+    if (game_._referralData) firebaseData.referral = *game_._referralData;
     // The record made at start-up knows no code yet; the player's own code is the one to keep.
-    if (firebaseData.referral.referralCode.empty() && gh)
-        firebaseData.referral.referralCode = gh->PlayerData().ReferCode();
+    if (firebaseData.referral.referralCode.empty())
+        firebaseData.referral.referralCode = game_.PlayerData().ReferCode();
     Log::Debug(userId + " " + email);
     if (userId.empty()) {
         Log::Error("Saving database encounter an error: no account is signed in");
@@ -205,12 +205,12 @@ void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
             return keepLocal(std::string(": ") + e.what(), "popup.cloudincomplete");
         }
         recivedFBdata = received;
-        GameHandler* gh = GameHandler::Instance();
         // A redemption already made stays made, whichever copy knew of it.
         player._refered = player._refered || received.referral.alreadyRedemed;
-        if (gh && gh->_referralData) *gh->_referralData = received.referral;
+        if (game_._referralData) *game_._referralData = received.referral;
         const bool refered = received.referral.alreadyRedemed;
-        auto restore = [player, cards, hasCards, packs, refered] {
+        // Runs before this game is taken down for the reload, so its controller is still there.
+        auto restore = [&game = game_, player, cards, hasCards, packs, refered] {
             // The local game is kept before anything of it is replaced; when it cannot be kept, nothing is.
             try {
                 const std::string kept = BackUpLocalGame();
@@ -220,7 +220,7 @@ void DatabaseHandler::FetchValueFromFireBase(const std::string& _userID) {
                            e.what());
                 return;
             }
-            if (GameHandler* g = GameHandler::Instance()) g->PlayerData().SetHasBeenRefered(refered);
+            game.PlayerData().SetHasBeenRefered(refered);
             SerializationHandler::SavePlayerData(player);
             if (hasCards) SerializationHandler::SaveUnlockedCardsData(cards);
             if (!packs.is_null()) SerializationHandler::SavePackDataJson(packs);
@@ -263,8 +263,7 @@ void DatabaseHandler::ClaimCode(const std::string& code, int draw, std::function
 }
 
 void DatabaseHandler::FunctionToUpdateReferalCodeData(const std::string& userId) {
-    GameHandler* gh = GameHandler::Instance();
-    const std::string code = gh ? gh->PlayerData().ReferCode() : std::string();
+    const std::string code = game_.PlayerData().ReferCode();
     if (userId.empty() || code.empty()) {
         CodeStored(false, "no account is signed in or no code is made");
         return;
@@ -295,10 +294,8 @@ void DatabaseHandler::StoreOwnCode(const std::string& userId, const std::string&
         if (const std::string held = HeldCode(r); !held.empty()) {
             // The account's code stands; the one this device made goes.
             Log::Debug("The account has its code already: " + held);
-            if (GameHandler* gh = GameHandler::Instance()) {
-                gh->PlayerData().SetReferCode(held);
-                if (gh->_referralData) gh->_referralData->referralCode = held;
-            }
+            game_.PlayerData().SetReferCode(held);
+            if (game_._referralData) game_._referralData->referralCode = held;
             UpdateFireBaseUserData(userId);  // the cloud copy's player state carries the code it has
             CodeStored(true, "");
             return;
@@ -335,7 +332,7 @@ void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
                      if (r.ok && !owner.empty()) {
                          Log::Debug("1  " + owner);
                          Log::Debug("Referral Code Found");
-                         if (auto* gh = GameHandler::Instance()) gh->PlayerData().SetHasBeenRefered(true);
+                         game_.PlayerData().SetHasBeenRefered(true);
                          Shell::Current().ShowDialog("popup.reward01", Shell::CloseDialog);
                          BankHandler::Transaction(BankTransactionIncoming::Investments, kRedeemReward);
                          const Json count = Field(r.body, "currentRedemCount");
@@ -350,7 +347,7 @@ void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
                      if (r.code == "already-redeemed") {
                          // Redeemed before, on this account from another device: the flag follows the
                          // service.
-                         if (auto* gh = GameHandler::Instance()) gh->PlayerData().SetHasBeenRefered(true);
+                         game_.PlayerData().SetHasBeenRefered(true);
                          gateway_.OnFailFunction(Text("popup.reward05"));
                          return;
                      }
@@ -396,7 +393,7 @@ void DatabaseHandler::FunctionToAwardRedemedCode(const std::string& _userID) {
                      // Only the service moves the paid count: it answers the redemptions not yet paid for
                      // and marks them paid in one go, so two devices starting at once pay once.
                      if (count("previousRedemCount") >= count("currentRedemCount")) return;
-                     api_.Request("POST", "/v1/referral-rewards", nullptr, [](const CloudResult& w) {
+                     api_.Request("POST", "/v1/referral-rewards", nullptr, [this](const CloudResult& w) {
                          if (!w.ok) {
                              Log::Debug("Cant Update");
                              return;
@@ -406,12 +403,10 @@ void DatabaseHandler::FunctionToAwardRedemedCode(const std::string& _userID) {
                          const std::int32_t c = CountFromJson(&current);
                          if (CountFromJson(&previous) >= c) return;  // paid already, elsewhere
                          Log::Debug("update Complete");
-                         GameHandler* gh = GameHandler::Instance();
-                         if (!gh) return;
                          const long long amount = static_cast<long long>(c) * kOwnerRewardPerRedemption;
-                         gh->PlayerData().SetReferAmount(static_cast<std::int32_t>(
+                         game_.PlayerData().SetReferAmount(static_cast<std::int32_t>(
                              std::min<long long>(amount, std::numeric_limits<std::int32_t>::max())));
-                         const std::int32_t refer = gh->PlayerData().ReferAmount();
+                         const std::int32_t refer = game_.PlayerData().ReferAmount();
                          ShowClosingDialog(FormatComposite(Text("popup.reward03"), {refer}));
                          BankHandler::Transaction(BankTransactionIncoming::Investments, refer);
                      });

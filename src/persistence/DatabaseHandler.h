@@ -9,10 +9,11 @@ namespace ringcraft {
 
 class FireBaseHandler;
 class CloudApi;
+class GameHandler;
 
 class DatabaseHandler {
   public:
-    DatabaseHandler(FireBaseHandler& gateway, CloudApi& api);
+    DatabaseHandler(FireBaseHandler& gateway, CloudApi& api, GameHandler& game);
     virtual ~DatabaseHandler();
     DatabaseHandler(const DatabaseHandler&) = delete;
     DatabaseHandler& operator=(const DatabaseHandler&) = delete;
@@ -61,6 +62,7 @@ class DatabaseHandler {
     void CodeStored(bool ok, const std::string& failure, const char* messageKey = "popup.clouderror");
 
     FireBaseHandler& gateway_;
+    GameHandler& game_;
     CloudApi& api_;
 };
 

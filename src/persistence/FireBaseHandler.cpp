@@ -52,7 +52,7 @@ FireBaseHandler::FireBaseHandler(Platform& platform, Scheduler& scheduler, GameH
     if (!http) http = std::make_shared<OfflineHttpClient>();
     api_ = std::make_unique<CloudApi>(http, url, available ? tokenPath : std::string());
     loginHandler = std::make_unique<LoginHandler>(*this, *api_);
-    databaseHandler = std::make_unique<DatabaseHandler>(*this, *api_);
+    databaseHandler = std::make_unique<DatabaseHandler>(*this, *api_, game_);
     frameStep_ = scheduler_.AddFrameStep([this](double) { api_->Pump(); });
 
     game_._referralData = &referralRecord_;
