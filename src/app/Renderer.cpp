@@ -69,14 +69,18 @@ std::string ImageFor(const Control& c) {
     return {};
 }
 
-// "83", "-2", "+4", "12%": a number with nothing to say what it counts.
+// "83", "-2", "+4", "12%", "2,1 %", "12 500": a number with nothing to say what it counts (languages put a
+// space before the percent sign and a no-break space between groups of digits).
 bool IsBareFigure(const std::string& t) {
-    if (t.empty() || t.size() > 12) return false;
+    if (t.empty() || t.size() > 16) return false;
     bool digit = false;
-    for (char ch : t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char ch = t[i];
         if (std::isdigit(static_cast<unsigned char>(ch)))
             digit = true;
-        else if (ch != '-' && ch != '+' && ch != '%' && ch != '.' && ch != ',')
+        else if (ch == '\xC2' && i + 1 < t.size() && t[i + 1] == '\xA0')
+            ++i;
+        else if (ch != '-' && ch != '+' && ch != '%' && ch != '.' && ch != ',' && ch != ' ')
             return false;
     }
     return digit;
