@@ -32,8 +32,9 @@ failed=0
 fail() { echo "DIFFERENT: $*"; failed=1; }
 
 # Every file of two folders, logs aside (they hold wall times); lists what differs. The career history
-# (CareerHistory/, the charts' and news' own file) is compared when both builds write it and left out when
-# only one does: a build from before it has no such file, and its saves must still match byte for byte.
+# (CareerHistory/, the charts' and news' own file, and fights.json, the past fights' cards) is compared when
+# both builds write it and left out when only one does: a build from before it has no such file, and its
+# saves must still match byte for byte.
 history_apart=""
 compare_folders() {  # label dirA dirB
   local label=$1 da=$2 db=$3 n=0
@@ -41,6 +42,12 @@ compare_folders() {  # label dirA dirB
   if { [ -d "$da/CareerHistory" ] && [ ! -d "$db/CareerHistory" ]; } ||
      { [ ! -d "$da/CareerHistory" ] && [ -d "$db/CareerHistory" ]; }; then
     skip=(-not -path './CareerHistory/*')
+    history_apart=1
+  fi
+  # The past fights' cards (CareerHistory/fights.json) likewise: left out when only one build keeps them.
+  if { [ -f "$da/CareerHistory/fights.json" ] && [ ! -f "$db/CareerHistory/fights.json" ]; } ||
+     { [ ! -f "$da/CareerHistory/fights.json" ] && [ -f "$db/CareerHistory/fights.json" ]; }; then
+    skip+=(-not -path './CareerHistory/fights.json')
     history_apart=1
   fi
   la=$(cd "$da" && find . -type f ! -name '*.log' ! -name '*.log.*' "${skip[@]}" | LC_ALL=C sort)
@@ -76,7 +83,7 @@ strip_wall() {
     sed -E 's/"wall[A-Za-z_]*":[^,}]*//g' "$1"
   fi
 }
-[ -n "$history_apart" ] && echo "  career history: written by one build only; left out, with the summary's write counters"
+[ -n "$history_apart" ] && echo "  career history or fight cards: written by one build only; left out, with the summary's write counters"
 [ "$(strip_wall "$work/auto-A.summary")" = "$(strip_wall "$work/auto-B.summary")" ] ||
   fail "autoplay summary: $(strip_wall "$work/auto-A.summary") vs $(strip_wall "$work/auto-B.summary")"
 

@@ -580,6 +580,12 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
             GameButton("title.play", UiText("desktop.play", "Play"), ImVec2(0, 64), true, true))
             Queue(PressAction("__mainMenu"));
     }
+    {
+        // What the player would have to scroll to: the content's foot against the window's.
+        const ImGuiWindow* content = ImGui::GetCurrentWindow();
+        Drawn().overhang = std::max(
+            0.0f, content->DC.CursorMaxPos.y + content->WindowPadding.y - (content->Pos.y + content->Size.y));
+    }
     ImGui::EndChild();
     ImGui::PopStyleVar();
     // Without its background the window drops its frame too: the same thin line, drawn by hand.

@@ -14,6 +14,7 @@
 #include "app/Fonts.h"
 #include "app/Pictures.h"
 #include "app/Renderer.h"
+#include "app/ScreenLayout.h"
 #include "app/Widgets.h"
 #include "ui/screens/FightSequenceUI.h"
 #include "ui/shell/UI.h"
@@ -242,6 +243,11 @@ void ScreenRenderer::StartScreen(UI& screen, float time) {
 }
 
 void ScreenRenderer::Fight(FightSequenceUI& fs, float time) {
+    // The fight-over page has a layout of its own that fits the window.
+    if (fs.CurrentSubScreen() == FightSubScreen::FightOver) {
+        DrawFightOver(*this, fs);
+        return;
+    }
     auto rest = Visible(fs);
     Take(rest, "fight.silhouette.");
     auto commentary = Take(rest, "fight.commentary");

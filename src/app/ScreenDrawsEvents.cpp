@@ -212,9 +212,10 @@ void DrawEventPage(ScreenRenderer& r, UI& screen, const std::string& prefix) {
     }
     WideButtons(r, TakeExact(rest, prefix + ".addUndercard"), true, 60);
     WideButtons(r, TakeExact(rest, prefix + ".review"), true, 56);
+    WideButtons(r, TakeExact(rest, prefix + ".card"), false, 56);
     for (const auto& e : TakeEntries(rest, prefix + ".row."))
-        VersusCard(r, e, "playerPicture", "playerNick", "opponentPicture", "opponentNick", {"result"}, {},
-                   64);
+        VersusCard(r, e, "playerPicture", "playerNick", "opponentPicture", "opponentNick", {"result"},
+                   Buttons(e, {"card"}), 64);
     r.Generic(rest);
     Footer(r, back);
 }
@@ -223,8 +224,8 @@ void DrawUndercards(ScreenRenderer& r, UI& screen) {
     auto rest = Visible(screen);
     const std::string prefix = screen.Name() + ".row.";
     for (const auto& e : TakeEntries(rest, prefix))
-        VersusCard(r, e, "playerPicture", "playerNick", "opponentPicture", "opponentNick", {"result"}, {},
-                   64);
+        VersusCard(r, e, "playerPicture", "playerNick", "opponentPicture", "opponentNick", {"result"},
+                   Buttons(e, {"card"}), 64);
     r.Generic(rest);
 }
 
@@ -265,6 +266,7 @@ void DrawFightHistory(ScreenRenderer& r, UI& screen) {
     fields.lines = {"opponentNick", "purse", "time"};
     fields.figure = "result";
     fields.figureIsGood = false;
+    fields.buttons = {"card"};
     for (const auto& e : TakeEntries(rest, "fightHistory.row.")) EntryCard(r, e, fields);
     r.Generic(rest);
     Footer(r, back);

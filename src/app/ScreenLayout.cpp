@@ -379,6 +379,7 @@ constexpr std::pair<std::string_view, ScreenDraw> kDedicated[] = {
     {"pastUndercards", DrawUndercards},
     {"eventHistory", DrawEventHistory},
     {"fightHistory", DrawFightHistory},
+    {"pastFight", DrawPastFight},
     {"mainEventReview", DrawReview},
     {"store", DrawStore},
     {"addEquipment", DrawAddEquipment},

@@ -14,6 +14,7 @@
 namespace ringcraft {
 
 class Control;
+class FightSequenceUI;
 class UI;
 
 namespace layout {
@@ -109,5 +110,16 @@ void DrawFinances(ScreenRenderer& r, UI& screen);
 void DrawHouseAd(ScreenRenderer& r, UI& screen);
 void DrawSettings(ScreenRenderer& r, UI& screen);
 void DrawNews(ScreenRenderer& r, UI& screen);
+// A past fight's card and punches, or the word that they were not kept.
+void DrawPastFight(ScreenRenderer& r, UI& screen);
+// The fight-over page, all of it in the window with Finish at its foot.
+void DrawFightOver(ScreenRenderer& r, FightSequenceUI& fs);
+// A fight's card as a panel `height` tall: a column a round, the winner's colour on it, the totals at the
+// right; from a control whose text starts with the card's headline and whose value is the card.
+float DrawFightCardPanel(const Control& card, float height);
+// Punches landed by class as bars growing out from the middle, the player's to the left; the rows' values
+// hold "player", "opponent" and "label".
+float DrawPunchPanel(const Control* title, const std::vector<const Control*>& rows, const std::string& player,
+                     const std::string& opponent, float rowH);
 
 }  // namespace ringcraft

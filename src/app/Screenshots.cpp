@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "app/Renderer.h"
 #include "app/Widgets.h"
 #include "cli/Options.h"
 #include "core/GameData.h"
@@ -176,6 +177,14 @@ class Tour {
             if (std::find(shot.unlabelled.begin(), shot.unlabelled.end(), id) == shot.unlabelled.end())
                 shot.unlabelled.push_back(id);
         shot.texts = app_.renderer().Record().texts;
+        shot.overhang = app_.renderer().Record().overhang;
+        for (const PlacedControl& p : app_.renderer().Record().placed) {
+            shot.placed.push_back(p.id);
+            const float x0 = std::max(0.0f, p.clipMin.x), y0 = std::max(0.0f, p.clipMin.y);
+            const float x1 = std::min(kCanvasWidth, p.clipMax.x), y1 = std::min(kCanvasHeight, p.clipMax.y);
+            if (p.min.x < x0 - 0.5f || p.min.y < y0 - 0.5f || p.max.x > x1 + 0.5f || p.max.y > y1 + 0.5f)
+                shot.outside.push_back(p.id);
+        }
         report_.missingGlyphs.insert(Glyphs().missing.begin(), Glyphs().missing.end());
         for (UI* s : ui().ShownScreens()) shot.screens.push_back(s->Name());
         for (const auto& p : ui().DialogBox.createdPopups) shot.dialogs.push_back(DialogKindName(p->Kind()));
@@ -466,7 +475,14 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     for (int guard = 0; guard < 8 && ui.DialogBox.Top(); ++guard) t.Answer();
     ui.OpenEventHistory();
     std::string past = t.First("eventHistory.row.");
-    if (!past.empty() && t.Press(past)) t.Shot("pastEvent");
+    if (!past.empty() && t.Press(past)) {
+        t.Shot("pastEvent");
+        // The night's fight looked back on, from its event and from the fight history.
+        if (t.PressIfThere("pastEvent.card")) t.Shot("pastFight");
+        ui.OpenFightHistory();
+        t.Shot("fightHistory-after");
+        if (t.PressIfThere("fightHistory.row.0.card")) t.Shot("pastFight-history");
+    }
 }
 
 }  // namespace

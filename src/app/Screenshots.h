@@ -28,6 +28,9 @@ struct ScreenshotShot {
     std::vector<std::string> smallTargets;  // controls under the 44 px a fingertip needs
     std::vector<std::string> unlabelled;    // controls labelled with their own id, for want of a text
     std::vector<std::string> texts;         // every text drawn, colour tags taken out, in drawing order
+    float overhang = 0;                     // how far the content runs below the window; 0 needs no scrolling
+    std::vector<std::string> placed;        // the controls drawn, by id
+    std::vector<std::string> outside;       // controls not wholly on the canvas and in their window's view
 };
 
 struct ScreenshotReport {

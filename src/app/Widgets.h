@@ -81,7 +81,9 @@ struct FrameRecord {
     std::vector<std::string> smallTargets;  // <id> <w>x<h>
     std::vector<std::string> unlabelled;    // ids shown under their own name, for want of a text
     std::vector<std::string> texts;         // every text drawn, without its colour tags
+    float overhang = 0;                     // how far the screens run below the window (0: no scrolling)
     void Reset() {
+        overhang = 0;
         unlabelled.clear();
         texts.clear();
         placed.clear();

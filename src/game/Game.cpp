@@ -23,6 +23,7 @@
 #include "fight/FightHandler.h"
 #include "fight/FightRandom.h"
 #include "history/CareerHistory.h"
+#include "history/FightCards.h"
 #include "objectives/ObjectiveHandler.h"
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
@@ -144,6 +145,8 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     cards_ = std::make_unique<UnloackCardList>(*gameHandler_);
     history_ = std::make_unique<CareerHistory>(*platform_.files, platform_.dataDir);
     history_->Load();
+    fightCards_ = std::make_unique<FightCards>(*platform_.files, platform_.dataDir);
+    fightCards_->Load();
     BuildParts();
     WireParts();
     // An objective that no operation reports would stay at 0 however often the player does it.

@@ -19,6 +19,7 @@ class UnloackCardList;
 class BankHandler;
 class ObjectiveHandler;
 class CareerHistory;
+class FightCards;
 class FightHandler;
 class TutorialHandler;
 struct SceneSettings;
@@ -53,6 +54,7 @@ class Game {
     BankHandler& bank() { return *bank_; }
     // Null when the content could not be read.
     CareerHistory* history() { return history_.get(); }
+    FightCards* fightCards() { return fightCards_.get(); }
 
     // Runs the frame loop for `seconds` of real time in frames of at most maxFrameDt; a manual clock moves
     // along with it.
@@ -109,6 +111,7 @@ class Game {
     std::unique_ptr<ObjectiveHandler> objectives_;
     std::unique_ptr<UnloackCardList> cards_;
     std::unique_ptr<CareerHistory> history_;
+    std::unique_ptr<FightCards> fightCards_;
     // Parts that WireParts connects; owned by parts_.
     TutorialHandler* tutorial_ = nullptr;
     FightHandler* fights_ = nullptr;

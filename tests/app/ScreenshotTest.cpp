@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +43,17 @@ void ExpectFinished(const ScreenshotShot& shot) {
     for (const auto& o : shot.overflows) ADD_FAILURE() << shot.file << ": text does not fit: " << o;
     for (const auto& t : shot.smallTargets) ADD_FAILURE() << shot.file << ": touch target too small: " << t;
     for (const auto& u : shot.unlabelled) ADD_FAILURE() << shot.file << ": shown by its id, no text: " << u;
+}
+
+// The fight-over page is one screen at 540x960: nothing to scroll to, and Finish wholly in the window.
+// Returns whether the shot is that page.
+bool ExpectFightOverOnOneScreen(const ScreenshotShot& shot) {
+    if (shot.file.find("-fightSequence-over.png") == std::string::npos) return false;
+    EXPECT_EQ(shot.overhang, 0.0f) << shot.file << ": the page runs below the window";
+    EXPECT_NE(std::find(shot.placed.begin(), shot.placed.end(), "fight.finish"), shot.placed.end())
+        << shot.file << ": no Finish drawn";
+    for (const auto& id : shot.outside) ADD_FAILURE() << shot.file << ": " << id << " is not wholly in view";
+    return true;
 }
 
 ScreenshotReport Tour(const std::string& outDir, const std::string& language) {
@@ -160,16 +172,19 @@ TEST_P(ScreenshotsIn, EveryScreenIsFinishedInItsLanguage) {
     const auto kept = KeptTexts();
     std::set<std::string> keep = kept.count("*") ? kept.at("*") : std::set<std::string>{};
     if (kept.count(GetParam())) keep.insert(kept.at(GetParam()).begin(), kept.at(GetParam()).end());
+    int fightOver = 0;
     for (std::size_t i = 0; i < report.shots.size(); ++i) {
         const auto& shot = report.shots[i];
         EXPECT_EQ(shot.glyphMisses, 0) << shot.file;
         ExpectFinished(shot);
+        fightOver += ExpectFightOverOnOneScreen(shot);
         const std::set<std::string> en(english[i].begin(), english[i].end());
         std::set<std::string> reported;
         for (const auto& t : shot.texts)
             if (EnglishLeftover(t, en, keep) && reported.insert(t).second)
                 ADD_FAILURE() << shot.file << ": reads as in English: \"" << t << "\"";
     }
+    EXPECT_EQ(fightOver, 1);
     for (unsigned c : report.missingGlyphs) ADD_FAILURE() << "no glyph for U+" << std::hex << c;
 }
 
@@ -181,7 +196,9 @@ TEST(Screenshots, EveryScreenIsDrawnFinishedWithEveryGlyph) {
 
     for (const auto& e : report.errors) ADD_FAILURE() << e;
     std::set<std::string> covered;
+    int fightOver = 0;
     for (const auto& shot : report.shots) {
+        fightOver += ExpectFightOverOnOneScreen(shot);
         // The top bar, the screen's panels and text: far more than a handful of colours.
         EXPECT_GT(DistinctColours(shot.file), 20u) << shot.file;
         EXPECT_EQ(shot.glyphMisses, 0) << shot.file;
@@ -189,6 +206,7 @@ TEST(Screenshots, EveryScreenIsDrawnFinishedWithEveryGlyph) {
         covered.insert(shot.screens.begin(), shot.screens.end());
         if (!shot.dialogs.empty()) covered.insert("dialogBox");
     }
+    EXPECT_EQ(fightOver, 1);
     for (unsigned c : report.missingGlyphs) ADD_FAILURE() << "no glyph for U+" << std::hex << c;
     for (const char* id : {"mainMenu",
                            "mainMenuButton",
@@ -226,6 +244,7 @@ TEST(Screenshots, EveryScreenIsDrawnFinishedWithEveryGlyph) {
                            "tutorialHand",
                            "bank",
                            "fightHistory",
+                           "pastFight",
                            "coachInfo",
                            "coachView",
                            "physioView",

@@ -7,6 +7,7 @@
 
 #include "core/Format.h"
 #include "fight/FightFixture.h"
+#include "history/FightCards.h"
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
@@ -345,6 +346,16 @@ TEST_F(FightSequenceUITest, CardFollowsTheEnginesRounds) {
         const auto wins = static_cast<int>(std::count(pattern.begin(), pattern.end(), 'W'));
         EXPECT_EQ(landed[0], wins);
         EXPECT_EQ(landed[1], static_cast<int>(pattern.size()) - wins);
+        // The card kept for looking back is the engine's, round for round.
+        ASSERT_NE(FightCards::Current(), nullptr);
+        const KeptFight* kept = FightCards::Current()->Find(f);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->result, c.result);
+        ASSERT_EQ(kept->rounds.size(), pattern.size());
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            EXPECT_EQ(kept->rounds[i].playerWon, pattern[i] == 'W');
+            EXPECT_EQ(kept->rounds[i].punch, engine->Rounds()[i].punch);
+        }
         screen->FindControl("fight.finish")->Press();
     }
 }

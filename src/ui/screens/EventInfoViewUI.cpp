@@ -33,12 +33,19 @@ EventInfoViewUI::EventInfoViewUI(Kind kind, Scheduler& scheduler)
     back_.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (kind_ == Kind::Past)
+    if (kind_ == Kind::Past) {
         review_.AddListener([this] {
             const std::string name = tempEventName;
             const int id = tempEventId;
             if (UIHandler* ui = UIHandler::Instance()) ui->OpenMainEventReview(name, id);
         });
+        card_.AddListener([this] {
+            const UpcomingEvents* event = CurrentEvent();
+            if (!event) return;
+            const Fight fight = event->mainFight();
+            if (UIHandler* ui = UIHandler::Instance()) ui->OpenPastFight(fight);
+        });
+    }
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
@@ -66,6 +73,7 @@ void EventInfoViewUI::Show() {
         pointer_.visible = tutorial;
     } else {
         back_.interactable = true;
+        card_.interactable = true;
         pointer_.visible = false;
     }
     SetupPage();
@@ -74,6 +82,8 @@ void EventInfoViewUI::Show() {
 void EventInfoViewUI::ShowTutorial() {
     Show();
     back_.interactable = false;
+    // The guided night leads to the review; the card waits for another visit.
+    card_.interactable = false;
     pointer_.visible = true;
 }
 
@@ -89,7 +99,7 @@ std::vector<Control*> EventInfoViewUI::Controls() {
         for (Control* c : {&addUndercard_, &back_, &pointer_}) out.push_back(c);
         if (!Undercards.IsShown()) return out;
     } else {
-        for (Control* c : {&result_, &review_, &back_, &pointer_}) out.push_back(c);
+        for (Control* c : {&result_, &review_, &card_, &back_, &pointer_}) out.push_back(c);
     }
     for (Control* c : Undercards.Controls()) out.push_back(c);
     return out;
@@ -107,6 +117,7 @@ void EventInfoViewUI::SetupPage() {
     StopCheck();
     if (kind_ == Kind::Past) {
         review_.text = Text("button.review");
+        card_.text = Text("button.fightcard");
         back_.text = Text("button.back");
     } else {
         addUndercard_.RemoveAllListeners();
@@ -119,7 +130,7 @@ void EventInfoViewUI::SetupPage() {
     for (Control* c : {&eventName_, &playerPicture_, &playerNick_, &opponentPicture_, &opponentNick_})
         c->visible = event != nullptr;
     for (Control* c : kind_ == Kind::Upcoming ? std::vector<Control*>{&addUndercard_}
-                                              : std::vector<Control*>{&result_, &review_})
+                                              : std::vector<Control*>{&result_, &review_, &card_})
         c->visible = event != nullptr;
     eventName_.text = event ? event->upEventsName() : "";
     playerNick_.text = player ? player->NickName : "";

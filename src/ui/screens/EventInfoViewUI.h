@@ -80,6 +80,7 @@ class EventInfoViewUI : public UI {
     Control addUndercard_{Id("addUndercard"), ControlKind::Button};  // upcoming only
     Control result_{Id("result"), ControlKind::Text};                // past only
     Control review_{Id("review"), ControlKind::Button};              // past only
+    Control card_{Id("card"), ControlKind::Button};                  // past only: the main fight's card
     Control back_{Id("back"), ControlKind::Button};
     Control pointer_{Id("pointer"), ControlKind::Image};
 };

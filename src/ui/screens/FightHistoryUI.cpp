@@ -42,7 +42,8 @@ std::vector<Control*> FightHistoryUI::Controls() {
     for (BoxerBoxUI& b : boxerBoxes) out.push_back(&b.row);
     out.push_back(&showAll);
     for (auto& r : rows)
-        for (Control* c : {&r->row, &r->opponentNick, &r->playerNick, &r->purse, &r->time, &r->result})
+        for (Control* c :
+             {&r->row, &r->opponentNick, &r->playerNick, &r->purse, &r->time, &r->result, &r->card})
             out.push_back(c);
     out.push_back(&back);
     return out;
@@ -131,6 +132,11 @@ void FightHistoryUI::SetupAllItems(std::optional<std::int32_t> boxerId) {
             Control(base + ".time", ControlKind::Text,
                     FormatComposite(Text("fightHistory.ago"), {FightDaysText(since), FightHoursText(since)}));
         r->result = Control(base + ".result", ControlKind::Text, EnumText(f.Result));
+        r->card = Control(base + ".card", ControlKind::Button, Text("button.fightcard"));
+        const Fight fought = f;
+        r->card.AddListener([fought] {
+            if (UIHandler* ui = UIHandler::Instance()) ui->OpenPastFight(fought);
+        });
         rows.push_back(std::move(r));
     }
 }

@@ -51,7 +51,7 @@ class FightHistoryUI : public UI {
     std::optional<std::int32_t> shownBoxer() const { return shownBoxer_; }
 
     // Box ids fightHistory.boxer.<id>; row ids fightHistory.row.<n> with .opponentNick, .playerNick, .purse,
-    // .time and .result.
+    // .time, .result and the button .card (the past-fight view).
     std::vector<BoxerBoxUI> boxerBoxes;
     std::vector<std::unique_ptr<FightBoxUI>> rows;
     Control title{"fightHistory.title", ControlKind::Text};

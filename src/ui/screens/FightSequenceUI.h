@@ -123,6 +123,10 @@ class FightSequenceUI : public UI {
     static Json CardValue(const std::vector<Round>& rounds, std::size_t shown);
     // Momentum 0..1: the run of rounds a boxer is on, of the three that stop a fight.
     static float Momentum(const std::vector<Round>& rounds, std::size_t shown, bool player);
+    // A fought fight's card (headline and rounds; value as CardValue with "stopped"), the rounds its plan
+    // won and lost, and its punches by class, into the controls that show them.
+    static void FillCard(const std::vector<Round>& rounds, FightResult result, Control& card, Control& plan,
+                         Control& punchTitle, std::array<Control, kPunchClasses>& punches);
     std::size_t ShownRounds() const { return shownRounds_; }
     // The knock-down moment is on (the deciding line of a stoppage is shown).
     bool KnockdownShown() const { return knockdownShown_; }

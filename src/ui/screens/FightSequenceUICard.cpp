@@ -177,30 +177,46 @@ void FightSequenceUI::RefreshLive() {
     }
 }
 
-void FightSequenceUI::SetupFightOverCard() {
-    const FightHandler* engine = FightHandler::Instance();
-    const Fight* fight = engine ? engine->CurFight() : nullptr;
-    const Boxer* P = PlayerBoxer();
-    if (!fight || !P) return;
-    const auto& rounds = EngineRounds();
-    Json card = CardValue(rounds, rounds.size());
-    const bool stopped = IsKO(fight->Result);
-    card["stopped"] = stopped ? Json(static_cast<int>(rounds.size())) : Json();
+void FightSequenceUI::FillCard(const std::vector<Round>& rounds, FightResult result, Control& card,
+                               Control& plan, Control& punchTitle,
+                               std::array<Control, kPunchClasses>& punches) {
+    Json value = CardValue(rounds, rounds.size());
+    const bool stopped = IsKO(result);
+    value["stopped"] = stopped ? Json(static_cast<int>(rounds.size())) : Json();
     const std::string head =
-        stopped ? FormatComposite(Localised("fight.over.card.stopped"),
-                                  {static_cast<std::int32_t>(rounds.size())})
-                : FormatComposite(Localised("fight.over.card.points"),
-                                  {card["player"].get<std::int32_t>(), card["opponent"].get<std::int32_t>()});
-    overCard_.text = head + "\n" + CardText(card);
-    overCard_.value = std::move(card);
+        stopped
+            ? FormatComposite(Localised("fight.over.card.stopped"),
+                              {static_cast<std::int32_t>(rounds.size())})
+            : FormatComposite(Localised("fight.over.card.points"),
+                              {value["player"].get<std::int32_t>(), value["opponent"].get<std::int32_t>()});
+    card.text = head + "\n" + CardText(value);
+    card.value = std::move(value);
 
     std::int32_t helped = 0, hurt = 0;
     for (const Round& r : rounds) {
         helped += r.planSwing > 0 ? 1 : 0;
         hurt += r.planSwing < 0 ? 1 : 0;
     }
-    overPlan_.text = FormatComposite(Localised("fight.over.plan"), {helped, hurt});
-    overPlan_.value = Json{{"helped", helped}, {"hurt", hurt}};
+    plan.text = FormatComposite(Localised("fight.over.plan"), {helped, hurt});
+    plan.value = Json{{"helped", helped}, {"hurt", hurt}};
+
+    punchTitle.text = Localised("fight.over.punches");
+    const PunchCounts counts = CountPunches(rounds);
+    for (std::size_t c = 0; c < kPunchClasses; ++c) {
+        const auto k = static_cast<PunchClass>(c);
+        punches[c].text =
+            FormatComposite("{0}   {1}   {2}", {counts[0][c], Localised(PunchClassKey(k)), counts[1][c]});
+        punches[c].value = Json{
+            {"player", counts[0][c]}, {"opponent", counts[1][c]}, {"label", Localised(PunchClassKey(k))}};
+    }
+}
+
+void FightSequenceUI::SetupFightOverCard() {
+    const FightHandler* engine = FightHandler::Instance();
+    const Fight* fight = engine ? engine->CurFight() : nullptr;
+    const Boxer* P = PlayerBoxer();
+    if (!fight || !P) return;
+    FillCard(EngineRounds(), fight->Result, overCard_, overPlan_, overPunchTitle_, overPunches_);
 
     const bool champion = IsChampion(*P);
     beltChange_ = champion && (!wasChampion_ || championTier_ != P->LevelOfBoxer) ? 1
@@ -210,15 +226,6 @@ void FightSequenceUI::SetupFightOverCard() {
                      : beltChange_ < 0 ? Localised("fight.over.belt.lost")
                                        : std::string();
     overBelt_.value = Json{{"change", beltChange_}};
-
-    overPunchTitle_.text = Localised("fight.over.punches");
-    const PunchCounts counts = CountPunches(rounds);
-    for (std::size_t c = 0; c < kPunchClasses; ++c) {
-        const auto k = static_cast<PunchClass>(c);
-        overPunches_[c].text =
-            FormatComposite("{0}   {1}   {2}", {counts[0][c], Localised(PunchClassKey(k)), counts[1][c]});
-        overPunches_[c].value = Json{{"player", counts[0][c]}, {"opponent", counts[1][c]}};
-    }
 }
 
 // The round's line is shown: mark it on the card, ring the bell before every round after the first.

@@ -86,6 +86,7 @@ void FightSequenceUI::SetupFightOverScreen() {
 
     fightOverPlayerStat.ShowPlayerStat(*P);
     over("fight.over.result").text = ringcraft::Text(IsWin(result) ? "text.victory" : "text.defeat");
+    over("fight.over.result").value = Json{{"won", IsWin(result)}};
     const char* manner = result == FightResult::Win     ? "string.winner01"
                          : result == FightResult::WinKO ? "string.winner02"
                          : result == FightResult::Lose  ? "string.lose01"

@@ -30,6 +30,7 @@
 #include "ui/screens/NewsUI.h"
 #include "ui/screens/ObjectivesUI.h"
 #include "ui/screens/PackListUI.h"
+#include "ui/screens/PastFightUI.h"
 #include "ui/screens/PhysioViewUI.h"
 #include "ui/screens/PrManagerViewUI.h"
 #include "ui/screens/PromoterUI.h"
@@ -94,6 +95,7 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"boxerInventory", Inventory(true), 350},
         {"coachInventory", Inventory(false), 360},
         {"fightHistory", Plain<FightHistoryUI>, 270, kBare},
+        {"pastFight", Plain<PastFightUI>, 275, kBare},
         {"boxerInfo", Timed<BoxerInfoViewUI>, 150, kCashOnly},
         {"boxerLevel", Plain<BoxerLevelViewUI>, 330, kCashOnly},
         {"promoters", Plain<PromoterUI>, 210, kCashOnly},

@@ -30,7 +30,10 @@ std::vector<Control*> UndercardListUI::Controls() {
     for (auto& r : rows_) {
         for (Control* c : {&r->row, &r->playerNick, &r->playerPicture, &r->opponentNick, &r->opponentPicture})
             out.push_back(c);
-        if (kind_ == Kind::Past) out.push_back(&r->result);
+        if (kind_ == Kind::Past) {
+            out.push_back(&r->result);
+            out.push_back(&r->card);
+        }
     }
     return out;
 }
@@ -76,6 +79,10 @@ void UndercardListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
             // The result as the past fights list holds it.
             const Fight& fought = *std::find(fights.begin(), fights.end(), f);
             r->result = Control(base + ".result", ControlKind::Text, PastEventResultText(fought.Result));
+            r->card = Control(base + ".card", ControlKind::Button, Text("button.fightcard"));
+            r->card.AddListener([fought] {
+                if (UIHandler* ui = UIHandler::Instance()) ui->OpenPastFight(fought);
+            });
         }
         const std::int32_t boxerId = player->ID;
         r->row.AddListener([this, boxerId] { OnFightBoxClicked(boxerId); });

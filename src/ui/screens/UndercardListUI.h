@@ -42,6 +42,7 @@ class UndercardListUI : public UI {
         Fight thisFight;
         std::int32_t boxerId = 0;  // the player's boxer
         Control row, playerNick, playerPicture, opponentNick, opponentPicture, result;
+        Control card;  // a past fight's: opens its card
     };
     const std::vector<std::unique_ptr<Row>>& Rows() const { return rows_; }
     // The scroll offset from the top of an upcoming list; 0 is the top.

@@ -20,6 +20,7 @@ class LanguageHandler;
 class SoundHandler;
 class Logger;
 class Boxer;
+class Fight;
 class UI;
 
 using Action = std::function<void()>;
@@ -114,6 +115,8 @@ class UIHandler : public Shell {
     void OpenBankScreen() override;
     void OpenStore();
     void OpenFightHistory();
+    // The card and punches of a past fight (the fight cards' file keeps them).
+    void OpenPastFight(const Fight& fight);
     void OpenEventHistory();
     void OpenEventHistory(const Boxer& currentBoxer);
     void OpenFinanceMenu();

@@ -5,6 +5,7 @@
 #include "core/GameHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "ui/screens/PastFightUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
@@ -215,6 +216,9 @@ void UIHandler::OpenAddEquipmentMenu(const Boxer& boxer) {
 void UIHandler::OpenBankScreen() { Open("bank"); }
 void UIHandler::OpenStore() { Open("store"); }
 void UIHandler::OpenFightHistory() { Open("fightHistory"); }
+void UIHandler::OpenPastFight(const Fight& fight) {
+    OpenAs<PastFightUI>("pastFight", [fight](PastFightUI& s) { s.SetFight(fight); });
+}
 
 void UIHandler::OpenEventHistory() {
     Open("eventHistory", [](UI& s) { s.SetBoxer(nullptr, false); });

@@ -13,6 +13,7 @@ struct FightBoxUI {
     Control purse;   // "$1200"
     Control time;    // "2 days, 3 hours ago"
     Control result;  // the result's enumeration name
+    Control card;    // opens the fight's card
 };
 
 }  // namespace ringcraft
