@@ -71,7 +71,7 @@ void PastFightUI::Setup() {
     const FightResult result = f ? f->Result : FightResult::Waiting;
     result_.text = f && result != FightResult::Waiting ? Text(MannerKey(result)) : "";
     result_.value = Json{{"won", result == FightResult::Win || result == FightResult::WinKO}};
-    date_.text = f ? f->TimeToHappen().ToLocalTime().ToString("dd/MM/yyyy") : "";
+    date_.text = f ? f->TimeToHappen().ToString(DateFormat("format.date", "dd/MM/yyyy")) : "";
     if (kept) {
         FightSequenceUI::FillCard(kept->rounds, kept->result, card_, plan_, punchTitle_, punches_);
     } else {
