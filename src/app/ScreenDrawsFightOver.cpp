@@ -200,7 +200,7 @@ void DrawFightOver(ScreenRenderer& r, FightSequenceUI& fs) {
     // The two boxers, each with the portrait in its corner's colour.
     {
         const ImVec2 p = at();
-        const float h = 58, pic = 52, half = (width - 40) / 2;
+        const float h = 58, pic = 52, mid = 70, half = (width - mid) / 2;
         RoundFill(dl, p, ImVec2(p.x + width, p.y + h), palette::Panel, 10);
         if (const Control* c = Get(f, "fight.over.player.picture"))
             PictureBox(r.pictures(), PictureOf(*c), ImVec2(p.x + 4, p.y + 3),
@@ -209,14 +209,14 @@ void DrawFightOver(ScreenRenderer& r, FightSequenceUI& fs) {
         const std::string mine =
             TextOf(f, "fight.over.player.nickname") + "\n" + TextOf(f, "fight.over.player.record");
         FittedText(dl, ImVec2(p.x + 62, p.y + 2), ImVec2(p.x + half, p.y + h - 2), mine, palette::Text, 0.9f);
-        FittedText(dl, ImVec2(p.x + half, p.y), ImVec2(p.x + half + 40, p.y + h), UiText("desktop.vs", "vs"),
+        FittedText(dl, ImVec2(p.x + half, p.y), ImVec2(p.x + half + mid, p.y + h), UiText("desktop.vs", "vs"),
                    palette::Accent, 1.1f);
         if (const Control* c = Get(f, "fight.over.opponent.picture"))
             PictureBox(r.pictures(), PictureOf(*c), ImVec2(p.x + width - 4 - pic, p.y + 3),
                        ImVec2(p.x + width - 4, p.y + 3 + pic));
         dl->AddRect(ImVec2(p.x + width - 5 - pic, p.y + 2), ImVec2(p.x + width - 3, p.y + 4 + pic),
                     kOpponentHue, 8, 0, 2);
-        FittedText(dl, ImVec2(p.x + half + 40, p.y + 2), ImVec2(p.x + width - 62, p.y + h - 2),
+        FittedText(dl, ImVec2(p.x + half + mid, p.y + 2), ImVec2(p.x + width - 62, p.y + h - 2),
                    TextOf(f, "fight.over.opponent"), palette::Text, 0.9f);
         ImGui::Dummy(ImVec2(width, h));
     }
@@ -362,13 +362,13 @@ void DrawPastFight(ScreenRenderer& r, UI& screen) {
         if (const Control* c = Get(f, "pastFight.opponent.picture"))
             PictureBox(r.pictures(), PictureOf(*c), ImVec2(p.x + width - 4 - pic, p.y + 4),
                        ImVec2(p.x + width - 4, p.y + 4 + pic));
-        FittedText(dl, ImVec2(p.x + pic + 10, p.y + 2), ImVec2(p.x + half + 20, p.y + h - 2),
+        FittedText(dl, ImVec2(p.x + pic + 10, p.y + 2), ImVec2(p.x + half, p.y + h - 2),
                    TextOf(f, "pastFight.player"), kPlayerHue, 0.95f);
-        FittedText(dl, ImVec2(p.x + half + 20, p.y + 2), ImVec2(p.x + half + 60, p.y + h / 2),
+        FittedText(dl, ImVec2(p.x + half, p.y + 2), ImVec2(p.x + half + 80, p.y + h / 2),
                    UiText("desktop.vs", "vs"), palette::Accent);
-        FittedText(dl, ImVec2(p.x + half - 10, p.y + h / 2), ImVec2(p.x + half + 90, p.y + h - 2),
+        FittedText(dl, ImVec2(p.x + half - 4, p.y + h / 2), ImVec2(p.x + half + 84, p.y + h - 2),
                    TextOf(f, "pastFight.date"), palette::TextDim, 0.8f);
-        FittedText(dl, ImVec2(p.x + half + 60, p.y + 2), ImVec2(p.x + width - pic - 10, p.y + h - 2),
+        FittedText(dl, ImVec2(p.x + half + 80, p.y + 2), ImVec2(p.x + width - pic - 10, p.y + h - 2),
                    TextOf(f, "pastFight.opponent"), kOpponentHue, 0.95f);
         ImGui::Dummy(ImVec2(width, h));
     }
