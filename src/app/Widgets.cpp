@@ -43,22 +43,6 @@ struct Word {
     bool newline = false;
 };
 
-// A run that is a change on its own ("(+244)", "-2", "+$2247"): its figure without the brackets.
-bool SignedFigure(const std::string& run, std::string* figure) {
-    std::size_t a = run.find_first_not_of(" (");
-    std::size_t b = run.find_last_not_of(" )");
-    if (a == std::string::npos || b == std::string::npos || b <= a) return false;
-    if (run[a] != '+' && run[a] != '-') return false;
-    const char next = run[a + 1];
-    if (!std::isdigit(static_cast<unsigned char>(next)) && next != '$') return false;
-    for (std::size_t i = a + 1; i <= b; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(run[i])) &&
-            std::string_view("$.,%").find(run[i]) == std::string_view::npos)
-            return false;
-    *figure = run.substr(a, b - a + 1);
-    return true;
-}
-
 // Splits coloured runs into words (keeping the spaces after each) and hard line breaks. Runs in a good or a
 // bad colour take the game's own pair, and a change among them its mark.
 std::vector<Word> Words(const std::string& text, ImU32 color, bool plain) {
@@ -175,6 +159,27 @@ void CornerFan(ImDrawList* dl, ImVec2 centre, float r, float a0, ImU32 color, in
 }
 
 }  // namespace
+
+// Digit groups may be parted by the marks and the (no-break) spaces the languages write.
+bool SignedFigure(const std::string& run, std::string* figure) {
+    std::size_t a = run.find_first_not_of(" (");
+    std::size_t b = run.find_last_not_of(" )");
+    if (a == std::string::npos || b == std::string::npos || b <= a) return false;
+    if (run[a] != '+' && run[a] != '-') return false;
+    const char next = run[a + 1];
+    if (!std::isdigit(static_cast<unsigned char>(next)) && next != '$') return false;
+    for (std::size_t i = a + 1; i <= b; ++i) {
+        if (run.compare(i, 2, "\xC2\xA0") == 0) {
+            ++i;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(run[i])) &&
+            std::string_view("$.,% ").find(run[i]) == std::string_view::npos)
+            return false;
+    }
+    *figure = run.substr(a, b - a + 1);
+    return true;
+}
 
 void RoundFill(ImDrawList* dl, const ImVec2& a, const ImVec2& b, ImU32 color, float rounding,
                ImDrawFlags flags, ImTextureID texture) {

@@ -38,6 +38,9 @@ Tone ToneOf(Rgba color);
 std::string MarkedFigure(const std::string& figure, Tone tone);
 // "$0", "0", "+0": nothing happened.
 bool IsZeroFigure(const std::string& figure);
+// A text run that is a change and nothing else ("(+244)", "-2", "+$2247", "(+1 039)", "+2.162 $"): true, with
+// its figure without the brackets.
+bool SignedFigure(const std::string& run, std::string* figure);
 
 inline constexpr float kTouchTarget = 48.0f;  // above the 44 px minimum
 inline constexpr float kPad = 12.0f;

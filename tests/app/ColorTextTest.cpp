@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ColorText.h"
+#include "app/Widgets.h"
 
 namespace ringcraft {
 namespace {
@@ -57,6 +58,35 @@ TEST(ColorValue, NamesAndHexForms) {
     EXPECT_FALSE(ParseColorValue("#GG0000"));
     EXPECT_FALSE(ParseColorValue(""));
     EXPECT_FALSE(ParseColorValue("#"));
+}
+
+TEST(SignedFigure, ChangesInEveryLanguagesNumberForm) {
+    const std::string nbsp = "\xC2\xA0";
+    struct Case {
+        std::string run;
+        bool change;
+        std::string figure;
+    };
+    const Case cases[] = {
+        {"(+244)", true, "+244"},
+        {"-2", true, "-2"},
+        {"+$2247", true, "+$2247"},
+        {"(+1.039)", true, "+1.039"},                        // German, Portuguese, Spanish groups
+        {"(+1" + nbsp + "039)", true, "+1" + nbsp + "039"},  // French and Russian groups
+        {"(-2" + nbsp + "500)", true, "-2" + nbsp + "500"},
+        {"+2.162 $", true, "+2.162 $"},  // money written "{0} $"
+        {"+5 hours", false, ""},
+        {"(+)", false, ""},
+        {"2049", false, ""},
+        {"+x1", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string figure;
+        EXPECT_EQ(SignedFigure(c.run, &figure), c.change) << c.run;
+        if (c.change) {
+            EXPECT_EQ(figure, c.figure) << c.run;
+        }
+    }
 }
 
 }  // namespace
