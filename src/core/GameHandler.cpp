@@ -49,8 +49,12 @@ Routine DelayedAction(double seconds, std::function<void()> action) {
 }  // namespace
 
 GameHandler::GameHandler(std::unique_ptr<DefaultGameDataSO> content, INotifications& notifications,
-                         Scheduler& scheduler)
-    : content_(std::move(content)), notifications_(notifications), scheduler_(scheduler) {
+                         Scheduler& scheduler, SoundHandler& sound, LanguageHandler& language)
+    : content_(std::move(content)),
+      notifications_(notifications),
+      scheduler_(scheduler),
+      sound_(sound),
+      language_(language) {
     if (!gInstance) gInstance = this;
     targetFrameRate = kTargetFrameRate;
 }
@@ -158,9 +162,7 @@ void GameHandler::ShowCannotAfford() {
     Shell::Current().ShowDialog("popup.cannotafford", Shell::CloseDialog);
 }
 
-void GameHandler::PlayPersonAdded() {
-    if (SoundHandler* s = SoundHandler::Instance()) s->PlayAddPersion();
-}
+void GameHandler::PlayPersonAdded() { sound_.PlayAddPersion(); }
 
 void GameHandler::AddBoxer(const Boxer& boxer) {
     if (OwnsBoxer(boxer)) return;
@@ -363,9 +365,7 @@ void GameHandler::ReloadEquipment(std::int32_t id) {
 void GameHandler::BuyEquipment(const Equipment& item) {
     const std::int32_t id = item.ID;
     Shell::Current().ShowQuestionDialogNoKey(
-        LanguageHandler::Instance() ? FormatComposite(LanguageHandler::Instance()->GetText("store.purchase"),
-                                                      {EquipmentName(item.ID, item.Name)})
-                                    : "Purchase " + item.Name + "?",
+        FormatComposite(language_.GetText("store.purchase"), {EquipmentName(item.ID, item.Name)}),
         [this, id] {
             Shell::CloseDialog();
             ReloadEquipment(id);

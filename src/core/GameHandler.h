@@ -23,6 +23,8 @@ class INotifications;
 class Scheduler;
 class PackSystemManager;
 class ReferralData;
+class SoundHandler;
+class LanguageHandler;
 
 class GameHandler {
   public:
@@ -31,7 +33,7 @@ class GameHandler {
 
     // The first controller created becomes Instance(); later ones do not replace it.
     GameHandler(std::unique_ptr<DefaultGameDataSO> content, INotifications& notifications,
-                Scheduler& scheduler);
+                Scheduler& scheduler, SoundHandler& sound, LanguageHandler& language);
     ~GameHandler();
     GameHandler(const GameHandler&) = delete;
     GameHandler& operator=(const GameHandler&) = delete;
@@ -158,6 +160,8 @@ class GameHandler {
     std::unique_ptr<DefaultGameDataSO> content_;
     INotifications& notifications_;
     Scheduler& scheduler_;
+    SoundHandler& sound_;
+    LanguageHandler& language_;
     ringcraft::PlayerData _playerData;
 };
 

@@ -137,8 +137,9 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     ui_->MaxHomePageCount = scene_->MaxHomePageCount;
     ui_->MaxHomePageCountForAutoSave = scene_->MaxHomePageCountForAutoSave;
 
-    gameHandler_ = std::make_unique<GameHandler>(std::make_unique<DefaultGameDataSO>(std::move(*roster)),
-                                                 *platform_.notifications, *platform_.scheduler);
+    gameHandler_ =
+        std::make_unique<GameHandler>(std::make_unique<DefaultGameDataSO>(std::move(*roster)),
+                                      *platform_.notifications, *platform_.scheduler, *sound_, *language_);
     bank_ = std::make_unique<BankHandler>(gameHandler_->PlayerData());
     objectives_ = std::make_unique<ObjectiveHandler>(*gameHandler_, *sound_);
     gameHandler_->Start();

@@ -51,7 +51,7 @@ FireBaseHandler::FireBaseHandler(Platform& platform, Scheduler& scheduler, GameH
     const bool available = static_cast<bool>(http);
     if (!http) http = std::make_shared<OfflineHttpClient>();
     api_ = std::make_unique<CloudApi>(http, url, available ? tokenPath : std::string());
-    loginHandler = std::make_unique<LoginHandler>(*this, *api_);
+    loginHandler = std::make_unique<LoginHandler>(*this, *api_, game_);
     databaseHandler = std::make_unique<DatabaseHandler>(*this, *api_, game_);
     frameStep_ = scheduler_.AddFrameStep([this](double) { api_->Pump(); });
 

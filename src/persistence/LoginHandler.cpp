@@ -28,7 +28,8 @@ std::string ServiceText(const std::string& key) {
 
 }  // namespace
 
-LoginHandler::LoginHandler(FireBaseHandler& gateway, CloudApi& api) : gateway_(gateway), api_(api) {
+LoginHandler::LoginHandler(FireBaseHandler& gateway, CloudApi& api, GameHandler& game)
+    : gateway_(gateway), api_(api), game_(game) {
     api_.onSessionEnded = [this] {
         // Signed out elsewhere (a password change on another device) or expired.
         Log::Debug("The cloud session has ended");
@@ -129,7 +130,7 @@ void LoginHandler::CreateUserWithEmailAsync(const std::string& _email, const std
         if (r.ok && !TakeSession(r, _email)) return Complete(Unusable(r));
         Complete(r);
         if (!r.ok) return;
-        std::string name = GameHandler::Instance() ? GameHandler::Instance()->PlayerData().PlayerName() : "";
+        std::string name = game_.PlayerData().PlayerName();
         if (name.empty()) name = _email.substr(0, _email.find('@'));
         Json profile{{"displayName", name}};
         api_.Request("PATCH", "/v1/account/profile", &profile, [this](const CloudResult& p) { Complete(p); });

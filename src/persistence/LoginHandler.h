@@ -9,6 +9,7 @@ namespace ringcraft {
 
 class FireBaseHandler;
 class CloudApi;
+class GameHandler;
 struct CloudResult;
 
 class LoginHandler {
@@ -16,7 +17,7 @@ class LoginHandler {
     static constexpr std::size_t kMaxTokenLength = 4096;  // what the session file keeps
     static constexpr std::size_t kMaxUidLength = 128;
 
-    LoginHandler(FireBaseHandler& gateway, CloudApi& api);
+    LoginHandler(FireBaseHandler& gateway, CloudApi& api, GameHandler& game);
     LoginHandler(const LoginHandler&) = delete;
     LoginHandler& operator=(const LoginHandler&) = delete;
 
@@ -50,6 +51,7 @@ class LoginHandler {
 
     FireBaseHandler& gateway_;
     CloudApi& api_;
+    GameHandler& game_;
     std::string currentUid_;
     std::string currentEmail_;
     bool sessionCheckPending_ = false;
