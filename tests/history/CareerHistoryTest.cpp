@@ -12,6 +12,7 @@
 #include "economy/BankHandler.h"
 #include "history/CareerHistory.h"
 #include "scenario/StartUpFixture.h"
+#include "shell/LanguageHandler.h"
 #include "ui/widgets/Charts.h"
 #include "ui/widgets/NewsLines.h"
 
@@ -142,6 +143,16 @@ TEST_F(CareerHistoryTest, AReturningPlayerIsToldWhatHappenedAndTheNewsListsItInO
     ASSERT_LT(injuryAt, rows.size());
     EXPECT_EQ(titleAt < injuryAt, title->seq < injury->seq);
     EXPECT_EQ(rows[titleAt]["value"]["kind"], title->kind);
+    // A reached objective is named in its line by the name kept with it: once reached, an objective can be
+    // gone from the game's list (here an id the list never had), and its line must not fall back to a number.
+    const NewsItem* objective = FirstOf(History(), {"objective"});
+    ASSERT_TRUE(objective);
+    NewsItem gone = *objective;
+    gone.args["id"] = 987654;
+    const std::string objectiveLine = NewsLine(gone);
+    EXPECT_NE(objectiveLine.find(Text(objective->args["name"].get<std::string>())), std::string::npos)
+        << objectiveLine;
+    EXPECT_EQ(objectiveLine.find("987654"), std::string::npos) << objectiveLine;
 
     // Once read, the news is old news: the banner goes, and the next visit shows it as read.
     MustPress("news.back");

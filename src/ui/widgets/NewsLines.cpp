@@ -32,7 +32,11 @@ std::string InjuryText(long long injury) {
 
 std::string RankText(long long rank) { return rank <= 0 ? Text("text.unranked") : NumberText(rank); }
 
-std::string ObjectiveName(long long id) {
+// The name the news kept when the objective was reached (a reached objective can leave the game's list), else
+// the one the list has now.
+std::string ObjectiveName(const Json& args) {
+    if (const std::string kept = Str(args, "name"); !kept.empty()) return Text(kept);
+    const long long id = Int(args, "id");
     if (GameData* db = GameData::Instance())
         for (const auto& objective : db->AllObjectives())
             if (objective && objective->ID == id) return Text(objective->Name);
@@ -84,8 +88,7 @@ std::string NewsLine(const NewsItem& item) {
                                            StoredTierText(Int(a, "tier")), Str(a, "former")});
     }
     if (k == "objective")
-        return FormatComposite(Text("news.objective"),
-                               {ObjectiveName(Int(a, "id")), MoneyText(Int(a, "reward"))});
+        return FormatComposite(Text("news.objective"), {ObjectiveName(a), MoneyText(Int(a, "reward"))});
     if (k == "money")
         return FormatComposite(Text("news.money"), {MoneyText(Int(a, "in")), MoneyText(Int(a, "out"))});
     return k;
