@@ -21,9 +21,11 @@
 #include "game/GameHost.h"
 #include "history/CareerHistory.h"
 #include "rankings/RankHandler.h"
+#include "ui/screens/BoxerLevelViewUI.h"
 #include "ui/screens/BoxerViewUI.h"
 #include "ui/screens/DialogBoxUI.h"
 #include "ui/screens/FightSequenceUI.h"
+#include "ui/screens/GymViewUI.h"
 #include "ui/screens/HouseAdUI.h"
 #include "ui/screens/LoadNextScene.h"
 #include "ui/shell/AdHandler.h"
@@ -350,14 +352,14 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
         t.Shot("help-gymPopularity");
         t.PressIfThere("dialog.continue");
     }
-    if (ui.Screen("gymView")) {
+    if (ui.ScreenAs<GymViewUI>("gymView")) {
         // A gym three levels up, seen the moment its newest room switches on.
         const std::int32_t level = player.GymLevel();
         player.SetGymLevel(std::min(level + 3, GymRoomHandler::kTopLevel));
-        ui.Screen("gymView")->SetGymLevel(player.GymLevel());
+        ui.ScreenAs<GymViewUI>("gymView")->SetGymLevel(player.GymLevel());
         t.Shot("gymView-upgraded");
         player.SetGymLevel(level);
-        ui.Screen("gymView")->SetGymLevel(level);
+        ui.ScreenAs<GymViewUI>("gymView")->SetGymLevel(level);
     }
     if (t.PressIfThere("gym.sponsors")) {
         t.Shot("gymView-sponsors");
@@ -371,7 +373,7 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     t.Shot("packList");
     if (!player.Boxers().empty()) {
         const Boxer& boxer = player.Boxers().front();
-        if (ui.Screen("boxerLevel")) ui.Screen("boxerLevel")->SetBoxer(&boxer, false);
+        if (auto* levels = ui.ScreenAs<BoxerLevelViewUI>("boxerLevel")) levels->SetBoxer(&boxer);
         ui.OpenBoxerLevelScreen();
         t.Shot("boxerLevel");
         ui.GoToMainMenu();

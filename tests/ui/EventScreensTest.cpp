@@ -5,43 +5,14 @@
 #include "core/PlayerFixture.h"
 #include "events/EventRules.h"
 #include "shell/LanguageHandler.h"
+#include "ui/screens/BookFightMenuUI.h"
+#include "ui/screens/BoxerInfoViewUI.h"
 #include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/MainEventListUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {
-
-// Stands in for a screen the event screens open, and remembers what it was handed.
-struct FakeScreen : UI {
-    explicit FakeScreen(std::string id_) : id(std::move(id_)) {}
-    std::string Name() const override { return id; }
-    std::string id;
-    void SetBooking(const Boxer*, bool isMainEvent_, const std::string& eventName_, int eventId_) override {
-        ++bookings;
-        isMainEvent = isMainEvent_;
-        eventName = eventName_;
-        eventId = eventId_;
-    }
-    void SetPersonId(int id, bool) override { personId = id; }
-    int bookings = 0;
-    bool isMainEvent = true;
-    std::string eventName;
-    int eventId = 0;
-    int personId = -1;
-};
-
-// Registers a fake under the id of one of the navigation controller's screens for the length of a test;
-// the real one comes back when it goes.
-class FakeIn {
-  public:
-    FakeIn(UIHandler& ui, const std::string& id) : fake(id), ui_(ui) { ui_.RegisterScreen(&fake); }
-    ~FakeIn() { ui_.UnregisterScreen(&fake); }
-    FakeScreen fake;
-
-  private:
-    UIHandler& ui_;
-};
 
 class EventScreensTest : public PlayerFixture {
   protected:
@@ -182,7 +153,7 @@ TEST_F(EventScreensTest, TheAddUndercardControlFollowsTheLimitsAndItsTwoSecondCh
     const std::int32_t skipped = Book("Moved Up", 6);
     const std::int32_t open = Book("Open Card", 7);
     Event(skipped).SetIsFightTimeSkiped(true);
-    FakeIn desk(ui(), "bookFightMenu");
+    BookFightMenuUI& desk = *ui().ScreenAs<BookFightMenuUI>("bookFightMenu");
 
     // Five undercards, or a skip, close it whatever the time.
     for (auto [id, name] : {std::pair{full, "Full House"}, std::pair{skipped, "Moved Up"}}) {
@@ -196,10 +167,10 @@ TEST_F(EventScreensTest, TheAddUndercardControlFollowsTheLimitsAndItsTwoSecondCh
     EXPECT_TRUE(page().AddUndercardButton().interactable);
     EXPECT_TRUE(page().CheckRunning());
     ASSERT_EQ(page().AddUndercardButton().Press(), ControlResult::Done);
-    EXPECT_EQ(desk.fake.bookings, 1);
-    EXPECT_FALSE(desk.fake.isMainEvent);
-    EXPECT_EQ(desk.fake.eventName, "Open Card");
-    EXPECT_EQ(desk.fake.eventId, open);
+    EXPECT_TRUE(desk.IsShown());
+    EXPECT_FALSE(desk.IsMainEvent());
+    EXPECT_EQ(desk.EventName(), "Open Card");
+    EXPECT_EQ(desk.EventId(), open);
     EXPECT_FALSE(page().IsShown());
     EXPECT_FALSE(page().CheckRunning());
 
@@ -216,12 +187,13 @@ TEST_F(EventScreensTest, TheAddUndercardControlFollowsTheLimitsAndItsTwoSecondCh
     // Opened when already too close: disabled, yet the check re-opens it if the clock goes back.
     SetMinutesAhead(open, 5.0);
     ui().OpenUndercardEventInfoView("Open Card", open);
+    EXPECT_FALSE(desk.IsShown());
     EXPECT_FALSE(page().AddUndercardButton().interactable);
     SetMinutesAhead(open, 20.0);
     game().Advance(2.0);
     ASSERT_TRUE(page().AddUndercardButton().interactable);
     EXPECT_EQ(page().AddUndercardButton().Press(), ControlResult::Done);
-    EXPECT_EQ(desk.fake.bookings, 2);
+    EXPECT_TRUE(desk.IsShown());
 
     // Hiding stops the check and the list.
     ui().OpenUndercardEventInfoView("Open Card", open);
@@ -232,7 +204,7 @@ TEST_F(EventScreensTest, TheAddUndercardControlFollowsTheLimitsAndItsTwoSecondCh
 
 TEST_F(EventScreensTest, TheEventPageShowsItsMainFightAndTheUndercardsStillUpcoming) {
     const std::int32_t id = Book("Night One", 0, 3);
-    FakeIn boxerPage(ui(), "boxerInfo");
+    BoxerInfoViewUI& boxerPage = *ui().ScreenAs<BoxerInfoViewUI>("boxerInfo");
     const UpcomingEvents& event = Event(id);
     const Fight first = event.UndercardsFight()[0];
     pd().UpcomingFights().erase(std::find(pd().UpcomingFights().begin(), pd().UpcomingFights().end(), first));
@@ -257,7 +229,8 @@ TEST_F(EventScreensTest, TheEventPageShowsItsMainFightAndTheUndercardsStillUpcom
     ASSERT_NE(page().FindControl(rows[1]->row.id), nullptr);
     const std::int32_t second = rows[1]->boxerId;
     EXPECT_EQ(page().FindControl(rows[1]->row.id)->Press(), ControlResult::Done);
-    EXPECT_EQ(boxerPage.fake.personId, second);
+    EXPECT_TRUE(boxerPage.IsShown());
+    EXPECT_EQ(boxerPage.boxerToView.ID, second);
 
     // An event that is not there shows nothing of itself.
     ui().OpenUndercardEventInfoView("Nobody's Night", id + 1);

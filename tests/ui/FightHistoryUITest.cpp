@@ -93,7 +93,7 @@ TEST_F(FightHistoryUITest, SelectionLeavesOutRetiredBoxersWhoseFightsStillShowUn
     EXPECT_EQ(Texts("purse"), (std::vector<std::string>{"$300", "$200", "$100"}));
 
     // A boxer handed over before the showing is shown alone, for that showing only.
-    screen().SetBoxer(&Owned(retired.ID), false);
+    screen().SetBoxer(&Owned(retired.ID));
     ui().OpenFightHistory();
     EXPECT_EQ(Texts("purse"), (std::vector<std::string>{"$100"}));
     ui().OpenFightHistory();

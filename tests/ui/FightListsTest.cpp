@@ -4,40 +4,16 @@
 #include "core/PlayerFixture.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
+#include "ui/screens/BoxerInfoViewUI.h"
 #include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/FightInfoViewUI.h"
+#include "ui/screens/MainEventFullReviwInfoUI.h"
 #include "ui/screens/MainEventHistoryUI.h"
 #include "ui/screens/MainEventListUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
 namespace {
-
-// Stands in for a screen the lists open, and remembers the boxer it was handed.
-struct FakeScreen : UI {
-    explicit FakeScreen(std::string id_) : id(std::move(id_)) {}
-    std::string Name() const override { return id; }
-    std::string id;
-    void SetPersonId(int id, bool) override { personId = id; }
-    void SetEvent(const std::string& name, int id) override {
-        eventName = name;
-        eventId = id;
-    }
-    int personId = -1;
-    std::string eventName;
-    int eventId = 0;
-};
-
-// Registered under the id of the screen it replaces, which comes back when it goes.
-class FakeIn {
-  public:
-    FakeIn(UIHandler& ui, const std::string& id) : fake(id), ui_(ui) { ui_.RegisterScreen(&fake); }
-    ~FakeIn() { ui_.UnregisterScreen(&fake); }
-    FakeScreen fake;
-
-  private:
-    UIHandler& ui_;
-};
 
 TEST(FightSpanTextTest, DaysThenHoursOrMinutesWithPlurals) {
     struct Case {
@@ -72,6 +48,8 @@ class FightInfoTest : public PlayerFixture {
     UIHandler& ui() { return *UIHandler::Instance(); }
     FightInfoViewUI& screen() { return *static_cast<FightInfoViewUI*>(ui().Screen("fightInfo")); }
     MainEventListUI& events() { return *MainEventListUI::Instance(); }
+    BoxerInfoViewUI& BoxerPage() { return *ui().ScreenAs<BoxerInfoViewUI>("boxerInfo"); }
+    MainEventFullReviwInfoUI& Review() { return *ui().ScreenAs<MainEventFullReviwInfoUI>("mainEventReview"); }
     Preferences& prefs() { return game().prefs(); }
 
     std::int32_t BookMain(const std::string& name, std::size_t k) {
@@ -149,9 +127,9 @@ TEST_F(FightInfoTest, EachUpcomingFightRowShowsOpponentPurseAndTimeLeft) {
     EXPECT_EQ(screen().FightList.Rows()[0]->info.text, head + "2 days, 3 hours away");
 
     // The row opens the player's boxer's page; its add control the desk for a single fight.
-    FakeIn info(ui(), "boxerInfo");
     Press("fightInfo.row.0");
-    EXPECT_EQ(info.fake.personId, player.ID);
+    EXPECT_TRUE(BoxerPage().IsShown());
+    EXPECT_EQ(BoxerPage().boxerToView.ID, player.ID);
     ui().OpenFightInfoView();
     Press("fightInfo.row.0.add");
     EXPECT_TRUE(ui().Screen("bookFightMenu")->IsShown());
@@ -258,16 +236,17 @@ TEST_F(FightInfoTest, TheEventHistoryListsPastEventsNewestFirstForAllOrOneBoxer)
     EXPECT_EQ(history.Rows()[0]->eventId, one);
 
     // The row opens the past event page, the review control the review, both for the event.
-    FakeIn page(ui(), "pastEvent");
-    FakeIn review(ui(), "mainEventReview");
+    auto& page = *ui().ScreenAs<EventInfoViewUI>("pastEvent");
     ui().OpenEventHistory();
     Press("eventHistory.row." + std::to_string(one));
-    EXPECT_EQ(page.fake.eventName, "Night One");
-    EXPECT_EQ(page.fake.eventId, one);
+    EXPECT_TRUE(page.IsShown());
+    EXPECT_EQ(page.tempEventName, "Night One");
+    EXPECT_EQ(page.tempEventId, one);
     ui().OpenEventHistory();
     Press("eventHistory.row." + std::to_string(two) + ".review");
-    EXPECT_EQ(review.fake.eventName, "Night Two");
-    EXPECT_EQ(review.fake.eventId, two);
+    EXPECT_TRUE(Review().IsShown());
+    EXPECT_EQ(Review().tempEventName, "Night Two");
+    EXPECT_EQ(Review().tempEventId, two);
     EXPECT_FALSE(history.IsShown());
     EXPECT_TRUE(history.Rows().empty());
 }
@@ -284,7 +263,6 @@ TEST_F(FightInfoTest, ThePastEventPageShowsKnockOutsWithASpaceAndOnlyFoughtUnder
     Finish(id, FightResult::WinKO);
     const UpcomingEvents& past = pd().PastEvents().back();
 
-    FakeIn info(ui(), "boxerInfo");
     ui().OpenUndercardPastEventInfoView("Night One", id);
     auto& page = *static_cast<EventInfoViewUI*>(ui().Screen("pastEvent"));
     ASSERT_TRUE(page.IsShown());
@@ -299,13 +277,14 @@ TEST_F(FightInfoTest, ThePastEventPageShowsKnockOutsWithASpaceAndOnlyFoughtUnder
     EXPECT_EQ(row.opponentNick.text, "\"" + under.OtherBoxer()->NickName + "\"");
     EXPECT_EQ(row.result.text, "Lose KO");
 
-    FakeIn review(ui(), "mainEventReview");
     Press("pastEvent.review");
-    EXPECT_EQ(review.fake.eventName, "Night One");
-    EXPECT_EQ(review.fake.eventId, id);
+    EXPECT_TRUE(Review().IsShown());
+    EXPECT_EQ(Review().tempEventName, "Night One");
+    EXPECT_EQ(Review().tempEventId, id);
     ui().OpenUndercardPastEventInfoView("Night One", id);
     Press("pastEvent.row.0");
-    EXPECT_EQ(info.fake.personId, under.PlayerBoxer()->ID);
+    EXPECT_TRUE(BoxerPage().IsShown());
+    EXPECT_EQ(BoxerPage().boxerToView.ID, under.PlayerBoxer()->ID);
 
     // An event that is not among the past events shows nothing of itself.
     ui().OpenUndercardPastEventInfoView("Nowhere", id + 1);

@@ -8,19 +8,21 @@
 
 #include "core/Boxer.h"
 #include "ui/UiFixture.h"
+#include "ui/screens/BookFightMenuUI.h"
 #include "ui/screens/MainMenuUI.h"
 #include "ui/widgets/MainMenuButtonUI.h"
 
 namespace ringcraft::testing {
 namespace {
 
-// A screen that writes "show:<name>" / "hide:<name>" and its setup calls to a shared journal.
-// It registers under the screen id it stands in for.
-class FakeScreen : public UI {
+// A screen of class Base that writes "show:<name>" / "hide:<name>" to a shared journal instead of showing
+// its content. It registers under the screen id it stands in for.
+template <typename Base>
+class Journaled : public Base {
   public:
-    FakeScreen(std::string name, std::string id, std::vector<std::string>& journal)
-        : name_(std::move(name)), id_(std::move(id)), journal_(journal) {}
-    std::string Name() const override { return id_; }
+    template <typename... Args>
+    Journaled(std::string name, std::vector<std::string>& journal, Args&&... args)
+        : Base(std::forward<Args>(args)...), name_(std::move(name)), journal_(journal) {}
     void Show() override {
         journal_.push_back("show:" + name_);
         UI::Show();
@@ -29,22 +31,25 @@ class FakeScreen : public UI {
         journal_.push_back("hide:" + name_);
         UI::Hide();
     }
-    void SetEvent(const std::string& eventName, int eventId) override { event = {eventName, eventId}; }
-    void SetBooking(const Boxer* boxer, bool isMainEvent, const std::string& eventName,
-                    int eventId) override {
-        bookingBoxerId = boxer ? boxer->ID : -1;
-        booking = {isMainEvent, eventName, eventId};
-    }
-
-    std::pair<std::string, int> event;
-    std::tuple<bool, std::string, int> booking;
-    int bookingBoxerId = -2;
 
   private:
     std::string name_;
-    std::string id_;
     std::vector<std::string>& journal_;
 };
+
+// Any screen id; `event` is set by the tests' own openings.
+class AnyScreen : public UI {
+  public:
+    explicit AnyScreen(std::string id) : id_(std::move(id)) {}
+    std::string Name() const override { return id_; }
+    std::pair<std::string, int> event;
+
+  private:
+    std::string id_;
+};
+using FakeScreen = Journaled<AnyScreen>;
+// The booking desk, to see the booking it is handed.
+using FakeDesk = Journaled<BookFightMenuUI>;
 
 class NavigationTest : public UiFixture {
   protected:
@@ -91,11 +96,21 @@ class NavigationTest : public UiFixture {
     // Fakes for every screen.
     void InstallAll() {
         for (auto& [name, id] : Fields()) {
-            screens[name] = std::make_unique<FakeScreen>(name, id, journal);
+            if (std::string(id) == "bookFightMenu")
+                screens[name] = std::make_unique<FakeDesk>(name, journal);
+            else
+                screens[name] = std::make_unique<FakeScreen>(name, journal, id);
             ui->RegisterScreen(screens[name].get());
         }
     }
-    FakeScreen& S(const std::string& name) { return *screens.at(name); }
+    UI& S(const std::string& name) { return *screens.at(name); }
+    FakeScreen& Fake(const std::string& name) { return dynamic_cast<FakeScreen&>(S(name)); }
+    FakeDesk& Desk() { return dynamic_cast<FakeDesk&>(S("booking")); }
+    // What the desk was handed: the chosen boxer's ID (-1 for none), main event, event name and ID.
+    std::tuple<int, bool, std::string, int> Booking() {
+        const FakeDesk& d = Desk();
+        return {d.SelectedBoxerId().value_or(-1), d.IsMainEvent(), d.EventName(), d.EventId()};
+    }
     std::vector<std::string> Shown() {
         std::vector<std::string> out;
         for (auto& [name, id] : Fields())
@@ -112,7 +127,7 @@ class NavigationTest : public UiFixture {
     }
 
     std::vector<std::string> journal;
-    std::map<std::string, std::unique_ptr<FakeScreen>> screens;
+    std::map<std::string, std::unique_ptr<UI>> screens;
 };
 
 TEST_F(NavigationTest, GoBackWithOnlyTheMainMenuInTheHistoryDoesNothing) {
@@ -128,13 +143,13 @@ TEST_F(NavigationTest, GoBackWithOnlyTheMainMenuInTheHistoryDoesNothing) {
 TEST_F(NavigationTest, GoBackReopensThePreviousScreenWithItsArgumentsAndDropsTheTop) {
     InstallAll();
     ui->GoToMainMenu();
-    ui->OpenUndercardEventInfoView("Gala", 7);
+    ui->OpenAs<FakeScreen>("eventInfo", [](FakeScreen& s) { s.event = {"Gala", 7}; });
     ui->OpenBankScreen();
-    S("undercard").event = {};
+    Fake("undercard").event = {};
 
     ui->GoBack();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"cash", "undercard", "menuButton"}));
-    EXPECT_EQ(S("undercard").event, (std::pair<std::string, int>{"Gala", 7}));
+    EXPECT_EQ(Fake("undercard").event, (std::pair<std::string, int>{"Gala", 7}));
     EXPECT_EQ(ui->BackActions.size(), 2u);
 
     // The undercard's entry is on top now: leaving it again comes back to it, not to the bank.
@@ -267,8 +282,7 @@ TEST_F(NavigationTest, TheBookingContextIsStoredAndHandedToTheDesk) {
     EXPECT_FALSE(UIHandler::_isMainEvent);
     EXPECT_EQ(UIHandler::_MainEventName, "Gala");
     EXPECT_EQ(UIHandler::_eventId, 7);
-    EXPECT_EQ(S("booking").booking, std::make_tuple(false, std::string("Gala"), 7));
-    EXPECT_EQ(S("booking").bookingBoxerId, -1);
+    EXPECT_EQ(Booking(), std::make_tuple(-1, false, std::string("Gala"), 7));
 
     ui->OpenBoxersMenu();  // the boxers list marks the context as a main event
     EXPECT_TRUE(UIHandler::_isMainEvent);
@@ -277,14 +291,12 @@ TEST_F(NavigationTest, TheBookingContextIsStoredAndHandedToTheDesk) {
     Boxer boxer;
     boxer.ID = 55;
     ui->OpenBookFightMenu(boxer, true, "-----", -1);
-    EXPECT_EQ(S("booking").bookingBoxerId, 55);
-    EXPECT_EQ(S("booking").booking, std::make_tuple(true, std::string("-----"), -1));
+    EXPECT_EQ(Booking(), std::make_tuple(55, true, std::string("-----"), -1));
     // Replayed from the history, the desk gets the same boxer and context again.
     ui->OpenStore();
-    S("booking").bookingBoxerId = 0;
+    Desk().SetBooking(nullptr, false, "", 0);
     ui->GoBack();
-    EXPECT_EQ(S("booking").bookingBoxerId, 55);
-    EXPECT_EQ(S("booking").booking, std::make_tuple(true, std::string("-----"), -1));
+    EXPECT_EQ(Booking(), std::make_tuple(55, true, std::string("-----"), -1));
 }
 
 TEST_F(NavigationTest, HideEverythingHidesInItsOrderAndSkipsMissingScreens) {
@@ -331,11 +343,11 @@ TEST_F(NavigationTest, OpenAsHandsTheScreenItsArgumentsAsItsClass) {
     });
     EXPECT_FALSE(shownAtSetup);
     EXPECT_TRUE(S("undercard").IsShown());
-    EXPECT_EQ(S("undercard").event, std::make_pair(std::string("Gala"), 3));
+    EXPECT_EQ(Fake("undercard").event, std::make_pair(std::string("Gala"), 3));
     ui->OpenStore();
-    S("undercard").event = {};
+    Fake("undercard").event = {};
     ui->GoBack();
-    EXPECT_EQ(S("undercard").event, std::make_pair(std::string("Gala"), 3));
+    EXPECT_EQ(Fake("undercard").event, std::make_pair(std::string("Gala"), 3));
 
     bool reached = false;
     ui->OpenAs<MainMenuUI>("store", [&](MainMenuUI&) { reached = true; });
@@ -441,7 +453,7 @@ TEST_F(NavigationTest, TheMainMenuMovesTheTutorialOnOncePastStepEleven) {
     ui->setTutorialStep = [&](int s) { steps.push_back(s); };
     SetTutorial(true);
     prefs.SetInt("Tutorial_Step", 11);
-    FakeScreen hand("hand", "tutorialHand", journal);
+    FakeScreen hand("hand", journal, "tutorialHand");
     ui->RegisterScreen(&hand);
     hand.Show();
     ui->GoToMainMenu();
@@ -491,7 +503,7 @@ TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndHideWhenTheScreenIsMissing) {
     EXPECT_FALSE(S("booking").IsShown());
     prefs.SetInt("remainingEvents", 2);
     menu->FindControl("mainMenu.book")->Press();
-    EXPECT_EQ(S("booking").booking, std::make_tuple(true, std::string("-----"), -1));
+    EXPECT_EQ(Booking(), std::make_tuple(-1, true, std::string("-----"), -1));
 }
 
 TEST_F(MainMenuTest, TheDemonstrationScrollsDownWaitsAndComesBackToTheTop) {

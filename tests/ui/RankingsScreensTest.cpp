@@ -250,7 +250,7 @@ TEST_F(BoxerLevelScreenTest, OnlyOpenTiersBookAndTheChosenTierIsStored) {
     const Boxer b = SignNational();
     pd().SetSelectedBoxerLevel(BoxingLevel::World);
     UIHandler::_isMainEvent = true;
-    screen().SetBoxer(&b, false);
+    screen().SetBoxer(&b);
     ui().OpenBoxerLevelScreen();
     ASSERT_TRUE(screen().IsShown());
     EXPECT_TRUE(Tier("Domestic").interactable);

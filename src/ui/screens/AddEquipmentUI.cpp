@@ -59,7 +59,7 @@ std::vector<Control*> AddEquipmentUI::Controls() {
     return out;
 }
 
-void AddEquipmentUI::SetBoxer(const Boxer* boxer, bool /*check*/) {
+void AddEquipmentUI::SetBoxer(const Boxer* boxer) {
     if (boxer) boxerToView = *boxer;
 }
 

@@ -34,7 +34,7 @@ class AddEquipmentUI : public UI {
     void Show(const Boxer& boxer);
     // Shows the overlay for the boxer remembered last.
     void Show() override;
-    void SetBoxer(const Boxer* boxer, bool check) override;
+    void SetBoxer(const Boxer* boxer);
     void ScrollToTop() override { scrollPosition = 0.0f; }
 
     // The offer for `boxer`: the player's stock, ordered by slot and then (stably) by card level from

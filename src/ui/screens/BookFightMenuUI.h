@@ -43,8 +43,12 @@ class BookFightMenuUI : public UI {
 
     // From the navigation controller, before Show: a boxer chosen beforehand (null for none) and the
     // booking context.
-    void SetBooking(const Boxer* selectedBoxer, bool isMainEvent, const std::string& eventName,
-                    int eventId) override;
+    void SetBooking(const Boxer* selectedBoxer, bool isMainEvent, const std::string& eventName, int eventId);
+    // The booking handed last.
+    std::optional<std::int32_t> SelectedBoxerId() const { return selectedBoxerId_; }
+    bool IsMainEvent() const { return isMainEvent_; }
+    const std::string& EventName() const { return eventName_; }
+    int EventId() const { return eventId_; }
     // Opens at boxer select, or at opponent select when SetBooking handed a boxer.
     void Show() override;
     // Opens at opponent select for the boxer.

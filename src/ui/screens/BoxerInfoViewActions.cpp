@@ -9,6 +9,8 @@
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
 #include "ui/screens/BoxerInfoViewUI.h"
+#include "ui/screens/BoxerLevelViewUI.h"
+#include "ui/screens/FightHistoryUI.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
@@ -46,7 +48,7 @@ void BoxerInfoViewUI::AddFightButtonClicked() {
             });
         return;
     }
-    if (ui->Screen("boxerLevel")) ui->Screen("boxerLevel")->SetBoxer(&boxerToView, false);
+    if (auto* level = ui->ScreenAs<BoxerLevelViewUI>("boxerLevel")) level->SetBoxer(&boxerToView);
     ui->OpenBoxerLevelScreen();
 }
 
@@ -123,7 +125,7 @@ void BoxerInfoViewUI::FightHistoryClicked() {
     UIHandler* ui = UIHandler::Instance();
     if (!ui || !hasBoxer) return;
     // The history screen takes the boxer before it is shown, as every screen takes its arguments.
-    if (ui->Screen("fightHistory")) ui->Screen("fightHistory")->SetBoxer(&boxerToView, false);
+    if (auto* history = ui->ScreenAs<FightHistoryUI>("fightHistory")) history->SetBoxer(&boxerToView);
     ui->OpenFightHistory();
 }
 

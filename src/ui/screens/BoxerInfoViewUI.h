@@ -41,7 +41,7 @@ class BoxerInfoViewUI : public UI {
     std::vector<Control*> Controls() override;
 
     // The navigation controller hands the boxer here; the next Show() opens the view for it.
-    void SetPersonId(int id, bool check) override;
+    void SetPersonId(int id, bool check);
     // After SetPersonId: the full opening for that boxer. Otherwise shows the view for the boxer held, at the
     // card page.
     void Show() override;

@@ -52,7 +52,7 @@ std::vector<Control*> BoxerLevelViewUI::Controls() {
     return out;
 }
 
-void BoxerLevelViewUI::SetBoxer(const Boxer* b, bool /*check*/) {
+void BoxerLevelViewUI::SetBoxer(const Boxer* b) {
     if (b)
         boxer = *b;
     else

@@ -31,7 +31,7 @@ class BoxerLevelViewUI : public UI {
 
     // The boxer information view hands its boxer here before opening this screen; it is kept while hidden
     // so the back history can reopen the screen.
-    void SetBoxer(const Boxer* boxer, bool check) override;
+    void SetBoxer(const Boxer* boxer);
     void Show() override;
 
     // Whether the boxer may fight at that tier, from its overall statistic and followers.

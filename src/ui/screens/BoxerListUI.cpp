@@ -189,7 +189,7 @@ void BoxerListUI::ShowPersonView(const PersonEntry& person) {
             return;
         }
         if (view) {
-            view->SetPersonId(person.ID, true);
+            if (auto* boxerView = dynamic_cast<BoxerViewUI*>(view)) boxerView->SetPersonId(person.ID);
             view->Show();
         }
     }

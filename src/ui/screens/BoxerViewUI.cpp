@@ -41,7 +41,7 @@ void BoxerViewUI::Show() {
     sign.text = lang ? lang->GetText("button.sign") : "Sign";
 }
 
-void BoxerViewUI::SetPersonId(int id, bool /*check*/) {
+void BoxerViewUI::SetPersonId(int id) {
     GameData* db = GameData::Instance();
     if (const Boxer* b = db ? db->GetBoxer(id, true) : nullptr)
         SetValues(*b);

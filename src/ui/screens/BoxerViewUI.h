@@ -27,7 +27,7 @@ class BoxerViewUI : public UI {
 
     // Holds the boxer (only its ID is kept) and fills the texts.
     void SetValues(const Boxer& boxer);
-    void SetPersonId(int id, bool check) override;
+    void SetPersonId(int id);
     // Signs the held boxer through the negotiation (for a boxer already held: its pay back to the starting
     // pay and its information view).
     void Negotiate();

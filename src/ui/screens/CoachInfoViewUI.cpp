@@ -45,7 +45,7 @@ std::vector<Control*> CoachInfoViewUI::Controls() {
     return out;
 }
 
-void CoachInfoViewUI::SetPersonId(int coachID, bool /*check*/) { coachId_ = coachID; }
+void CoachInfoViewUI::SetPersonId(int coachID) { coachId_ = coachID; }
 
 void CoachInfoViewUI::Show() {
     UI::Show();

@@ -23,7 +23,7 @@ class CoachInfoViewUI : public UI {
     std::vector<Control*> Controls() override;
 
     // From OpenCoachInfoView, before Show: the coach to show by its ID.
-    void SetPersonId(int coachID, bool check) override;
+    void SetPersonId(int coachID);
     void Show() override;
     // The chat button: the coach's engagement.
     void TalkToCoach();

@@ -35,7 +35,7 @@ class EventInfoViewUI : public UI {
     void ShowTutorial();
     // Stops the periodic check and hides the undercard list.
     void Hide() override;
-    void SetEvent(const std::string& eventName, int eventId) override;
+    void SetEvent(const std::string& eventName, int eventId);
     std::vector<Control*> Controls() override;
     void SetupPage();
 

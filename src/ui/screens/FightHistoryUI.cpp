@@ -49,7 +49,7 @@ std::vector<Control*> FightHistoryUI::Controls() {
     return out;
 }
 
-void FightHistoryUI::SetBoxer(const Boxer* boxer, bool /*check*/) {
+void FightHistoryUI::SetBoxer(const Boxer* boxer) {
     pendingBoxer_ = boxer ? std::optional<std::int32_t>(boxer->ID) : std::nullopt;
 }
 

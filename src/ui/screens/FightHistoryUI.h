@@ -35,7 +35,7 @@ class FightHistoryUI : public UI {
     // Drops both panes.
     void Hide() override;
     // The boxer whose fights the next showing lists (null for all); only its ID is kept, until that showing.
-    void SetBoxer(const Boxer* boxer, bool check) override;
+    void SetBoxer(const Boxer* boxer);
 
     void ShowAll();
     void ShowIndividualBoxer(const Boxer& boxer);

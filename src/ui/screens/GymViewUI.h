@@ -37,7 +37,7 @@ class GymViewUI : public UI {
     // Closes the gym room.
     void Hide() override;
     // The rooms of this gym level are switched on (and the level's text follows).
-    void SetGymLevel(int gymLevel) override;
+    void SetGymLevel(int gymLevel);
 
     void ShowFirstScreen();
     void ShowSecondScreen();

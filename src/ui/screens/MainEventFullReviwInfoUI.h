@@ -24,7 +24,7 @@ class MainEventFullReviwInfoUI : public UI {
     std::vector<Control*> Controls() override;
 
     // The event to review, handed over before Show().
-    void SetEvent(const std::string& eventName, int eventId) override;
+    void SetEvent(const std::string& eventName, int eventId);
 
     // Clears the page, then settles and shows the event from the player's past events.
     void Show() override;

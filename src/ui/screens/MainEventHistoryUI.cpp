@@ -22,7 +22,7 @@ MainEventHistoryUI::~MainEventHistoryUI() {
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
-void MainEventHistoryUI::SetBoxer(const Boxer* boxer, bool /*check*/) {
+void MainEventHistoryUI::SetBoxer(const Boxer* boxer) {
     boxerId_ = boxer ? std::optional<std::int32_t>(boxer->ID) : std::nullopt;
 }
 
@@ -34,7 +34,7 @@ void MainEventHistoryUI::Show() {
 }
 
 void MainEventHistoryUI::ShowBoxerEvent(const Boxer& boxer) {
-    SetBoxer(&boxer, false);
+    SetBoxer(&boxer);
     Show();
 }
 

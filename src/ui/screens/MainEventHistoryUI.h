@@ -29,7 +29,7 @@ class MainEventHistoryUI : public UI {
     // Drops the rows.
     void Hide() override;
     // The boxer whose events to show; null for all. Only the ID is kept.
-    void SetBoxer(const Boxer* boxer, bool check) override;
+    void SetBoxer(const Boxer* boxer);
     std::vector<Control*> Controls() override;
 
     void Refresh();

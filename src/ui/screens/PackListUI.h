@@ -109,7 +109,7 @@ class PackListUI : public UI, public PackShopView {
     void Show() override;
     // Also forgets the turn to the equipment pack and removes an open confirmation box.
     void Hide() override;
-    void SetPackMode(bool equipmentPack, bool backUsable) override;
+    void SetPackMode(bool equipmentPack, bool backUsable);
     // Turns the row so that the equipment pack is the one in the centre.
     void GoToEquip();
 

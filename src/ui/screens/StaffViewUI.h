@@ -30,7 +30,6 @@ class StaffViewUI : public UI {
     // Remembers the person; hire is closed for the collection's current member of this kind; the bars are
     // filled while the interested panel shows.
     void SetValues(std::int32_t personId);
-    void SetPersonId(int id, bool /*check*/) override { SetValues(id); }
     // The hire button: hands the person to the engagement of this kind.
     void Negotiate();
     // Closes the view and puts the list of this kind back at rest.

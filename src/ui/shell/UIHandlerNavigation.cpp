@@ -5,6 +5,15 @@
 #include "core/GameHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "ui/screens/AddEquipmentUI.h"
+#include "ui/screens/BookFightMenuUI.h"
+#include "ui/screens/BoxerInfoViewUI.h"
+#include "ui/screens/CoachInfoViewUI.h"
+#include "ui/screens/EventInfoViewUI.h"
+#include "ui/screens/GymViewUI.h"
+#include "ui/screens/MainEventFullReviwInfoUI.h"
+#include "ui/screens/MainEventHistoryUI.h"
+#include "ui/screens/PackListUI.h"
 #include "ui/screens/PastFightUI.h"
 #include "ui/shell/UIHandler.h"
 
@@ -175,17 +184,17 @@ void UIHandler::OpenStaffScreen() {
 }
 
 void UIHandler::OpenBoxerInfoView(int boxerID) {
-    Open("boxerInfo", [boxerID](UI& s) { s.SetPersonId(boxerID, false); });
+    OpenAs<BoxerInfoViewUI>("boxerInfo", [boxerID](BoxerInfoViewUI& s) { s.SetPersonId(boxerID, false); });
 }
 
 void UIHandler::OpenCoachInfoView(int coachID) {
-    Open("coachInfo", [coachID](UI& s) { s.SetPersonId(coachID, false); });
+    OpenAs<CoachInfoViewUI>("coachInfo", [coachID](CoachInfoViewUI& s) { s.SetPersonId(coachID); });
 }
 
 void UIHandler::OpenFightInfoView() { Open("fightInfo"); }
 
 void UIHandler::OpenBookFightMenu(bool isMainEvent, const std::string& eventName, int eventId) {
-    Open("bookFightMenu", [isMainEvent, eventName, eventId](UI& s) {
+    OpenAs<BookFightMenuUI>("bookFightMenu", [isMainEvent, eventName, eventId](BookFightMenuUI& s) {
         _isMainEvent = isMainEvent;
         _MainEventName = eventName;
         _eventId = eventId;
@@ -196,9 +205,9 @@ void UIHandler::OpenBookFightMenu(bool isMainEvent, const std::string& eventName
 void UIHandler::OpenBookFightMenu(const Boxer& selectedBoxer, bool isMainEvent, const std::string& eventName,
                                   int eventId) {
     HeldBoxer held(selectedBoxer);
-    Open(
+    OpenAs<BookFightMenuUI>(
         "bookFightMenu",
-        [&selectedBoxer, isMainEvent, eventName, eventId](UI& s) {
+        [&selectedBoxer, isMainEvent, eventName, eventId](BookFightMenuUI& s) {
             s.SetBooking(&selectedBoxer, isMainEvent, eventName, eventId);
         },
         [this, held, isMainEvent, eventName, eventId] {
@@ -210,7 +219,7 @@ void UIHandler::OpenBookFightMenu(const Boxer& selectedBoxer, bool isMainEvent, 
 void UIHandler::OpenFightSequence() { Open("fightSequence"); }
 
 void UIHandler::OpenAddEquipmentMenu(const Boxer& boxer) {
-    Open("addEquipment", [&boxer](UI& s) { s.SetBoxer(&boxer, false); });
+    OpenAs<AddEquipmentUI>("addEquipment", [&boxer](AddEquipmentUI& s) { s.SetBoxer(&boxer); });
 }
 
 void UIHandler::OpenBankScreen() { Open("bank"); }
@@ -221,13 +230,13 @@ void UIHandler::OpenPastFight(const Fight& fight) {
 }
 
 void UIHandler::OpenEventHistory() {
-    Open("eventHistory", [](UI& s) { s.SetBoxer(nullptr, false); });
+    OpenAs<MainEventHistoryUI>("eventHistory", [](MainEventHistoryUI& s) { s.SetBoxer(nullptr); });
 }
 
 void UIHandler::OpenEventHistory(const Boxer& currentBoxer) {
     HeldBoxer held(currentBoxer);
-    Open(
-        "eventHistory", [&currentBoxer](UI& s) { s.SetBoxer(&currentBoxer, false); },
+    OpenAs<MainEventHistoryUI>(
+        "eventHistory", [&currentBoxer](MainEventHistoryUI& s) { s.SetBoxer(&currentBoxer); },
         [this, held] {
             Log::Debug("Back ButtonClick");
             OpenEventHistory(held.Get());
@@ -239,32 +248,36 @@ void UIHandler::OpenRankingsMenu() { Open("rankings"); }
 void UIHandler::OpenObjectivesScreen() { Open("objectives"); }
 
 void UIHandler::OpenPackScreen() {
-    Open("packList", [this](UI& s) { s.SetPackMode(false, !TutorialRunning()); });
+    OpenAs<PackListUI>("packList", [this](PackListUI& s) { s.SetPackMode(false, !TutorialRunning()); });
 }
 
 void UIHandler::OpenPackScreenWithEquipment() {
-    Open(
-        "packList", [](UI& s) { s.SetPackMode(true, true); }, {}, MenuButton::Hidden);
+    OpenAs<PackListUI>(
+        "packList", [](PackListUI& s) { s.SetPackMode(true, true); }, {}, MenuButton::Hidden);
 }
 
 void UIHandler::OpenBoxerLevelScreen() { Open("boxerLevel"); }
 
 void UIHandler::OpenUndercardEventInfoView(const std::string& eventName, int eventId) {
-    Open("eventInfo", [eventName, eventId](UI& s) { s.SetEvent(eventName, eventId); });
+    OpenAs<EventInfoViewUI>("eventInfo",
+                            [eventName, eventId](EventInfoViewUI& s) { s.SetEvent(eventName, eventId); });
 }
 
 void UIHandler::OpenUndercardPastEventInfoView(const std::string& eventName, int eventId) {
-    Open("pastEvent", [eventName, eventId](UI& s) { s.SetEvent(eventName, eventId); });
+    OpenAs<EventInfoViewUI>("pastEvent",
+                            [eventName, eventId](EventInfoViewUI& s) { s.SetEvent(eventName, eventId); });
 }
 
 void UIHandler::OpenMainEventReview(const std::string& eventName, int eventId) {
-    Open("mainEventReview", [eventName, eventId](UI& s) { s.SetEvent(eventName, eventId); });
+    OpenAs<MainEventFullReviwInfoUI>("mainEventReview", [eventName, eventId](MainEventFullReviwInfoUI& s) {
+        s.SetEvent(eventName, eventId);
+    });
 }
 
 void UIHandler::OpenPromoterUI() { Open("promoters"); }
 
 void UIHandler::OpenGym() {
-    Open("gymView", [](UI& s) {
+    OpenAs<GymViewUI>("gymView", [](GymViewUI& s) {
         GameHandler* g = GameHandler::Instance();
         s.SetGymLevel(g ? g->PlayerData().GymLevel() : 1);
     });
