@@ -43,7 +43,6 @@ PortraitLook LookForPicture(const std::string& kind, int number) {
     look.build = static_cast<int>((look.seed >> 8) % 5);
     look.boxer = StartsWith(kind, "boxer") || StartsWith(kind, "player");
     GameData* data = GameData::Instance();
-    if (!data) return look;
     if (StartsWith(kind, "boxer")) {
         if (const Boxer* b = data->boxers.Find(number)) {
             FromPerson(look, *b);
@@ -104,8 +103,9 @@ SDL_Texture* PictureCache::Get(const std::string& id) {
         const std::uint32_t seed = PictureSeed(id);
         if (kind == "equipment.icon" || kind == "equipment.card") {
             int slot = static_cast<int>(seed % 7);
-            if (GameData* d = GameData::Instance())
-                if (const Equipment* e = d->equipments.Find(n)) slot = static_cast<int>(e->Slot);
+            if (const Equipment* e = GameData::Instance()->equipments.Find(n))
+                slot = static_cast<int>(e->Slot);
+
             std::uint32_t look = PictureSeed("equipment:" + std::to_string(n));
             if (kind == "equipment.icon") {
                 t = Upload(DrawEquipmentIcon(slot, look, 96));

@@ -43,13 +43,12 @@ FightView ViewOf(const FightSequenceUI& fs, const Control* momentumPlayer, const
     if (fs.SilhouettePlayer) v.pose[0] = fs.SilhouettePlayer->CurrentPosition();
     if (fs.SilhouetteOpponent) v.pose[1] = fs.SilhouetteOpponent->CurrentPosition();
     v.shownRounds = fs.ShownRounds();
-    if (const FightHandler* engine = FightHandler::Instance()) {
-        const auto& rounds = engine->Rounds();
-        if (v.shownRounds > 0 && v.shownRounds <= rounds.size()) {
-            v.lastByPlayer = rounds[v.shownRounds - 1].playerWon;
-            v.lastPunch = rounds[v.shownRounds - 1].punch;
-        }
+    const auto& rounds = FightHandler::Instance()->Rounds();
+    if (v.shownRounds > 0 && v.shownRounds <= rounds.size()) {
+        v.lastByPlayer = rounds[v.shownRounds - 1].playerWon;
+        v.lastPunch = rounds[v.shownRounds - 1].punch;
     }
+
     v.knockdown = fs.KnockdownShown();
     const Control* bars[2] = {momentumPlayer, momentumOpponent};
     for (std::size_t s = 0; s < 2; ++s) {

@@ -257,7 +257,7 @@ double RoundChance(double own, double other) {
 
 bool Autoplayer::BookFromDesk(std::int32_t boxerId, bool allowDown) {
     if (!Press("bookFight.boxer." + std::to_string(boxerId))) return false;
-    const Boxer* me = GameData::Instance() ? GameData::Instance()->GetBoxer(boxerId, true) : nullptr;
+    const Boxer* me = GameData::Instance()->GetBoxer(boxerId, true);
     if (!me) return false;
     const int own = static_cast<int>(me->LevelOfBoxer);
     // A fight in another tier moves the boxer there, win or lose. It steps up once it holds its tier's belt
@@ -463,8 +463,8 @@ void Autoplayer::Step() {
                      DateTime::UtcNow().ToString("yyyy/MM/dd HH:mm:ss").c_str(),
                      DumpCompact(look.value("screens", Json::array())).c_str(), dialogs.c_str(),
                      GameHandler::Instance()->checkPopupUp ? " (popup up)" : "",
-                     talks && talks->CurrentlyTalking ? " (talking)" : "",
-                     fights && fights->CurrentlyFighting ? " (fighting)" : "");
+                     talks->CurrentlyTalking ? " (talking)" : "",
+                     fights->CurrentlyFighting ? " (fighting)" : "");
     }
     // Every game opens with the loader and the start screen, whose start button is usable some seconds later.
     if (On("loader") || On("startScreen")) {
@@ -480,7 +480,8 @@ void Autoplayer::Step() {
     }
     if (!On("mainMenu")) {
         const FightHandler* fights = FightHandler::Instance();
-        if (!(fights && fights->CurrentlyFighting) && !GameHandler::Instance()->checkPopupUp) BackToMenu();
+        if (!fights->CurrentlyFighting && !GameHandler::Instance()->checkPopupUp) BackToMenu();
+
         if (!On("mainMenu")) Advance(3);
         return;
     }

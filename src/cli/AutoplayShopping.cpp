@@ -38,7 +38,8 @@ std::int32_t Cash() { return GameHandler::Instance()->PlayerData().Cash(); }
 std::int32_t Autoplayer::Reserve() const {
     GameData* db = GameData::Instance();
     UnloackCardList* cards = UnloackCardList::Instance();
-    if (!db || !cards) return kReserve;
+    if (!cards) return kReserve;
+
     const double staff =
         cards->CurrentSelectedCoach().StartingPay + cards->CurrentSelectedPhysio().StartingPay +
         cards->CurrentSelectedMatchMaker().StartingPay + cards->CurrentSelectedPRManager().StartingPay;
@@ -190,7 +191,7 @@ bool Autoplayer::UpgradeGym() {
     const PackSystemManager* packs = PackSystemManager::Instance();
     const GymRoomHandler* gym = GymRoomHandler::Instance();
     const std::int32_t level = GameHandler::Instance()->PlayerData().GymLevel();
-    if (gym && level >= 1 && level <= static_cast<std::int32_t>(gym->gymCosts.size()))
+    if (level >= 1 && level <= static_cast<std::int32_t>(gym->gymCosts.size()))
         keep += gym->gymCosts[level - 1];
     if (cards && packs && cards->CurrentSelectedCoach().cardLevel != CardLevel::HallOfFamer &&
         packs->advancedStaffPackCount > 0)

@@ -17,10 +17,7 @@ namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // The authored boxer a pool boxer takes its pictures from; null when there is none.
-const Boxer* AuthoredTwin(const Boxer& b) {
-    GameData* data = GameHandler::Instance() ? GameData::Instance() : nullptr;
-    return data ? data->GetBoxer(b.ID, false) : nullptr;
-}
+const Boxer* AuthoredTwin(const Boxer& b) { return GameData::Instance()->GetBoxer(b.ID, false); }
 
 float Modifier(BoxerPersonality p, BoxerPersonality plus1, BoxerPersonality plus2, BoxerPersonality minus) {
     if (p == plus1 || p == plus2) return 2.0f;
@@ -49,7 +46,7 @@ Picture Boxer::CardPicture() const {
 
 void Boxer::SetUnLockStatus(bool value) {
     unLockStatus = value;
-    if (GameHandler* gh = GameHandler::Instance()) gh->PlayerData().Save();
+    GameHandler::Instance()->PlayerData().Save();
 }
 
 DateTime Boxer::LastInjuryTime() const { return DateTime::FromBinary(_lastInjuryTime); }
@@ -103,9 +100,8 @@ float Boxer::Stamina() const {
 }
 
 float Boxer::EquipmentBonus(StatImprovement stat) const {
-    if (Equipments.empty() || !GameHandler::Instance()) return 0.0f;
+    if (Equipments.empty()) return 0.0f;
     GameData* data = GameData::Instance();
-    if (!data) return 0.0f;
     float sum = 0.0f;
     for (std::int32_t id : Equipments) {
         const Equipment* e = data->GetEquipment(id);
@@ -131,13 +127,11 @@ float Boxer::AllStatsWithEquipment() const {
 
 void Boxer::SaveBoxer() const {
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;  // a bare record in a unit test has no store
     if (Buyable) {
         gh->PlayerData().Save();
         return;
     }
     GameData* data = GameData::Instance();
-    if (!data) return;
     ringcraft::OpponentBoxerData stored = data->OpponentBoxerData();
     auto& list = stored.OpponentBoxers;
     list.erase(std::remove(list.begin(), list.end(), *this), list.end());

@@ -53,23 +53,16 @@ void Fight::SetTimeToHappen(const DateTime& t) { _timeToHappen = t.ToBinary(); }
 
 int Fight::PlayerSide() const {
     if (playerSide_ != 0) return playerSide_;
-    GameHandler* gh = GameHandler::Instance();
-    int side = gh && gh->OwnsBoxer(BoxerOneID) ? 1 : 2;
-    // Kept only once there is a game to answer, as the cached boxer would be.
-    if (gh) playerSide_ = side;
-    return side;
+    playerSide_ = GameHandler::Instance()->OwnsBoxer(BoxerOneID) ? 1 : 2;
+    return playerSide_;
 }
 
 Boxer* Fight::PlayerBoxer() const {
-    GameData* data = GameHandler::Instance() ? GameData::Instance() : nullptr;
-    if (!data) return nullptr;
-    return data->GetBoxer(PlayerSide() == 1 ? BoxerOneID : BoxerTwoID, true);
+    return GameData::Instance()->GetBoxer(PlayerSide() == 1 ? BoxerOneID : BoxerTwoID, true);
 }
 
 Boxer* Fight::OtherBoxer() const {
-    GameData* data = GameHandler::Instance() ? GameData::Instance() : nullptr;
-    if (!data) return nullptr;
-    return data->GetBoxer(PlayerSide() == 1 ? BoxerTwoID : BoxerOneID, true);
+    return GameData::Instance()->GetBoxer(PlayerSide() == 1 ? BoxerTwoID : BoxerOneID, true);
 }
 
 float Fight::Hype() {
@@ -141,18 +134,17 @@ DateTime Fight::WaitTime(bool isMainEvent, const Boxer* /*playerBoxer*/, const s
     const DateTime now = DateTime::Now();
     GameHandler* gh = GameHandler::Instance();
     if (isMainEvent) {
-        const std::size_t events = gh ? gh->PlayerData().UpcomingEvents().size() : 0;
+        const std::size_t events = gh->PlayerData().UpcomingEvents().size();
         return now.AddMinutes(15.0 * static_cast<double>(events + 1));
     }
     DateTime moment = now.AddMinutes(15.0);
-    if (gh) {
-        // The last event bearing the name decides.
-        for (const auto& event : gh->PlayerData().UpcomingEvents()) {
-            if (event.upEventsName() != eventName) continue;
-            const double already = static_cast<double>(event.UndercardsFight().size());
-            moment = event.mainFight().TimeToHappen().AddSeconds(-3.0 * (already + 1.0));
-        }
+    // The last event bearing the name decides.
+    for (const auto& event : gh->PlayerData().UpcomingEvents()) {
+        if (event.upEventsName() != eventName) continue;
+        const double already = static_cast<double>(event.UndercardsFight().size());
+        moment = event.mainFight().TimeToHappen().AddSeconds(-3.0 * (already + 1.0));
     }
+
     return moment;
 }
 

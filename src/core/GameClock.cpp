@@ -288,8 +288,7 @@ void GameClock::dayCheck() {
     prefs_.SetInt(PrefKeys::ObjectiveSet, set == 1 ? 2 : set == 2 ? 3 : 1);
     prefs_.Flush();
 
-    if (GameData* data = GameData::Instance())
-        data->ResetObjectiveInGameData(gameHandler_.DefaultGameDataSo().DefaultGameData());
+    GameData::Instance()->ResetObjectiveInGameData(gameHandler_.DefaultGameDataSo().DefaultGameData());
 
     Shell::Current().ShowQuestionDialog(
         "popup.objectives",
@@ -323,8 +322,8 @@ void GameClock::CheckNextSponsor() {
 
     ringcraft::PlayerData& player = gameHandler_.PlayerData();
     const std::int32_t level = player.SponsorLevel();
-    std::vector<Sponsor> sponsors;
-    if (GameData* data = GameData::Instance()) sponsors = data->AllSponsors();
+    const std::vector<Sponsor> sponsors = GameData::Instance()->AllSponsors();
+
     if (level >= 0 && static_cast<std::size_t>(level) < sponsors.size()) {
         const Sponsor& next = sponsors[static_cast<std::size_t>(level)];
         shell.ShowDialog("popup.newsponsor", CloseDialog, next.ProfilePicture, next.Name);

@@ -157,11 +157,7 @@ GameData* GameData::Instance() {
     auto& slot = Slot();
     if (!slot) {
         GameHandler* gh = GameHandler::Instance();
-        if (!gh) {
-            Log::Error("GameData: no game controller to read the authored content from");
-            return nullptr;
-        }
-        if (building) return nullptr;  // a lookup made while the database is being built
+        if (building) Log::Fatal("GameData: the database was asked for while it was being built");
         building = true;
         try {
             slot = std::make_unique<GameData>(gh->DefaultGameDataSo());
@@ -177,7 +173,6 @@ GameData* GameData::Instance() {
 void GameData::Reset() {
     Slot().reset();
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
     building = true;
     try {
         Slot() = std::make_unique<GameData>(gh->DefaultGameDataSo());
@@ -253,7 +248,7 @@ void GameData::ResetObjectiveInGameData(const ringcraft::DefaultGameData& data) 
 
 Boxer* GameData::GetBoxer(std::int32_t id, bool includePlayerData) {
     if (includePlayerData) {
-        if (GameHandler* gh = GameHandler::Instance(); gh && gh->OwnsBoxer(id)) {
+        if (GameHandler* gh = GameHandler::Instance(); gh->OwnsBoxer(id)) {
             const auto& index = gh->PlayerData().BoxersDictionary();
             auto it = index.find(id);
             if (it != index.end() && it->second) return it->second;

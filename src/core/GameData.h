@@ -115,8 +115,8 @@ void from_json(const Json& j, OpponentBoxerData& d);
 // by identifier. Created on first access from the game controller's authored content.
 class GameData {
   public:
-    // The single database; built on first access. Null (with an error logged) when there is no game
-    // controller to read the authored content from.
+    // The single database; built on first access from the game controller's content. Without a game
+    // controller it stops the program (Log::Fatal).
     static GameData* Instance();
     // Whether the database is built; asking builds nothing.
     static bool Built();

@@ -35,7 +35,6 @@ template <typename T, typename Lookup>
 std::vector<T> Resolve(const std::vector<std::int32_t>& ids, Lookup lookup) {
     std::vector<T> out;
     GameData* db = GameData::Instance();
-    if (!db) return out;
     for (std::int32_t id : ids)
         if (const T* record = lookup(*db, id)) out.push_back(*record);
     return out;
@@ -63,7 +62,10 @@ GameHandler::~GameHandler() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-GameHandler* GameHandler::Instance() { return gInstance; }
+GameHandler* GameHandler::Instance() {
+    if (!gInstance) Log::Fatal("The game controller was asked for before the Game built one");
+    return gInstance;
+}
 
 void GameHandler::Start() {
     if (hooks.scheduleReengagementNotification) hooks.scheduleReengagementNotification();
@@ -80,7 +82,6 @@ void GameHandler::SetPlayerData(ringcraft::PlayerData playerData) {
 
 void GameHandler::PatchFunctionToFixedSpiteIssue() {
     GameData* db = GameData::Instance();
-    if (!db) return;
     for (Boxer& b : _playerData._boxers) {
         if (const Boxer* authored = db->GetBoxer(b.ID, false)) {
             b._profilePicture = authored->_profilePicture;
@@ -124,7 +125,6 @@ std::vector<PRManager> GameHandler::AllOwnedPRManager() const {
 std::vector<Sponsor> GameHandler::CurrentSponsors() const {
     std::vector<Sponsor> out;
     GameData* db = GameData::Instance();
-    if (!db) return out;
     const std::vector<Sponsor> all = db->AllSponsors();
     const std::int32_t level = _playerData._sponsorLevel;
     std::vector<std::int32_t> picks;
@@ -310,8 +310,9 @@ bool GameHandler::AddFightInto(std::int32_t boxerOneID, std::int32_t boxerTwoID,
                                const std::string& fightName, std::int32_t eventId,
                                const std::int64_t* mainFightTime) {
     GameData* db = GameData::Instance();
-    const Boxer* one = db ? db->GetBoxer(boxerOneID, true) : nullptr;
-    const Boxer* two = db ? db->GetBoxer(boxerTwoID, true) : nullptr;
+    const Boxer* one = db->GetBoxer(boxerOneID, true);
+    const Boxer* two = db->GetBoxer(boxerTwoID, true);
+
     if (!one || !two) {
         Log::ErrorF("A fight between unknown boxers {} and {} cannot be booked", boxerOneID, boxerTwoID);
         return false;

@@ -38,6 +38,7 @@ class GameHandler {
     GameHandler(const GameHandler&) = delete;
     GameHandler& operator=(const GameHandler&) = delete;
 
+    // The one controller; stops the program (Log::Fatal) when none was built.
     static GameHandler* Instance();
 
     // The authored content; the game database is built from it.

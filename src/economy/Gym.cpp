@@ -39,7 +39,10 @@ GymRoomHandler::~GymRoomHandler() {
     if (TheInstance() == this) TheInstance() = nullptr;
 }
 
-GymRoomHandler* GymRoomHandler::Instance() { return TheInstance(); }
+GymRoomHandler* GymRoomHandler::Instance() {
+    if (!TheInstance()) Log::Fatal("The gym was asked for before the Game built it");
+    return TheInstance();
+}
 
 const std::array<GymRoomInfo, 10>& GymRoomHandler::Rooms() {
     static constexpr std::array<GymRoomInfo, 10> kRooms{{

@@ -43,6 +43,7 @@ class GymRoomHandler {
     GymRoomHandler(const GymRoomHandler&) = delete;
     GymRoomHandler& operator=(const GymRoomHandler&) = delete;
 
+    // The one gym; stops the program (Log::Fatal) when none was built.
     static GymRoomHandler* Instance();
 
     // Every room with the level that switches it on: the ring from the start, the hall of fame at the top.

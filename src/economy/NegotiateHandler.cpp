@@ -5,6 +5,7 @@
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
 #include "economy/UnloackCardList.h"
+#include "platform/Log.h"
 #include "shell/Shell.h"
 
 namespace ringcraft {
@@ -31,7 +32,10 @@ NegotiateHandler::~NegotiateHandler() {
     if (TheInstance() == this) TheInstance() = nullptr;
 }
 
-NegotiateHandler* NegotiateHandler::Instance() { return TheInstance(); }
+NegotiateHandler* NegotiateHandler::Instance() {
+    if (!TheInstance()) Log::Fatal("The talks were asked for before the Game built them");
+    return TheInstance();
+}
 
 bool NegotiateHandler::IsTutorial() const { return hooks.isTutorial && hooks.isTutorial(); }
 
@@ -45,9 +49,9 @@ void NegotiateHandler::HireBoxer() {
     CurrentTalkingBoxer.CurrentPay = CurrentTalkingBoxer.StartingPay;
     // The live record of this boxer (the player's when held, else the database's) takes the pay as well, so a
     // boxer already signed shows its starting pay again.
-    if (GameData* data = GameData::Instance()) {
-        if (Boxer* live = data->GetBoxer(CurrentTalkingBoxer.ID, true)) live->CurrentPay = live->StartingPay;
-    }
+    if (Boxer* live = GameData::Instance()->GetBoxer(CurrentTalkingBoxer.ID, true))
+        live->CurrentPay = live->StartingPay;
+
     if (game_.OwnsBoxer(CurrentTalkingBoxer)) game_.PlayerData().Save();
 
     const bool tutorial = IsTutorial();

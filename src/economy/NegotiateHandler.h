@@ -18,6 +18,7 @@ class NegotiateHandler {
     NegotiateHandler(const NegotiateHandler&) = delete;
     NegotiateHandler& operator=(const NegotiateHandler&) = delete;
 
+    // The one set of talks; stops the program (Log::Fatal) when none was built.
     static NegotiateHandler* Instance();
 
     // True only between the start and the end of an engagement of staff; the fight check skips while set.

@@ -23,10 +23,7 @@ std::int32_t Saturate(std::int64_t v) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-bool HasUpcomingFight(const Boxer& b) {
-    GameHandler* gh = GameHandler::Instance();
-    return gh && gh->GetFight(b.ID) != nullptr;
-}
+bool HasUpcomingFight(const Boxer& b) { return GameHandler::Instance()->GetFight(b.ID) != nullptr; }
 
 // Rank, ranks and tiers compared as the rules read them: a smaller BoxingLevel is a higher tier.
 int Level(BoxingLevel l) { return static_cast<int>(l); }
@@ -39,7 +36,6 @@ std::vector<Boxer*> Booking::Candidates(const Boxer& player, BoxingLevel tier) {
     std::vector<Boxer*> out;
     GameData* data = GameData::Instance();
     GameHandler* gh = GameHandler::Instance();
-    if (!data || !gh) return out;
 
     const int r = RankHandler::GetRankFromBoxer(player);
     const std::int32_t champ = RankHandler::GetChampId(player.Weight, tier);
@@ -93,8 +89,8 @@ std::vector<Boxer*> Booking::OpponentList(const Boxer& player, BoxingLevel tier)
     list.reserve(ranked.size() + 1);
     if (CanFightChamp(player, tier)) {
         const std::int32_t champId = RankHandler::GetChampId(player.Weight, player.LevelOfBoxer);
-        GameData* data = GameData::Instance();
-        Boxer* champ = data ? data->GetBoxer(champId, true) : nullptr;
+        Boxer* champ = GameData::Instance()->GetBoxer(champId, true);
+
         // The champion's injury is not looked at here: a title shot is offered as long as the date is free.
         if (champ && !HasUpcomingFight(*champ) && champ->LevelOfBoxer == tier) list.push_back(champ);
     }

@@ -46,7 +46,7 @@ std::int64_t FightersFollowers(const Fight& f) {
 
 std::int32_t Rank(const Boxer* b) { return b ? RankHandler::GetRankFromBoxer(*b) : 0; }
 
-PlayerData* Player() { return GameHandler::Instance() ? &GameHandler::Instance()->PlayerData() : nullptr; }
+PlayerData* Player() { return &GameHandler::Instance()->PlayerData(); }
 
 // Ticket and audience total the followers and the level are priced on.
 std::int64_t Attendance(Fight& mainFight, UpcomingEvents& event) {
@@ -99,8 +99,8 @@ std::int32_t EventReview::GetTicketSaleVIP(Fight& mainFight, UpcomingEvents& eve
 std::int32_t EventReview::GetTVaudience(Fight& mainFight, UpcomingEvents& event) {
     if (event._eventTVaudience != kUnset) return event._eventTVaudience;
     std::int64_t prFollowers = 0;
-    if (GameHandler* gh = GameHandler::Instance())
-        for (const PRManager& r : gh->AllOwnedPRManager()) prFollowers += r.promoterFollowers;
+    for (const PRManager& r : GameHandler::Instance()->AllOwnedPRManager())
+        prFollowers += r.promoterFollowers;
     const std::int64_t base =
         static_cast<std::int64_t>(GetSumAllFightersFollowers(mainFight, event)) + prFollowers;
     event._eventTVaudience =
@@ -215,11 +215,10 @@ std::int32_t EventReview::GetExpense(Fight& mainFight, UpcomingEvents& event) {
 std::int32_t EventReview::GetIncome(Fight& mainFight, UpcomingEvents& event) {
     if (event._eventIncome != kUnset) return event._eventIncome;
     std::int64_t sponsors = 0;
-    if (GameHandler* gh = GameHandler::Instance()) {
-        const std::int32_t sponsorLevel = gh->PlayerData().SponsorLevel();
-        for (const Sponsor& s : gh->CurrentSponsors())
-            sponsors += static_cast<std::int64_t>(s.fightPayout) * (sponsorLevel > 9 ? sponsorLevel : 1);
-    }
+    GameHandler* gh = GameHandler::Instance();
+    const std::int32_t sponsorLevel = gh->PlayerData().SponsorLevel();
+    for (const Sponsor& s : gh->CurrentSponsors())
+        sponsors += static_cast<std::int64_t>(s.fightPayout) * (sponsorLevel > 9 ? sponsorLevel : 1);
     const std::int64_t tv = event._afterEventPromoterLevel > 10.0f ? GetTVIncome(mainFight, event) : 0;
     std::int64_t purses = IsWin(mainFight.Result) ? mainFight.Purse() : mainFight.LosingPurse();
     for (Fight& f : event.UndercardsFight()) purses += IsWin(f.Result) ? f.Purse() : f.LosingPurse();
@@ -237,10 +236,7 @@ std::int32_t EventReview::GetIncome(Fight& mainFight, UpcomingEvents& event) {
 EventReviewFigures EventReview::Settle(UpcomingEvents& event, std::int32_t* tempGrade) {
     EventReviewFigures out;
     PlayerData* pd = Player();
-    if (!pd) {
-        Log::Error("Event review without a game controller");
-        return out;
-    }
+
     Fight& mainFight = event.mainFight();
     bool changed = false;
 

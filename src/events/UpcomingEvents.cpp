@@ -45,7 +45,7 @@ bool UpcomingEvents::Matches(std::int32_t mainEventId, std::int64_t mainFightTim
 int UpcomingEvents::NotificationId() const {
     // The player's boxer of the main fight; the booking desk puts it first, but ask the owner to be sure.
     GameHandler* gh = GameHandler::Instance();
-    if (gh && !gh->OwnsBoxer(_mainFight.BoxerOneID) && gh->OwnsBoxer(_mainFight.BoxerTwoID))
+    if (!gh->OwnsBoxer(_mainFight.BoxerOneID) && gh->OwnsBoxer(_mainFight.BoxerTwoID))
         return _mainFight.BoxerTwoID;
     return _mainFight.BoxerOneID;
 }
@@ -68,11 +68,11 @@ void UpcomingEvents::CancelNotification(INotifications& notifications) const {
 }
 
 void UpcomingEvents::CreateNotification() const {
-    if (GameHandler* gh = GameHandler::Instance()) CreateNotification(gh->Notifications());
+    CreateNotification(GameHandler::Instance()->Notifications());
 }
 
 void UpcomingEvents::CancelNotification() const {
-    if (GameHandler* gh = GameHandler::Instance()) CancelNotification(gh->Notifications());
+    CancelNotification(GameHandler::Instance()->Notifications());
 }
 
 namespace {

@@ -45,15 +45,11 @@ double PhysioFactor(std::int32_t v) {
 }
 
 bool IsSponge(std::int32_t equipmentID) {
-    GameData* data = GameData::Instance();
-    const Equipment* e = data ? data->GetEquipment(equipmentID) : nullptr;
+    const Equipment* e = GameData::Instance()->GetEquipment(equipmentID);
     return e && e->Reward == StatImprovement::InjuryTime;
 }
 
-bool PlayerOwns(const Boxer& boxer) {
-    GameHandler* gh = GameHandler::Instance();
-    return gh && gh->OwnsBoxer(boxer);
-}
+bool PlayerOwns(const Boxer& boxer) { return GameHandler::Instance()->OwnsBoxer(boxer); }
 
 }  // namespace
 
@@ -174,9 +170,6 @@ void Boxer::RemoveEquipment(std::int32_t equipmentID) {
 
 std::string Boxer::Record() const { return fmt::format("{}({})-{}({})", Wins, KOs, Losts, LoseKOs); }
 
-Promoter* Boxer::Boss() const {
-    GameData* data = GameData::Instance();
-    return data ? data->GetPromoter(*this) : nullptr;
-}
+Promoter* Boxer::Boss() const { return GameData::Instance()->GetPromoter(*this); }
 
 }  // namespace ringcraft

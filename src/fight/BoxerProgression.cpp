@@ -308,7 +308,6 @@ void Boxer::RemovePopularity(float percentage) { SetPopularity(_popularity - per
 void Boxer::UpdatePromoterFollowersByPrmanager(float value, bool isPlayer) {
     if (!isPlayer) return;
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
     const std::int32_t f = SelectedPRManager().promoterFollowers;
     // Unlike the boxer rule, 20 or less also takes the top multiplier.
     const float m = (f <= 20) ? 8.0f : FollowerMultiplier(f);

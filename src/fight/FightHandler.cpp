@@ -50,7 +50,10 @@ FightHandler::~FightHandler() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-FightHandler* FightHandler::Instance() { return g_instance; }
+FightHandler* FightHandler::Instance() {
+    if (!g_instance) Log::Fatal("The fight engine was asked for before the Game built one");
+    return g_instance;
+}
 
 bool FightHandler::AutomaticRoutineRunning() const {
     return automaticRoutine_ != 0 && scheduler_.IsRunning(automaticRoutine_);

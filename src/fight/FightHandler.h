@@ -31,6 +31,7 @@ class FightHandler {
     FightHandler(const FightHandler&) = delete;
     FightHandler& operator=(const FightHandler&) = delete;
 
+    // The one engine; stops the program (Log::Fatal) when none was built.
     static FightHandler* Instance();
 
     // Steps owned by pieces built later; an unset hook is skipped.

@@ -19,9 +19,6 @@ Random& FightRandom() {
     return fallback;
 }
 
-bool FightEngineIsUnranked() {
-    if (FightHandler* engine = FightHandler::Instance()) return engine->isUnranked;
-    return false;
-}
+bool FightEngineIsUnranked() { return FightHandler::Instance()->isUnranked; }
 
 }  // namespace ringcraft

@@ -30,15 +30,12 @@ constexpr std::int64_t kTickSeconds = 60;
 std::string BoxerName(const Boxer& b) { return b.FirstName + " " + b.LastName; }
 
 std::string NameOf(std::int32_t id) {
-    GameData* db = GameData::Instance();
-    Boxer* b = db ? db->GetBoxer(id, true) : nullptr;
+    Boxer* b = GameData::Instance()->GetBoxer(id, true);
     return b ? BoxerName(*b) : std::string();
 }
 
 bool Owned(std::int32_t id) {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return false;
-    for (const Boxer& b : gh->PlayerData().Boxers())
+    for (const Boxer& b : GameHandler::Instance()->PlayerData().Boxers())
         if (b.ID == id) return true;
     return false;
 }
@@ -176,9 +173,7 @@ std::size_t CareerHistory::UnseenFromBefore() const {
 }
 
 bool CareerHistory::Ready() const {
-    if (!SerializationHandler::Attached() || !GameHandler::Instance() || !GameData::Built() ||
-        !RankHandler::IsLoaded())
-        return false;
+    if (!SerializationHandler::Attached() || !GameData::Built() || !RankHandler::IsLoaded()) return false;
     return SerializationHandler::GateOpen(SerializationHandler::playerDataLocation());
 }
 
@@ -314,12 +309,12 @@ void CareerHistory::Compare(const CareerSample& before, const CareerSample& now)
             before.unlockedObjectives.end())
             continue;
         Json args{{"id", id}};
-        if (GameData* db = GameData::Instance())
-            for (const auto& o : db->AllObjectives())
-                if (o && o->ID == id) {
-                    args["name"] = o->Name;
-                    args["reward"] = o->Reward;
-                }
+        for (const auto& o : GameData::Instance()->AllObjectives())
+            if (o && o->ID == id) {
+                args["name"] = o->Name;
+                args["reward"] = o->Reward;
+            }
+
         Add(now.day, "objective", std::move(args));
     }
 }

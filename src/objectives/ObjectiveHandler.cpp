@@ -57,8 +57,7 @@ ObjectiveHandler& ObjectiveHandler::Current() {
 }
 
 std::vector<std::shared_ptr<Objective>> ObjectiveHandler::AllObjectives() {
-    GameData* data = GameData::Instance();
-    return data ? data->AllObjectives() : std::vector<std::shared_ptr<Objective>>{};
+    return GameData::Instance()->AllObjectives();
 }
 
 std::shared_ptr<Objective> ObjectiveHandler::GetObjective(int id) {

@@ -293,8 +293,8 @@ void SerializationHandler::SaveRankData(const RankData& data) { WriteRecord(kRan
 
 RankData SerializationHandler::LoadRankData() {
     if (RankData d; ReadRecord(kRankFile, d)) return d;
-    GameData* db = GameData::Instance();
-    RankData fresh = RankData::FromBoxers(db ? db->AllBoxers() : std::vector<Boxer>{});
+    RankData fresh = RankData::FromBoxers(GameData::Instance()->AllBoxers());
+
     SaveRankData(fresh);
     return fresh;
 }

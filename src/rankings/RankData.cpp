@@ -124,13 +124,11 @@ constexpr std::tuple kListFields{
     JsonField{"boxerPoints", &RankData::boxerPoints},
 };
 
-// The database without logging an error when there is none (a record used on its own).
-GameData* Database() { return GameHandler::Instance() ? GameData::Instance() : nullptr; }
+GameData* Database() { return GameData::Instance(); }
 
 // Appends every non-buyable boxer of the database that has no entry, with its authored points.
 void AppendMissing(std::vector<std::int32_t>& ids, std::vector<std::int32_t>& points) {
     GameData* db = Database();
-    if (!db) return;
     std::unordered_set<std::int32_t> present(ids.begin(), ids.end());
     for (const auto& [id, boxer] : db->boxers) {
         if (boxer.Buyable || present.count(boxer.ID)) continue;
@@ -147,7 +145,6 @@ class BoxerResolver {
     BoxerResolver() {
         GameHandler* gh = GameHandler::Instance();
         GameData* db = Database();
-        if (!gh || !db) return;
         byId_.reserve(db->boxers.Count());
         for (const auto& [id, boxer] : db->boxers) byId_.emplace(id, &boxer);
         for (const auto& [id, boxer] : gh->PlayerData().BoxersDictionary())
@@ -229,7 +226,6 @@ const RankMap& RankData::RankingTable(WeightDivision division, BoxingLevel tier)
     RankMap& cache = Cache(division, tier);
     if (!cache.empty()) return cache;
 
-    if (!Database()) return cache;
     const BoxerResolver boxers;
     struct Entry {
         std::int32_t id;
@@ -299,7 +295,6 @@ void RankData::SetChampion(WeightDivision division, BoxingLevel tier, std::int32
 }
 
 void RankData::OnBeforeSerialize() {
-    if (!Database()) return;
     const BoxerResolver boxers;
     const bool anyAuthored = std::any_of(boxerIds.begin(), boxerIds.end(), [&boxers](std::int32_t id) {
         const Boxer* b = boxers.Find(id);
@@ -309,7 +304,6 @@ void RankData::OnBeforeSerialize() {
 }
 
 void RankData::OnAfterDeserialize() {
-    GameData* db = Database();
     // A damaged file: pairs beyond the shorter list, repeated IDs and IDs no boxer holds are skipped.
     const std::size_t n = std::min(boxerIds.size(), boxerPoints.size());
     std::size_t skipped = std::max(boxerIds.size(), boxerPoints.size()) - n;
@@ -317,22 +311,21 @@ void RankData::OnAfterDeserialize() {
     RankMap points;
     points.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (db && !boxers.Find(boxerIds[i])) {
+        if (!boxers.Find(boxerIds[i])) {
             ++skipped;
             continue;
         }
         if (!points.insert(boxerIds[i], boxerPoints[i])) ++skipped;
     }
     // A champion no boxer holds is forgotten; the next read records the rank-1 boxer.
-    if (db) {
-        for (const ChampKey& c : kChampKeys) {
-            std::int32_t& field = this->*c.field;
-            if (field != NoChampion && !boxers.Find(field)) {
-                field = NoChampion;
-                ++skipped;
-            }
+    for (const ChampKey& c : kChampKeys) {
+        std::int32_t& field = this->*c.field;
+        if (field != NoChampion && !boxers.Find(field)) {
+            field = NoChampion;
+            ++skipped;
         }
     }
+
     if (skipped > 0) Log::Error(fmt::format("RankData: skipped {} damaged entries while reading", skipped));
     SetBoxerPointsDictionary(points);
 }

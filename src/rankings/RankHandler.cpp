@@ -17,7 +17,7 @@ std::unique_ptr<RankData>& Loaded() {
     return data;
 }
 
-GameData* Database() { return GameHandler::Instance() ? GameData::Instance() : nullptr; }
+GameData* Database() { return GameData::Instance(); }
 
 // Adds (or takes) points: capped at 100 going up, floored at 1 going down. Saved either way.
 void ChangePoints(std::int32_t id, std::int32_t amount, bool add) {
@@ -46,8 +46,7 @@ RankData& RankHandler::Data() {
             d = std::make_unique<RankData>(SerializationHandler::LoadRankData());
         } else {
             // A rule used without save files (a unit test): a new record from the database, not written.
-            GameData* db = Database();
-            d = std::make_unique<RankData>(db ? db->AllBoxers() : std::vector<Boxer>{});
+            d = std::make_unique<RankData>(Database()->AllBoxers());
         }
     }
     return *d;
@@ -85,8 +84,7 @@ std::int32_t RankHandler::RankWithPoints(const Boxer& boxer, std::int32_t points
 }
 
 std::int32_t RankHandler::GetRankFromBoxer(std::int32_t boxerId) {
-    GameData* db = Database();
-    const Boxer* b = db ? db->GetBoxer(boxerId, true) : nullptr;
+    const Boxer* b = Database()->GetBoxer(boxerId, true);
     return b ? GetRankFromBoxer(*b) : 0;
 }
 
@@ -97,8 +95,7 @@ std::int32_t RankHandler::GetBoxerIDFromRank(WeightDivision division, std::int32
 Boxer* RankHandler::GetBoxerFromRank(WeightDivision division, std::int32_t rank, BoxingLevel tier) {
     // Checked against the table's size rather than the ID 0, which is also a real boxer's ID.
     if (rank < 1 || rank > AmountOfRanksInDivision(division, tier)) return nullptr;
-    GameData* db = Database();
-    return db ? db->GetBoxer(GetBoxerIDFromRank(division, rank, tier), true) : nullptr;
+    return Database()->GetBoxer(GetBoxerIDFromRank(division, rank, tier), true);
 }
 
 void RankHandler::AddPoints(std::int32_t boxerId, std::int32_t amount) {

@@ -4,7 +4,11 @@
 #include <functional>
 
 #include "core/DateTime.h"
+#include "core/GameData.h"
 #include "core/PlayerFixture.h"
+#include "economy/Gym.h"
+#include "economy/NegotiateHandler.h"
+#include "fight/FightHandler.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
 #include "ui/shell/UIHandler.h"
@@ -291,6 +295,22 @@ TEST_F(GameHandlerTest, StartDelayedRunsItsActionOnceAfterTheWait) {
     EXPECT_EQ(runs, 0);
     game().Advance(5.0);
     EXPECT_EQ(runs, 1);
+}
+
+// The parts reached by name stop the program when asked for before the Game built them, so a part that
+// was never connected is found at once instead of being skipped in silence.
+TEST(UnbuiltPartDeathTest, EachNamedPartStopsLoudlyWhenNoneWasBuilt) {
+    const struct {
+        const char* part;
+        std::function<void()> ask;
+    } cases[] = {
+        {"game controller", [] { GameHandler::Instance(); }},
+        {"game controller", [] { GameData::Instance(); }},
+        {"fight engine", [] { FightHandler::Instance(); }},
+        {"talks", [] { NegotiateHandler::Instance(); }},
+        {"gym", [] { GymRoomHandler::Instance(); }},
+    };
+    for (const auto& c : cases) EXPECT_DEATH(c.ask(), std::string("The ") + c.part + " w") << c.part;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/Preferences.h"
 #include "platform/TextResources.h"
 #include "shell/LanguageHandler.h"
+#include "support/BareController.h"
 #include "ui/screens/BoxerInfoViewUI.h"
 #include "ui/screens/FightSequenceUI.h"
 #include "ui/shell/EnumText.h"
@@ -207,9 +208,12 @@ TEST_F(LanguageWordsTest, TheCashCounterWritesItsNumberAsTheLanguageDoes) {
                   "567"}};
     for (const Case& c : cases) {
         Load(content, c.language);
+        BareController controller(*language);
         CashBoxUI counter;
-        counter.UpdateMoney(1234567);  // no game: shown at once
+        counter.UpdateMoney(1234567);
+        controller.Advance(6.0);  // the count takes at most five seconds
         EXPECT_EQ(counter.CashText.text, c.shown) << c.language;
+
         // The next count starts from the amount, not from the text.
         EXPECT_EQ(counter.ShownAmount(), 1234567) << c.language;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Boxer.h"
+#include "support/BareController.h"
 #include "ui/UiFixture.h"
 #include "ui/screens/BookFightMenuUI.h"
 #include "ui/screens/MainMenuUI.h"
@@ -53,6 +54,9 @@ using FakeDesk = Journaled<BookFightMenuUI>;
 
 class NavigationTest : public UiFixture {
   protected:
+    // The booking desk looks the boxer up among the player's own.
+    BareController controller{*language};
+
     // Every screen hidden by HideEverything, by a short name and its screen id, in HideEverything's order.
     std::vector<std::pair<const char*, const char*>> Fields() {
         return {{"gym", "gymView"},

@@ -27,9 +27,7 @@ std::string RewardKey(StatImprovement reward) {
 
 // The player's own record of this boxer, or null.
 Boxer* HeldBoxer(std::int32_t id) {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return nullptr;
-    for (Boxer& b : gh->AllOwnedBoxers())
+    for (Boxer& b : GameHandler::Instance()->AllOwnedBoxers())
         if (b.ID == id) return &b;
     return nullptr;
 }
@@ -78,7 +76,6 @@ std::vector<Equipment> AddEquipmentUI::OfferFor(const Boxer& boxer) {
     std::vector<Equipment> offer;
     GameHandler* gh = GameHandler::Instance();
     GameData* data = GameData::Instance();
-    if (!gh || !data) return offer;
     for (std::int32_t id : gh->PlayerData().OwnedEquipment()) {
         if (const Equipment* e = data->GetEquipment(id))
             offer.push_back(*e);
@@ -135,7 +132,7 @@ void AddEquipmentUI::Rebuild() {
 
 void AddEquipmentUI::Fit(const Equipment& item) {
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
+
     if (Boxer* held = HeldBoxer(boxerToView.ID)) {
         const std::size_t before = held->Equipments.size();
         held->AddEquipment(item.ID);

@@ -66,8 +66,7 @@ void BankScreenUI::SetGroups(bool getCodeGroup) {
 
 void BankScreenUI::Show() {
     UI::Show();
-    GameHandler* gh = GameHandler::Instance();
-    const std::string code = gh ? gh->PlayerData().ReferCode() : std::string();
+    const std::string code = GameHandler::Instance()->PlayerData().ReferCode();
     if (code.empty()) {
         GenarateCode();
         SetGroups(true);
@@ -102,9 +101,8 @@ void BankScreenUI::GuideUserAboutRefferalCode() {
 }
 
 void BankScreenUI::ShareButtonOnClick() {
-    GameHandler* gh = GameHandler::Instance();
     const std::string text =
-        FormatComposite(Text("popup.nativeshare"), {gh ? gh->PlayerData().ReferCode() : ""});
+        FormatComposite(Text("popup.nativeshare"), {GameHandler::Instance()->PlayerData().ReferCode()});
     Game* game = Game::Current();
     if (game && game->platform().share) game->platform().share->ShareText(text);
 }
@@ -146,7 +144,6 @@ void BankScreenUI::FunctionToStoreCode(const std::string& code) {
         ReferralData record;
         record.referralCode = code;
         GameHandler* gh = GameHandler::Instance();
-        if (!gh) return;
         if (gh->_referralData) *gh->_referralData = record;
         gh->PlayerData().SetReferCode(code);
         if (FireBaseHandler* cloud = FireBaseHandler::Instance()) cloud->UpdateReferalCodeData();

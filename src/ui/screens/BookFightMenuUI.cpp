@@ -45,10 +45,7 @@ void CloseDialog() {
 }
 
 // The player's boxers first, so the desk always works on the player's own record of a boxer.
-Boxer* Find(std::int32_t id) {
-    GameData* data = GameHandler::Instance() ? GameData::Instance() : nullptr;
-    return data ? data->GetBoxer(id, true) : nullptr;
-}
+Boxer* Find(std::int32_t id) { return GameData::Instance()->GetBoxer(id, true); }
 
 Preferences* Prefs() { return Game::Current() ? &Game::Current()->prefs() : nullptr; }
 
@@ -227,7 +224,7 @@ void BookFightMenuUI::PickBoxer(std::int32_t boxerId) {
         c.AddListener([this, boxerId, level] {
             GameHandler* gh = GameHandler::Instance();
             const Boxer* chosen = Find(boxerId);
-            if (!gh || !chosen) return;
+            if (!chosen) return;
             gh->PlayerData().SetSelectedBoxerLevel(level);
             const Boxer boxer = *chosen;
             const bool isMainEvent = isMainEvent_;
@@ -307,8 +304,7 @@ void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& othe
                                        {RankHandler::GetRankFromBoxer(otherBoxer), otherBoxer.Record(),
                                         EnumText(otherBoxer.Weight), Text("text.rank")});
 
-    GameHandler* gh = GameHandler::Instance();
-    const std::string playerName = gh ? gh->PlayerData().PlayerName() : std::string();
+    const std::string playerName = GameHandler::Instance()->PlayerData().PlayerName();
     if (const Promoter* boss = otherBoxer.Boss()) {
         promoterName.text = FormatComposite(Text("bookFight.promoter"), {playerName, boss->LastName});
         promoterPicture.value = boss->ProfilePicture.id;
@@ -375,7 +371,7 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
                                                    int eventId) {
     UIHandler* ui = UIHandler::Instance();
     GameHandler* gh = GameHandler::Instance();
-    if (!ui || !gh) return;
+    if (!ui) return;
     const Boxer player = yourBoxer;
     const Boxer opponent = otherBoxer;
     const std::string name = eventName;
@@ -441,7 +437,8 @@ void BookFightMenuUI::SetMainEventName() {
     MainEventNamePopupUI* popup = MainEventNamePopupUI::Instance();
     UIHandler* ui = UIHandler::Instance();
     GameHandler* gh = GameHandler::Instance();
-    if (!popup || !ui || !gh) return;
+    if (!popup || !ui) return;
+
     const std::string prompt = Text("popup.setname");
     const std::string name = Booking::CleanEventName(popup->label.text);
     if (name.empty() || name == Booking::CleanEventName(prompt)) {

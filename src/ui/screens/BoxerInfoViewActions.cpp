@@ -23,9 +23,7 @@ void CloseDialog() {
 
 // The player's own record of the boxer, or null.
 Boxer* Held(std::int32_t id) {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return nullptr;
-    for (Boxer& b : gh->AllOwnedBoxers())
+    for (Boxer& b : GameHandler::Instance()->AllOwnedBoxers())
         if (b.ID == id) return &b;
     return nullptr;
 }
@@ -62,7 +60,7 @@ void BoxerInfoViewUI::DisplayFightMenu(bool isMainEvent, const std::string& even
 void BoxerInfoViewUI::FireBoxer() {
     UIHandler* ui = UIHandler::Instance();
     GameHandler* gh = GameHandler::Instance();
-    if (!ui || !gh || !hasBoxer) return;
+    if (!ui || !hasBoxer) return;
     if (ui->TutorialRunning()) {
         ui->ShowDialog("text.fireboxerduringtutorial", CloseDialog);
         return;
@@ -79,7 +77,7 @@ void BoxerInfoViewUI::FireBoxer() {
             CloseDialog();
             GameHandler* g = GameHandler::Instance();
             UIHandler* u = UIHandler::Instance();
-            if (!g || !u) return;
+            if (!u) return;
             // The question may have outlived the page: a fight booked meanwhile still keeps the boxer.
             if (g->GetFight(id)) {
                 u->ShowDialog("text.unabletofireboxer", CloseDialog);
@@ -100,8 +98,7 @@ void BoxerInfoViewUI::EquipmentBoxClicked(std::size_t k) {
         return;
     }
     const std::int32_t equipmentID = boxerToView.Equipments[k];
-    GameData* db = GameData::Instance();
-    const Equipment* item = db ? db->GetEquipment(equipmentID) : nullptr;
+    const Equipment* item = GameData::Instance()->GetEquipment(equipmentID);
     const std::string name = item ? EquipmentName(item->ID, item->Name) : std::string();
     ui->ShowQuestionDialogNoKey(
         FormatComposite(Text("var.equipmentBoxButton"), {name}),
@@ -110,7 +107,7 @@ void BoxerInfoViewUI::EquipmentBoxClicked(std::size_t k) {
 
 void BoxerInfoViewUI::TakeOff(std::int32_t equipmentID) {
     GameHandler* gh = GameHandler::Instance();
-    if (Boxer* held = gh ? Held(boxerToView.ID) : nullptr) {
+    if (Boxer* held = Held(boxerToView.ID)) {
         // Only a piece that really came off goes back to stock, so a second answer cannot make a copy.
         const auto before = std::count(held->Equipments.begin(), held->Equipments.end(), equipmentID);
         held->RemoveEquipment(equipmentID);

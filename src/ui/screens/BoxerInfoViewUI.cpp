@@ -202,8 +202,7 @@ void BoxerInfoViewUI::Show() {
 void BoxerInfoViewUI::Show(std::int32_t boxerID, bool check) {
     UIHandler* ui = UIHandler::Instance();
     const bool tutorial = Tutorial();
-    GameData* db = GameData::Instance();
-    const Boxer* boxer = db ? db->GetBoxer(boxerID, true) : nullptr;
+    const Boxer* boxer = GameData::Instance()->GetBoxer(boxerID, true);
     if (!boxer) {
         Log::ErrorF("Boxer info view: no boxer {}", boxerID);
         return;
@@ -239,8 +238,7 @@ void BoxerInfoViewUI::Hide() {
 
 bool BoxerInfoViewUI::Reload() {
     if (!hasBoxer) return false;
-    GameData* db = GameData::Instance();
-    if (const Boxer* fresh = db ? db->GetBoxer(boxerToView.ID, true) : nullptr) boxerToView = *fresh;
+    if (const Boxer* fresh = GameData::Instance()->GetBoxer(boxerToView.ID, true)) boxerToView = *fresh;
     return true;
 }
 
@@ -439,7 +437,7 @@ void BoxerInfoViewUI::FillEquipmentBoxes() {
     GameData* db = GameData::Instance();
     for (std::size_t k = 0; k < kEquipmentBoxes; ++k) {
         Control& box = equipmentBoxes[k];
-        const Equipment* item = k < worn.size() && db ? db->GetEquipment(worn[k]) : nullptr;
+        const Equipment* item = k < worn.size() ? db->GetEquipment(worn[k]) : nullptr;
         if (item) {
             box.text = EquipmentName(item->ID, item->Name);
             box.value = Json{{"picture", item->InventoryPicture.id}};
@@ -459,13 +457,12 @@ void BoxerInfoViewUI::FillFightArea() {
         "{0} - {1} - {2}", {Text("text.rank"), Text("text." + Lower(ToString(b.LevelOfBoxer))), rankText});
     chart.value = BoxerChart(CareerHistory::Current(), b.ID);
     for (auto& bar : opponentBars) bar->Hide();
-    GameHandler* gh = GameHandler::Instance();
-    Fight* fight = gh ? gh->GetFight(b.ID) : nullptr;
+    Fight* fight = GameHandler::Instance()->GetFight(b.ID);
     if (fight) {
         fightMenu = FightMenu::Fight;
         const std::int32_t otherId = fight->BoxerOneID == b.ID ? fight->BoxerTwoID : fight->BoxerOneID;
-        GameData* db = GameData::Instance();
-        const Boxer* other = db ? db->GetBoxer(otherId, true) : nullptr;
+        const Boxer* other = GameData::Instance()->GetBoxer(otherId, true);
+
         const TimeSpan left = (fight->TimeToHappen() - DateTime::Now()).Duration();
         fightText.text = FormatComposite(Text("boxerInfo.fight"),
                                          {b.NickName, other ? other->NickName : std::string(),

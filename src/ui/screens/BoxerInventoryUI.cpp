@@ -27,14 +27,14 @@ BoxerInventoryUI::BoxerInventoryUI(bool isBoxerMode, bool isBookFightMenuMode)
             Hide();
     });
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
-    if (GameHandler* gh = GameHandler::Instance(); gh && isBoxer)
-        gh->hooks.boxerAddedToInventory = [this](const Boxer& b) { AddBoxer(b); };
+    if (isBoxer)
+        GameHandler::Instance()->hooks.boxerAddedToInventory = [this](const Boxer& b) { AddBoxer(b); };
 }
 
 BoxerInventoryUI::~BoxerInventoryUI() {
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     // The main inventory's hook goes with it.
-    if (GameHandler* gh = GameHandler::Instance(); gh && isBoxer) gh->hooks.boxerAddedToInventory = nullptr;
+    if (isBoxer) GameHandler::Instance()->hooks.boxerAddedToInventory = nullptr;
 }
 
 std::string BoxerInventoryUI::Name() const {
@@ -84,7 +84,6 @@ void BoxerInventoryUI::Refresh() {
     newBoxes.clear();
     injuryNotes.clear();
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
     if (isBookFightMenu) {
         newBoxes = BookingBoxes(Name() + ".box");
         for (NewBoxerBoxUI& b : newBoxes) {
@@ -106,7 +105,7 @@ void BoxerInventoryUI::Refresh() {
     }
     GameData* db = GameData::Instance();
     for (std::int32_t id : gh->PlayerData().OwnedCoaches())
-        if (const Coach* c = db ? db->GetCoach(id) : nullptr)
+        if (const Coach* c = db->GetCoach(id))
             boxes.push_back(MakeBox(id, c->FirstName, c->ProfilePicture().id));
 }
 
@@ -130,8 +129,8 @@ void BoxerInventoryUI::OnBoxClicked(std::int32_t id) {
 std::vector<NewBoxerBoxUI> BoxerInventoryUI::BookingBoxes(const std::string& rowPrefix) {
     std::vector<const Boxer*> free;
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return {};
     for (const Boxer& b : gh->AllOwnedBoxers())
+
         if (!b.IsInjured() && !gh->GetFight(b.ID)) free.push_back(&b);
     std::stable_sort(free.begin(), free.end(),
                      [](const Boxer* a, const Boxer* b) { return a->followers > b->followers; });

@@ -81,8 +81,7 @@ bool BoxerLevelViewUI::TierEnabled(BoxingLevel level, float overallStat, std::in
 void BoxerLevelViewUI::Refresh() {
     // The stored copy may be older than the player's record (training, fights since it was handed over).
     if (boxer) {
-        if (GameData* db = GameData::Instance())
-            if (const Boxer* fresh = db->GetBoxer(boxer->ID, true)) boxer = *fresh;
+        if (const Boxer* fresh = GameData::Instance()->GetBoxer(boxer->ID, true)) boxer = *fresh;
     }
     for (auto& b : tierButtons) {
         const bool enabled = boxer && TierEnabled(b.level, boxer->overallStat, boxer->followers);
@@ -103,7 +102,8 @@ void BoxerLevelViewUI::SelectLevelForBoxer(const std::string& selectedLevel) {
     for (BoxingLevel t : kTiers) {
         if (selectedLevel != ToString(t)) continue;
         if (!TierEnabled(t, boxer->overallStat, boxer->followers)) return;
-        if (GameHandler* gh = GameHandler::Instance()) gh->PlayerData().SetSelectedBoxerLevel(t);
+        GameHandler::Instance()->PlayerData().SetSelectedBoxerLevel(t);
+
         if (UIHandler* ui = UIHandler::Instance())
             ui->OpenBookFightMenu(*boxer, UIHandler::_isMainEvent, UIHandler::_MainEventName,
                                   UIHandler::_eventId);

@@ -34,9 +34,7 @@ const char* PrefixOf(PersonType type) {
 }
 
 std::vector<PersonEntry> BoxerEntries() {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return {};
-    std::vector<Boxer> boxers = gh->PlayerData().Boxers();
+    std::vector<Boxer> boxers = GameHandler::Instance()->PlayerData().Boxers();
     std::stable_sort(boxers.begin(), boxers.end(),
                      [](const Boxer& a, const Boxer& b) { return a.overallStat > b.overallStat; });
     GameData* db = GameData::Instance();
@@ -45,7 +43,7 @@ std::vector<PersonEntry> BoxerEntries() {
         PersonEntry e;
         e.ID = b.ID;
         e.LastName = b.LastName;
-        const Boxer* authored = db ? db->GetBoxer(b.ID, false) : nullptr;
+        const Boxer* authored = db->GetBoxer(b.ID, false);
         e.picture = authored ? authored->ProfilePicture() : b.ProfilePicture();
         out.push_back(std::move(e));
     }
@@ -214,7 +212,7 @@ void BoxerListUI::Negotiate(std::size_t i) {
     }
     GameData* db = GameData::Instance();
     NegotiateHandler* negotiate = NegotiateHandler::Instance();
-    if (!db || !negotiate) return;
+
     const Boxer* boxer = db->GetBoxer(id, true);
     if (!boxer) return;
     // The boxer view signs it when it exists.

@@ -42,8 +42,7 @@ void BoxerViewUI::Show() {
 }
 
 void BoxerViewUI::SetPersonId(int id) {
-    GameData* db = GameData::Instance();
-    if (const Boxer* b = db ? db->GetBoxer(id, true) : nullptr)
+    if (const Boxer* b = GameData::Instance()->GetBoxer(id, true))
         SetValues(*b);
     else
         Log::ErrorF("Boxer view: no boxer with ID {}", id);
@@ -65,7 +64,8 @@ void BoxerViewUI::SetWeightDivision(WeightDivision division) {
 void BoxerViewUI::Negotiate() {
     GameData* db = GameData::Instance();
     NegotiateHandler* negotiate = NegotiateHandler::Instance();
-    if (!db || !negotiate || !boxerId_) return;
+    if (!boxerId_) return;
+
     if (const Boxer* boxer = db->GetBoxer(*boxerId_, true)) {
         const Boxer copy = *boxer;  // the negotiation may rebuild the lists the pointer lives in
         negotiate->TalkToBoxer(copy);

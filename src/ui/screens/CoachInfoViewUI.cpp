@@ -57,8 +57,7 @@ void CoachInfoViewUI::Show() {
 void CoachInfoViewUI::Fill() {
     bars.clear();
     barHelps.clear();
-    GameData* db = GameData::Instance();
-    const Coach* coach = db && coachId_ ? db->GetCoach(*coachId_) : nullptr;
+    const Coach* coach = coachId_ ? GameData::Instance()->GetCoach(*coachId_) : nullptr;
     chat.interactable = coach != nullptr;
     if (!coach) {
         if (coachId_) Log::ErrorF("Coach info: no coach with ID {}", *coachId_);
@@ -83,7 +82,8 @@ void CoachInfoViewUI::Fill() {
 void CoachInfoViewUI::TalkToCoach() {
     GameData* db = GameData::Instance();
     NegotiateHandler* negotiate = NegotiateHandler::Instance();
-    if (!db || !negotiate || !coachId_) return;
+    if (!coachId_) return;
+
     if (const Coach* coach = db->GetCoach(*coachId_)) {
         const Coach copy = *coach;  // the engagement may rebuild the records the pointer lives in
         negotiate->TalkToCoach(copy);

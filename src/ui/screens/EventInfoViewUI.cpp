@@ -106,9 +106,8 @@ std::vector<Control*> EventInfoViewUI::Controls() {
 }
 
 UpcomingEvents* EventInfoViewUI::CurrentEvent() const {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return nullptr;
-    ringcraft::PlayerData& player = gh->PlayerData();
+    ringcraft::PlayerData& player = GameHandler::Instance()->PlayerData();
+
     return FindEvent(kind_ == Kind::Upcoming ? player.UpcomingEvents() : player.PastEvents(), tempEventId,
                      tempEventName);
 }

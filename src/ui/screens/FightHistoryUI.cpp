@@ -79,9 +79,7 @@ void FightHistoryUI::Refresh(const Boxer* boxer) { SetupAllItems(boxer); }
 
 void FightHistoryUI::LoadIndividualBoxers() {
     boxerBoxes.clear();
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
-    for (const Boxer& b : gh->AllOwnedBoxers()) {
+    for (const Boxer& b : GameHandler::Instance()->AllOwnedBoxers()) {
         if (b.IsRetired) continue;
         BoxerBoxUI box;
         box.BoxerID = b.ID;
@@ -104,8 +102,8 @@ void FightHistoryUI::SetupAllItems(std::optional<std::int32_t> boxerId) {
     rows.clear();
     shownBoxer_ = boxerId;
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
     std::vector<Fight> fights;
+
     for (const Fight& f : gh->PlayerData().PastFights()) {
         const Boxer* player = f.PlayerBoxer();
         if (!player) continue;

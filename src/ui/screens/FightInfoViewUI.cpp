@@ -65,14 +65,7 @@ std::vector<Control*> FightListUI::Controls() {
     return out;
 }
 
-void FightListUI::Refresh() {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) {
-        rows_.clear();
-        return;
-    }
-    CreateFightList(gh->PlayerData().UpcomingFights());
-}
+void FightListUI::Refresh() { CreateFightList(GameHandler::Instance()->PlayerData().UpcomingFights()); }
 
 void FightListUI::CreateFightList(std::vector<Fight>& fights) {
     rows_.clear();

@@ -149,16 +149,14 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
         over_.emplace_back(id, std::string(id).find("picture") != std::string::npos ? ControlKind::Image
                                                                                     : ControlKind::Text);
 
-    next_.AddListener([] {
-        if (FightHandler* engine = FightHandler::Instance()) engine->OnNextFightClick();
-    });
+    next_.AddListener([] { FightHandler::Instance()->OnNextFightClick(); });
     auto_.AddListener([this] { ShowFightRadio(); });
     gamePlanButton_.AddListener([this] { ShowGamePlan(); });
     tapeButton_.AddListener([this] { ShowTaleOfTheTape(); });
     campButton_.AddListener([this] { ShowTrainingCamp(); });
     finish_.AddListener([this] {
         Hide();
-        if (FightHandler* engine = FightHandler::Instance()) engine->FinishFight();
+        FightHandler::Instance()->FinishFight();
     });
     fightOverPlayerStat.onHidden = [this] { FunctionForShowUpgradePOPup(); };
 
@@ -177,14 +175,12 @@ FightSequenceUI::~FightSequenceUI() {
 FightSequenceUI* FightSequenceUI::Instance() { return g_instance; }
 
 Boxer* FightSequenceUI::PlayerBoxer() const {
-    FightHandler* engine = FightHandler::Instance();
-    Fight* f = engine ? engine->CurFight() : nullptr;
+    Fight* f = FightHandler::Instance()->CurFight();
     return f ? f->PlayerBoxer() : nullptr;
 }
 
 Boxer* FightSequenceUI::OpponentBoxer() const {
-    FightHandler* engine = FightHandler::Instance();
-    Fight* f = engine ? engine->CurFight() : nullptr;
+    Fight* f = FightHandler::Instance()->CurFight();
     return f ? f->OtherBoxer() : nullptr;
 }
 
@@ -208,7 +204,7 @@ void FightSequenceUI::Show() {
     }
     SetupTaleOfTheTape();
     SetupGamePlan();
-    if (FightHandler* engine = FightHandler::Instance()) engine->StopAllTheRoutines();
+    FightHandler::Instance()->StopAllTheRoutines();
     ShowTaleOfTheTape();
 }
 
@@ -219,7 +215,7 @@ void FightSequenceUI::Hide() {
 
 void FightSequenceUI::HideSubScreens() {
     subScreen_ = FightSubScreen::None;
-    if (FightHandler* engine = FightHandler::Instance()) engine->StopAllTheRoutines();
+    FightHandler::Instance()->StopAllTheRoutines();
 }
 
 void FightSequenceUI::ChooseSilhouettes(const Boxer& player) {
@@ -281,7 +277,7 @@ void FightSequenceUI::SetupTaleOfTheTape() {
 void FightSequenceUI::SetupGamePlan() {
     FightHandler* engine = FightHandler::Instance();
     Boxer* P = PlayerBoxer();
-    if (!engine || !P) return;
+    if (!P) return;
     thisFight = *engine->CurFight();
     const auto styles = P->AlternativeStyles();
     for (std::size_t i = 0; i < gamePlans_.size(); ++i) gamePlans_[i].text = Dashed(EnumText(styles[i]));
@@ -290,13 +286,12 @@ void FightSequenceUI::SetupGamePlan() {
 }
 
 void FightSequenceUI::SelectGamePlan(std::int32_t option) {
-    if (FightHandler* engine = FightHandler::Instance()) engine->SetFightStyle(option);
+    FightHandler::Instance()->SetFightStyle(option);
     RefreshGamePlanButtons();
 }
 
 void FightSequenceUI::RefreshGamePlanButtons() {
-    const FightHandler* engine = FightHandler::Instance();
-    const std::int32_t style = engine ? engine->CurStyle() : 0;
+    const std::int32_t style = FightHandler::Instance()->CurStyle();
     // The colour shows the choice on screen; the value says it to the driver.
     for (std::size_t i = 0; i < gamePlans_.size(); ++i) {
         const bool chosen = static_cast<std::int32_t>(i) == style;
@@ -324,11 +319,11 @@ void FightSequenceUI::ShowTrainingCamp() {
 void FightSequenceUI::ShowFightRadio() {
     HideSubScreens();
     FightHandler* engine = FightHandler::Instance();
-    if (engine) engine->OnFighting = true;
+    engine->OnFighting = true;
     subScreen_ = FightSubScreen::FightRadio;
     if (SilhouettePlayer) SilhouettePlayer->ShowPosition(SilhouettePosition::initialGreeting);
     if (SilhouetteOpponent) SilhouetteOpponent->ShowPosition(SilhouettePosition::initialGreeting);
-    if (engine) engine->StartNextFightAfterInterval();
+    engine->StartNextFightAfterInterval();
     if (commentary_.text == _fightStartText) {
         bubbleAnimation_ = "SpeechBubble-FadeIn";
         commentary_.text = _fightStartText;
@@ -382,8 +377,7 @@ void FightSequenceUI::PlayHit() {
         return;
     }
     if (ShowKnockdown()) return;
-    FightHandler* engine = FightHandler::Instance();
-    const Fight* f = engine ? engine->CurFight() : nullptr;
+    const Fight* f = FightHandler::Instance()->CurFight();
     const bool won = f && IsWin(f->Result);
     if (SilhouettePlayer)
         SilhouettePlayer->ShowPosition(won ? SilhouettePosition::victory : SilhouettePosition::loose);

@@ -110,9 +110,7 @@ float FightSequenceUI::Momentum(const std::vector<Round>& rounds, std::size_t sh
 }
 
 const std::vector<FightSequenceUI::Round>& FightSequenceUI::EngineRounds() const {
-    static const std::vector<Round> none;
-    const FightHandler* engine = FightHandler::Instance();
-    return engine ? engine->Rounds() : none;
+    return FightHandler::Instance()->Rounds();
 }
 
 void FightSequenceUI::BeginFight(const Boxer& player) {
@@ -129,7 +127,7 @@ void FightSequenceUI::BeginFight(const Boxer& player) {
 
 void FightSequenceUI::RefreshLive() {
     const FightHandler* engine = FightHandler::Instance();
-    const Fight* fight = engine ? engine->CurFight() : nullptr;
+    const Fight* fight = engine->CurFight();
     const Boxer* P = PlayerBoxer();
     const Boxer* O = OpponentBoxer();
     const auto& rounds = EngineRounds();
@@ -158,7 +156,7 @@ void FightSequenceUI::RefreshLive() {
     momentum(momentumPlayer_, true);
     momentum(momentumOpponent_, false);
 
-    if (P && O && engine) {
+    if (P && O) {
         const float edge = engine->PlanEdge();
         const BoxingStyle plan = P->AlternativeStyles()[static_cast<std::size_t>(engine->CurStyle())];
         const char* key = edge > 0.0f   ? "fight.plan.edge"
@@ -212,8 +210,7 @@ void FightSequenceUI::FillCard(const std::vector<Round>& rounds, FightResult res
 }
 
 void FightSequenceUI::SetupFightOverCard() {
-    const FightHandler* engine = FightHandler::Instance();
-    const Fight* fight = engine ? engine->CurFight() : nullptr;
+    const Fight* fight = FightHandler::Instance()->CurFight();
     const Boxer* P = PlayerBoxer();
     if (!fight || !P) return;
     FillCard(EngineRounds(), fight->Result, overCard_, overPlan_, overPunchTitle_, overPunches_);
@@ -237,9 +234,9 @@ void FightSequenceUI::MarkRoundShown() {
 
 // The closing line of a stoppage: the beaten boxer goes down, the crowd erupts, the count is read.
 bool FightSequenceUI::ShowKnockdown() {
-    const FightHandler* engine = FightHandler::Instance();
-    const Fight* f = engine ? engine->CurFight() : nullptr;
+    const Fight* f = FightHandler::Instance()->CurFight();
     if (!f || !IsKO(f->Result)) return false;
+
     const bool playerWon = f->Result == FightResult::WinKO;
     FighterSilhouette* winner = playerWon ? SilhouettePlayer : SilhouetteOpponent;
     FighterSilhouette* loser = playerWon ? SilhouetteOpponent : SilhouettePlayer;

@@ -73,7 +73,7 @@ const Control* FightSequenceUI::Text(const std::string& id) const {
 
 void FightSequenceUI::SetupFightOverScreen() {
     FightHandler* engine = FightHandler::Instance();
-    Fight* fight = engine ? engine->CurFight() : nullptr;
+    Fight* fight = engine->CurFight();
     Boxer* P = PlayerBoxer();
     Boxer* O = OpponentBoxer();
     if (!fight || !P || !O) return;
@@ -140,7 +140,8 @@ void FightSequenceUI::AskUpgrade() {
             CloseDialog();
             UIHandler* u = UIHandler::Instance();
             GameHandler* game = GameHandler::Instance();
-            if (!u || !game || !SerializationHandler::Attached()) return;
+            if (!u || !SerializationHandler::Attached()) return;
+
             const int required = SerializationHandler::Prefs().GetInt("requiredCash", 0);
             if (game->PlayerData().Cash() < required) {
                 u->ShowQuestionDialogNoKey(

@@ -174,8 +174,7 @@ void FinanceMenuUI::ApplyFilter(int filter) {
     dailyBtn.interactable = filter != kDaily;
     weeklyBtn.interactable = filter != kWeekly;
     allBtn.interactable = filter != kAll;
-    const GameHandler* gh = GameHandler::Instance();
-    chart.value = FinanceChart(BankHandler::FilterBankData(), gh ? gh->PlayerData().Cash() : 0);
+    chart.value = FinanceChart(BankHandler::FilterBankData(), GameHandler::Instance()->PlayerData().Cash());
 }
 
 }  // namespace ringcraft

@@ -55,23 +55,19 @@ GymViewUI::GymViewUI() {
     popularitySlider.minValue = 0.0f;
     popularitySlider.maxValue = 100.0f;
     popularitySlider.value = 0.0f;
-    UpgradeGymButton.AddListener([] {
-        if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->UpgradeGym();
-    });
+    UpgradeGymButton.AddListener([] { GymRoomHandler::Instance()->UpgradeGym(); });
     sponsorsButton.AddListener([this] { ShowSecondScreen(); });
     backButton.AddListener([this] { ShowFirstScreen(); });
-    if (GymRoomHandler* gym = GymRoomHandler::Instance()) {
-        gym->SetUpgradeButton([this] { UpgradeGymButton.visible = false; });
-        gym->SetLevelShown([this](std::int32_t level) { SetGymLevel(level); });
-    }
+    GymRoomHandler* gym = GymRoomHandler::Instance();
+    gym->SetUpgradeButton([this] { UpgradeGymButton.visible = false; });
+    gym->SetLevelShown([this](std::int32_t level) { SetGymLevel(level); });
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 GymViewUI::~GymViewUI() {
-    if (GymRoomHandler* gym = GymRoomHandler::Instance()) {
-        gym->SetUpgradeButton(nullptr);
-        gym->SetLevelShown(nullptr);
-    }
+    GymRoomHandler* gym = GymRoomHandler::Instance();
+    gym->SetUpgradeButton(nullptr);
+    gym->SetLevelShown(nullptr);
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
@@ -96,13 +92,12 @@ std::vector<Control*> GymViewUI::Controls() {
 
 void GymViewUI::Show() {
     UI::Show();
-    GymRoomHandler* gym = GymRoomHandler::Instance();
-    if (gym) gym->Open();
+    GymRoomHandler::Instance()->Open();
     GameHandler* gh = GameHandler::Instance();
-    const std::int32_t level = gh ? gh->PlayerData().GymLevel() : 1;
+    const std::int32_t level = gh->PlayerData().GymLevel();
 
     // In float, as the popularity is kept; the text shows the slider value rounded down.
-    const float popularity = (gh ? gh->GymPopularity() : 0.0f) * 100.0f;
+    const float popularity = gh->GymPopularity() * 100.0f;
     popularitySlider.value = popularity;
     popularityText.text = FormatComposite("{0}%", {static_cast<long long>(std::floor(popularity))});
     popularityHelp = HelpControl("gym.popularity", "help.gympopularity.title", "help.gympopularity");
@@ -136,12 +131,12 @@ void GymViewUI::RefreshRooms() {
 
 void GymViewUI::Hide() {
     UI::Hide();
-    if (GymRoomHandler* gym = GymRoomHandler::Instance()) gym->Close();
+    GymRoomHandler::Instance()->Close();
 }
 
 void GymViewUI::RebuildSponsors() {
-    GameHandler* gh = GameHandler::Instance();
-    allSponsors = gh ? gh->CurrentSponsors() : std::vector<Sponsor>{};
+    allSponsors = GameHandler::Instance()->CurrentSponsors();
+
     sponsorItems.clear();
     for (const Sponsor& sponsor : allSponsors) {
         SponsorItem item;

@@ -53,7 +53,7 @@ void MainEventFullReviwInfoUI::Show() {
     gradeHelp = HelpControl("review.grade", "help.grade.title", "help.grade");
     levelHelp = HelpControl("review.level", "help.eventlevel.title", "help.eventlevel");
     Clear();
-    if (GameHandler* gh = GameHandler::Instance()) SetupReviewPage(gh->PlayerData().PastEvents());
+    SetupReviewPage(GameHandler::Instance()->PlayerData().PastEvents());
 }
 
 void MainEventFullReviwInfoUI::Hide() {
@@ -69,9 +69,8 @@ void MainEventFullReviwInfoUI::Clear() {
 }
 
 void MainEventFullReviwInfoUI::SetupReviewPage(std::vector<UpcomingEvents>& pastEvents) {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
-    const std::vector<Fight>& pastFights = gh->PlayerData().PastFights();
+    const std::vector<Fight>& pastFights = GameHandler::Instance()->PlayerData().PastFights();
+
     // By index: settling books money and saves, and the list must not be walked through stale iterators.
     for (std::size_t i = 0; i < pastEvents.size(); ++i) {
         UpcomingEvents& event = pastEvents[i];

@@ -52,14 +52,7 @@ std::vector<Control*> MainEventHistoryUI::Controls() {
     return out;
 }
 
-void MainEventHistoryUI::Refresh() {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) {
-        rows_.clear();
-        return;
-    }
-    Build(gh->PlayerData().PastEvents(), boxerId_);
-}
+void MainEventHistoryUI::Refresh() { Build(GameHandler::Instance()->PlayerData().PastEvents(), boxerId_); }
 
 void MainEventHistoryUI::CreatePastEvenList(std::vector<UpcomingEvents>& events) {
     Build(events, std::nullopt);
@@ -71,9 +64,8 @@ void MainEventHistoryUI::CreatePastEvenList(std::vector<UpcomingEvents>& events,
 
 void MainEventHistoryUI::Build(std::vector<UpcomingEvents>& events, std::optional<std::int32_t> boxerId) {
     rows_.clear();
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
-    const std::vector<Fight>& past = gh->PlayerData().PastFights();
+    const std::vector<Fight>& past = GameHandler::Instance()->PlayerData().PastFights();
+
     std::set<std::string> used;
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         const UpcomingEvents& e = *it;

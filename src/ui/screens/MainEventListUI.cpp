@@ -69,23 +69,13 @@ std::vector<Control*> MainEventListUI::Controls() {
     return out;
 }
 
-void MainEventListUI::Refresh() {
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) {
-        StopChecks();
-        rows_.clear();
-        return;
-    }
-    CreateFightList(gh->PlayerData().UpcomingEvents());
-}
+void MainEventListUI::Refresh() { CreateFightList(GameHandler::Instance()->PlayerData().UpcomingEvents()); }
 
 void MainEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
     // The checks point at the rows' controls: stop them before the rows go.
     StopChecks();
     rows_.clear();
-    GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
-    const std::vector<Fight>& upcoming = gh->PlayerData().UpcomingFights();
+    const std::vector<Fight>& upcoming = GameHandler::Instance()->PlayerData().UpcomingFights();
     const std::string skipLabel = Text("button.skip");
     std::set<std::string> usedIds;
     for (UpcomingEvents& event : events) {
@@ -163,7 +153,6 @@ void MainEventListUI::CloseConfirmation() {
 
 void MainEventListUI::SkipFightForMinutes(UpcomingEvents& event) {
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return;
     const DateTime newMain = EventRules::SkipFightTime(gh->PlayerData(), event);
     if (newMain - DateTime::Now() < TimeSpan(0, EventRules::kEarlyWarningMinutes, 0))
         if (UIHandler* ui = UIHandler::Instance())
@@ -203,8 +192,7 @@ MainEventListUI::Row* MainEventListUI::FindRow(std::int32_t eventId) {
 }
 
 UpcomingEvents* MainEventListUI::Find(const EventKey& key) const {
-    GameHandler* gh = GameHandler::Instance();
-    return gh ? FindEvent(gh->PlayerData().UpcomingEvents(), key.id, key.time) : nullptr;
+    return FindEvent(GameHandler::Instance()->PlayerData().UpcomingEvents(), key.id, key.time);
 }
 
 }  // namespace ringcraft

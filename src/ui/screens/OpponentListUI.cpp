@@ -10,10 +10,7 @@ namespace ringcraft {
 
 namespace {
 
-BoxingLevel ChosenTier() {
-    GameHandler* gh = GameHandler::Instance();
-    return gh ? gh->PlayerData().CurrentSelectedBoxingLevel() : BoxingLevel::World;
-}
+BoxingLevel ChosenTier() { return GameHandler::Instance()->PlayerData().CurrentSelectedBoxingLevel(); }
 
 }  // namespace
 

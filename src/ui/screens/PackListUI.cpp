@@ -247,7 +247,8 @@ void PackListUI::RefreshTexts() {
 }
 
 void PackListUI::Show() {
-    if (FightHandler* f = FightHandler::Instance(); f && f->CurrentlyFighting) return;
+    if (FightHandler::Instance()->CurrentlyFighting) return;
+
     UI::Show();
     RefreshTexts();
     const bool complete = TutorialComplete();

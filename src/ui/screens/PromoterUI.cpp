@@ -59,7 +59,6 @@ void PromoterUI::Refresh() {
 std::vector<Promoter> PromoterUI::LeagueOrder() {
     std::vector<Promoter> league;
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) return league;
     const auto& authored = gh->DefaultGameDataSo().Promoters;
     // The last authored promoter is left out of the league.
     for (std::size_t i = 0; i + 1 < authored.size(); ++i) league.push_back(authored[i].Promoter);
@@ -80,7 +79,7 @@ void PromoterUI::CreatePromoterList() {
         Picture picture = p.ProfilePicture;
         std::int32_t value = p.promoterValue;
         std::int32_t followers = p.followers;
-        if (r.isPlayer && gh) {
+        if (r.isPlayer) {
             const PlayerData& pd = gh->PlayerData();
             name = pd.PlayerName();
             picture = playerDP;

@@ -204,9 +204,8 @@ void SettingsUI::SuccessCallBack() {
 // Referral code -------------------------------------------------------------------------------------------
 
 void SettingsUI::ApplyReferralCodeButton() {
-    GameHandler* g = GameHandler::Instance();
-    if (!g) return;
-    const PlayerData& player = g->PlayerData();
+    const PlayerData& player = GameHandler::Instance()->PlayerData();
+
     if (player.HasBeenRefered()) {
         ActivateScreen(SettingsScreen);
         ShowKey("popup.reward05");

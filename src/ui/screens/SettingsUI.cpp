@@ -78,15 +78,13 @@ SetProfile::SetProfile(SettingsUI& settings) : settings_(settings) {
 
 void SetProfile::Start() {
     started_ = true;
-    if (GameHandler* g = GameHandler::Instance()) profileName.text = g->PlayerData().PlayerName();
+    profileName.text = GameHandler::Instance()->PlayerData().PlayerName();
     profileNameShowText.text = profileName.text;
 }
 
 void SetProfile::ShowProfileName() { profileNameShowText.text = profileName.text; }
 
-void SetProfile::SetProfileName() {
-    if (GameHandler* g = GameHandler::Instance()) g->PlayerData().SetPlayerName(profileName.text);
-}
+void SetProfile::SetProfileName() { GameHandler::Instance()->PlayerData().SetPlayerName(profileName.text); }
 
 void SetProfile::OnClickApply() {
     SetProfileName();

@@ -61,7 +61,7 @@ std::vector<Control*> StaffScreenUI::Controls() {
 void StaffScreenUI::Refresh() {
     UnloackCardList* cards = UnloackCardList::Instance();
     GameData* db = GameData::Instance();
-    if (!cards || !db) return;
+    if (!cards) return;
     Fill(coachButton, cards->CurrentSelectedCoach(), db->GetCoach(cards->CurrentSelectedCoach().ID));
     Fill(physioButton, cards->CurrentSelectedPhysio(), db->GetPhysio(cards->CurrentSelectedPhysio().ID));
     Fill(matchMakerButton, cards->CurrentSelectedMatchMaker(),
@@ -139,7 +139,7 @@ void StaffScreenUI::StaffButtonclicked(int screenID) {
 void StaffScreenUI::OfferAllTheCurrentStaff() {
     GameHandler* gh = GameHandler::Instance();
     UnloackCardList* cards = UnloackCardList::Instance();
-    if (gh && cards) {
+    if (cards) {
         // Copies: a hire may rebuild the collection's records while it runs.
         const Coach coach = cards->CurrentSelectedCoach();
         const Physio physio = cards->CurrentSelectedPhysio();

@@ -51,14 +51,13 @@ void StartScreenUI::Hide() { UI::Hide(); }
 
 void StartScreenUI::LoadGame() {
     GameHandler* game = GameHandler::Instance();
-    if (game) game->LoadPlayerData();
+    game->LoadPlayerData();
     if (LanguageHandler* lang = LanguageHandler::Instance()) {
         lang->LocalizedFunction();
         startButton.text = lang->GetText("button.start");
     }
     // After the language: the counter writes the number as the player's language does.
-    if (game)
-        for (CashBoxUI* counter : CashBoxUI::LiveCounters()) counter->Show(game->PlayerData().Cash());
+    for (CashBoxUI* counter : CashBoxUI::LiveCounters()) counter->Show(game->PlayerData().Cash());
 }
 
 Routine StartScreenUI::Timeline() {

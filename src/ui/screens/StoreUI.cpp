@@ -52,7 +52,6 @@ void StoreUI::Show() {
 void StoreUI::Refresh() {
     createdBuyEquipment.clear();
     GameData* data = GameData::Instance();
-    if (!data) return;
     LanguageHandler* language = LanguageHandler::Instance();
     const std::string buyLabel = language ? language->GetText("button.buy") : "Buy";
     for (const Equipment& equipment : data->AllEquipment()) {
@@ -78,7 +77,7 @@ void StoreUI::Refresh() {
 
 void StoreUI::BuyItem(const Equipment& item) {
     UIHandler* ui = UIHandler::Instance();
-    if (!ui || !GameHandler::Instance()) return;
+    if (!ui) return;
     if (!BankHandler::CanAfford(item.Costs)) {
         ShowCannotAfford();
         return;
@@ -97,7 +96,7 @@ void StoreUI::BuyItem(const Equipment& item) {
                 return;
             }
             if (price > 0) BankHandler::Transaction(BankTransactionOutgoing::EquipmentCosts, price);
-            if (GameHandler* gh = GameHandler::Instance()) gh->ReloadEquipment(id);
+            GameHandler::Instance()->ReloadEquipment(id);
         },
         CloseDialog);
 }

@@ -40,10 +40,6 @@ std::vector<Control*> UndercardListUI::Controls() {
 
 void UndercardListUI::Refresh() {
     GameHandler* gh = GameHandler::Instance();
-    if (!gh) {
-        rows_.clear();
-        return;
-    }
     CreateFightList(kind_ == Kind::Upcoming ? gh->PlayerData().UpcomingEvents()
                                             : gh->PlayerData().PastEvents());
 }
@@ -52,7 +48,8 @@ void UndercardListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
     rows_.clear();
     GameHandler* gh = GameHandler::Instance();
     UpcomingEvents* event = FindEvent(events, tempEventId, tempEventName);
-    if (!gh || !event) return;
+    if (!event) return;
+
     const bool past = kind_ == Kind::Past;
     const std::vector<Fight>& fights =
         past ? gh->PlayerData().PastFights() : gh->PlayerData().UpcomingFights();

@@ -69,10 +69,9 @@ TutorialHandler::~TutorialHandler() {
 TutorialHandler* TutorialHandler::Instance() { return g_instance; }
 
 void TutorialHandler::ConnectHooks() {
-    if (NegotiateHandler* n = NegotiateHandler::Instance()) {
-        n->hooks.isTutorial = [] { return Running(); };
-        n->hooks.setNextTutorialScreen = [](int step) { GoTo(step); };
-    }
+    NegotiateHandler* n = NegotiateHandler::Instance();
+    n->hooks.isTutorial = [] { return Running(); };
+    n->hooks.setNextTutorialScreen = [](int step) { GoTo(step); };
     if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) {
         desk->hooks.tutorial = [](BookingMoment moment) {
             // Naming the first main event: the mentor explains what a main event is.
@@ -121,7 +120,7 @@ void TutorialHandler::StartGameOnce() {
     // The periodic checks run once per game, however often the last step is reached.
     if (gameStarted_) return;
     gameStarted_ = true;
-    if (GameHandler* game = GameHandler::Instance()) game->SetGame();
+    GameHandler::Instance()->SetGame();
 }
 
 void TutorialHandler::Say(const std::string& key, std::function<void()> then) {
@@ -140,8 +139,7 @@ void TutorialHandler::Mentor(const std::string& key, std::function<void()> then)
         Hide();
         if (then) then();
     };
-    const Promoter* mentor =
-        GameData::Instance() ? GameData::Instance()->GetPromoter(PromoterPersonality::Friendly) : nullptr;
+    const Promoter* mentor = GameData::Instance()->GetPromoter(PromoterPersonality::Friendly);
     if (!mentor) {
         ui->ShowDialog(key, std::move(action));
         return;
@@ -184,8 +182,8 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
             // Shown first, so read second: the mentor's welcome under the money dialog.
             Mentor("dialog.tutorial2", [] { GoTo(2); });
             Say("dialog.tutorial1", [] {
-                GameData* data = GameData::Instance();
-                BankHandler::Transaction(BankTransactionIncoming::Investments, data ? data->StartingCash : 0);
+                BankHandler::Transaction(BankTransactionIncoming::Investments,
+                                         GameData::Instance()->StartingCash);
             });
             break;
         case 2:

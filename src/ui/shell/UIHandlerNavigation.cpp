@@ -26,9 +26,8 @@ namespace {
 struct HeldBoxer {
     explicit HeldBoxer(const Boxer& b) : copy(std::make_shared<Boxer>(b)) {}
     const Boxer& Get() const {
-        if (GameHandler* g = GameHandler::Instance())
-            for (const Boxer& own : g->AllOwnedBoxers())
-                if (own.ID == copy->ID) return own;
+        for (const Boxer& own : GameHandler::Instance()->AllOwnedBoxers())
+            if (own.ID == copy->ID) return own;
         return *copy;
     }
     std::shared_ptr<Boxer> copy;
@@ -277,10 +276,8 @@ void UIHandler::OpenMainEventReview(const std::string& eventName, int eventId) {
 void UIHandler::OpenPromoterUI() { Open("promoters"); }
 
 void UIHandler::OpenGym() {
-    OpenAs<GymViewUI>("gymView", [](GymViewUI& s) {
-        GameHandler* g = GameHandler::Instance();
-        s.SetGymLevel(g ? g->PlayerData().GymLevel() : 1);
-    });
+    OpenAs<GymViewUI>("gymView",
+                      [](GymViewUI& s) { s.SetGymLevel(GameHandler::Instance()->PlayerData().GymLevel()); });
 }
 
 void UIHandler::OpenBoxerInventory() { Open("boxerInventory"); }

@@ -97,8 +97,9 @@ namespace {
 void KeepFightCard() {
     FightCards* cards = FightCards::Current();
     const FightHandler* engine = FightHandler::Instance();
-    const Fight* fight = engine ? engine->CurFight() : nullptr;
+    const Fight* fight = engine->CurFight();
     if (!cards || !fight) return;
+
     KeptFight kept;
     kept.boxerOne = fight->BoxerOneID;
     kept.boxerTwo = fight->BoxerTwoID;

@@ -119,13 +119,12 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         styleIcon = StyleIcon(boxer.Style);
         weightIcon = WeightIcon(boxer.Weight);
         // The copy in the player's stable is the one that remembers it was revealed.
-        if (GameHandler* gh = GameHandler::Instance()) {
-            for (Boxer& own : gh->PlayerData().Boxers())
-                if (own.ID == boxer.ID) {
-                    own.SetUnLockStatus(true);
-                    break;
-                }
-        }
+        for (Boxer& own : GameHandler::Instance()->PlayerData().Boxers())
+            if (own.ID == boxer.ID) {
+                own.SetUnLockStatus(true);
+                break;
+            }
+
     } else if (auto* e = std::get_if<const EquipmentSO*>(&card); e && *e) {
         const Equipment& item = (*e)->Equipment;
         panel = "equipment";

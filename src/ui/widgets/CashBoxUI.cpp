@@ -23,8 +23,7 @@ std::string CashToText(std::int32_t cash) { return NumberText(cash); }
 }  // namespace
 
 CashBoxUI::CashBoxUI() {
-    GameHandler* g = GameHandler::Instance();
-    Show(g ? g->PlayerData().Cash() : 0);
+    Show(GameHandler::Instance()->PlayerData().Cash());
     Live().push_back(this);
 }
 
@@ -53,10 +52,7 @@ bool CashBoxUI::Counting() const { return scheduler_ && routine_ && scheduler_->
 
 void CashBoxUI::UpdateMoney(std::int32_t newAmount) {
     GameHandler* g = GameHandler::Instance();
-    if (!g) {
-        Show(newAmount);
-        return;
-    }
+
     // The earlier count is stopped so the counter always ends on the cash of the last transaction.
     if (scheduler_ && routine_) scheduler_->Stop(routine_);
     scheduler_ = &g->GetScheduler();

@@ -41,30 +41,27 @@ std::vector<CareerSample> Days(const CareerHistory* history) {
     // Today from the live state: a history that could not be read, or one not sampled yet today, still
     // shows where the career stands. The rank is read only when the rankings are loaded already (reading
     // them would load and write them); else the last known rank stands.
-    if (GameHandler* gh = GameHandler::Instance()) {
-        const PlayerData& p = gh->PlayerData();
-        CareerSample today;
-        today.day = BankHandler::TodayKey();
-        today.cash = p.Cash();
-        today.promoterFollowers = p.OwnPromoter().followers;
-        for (const Boxer& b : p.Boxers()) {
-            HistoryBoxer h{
-                b.ID,       b.FirstName + " " + b.LastName, b.followers, 0, b.LevelOfBoxer, b.IsInjured(),
-                b.CurInjury};
-            if (RankHandler::IsLoaded()) {
-                const std::int32_t rank = RankHandler::GetRankFromBoxer(b);
-                h.rank = rank > RankHandler::AmountOfRanksInDivision(b.Weight, b.LevelOfBoxer) ? 0 : rank;
-            } else if (!days.empty()) {
-                for (const HistoryBoxer& o : days.back().boxers)
-                    if (o.id == b.ID) h.rank = o.rank;
-            }
-            today.boxers.push_back(std::move(h));
+    const PlayerData& p = GameHandler::Instance()->PlayerData();
+    CareerSample today;
+    today.day = BankHandler::TodayKey();
+    today.cash = p.Cash();
+    today.promoterFollowers = p.OwnPromoter().followers;
+    for (const Boxer& b : p.Boxers()) {
+        HistoryBoxer h{
+            b.ID, b.FirstName + " " + b.LastName, b.followers, 0, b.LevelOfBoxer, b.IsInjured(), b.CurInjury};
+        if (RankHandler::IsLoaded()) {
+            const std::int32_t rank = RankHandler::GetRankFromBoxer(b);
+            h.rank = rank > RankHandler::AmountOfRanksInDivision(b.Weight, b.LevelOfBoxer) ? 0 : rank;
+        } else if (!days.empty()) {
+            for (const HistoryBoxer& o : days.back().boxers)
+                if (o.id == b.ID) h.rank = o.rank;
         }
-        if (!days.empty() && days.back().day == today.day)
-            days.back() = std::move(today);
-        else if (!days.empty() || !p.Boxers().empty())
-            days.push_back(std::move(today));
+        today.boxers.push_back(std::move(h));
     }
+    if (!days.empty() && days.back().day == today.day)
+        days.back() = std::move(today);
+    else if (!days.empty() || !p.Boxers().empty())
+        days.push_back(std::move(today));
     if (days.size() > kChartDays)
         days.erase(days.begin(), days.end() - static_cast<std::ptrdiff_t>(kChartDays));
     return days;
@@ -152,18 +149,16 @@ Json PromoterChart(const CareerHistory* history) {
     }
     GameHandler* gh = GameHandler::Instance();
     Json series = Json::array();
-    series.push_back(
-        Series("player", gh ? gh->PlayerData().PlayerName() : Text("chart.you"), mine, "line", 0));
-    if (gh) {
-        // The rivals of the league table (the last authored promoter is not in it), level at their followers.
-        const auto& authored = gh->DefaultGameDataSo().Promoters;
-        for (std::size_t i = 0; i + 1 < authored.size(); ++i) {
-            const Promoter& p = authored[i].Promoter;
-            series.push_back(Series("rival", p.FirstName + " " + p.LastName,
-                                    std::vector<double>(labels.size(), static_cast<double>(p.followers)),
-                                    "level", 0));
-        }
+    series.push_back(Series("player", gh->PlayerData().PlayerName(), mine, "line", 0));
+    // The rivals of the league table (the last authored promoter is not in it), level at their followers.
+    const auto& authored = gh->DefaultGameDataSo().Promoters;
+    for (std::size_t i = 0; i + 1 < authored.size(); ++i) {
+        const Promoter& p = authored[i].Promoter;
+        series.push_back(Series("rival", p.FirstName + " " + p.LastName,
+                                std::vector<double>(labels.size(), static_cast<double>(p.followers)), "level",
+                                0));
     }
+
     Json chart = Chart("chart.promoters.title", labels, std::move(series), Json::array());
     // The rivals' followers run from thousands to millions: a log scale keeps every line in sight.
     chart["log"] = true;

@@ -37,9 +37,9 @@ std::string RankText(long long rank) { return rank <= 0 ? Text("text.unranked") 
 std::string ObjectiveName(const Json& args) {
     if (const std::string kept = Str(args, "name"); !kept.empty()) return Text(kept);
     const long long id = Int(args, "id");
-    if (GameData* db = GameData::Instance())
-        for (const auto& objective : db->AllObjectives())
-            if (objective && objective->ID == id) return Text(objective->Name);
+    for (const auto& objective : GameData::Instance()->AllObjectives())
+        if (objective && objective->ID == id) return Text(objective->Name);
+
     return std::to_string(id);
 }
 

@@ -34,7 +34,7 @@ std::vector<PersonEntry> Ordered(std::vector<T> unlocked, const T& current,
     unlocked.insert(unlocked.begin(), current);
     std::vector<PersonEntry> out;
     for (const T& p : unlocked) {
-        PersonEntry e = EntryOf(p, db ? (db->*lookup)(p.ID) : nullptr);
+        PersonEntry e = EntryOf(p, (db->*lookup)(p.ID));
         e.outlined = p == current;
         out.push_back(std::move(e));
     }
@@ -84,7 +84,6 @@ bool StaffListUI::IsCurrent(PersonType type, std::int32_t id) {
 void StaffListUI::Hire(PersonType type, std::int32_t id) {
     GameData* db = GameData::Instance();
     NegotiateHandler* negotiate = NegotiateHandler::Instance();
-    if (!db || !negotiate) return;
     auto missing = [id] { Log::Error("no member of staff with ID " + std::to_string(id) + " to engage"); };
     switch (type) {
         case PersonType::COACH:
@@ -119,7 +118,7 @@ void StaffListUI::Hire(PersonType type, std::int32_t id) {
 Json StaffListUI::Values(PersonType type, std::int32_t id) {
     GameData* db = GameData::Instance();
     Json v = Json::object();
-    if (!db) return v;
+
     switch (type) {
         case PersonType::COACH:
             if (Coach* c = db->GetCoach(id)) {
