@@ -587,11 +587,11 @@ Json Autoplayer::Staff() const {
 // The packs left in the shop, by the shop's numbers 1 to 7 (position 0 is pack 1).
 Json Autoplayer::PackStock() const {
     Json out = Json::array();
-    if (const PackSystemManager* m = PackSystemManager::Instance())
-        for (std::int32_t n :
-             {m->basicBoxerPackCount, m->advancedBoxerPackCount, m->expertBoxerPackCount,
-              m->equipmentsPackCount, m->basicStaffPackCount, m->advancedStaffPackCount, m->mysteryPackCount})
-            out.push_back(n);
+    const PackSystemManager& m = game().packs();
+    for (std::int32_t n :
+         {m.basicBoxerPackCount, m.advancedBoxerPackCount, m.expertBoxerPackCount, m.equipmentsPackCount,
+          m.basicStaffPackCount, m.advancedStaffPackCount, m.mysteryPackCount})
+        out.push_back(n);
     return out;
 }
 

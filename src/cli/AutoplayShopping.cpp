@@ -14,6 +14,7 @@
 #include "economy/Gym.h"
 #include "economy/PackSystemManager.h"
 #include "economy/UnloackCardList.h"
+#include "game/Game.h"
 
 namespace ringcraft {
 namespace {
@@ -188,14 +189,14 @@ bool Autoplayer::UpgradeGym() {
     // Hall of Fame coach is still to be found, the gym waits until the cash covers the dear staff pack too.
     std::int64_t keep = 2 * Reserve();
     const UnloackCardList* cards = UnloackCardList::Instance();
-    const PackSystemManager* packs = PackSystemManager::Instance();
+    const PackSystemManager& packs = game().packs();
     const GymRoomHandler* gym = GymRoomHandler::Instance();
     const std::int32_t level = GameHandler::Instance()->PlayerData().GymLevel();
     if (level >= 1 && level <= static_cast<std::int32_t>(gym->gymCosts.size()))
         keep += gym->gymCosts[level - 1];
-    if (cards && packs && cards->CurrentSelectedCoach().cardLevel != CardLevel::HallOfFamer &&
-        packs->advancedStaffPackCount > 0)
-        keep += packs->advancedStaffPackCost;
+    if (cards && cards->CurrentSelectedCoach().cardLevel != CardLevel::HallOfFamer &&
+        packs.advancedStaffPackCount > 0)
+        keep += packs.advancedStaffPackCost;
     if (Cash() < keep) return false;
     if (!triedToday_.insert("gym").second) return false;
     if (!Press("mainMenu.gym") || !Usable("gym.upgrade")) return false;

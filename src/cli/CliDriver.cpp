@@ -224,8 +224,7 @@ Json CliDriver::Record(const Json& command) {
     } else if (*name == "AllUnlockedCards") {
         rec = ToJsonValue(UnloackCardList::Instance()->ToRecord());
     } else if (*name == "PacksDetail") {
-        if (!PackSystemManager::Instance()) return CliError("the pack system is not running");
-        rec = ToJsonValue(PackSystemManager::Instance()->ToRecord());
+        rec = ToJsonValue(game().packs().ToRecord());
     } else if (name->rfind("Objective:", 0) == 0) {
         int id = -1;
         try {

@@ -36,8 +36,6 @@
 namespace ringcraft {
 
 namespace {
-GameClock* g_instance = nullptr;
-
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -49,8 +47,6 @@ void GoToMainMenu() { Shell::Current().GoToMainMenu(); }
 
 }  // namespace
 
-GameClock* GameClock::Instance() { return g_instance; }
-
 GameClock::GameClock(GameHandler& gameHandler, Scheduler& scheduler, Preferences& prefs,
                      INotifications& notifications, GameClockParts parts)
     : gameHandler_(gameHandler),
@@ -58,7 +54,7 @@ GameClock::GameClock(GameHandler& gameHandler, Scheduler& scheduler, Preferences
       prefs_(prefs),
       notifications_(notifications),
       parts_(parts) {
-    g_instance = this;
+    gameHandler_.hooks.nextSponsorReached = [this] { CheckNextSponsor(); };
     gameHandler_.hooks.startFightCheck = [this] { StartFightCheck(); };
     gameHandler_.hooks.startObjectiveResetCheck = [this] { StartObjectiveResetCheck(); };
     gameHandler_.hooks.scheduleReengagementNotification = [this] { CreateNotification(); };
@@ -72,7 +68,7 @@ GameClock::~GameClock() {
     gameHandler_.hooks.startFightCheck = nullptr;
     gameHandler_.hooks.startObjectiveResetCheck = nullptr;
     gameHandler_.hooks.scheduleReengagementNotification = nullptr;
-    if (g_instance == this) g_instance = nullptr;
+    gameHandler_.hooks.nextSponsorReached = nullptr;
 }
 
 void GameClock::StartFightCheck() {

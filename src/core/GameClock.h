@@ -42,8 +42,6 @@ class GameClock {
     GameClock(const GameClock&) = delete;
     GameClock& operator=(const GameClock&) = delete;
 
-    static GameClock* Instance();
-
     // Steps owned by pieces built later; an unset hook is skipped.
     struct Hooks {
         std::function<void()> applyGameFont;  // gives every text the game's font, once the gym scene is up

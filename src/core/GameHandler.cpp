@@ -67,6 +67,11 @@ GameHandler* GameHandler::Instance() {
     return gInstance;
 }
 
+void GameHandler::NextSponsorReached() {
+    if (!hooks.nextSponsorReached) Log::Fatal("The next sponsor was reached but no game clock is running");
+    hooks.nextSponsorReached();
+}
+
 void GameHandler::Start() {
     if (hooks.scheduleReengagementNotification) hooks.scheduleReengagementNotification();
 }

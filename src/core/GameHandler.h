@@ -52,13 +52,16 @@ class GameHandler {
     int targetFrameRate = kTargetFrameRate;
 
     // Steps that belong to later pieces of the game, wired by them (or by the Game) when they exist. An unset
-    // hook is skipped, except the objective reports below.
+    // hook is skipped, except the objective reports below and the next sponsor, whose absence stops the
+    // program.
+
     struct Hooks {
         std::function<void()> scheduleReengagementNotification;  // when the controller starts running
         std::function<bool()> isSignedIn;                        // cloud account signed in
         std::function<void()> checkRedeemedReferrals;            // cloud account: redeemed referral codes
         std::function<void()> startFightCheck;                   // the repeating fight check (every 3 s)
         std::function<void()> startObjectiveResetCheck;          // the objective day check
+        std::function<void()> nextSponsorReached;  // the game clock: the promoter reached the next sponsor
         // Objective reports. The Game connects them; one left unset stops the start (UnconnectedReports) and
         // is logged as an error when it is reached, since a silent skip leaves an objective that never moves.
         std::function<void()> objectiveEventCreated;  // a main event was created
@@ -69,6 +72,10 @@ class GameHandler {
     Hooks hooks;
     // The objective reports nobody connected, by name; empty in a wired game.
     std::vector<std::string> UnconnectedReports() const;
+
+    // An event review raised the promoter to the next sponsor's level: the game clock offers the sponsor.
+    // Without a game clock to ask, the program stops (Log::Fatal).
+    void NextSponsorReached();
 
     // Runs once the controller is up: schedules the re-engagement notification.
     void Start();

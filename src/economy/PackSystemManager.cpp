@@ -21,15 +21,6 @@ namespace ringcraft {
 
 namespace {
 
-PackSystemManager*& TheManager() {
-    static PackSystemManager* instance = nullptr;
-    return instance;
-}
-PackSystemData*& TheData() {
-    static PackSystemData* instance = nullptr;
-    return instance;
-}
-
 constexpr const char* kPackSaveText = "Pack Save";
 
 bool TutorialComplete() {
@@ -142,14 +133,9 @@ PackSystemData::PackSystemData(const PackSettings& s, const DefaultGameDataSO& c
     advancedStaffPackCount = s.advancedStaffPackCount;
     equipmentsPackList = Resolve(s.equipmentsPackList, c.Equipments, "equipment");
     equipmentsPackCount = s.equipmentsPackCount;
-    if (!TheData()) TheData() = this;
 }
 
-PackSystemData::~PackSystemData() {
-    if (TheData() == this) TheData() = nullptr;
-}
-
-PackSystemData* PackSystemData::Instance() { return TheData(); }
+PackSystemData::~PackSystemData() = default;
 
 // The manager ------------------------------------------------------------------------------------------
 
@@ -170,7 +156,6 @@ PackSystemManager::PackSystemManager(Scheduler& scheduler, const PackSettings& s
     advancedStaffPackCost = settings.advancedStaffPackCost;
     equipmentPackCost = settings.equipmentPackCost;
     mystryPackCost = settings.mystryPackCost;
-    if (!TheManager()) TheManager() = this;
     game_.packManager = this;
     cards_.SetPackManagerStart([this] { PackManagerStart(); });
 }
@@ -180,10 +165,7 @@ PackSystemManager::~PackSystemManager() {
     if (rollRoutine_) scheduler_.Stop(rollRoutine_);
     cards_.SetPackManagerStart({});
     if (game_.packManager == this) game_.packManager = nullptr;
-    if (TheManager() == this) TheManager() = nullptr;
 }
-
-PackSystemManager* PackSystemManager::Instance() { return TheManager(); }
 
 std::int32_t& PackSystemManager::StockRef(std::int32_t id) {
     switch (id) {

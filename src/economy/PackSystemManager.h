@@ -94,7 +94,6 @@ class PackSystemData : public PackPools {
     ~PackSystemData();
     PackSystemData(const PackSystemData&) = delete;
     PackSystemData& operator=(const PackSystemData&) = delete;
-    static PackSystemData* Instance();
 };
 
 class PackSystemManager : public PackPools {
@@ -103,14 +102,15 @@ class PackSystemManager : public PackPools {
     static constexpr int kPackKinds = 7;
     static constexpr float kRevealGap = 1.5f;  // seconds after each revealed card
 
-    // Registers itself, becomes the game controller's pack manager and the collection's start step.
+    // Becomes the game controller's pack manager and the collection's start step.
     PackSystemManager(Scheduler& scheduler, const PackSettings& settings, const DefaultGameDataSO& content,
                       GameHandler& game, UnloackCardList& cards, SoundHandler& sound);
     ~PackSystemManager();
     PackSystemManager(const PackSystemManager&) = delete;
     PackSystemManager& operator=(const PackSystemManager&) = delete;
 
-    static PackSystemManager* Instance();
+    // The authored pools and stocks, untouched by play.
+    const PackSystemData& Authored() const { return data_; }
 
     std::int32_t basicBoxerPackCost = 0;
     std::int32_t advancedBoxerPackCost = 0;

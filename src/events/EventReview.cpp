@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/GameClock.h"
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "economy/BankHandler.h"
@@ -256,10 +255,7 @@ EventReviewFigures EventReview::Settle(UpcomingEvents& event, std::int32_t* temp
         pd->Save();
         const float level = promoter.PromoterLevel();
         if (level > 0.0f && level >= 20.0f * static_cast<float>(pd->SponsorLevel()) + 20.0f) {
-            if (GameClock* clock = GameClock::Instance())
-                clock->CheckNextSponsor();
-            else
-                Log::Error("Next sponsor reached but the game clock is not running");
+            GameHandler::Instance()->NextSponsorReached();
         }
     }
 

@@ -197,13 +197,14 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
 void Game::BuildParts() {
     // -- controllers --
     FireBaseHandler& cloud = Keep(std::make_unique<FireBaseHandler>(platform_, scheduler(), *gameHandler_));
+    cloud_ = &cloud;
     ui_->isSignedIn = [&cloud] { return cloud.IsDeviceAuthentication; };
     ui_->saveToCloud = [&cloud] { cloud.OnDatabaseSaveDataFunction(); };
     Keep(std::make_unique<RateusManagementScript>(*platform_.links, scene_->storePageUrl,
                                                   scene_->supportEmail));
-    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs()));
-    Keep(std::make_unique<PackSystemManager>(scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo(),
-                                             *gameHandler_, *cards_, *sound_));
+    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs(), cloud));
+    packs_ = &Keep(std::make_unique<PackSystemManager>(
+        scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo(), *gameHandler_, *cards_, *sound_));
     Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));
     NegotiateHandler& talks = Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_));
     GymRoomHandler& gym = Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *sound_));
@@ -211,8 +212,8 @@ void Game::BuildParts() {
     fights_ = &Keep(
         std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds, *gameHandler_, *sound_));
     // The clock looks at the talks, the gym and the fights, so it comes after them.
-    Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications,
-                                     GameClockParts{*fights_, talks, gym, *sound_}));
+    clock_ = &Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications,
+                                               GameClockParts{*fights_, talks, gym, *sound_}));
     // -- screens, as the screen table lists them --
     for (const ScreenDescription& screen : ScreenTable()) Keep(screen.build(*this));
 }

@@ -11,6 +11,9 @@
 namespace ringcraft {
 
 class GameHandler;
+class GameClock;
+class PackSystemManager;
+class FireBaseHandler;
 class UIHandler;
 class LanguageHandler;
 class SoundHandler;
@@ -52,6 +55,10 @@ class Game {
     LoadingHandler& loading() { return *loading_; }
     UnloackCardList& cards() { return *cards_; }
     BankHandler& bank() { return *bank_; }
+    // Built by BuildParts; valid once the content was read (ok()).
+    GameClock& clock() { return *clock_; }
+    PackSystemManager& packs() { return *packs_; }
+    FireBaseHandler& cloud() { return *cloud_; }
     // Null when the content could not be read.
     CareerHistory* history() { return history_.get(); }
     FightCards* fightCards() { return fightCards_.get(); }
@@ -115,6 +122,9 @@ class Game {
     // Parts that WireParts connects; owned by parts_.
     TutorialHandler* tutorial_ = nullptr;
     FightHandler* fights_ = nullptr;
+    GameClock* clock_ = nullptr;
+    PackSystemManager* packs_ = nullptr;
+    FireBaseHandler* cloud_ = nullptr;
 };
 
 }  // namespace ringcraft

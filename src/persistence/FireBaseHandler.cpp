@@ -17,8 +17,6 @@ CloudEvent<std::string> FireBaseHandler::OnFail;
 
 namespace {
 
-FireBaseHandler* g_instance = nullptr;
-
 void StartLoading() { Shell::Current().StartNetworkLoading(); }
 
 // The scene's `cloudUrl`, or nothing.
@@ -34,7 +32,6 @@ std::string SceneCloudUrl(const std::string& contentDir) {
 
 FireBaseHandler::FireBaseHandler(Platform& platform, Scheduler& scheduler, GameHandler& game)
     : scheduler_(scheduler), game_(game) {
-    if (!g_instance) g_instance = this;
     std::string url = !platform.cloudUrl.empty() ? platform.cloudUrl : SceneCloudUrl(platform.contentDir);
     std::shared_ptr<IHttpClient> http = platform.http;
     std::string why;
@@ -83,10 +80,7 @@ FireBaseHandler::~FireBaseHandler() {
     loginHandler.reset();
     databaseHandler.reset();
     api_.reset();
-    if (g_instance == this) g_instance = nullptr;
 }
-
-FireBaseHandler* FireBaseHandler::Instance() { return g_instance; }
 
 bool FireBaseHandler::SessionCheckPending() const {
     return loginHandler && loginHandler->SessionCheckPending();

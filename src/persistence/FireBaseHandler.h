@@ -27,8 +27,6 @@ class FireBaseHandler {
     FireBaseHandler(const FireBaseHandler&) = delete;
     FireBaseHandler& operator=(const FireBaseHandler&) = delete;
 
-    static FireBaseHandler* Instance();
-
     // Raised for every listener once per finished request; the settings screen adds and removes its own.
     static CloudEvent<> OnSuccess;
     static CloudEvent<std::string> OnFail;

@@ -154,7 +154,7 @@ class Device {
         }
     }
 
-    FireBaseHandler& cloud() { return *FireBaseHandler::Instance(); }
+    FireBaseHandler& cloud() { return game_->cloud(); }
     PlayerData& player() { return GameHandler::Instance()->PlayerData(); }
 
   private:

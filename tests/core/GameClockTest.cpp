@@ -27,7 +27,7 @@ namespace {
 
 class GameClockTest : public testing::PlayerFixture {
   protected:
-    GameClock& gameClock() { return *GameClock::Instance(); }
+    GameClock& gameClock() { return game().clock(); }
     FightHandler& engine() { return *FightHandler::Instance(); }
     UIHandler& ui() { return game().ui(); }
     std::string Text(const std::string& key) { return game().language().GetText(key); }

@@ -9,8 +9,11 @@
 #include "economy/Gym.h"
 #include "economy/NegotiateHandler.h"
 #include "fight/FightHandler.h"
+#include "platform/Preferences.h"
+#include "platform/TextResources.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
+#include "support/BareController.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft::testing {
@@ -311,6 +314,15 @@ TEST(UnbuiltPartDeathTest, EachNamedPartStopsLoudlyWhenNoneWasBuilt) {
         {"gym", [] { GymRoomHandler::Instance(); }},
     };
     for (const auto& c : cases) EXPECT_DEATH(c.ask(), std::string("The ") + c.part + " w") << c.part;
+}
+
+// The event review asks the game clock for the next sponsor; a controller with no clock beside it stops.
+TEST(UnbuiltPartDeathTest, ANextSponsorWithoutAGameClockStopsLoudly) {
+    Preferences prefs;
+    MemoryTextResources text;
+    LanguageHandler language(prefs, text);
+    BareController controller(language);
+    EXPECT_DEATH(controller.game.NextSponsorReached(), "no game clock is running");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ class PackSystemTest : public PlayerFixture {
         PlayerFixture::SetUp();
         SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
     }
-    PackSystemManager& packs() { return *PackSystemManager::Instance(); }
-    PackSystemData& authored() { return *PackSystemData::Instance(); }
+    PackSystemManager& packs() { return game().packs(); }
+    const PackSystemData& authored() { return packs().Authored(); }
     PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList")); }
     PackRevealUI& reveal() { return shop().reveal; }
     DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }

@@ -40,7 +40,7 @@ class CloudClientTest : public CloudGameTest {
     void MakeLocalProgress(int cash) {
         BankHandler::Transaction(BankTransactionIncoming::Investments, cash);
         UnloackCardList::Instance()->SaveCardsData();
-        PackSystemManager::Instance()->SavePlayerData();
+        game_->packs().SavePlayerData();
     }
     int Cash() { return GameHandler::Instance()->PlayerData().Cash(); }
     int Loading() { return LoadingHandler::Instance()->networkLoadingCount; }

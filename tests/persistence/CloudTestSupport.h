@@ -54,7 +54,7 @@ class CloudGameTest : public ::testing::Test {
     // Frames as a front end runs them: a reload the game asks for builds its successor.
     void Frames(double seconds = 0.3) { host_.Advance(seconds); }
 
-    FireBaseHandler& cloud() { return *FireBaseHandler::Instance(); }
+    FireBaseHandler& cloud() { return game_->cloud(); }
 
     // Registers on the current device and waits for the answer.
     void Register(const std::string& email, const std::string& password = "secret1") {

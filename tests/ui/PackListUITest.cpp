@@ -27,7 +27,7 @@ class PackListUITest : public PlayerFixture {
         PlayerFixture::SetUp();
         SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
     }
-    PackSystemManager& packs() { return *PackSystemManager::Instance(); }
+    PackSystemManager& packs() { return game().packs(); }
     PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList")); }
     PackRevealUI& reveal() { return shop().reveal; }
     int Calls(const std::string& name) {

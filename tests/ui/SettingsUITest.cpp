@@ -23,7 +23,7 @@ namespace {
 class SettingsUITest : public testing::TestGame {
   protected:
     SettingsUI& settings() { return *SettingsUI::Instance(); }
-    FireBaseHandler& cloud() { return *FireBaseHandler::Instance(); }
+    FireBaseHandler& cloud() { return game().cloud(); }
     DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string Text(const std::string& key) { return game().language().GetText(key); }
     std::string TopMessage() {

@@ -21,11 +21,9 @@ namespace ringcraft {
 namespace {
 BankScreenUI* g_instance = nullptr;
 
-bool SignedIn() { return FireBaseHandler::Instance() && FireBaseHandler::Instance()->IsDeviceAuthentication; }
-
 }  // namespace
 
-BankScreenUI::BankScreenUI() {
+BankScreenUI::BankScreenUI(FireBaseHandler& cloud) : cloud_(cloud) {
     g_instance = this;
     Sharebutton.AddListener([this] { ShareButtonOnClick(); });
     getCode.AddListener([this] { GetCodeButtonClick(); });
@@ -55,6 +53,8 @@ std::vector<Control*> BankScreenUI::Controls() {
     out.push_back(&back);
     return out;
 }
+
+bool BankScreenUI::SignedIn() const { return cloud_.IsDeviceAuthentication; }
 
 void BankScreenUI::SetGroups(bool getCodeGroup) {
     getCodeShown = getCodeGroup;
@@ -109,15 +109,14 @@ void BankScreenUI::ShareButtonOnClick() {
 
 void BankScreenUI::GetCodeButtonClick() {
     Log::Debug("Buttom Clicked");
-    FireBaseHandler* cloud = FireBaseHandler::Instance();
-    if (!SignedIn() || !cloud) {
+    if (!SignedIn()) {
         getCode.interactable = false;
         return;
     }
     if (referralCode.size() != kCodeLength) GenarateCode();
     if (auto* loading = LoadingHandler::Instance()) loading->StartNetworkLoading();
     // Codes are never listed: a candidate is claimed, and drawn again while the service says it is taken.
-    cloud->databaseHandler->FunctionToCreateReferalCode(
+    cloud_.databaseHandler->FunctionToCreateReferalCode(
         "RC" + referralCode,
         [] {
             BankScreenUI* self = BankScreenUI::Instance();
@@ -146,7 +145,7 @@ void BankScreenUI::FunctionToStoreCode(const std::string& code) {
         GameHandler* gh = GameHandler::Instance();
         if (gh->_referralData) *gh->_referralData = record;
         gh->PlayerData().SetReferCode(code);
-        if (FireBaseHandler* cloud = FireBaseHandler::Instance()) cloud->UpdateReferalCodeData();
+        cloud_.UpdateReferalCodeData();
     } catch (const std::exception& e) {
         Log::Debug(std::string("-- ") + e.what());
     }

@@ -7,13 +7,15 @@
 
 namespace ringcraft {
 
+class FireBaseHandler;
+
 class BankScreenUI : public UI {
   public:
     // Digits, then each capital followed by its small letter: 62 characters.
     static constexpr const char* kAlphabet = "0123456789AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz";
     static constexpr int kCodeLength = 4;
 
-    BankScreenUI();
+    explicit BankScreenUI(FireBaseHandler& cloud);
     ~BankScreenUI() override;
     BankScreenUI(const BankScreenUI&) = delete;
     BankScreenUI& operator=(const BankScreenUI&) = delete;
@@ -45,6 +47,8 @@ class BankScreenUI : public UI {
 
   private:
     void SetGroups(bool getCodeGroup);
+    bool SignedIn() const;
+    FireBaseHandler& cloud_;
 };
 
 }  // namespace ringcraft

@@ -36,29 +36,25 @@ std::string PackName(int id) { return Text("pack.name." + std::to_string(id)); }
 
 // Reveal screen ----------------------------------------------------------------------------------------
 
-PackRevealUI::PackRevealUI(Scheduler& scheduler)
+PackRevealUI::PackRevealUI(Scheduler& scheduler, PackSystemManager& packs)
     : cardButton("packs.next", ControlKind::Button),
       backButton("packs.reveal.back", ControlKind::Button),
-      scheduler_(scheduler) {
+      scheduler_(scheduler),
+      packs_(packs) {
     for (std::size_t i = 0; i < openingScreens.size(); ++i) {
         const std::string prefix = "packs.opening." + std::to_string(i + 1);
         openingScreens[i].stripe = Control(prefix + ".stripe", ControlKind::FillBar);
         openingScreens[i].roll = Control(prefix + ".roll", ControlKind::Image);
     }
     Relabel();
-    cardButton.AddListener([] {
-        if (PackSystemManager* m = PackSystemManager::Instance()) m->CardButtonClicked();
-    });
-    backButton.AddListener([] {
-        if (PackSystemManager* m = PackSystemManager::Instance()) m->CardUnlockBackButtonCLicked();
-    });
-    if (PackSystemManager* m = PackSystemManager::Instance()) m->revealScreen = this;
+    cardButton.AddListener([this] { packs_.CardButtonClicked(); });
+    backButton.AddListener([this] { packs_.CardUnlockBackButtonCLicked(); });
+    packs_.revealScreen = this;
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 PackRevealUI::~PackRevealUI() {
-    if (PackSystemManager* m = PackSystemManager::Instance(); m && m->revealScreen == this)
-        m->revealScreen = nullptr;
+    if (packs_.revealScreen == this) packs_.revealScreen = nullptr;
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
@@ -158,14 +154,13 @@ void PackRevealUI::NextCard() {
 
 // Pack shop --------------------------------------------------------------------------------------------
 
-PackListUI::PackListUI(Scheduler& scheduler) : reveal(scheduler), scheduler_(scheduler) {
+PackListUI::PackListUI(Scheduler& scheduler, PackSystemManager& packs)
+    : reveal(scheduler, packs), scheduler_(scheduler), packs_(packs) {
     for (int i = 0; i < PackSystemManager::kPackKinds; ++i) {
         const std::string n = std::to_string(i + 1);
         const std::int32_t id = i + 1;
         allPackButtons[static_cast<std::size_t>(i)] = Control("packs.buy." + n, ControlKind::Button);
-        allPackButtons[static_cast<std::size_t>(i)].AddListener([id] {
-            if (PackSystemManager* m = PackSystemManager::Instance()) m->BuyPack(id);
-        });
+        allPackButtons[static_cast<std::size_t>(i)].AddListener([this, id] { packs_.BuyPack(id); });
         PackImage& img = packImageList[static_cast<std::size_t>(i)];
         img.picture = Control("packs.pack." + n, ControlKind::Image);
         img.stripe = Control("packs.pack." + n + ".stripe", ControlKind::Image);
@@ -183,20 +178,17 @@ PackListUI::PackListUI(Scheduler& scheduler) : reveal(scheduler), scheduler_(sch
     tutorialIndicator.visible = false;
     confirmText = Control("packs.confirm", ControlKind::Text);
     confirmOpen = Control("packs.open", ControlKind::Button);
-    confirmOpen.AddListener([this] {
-        if (PackSystemManager* m = PackSystemManager::Instance()) m->Confirmation(confirmPackId);
-    });
+    confirmOpen.AddListener([this] { packs_.Confirmation(confirmPackId); });
     confirmCancel = Control("packs.cancel", ControlKind::Button);
     confirmCancel.AddListener([this] { RemoveConfirmation(); });
     RemoveConfirmation();
-    if (PackSystemManager* m = PackSystemManager::Instance()) m->packScreen = this;
+    packs_.packScreen = this;
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 PackListUI::~PackListUI() {
     if (frameStep_) scheduler_.RemoveFrameStep(frameStep_);
-    if (PackSystemManager* m = PackSystemManager::Instance(); m && m->packScreen == this)
-        m->packScreen = nullptr;
+    if (packs_.packScreen == this) packs_.packScreen = nullptr;
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
@@ -230,16 +222,14 @@ void PackListUI::RefreshTexts() {
     static constexpr std::array<const char*, PackSystemManager::kPackKinds> kHelps = {
         "help.pack.boxers", "help.pack.boxers", "help.pack.boxers", "help.pack.equipment",
         "help.pack.staff",  "help.pack.staff",  "help.pack.mystery"};
-    PackSystemManager* m = PackSystemManager::Instance();
     for (int i = 0; i < PackSystemManager::kPackKinds; ++i) {
         const std::int32_t id = i + 1;
         const auto k = static_cast<std::size_t>(i);
         PackImage& img = packImageList[k];
         allPackButtons[k].text = PackName(id);
         img.help = HelpControl("packs.pack." + std::to_string(id), kNames[k], kHelps[k]);
-        if (!m) continue;
-        img.price.text = MoneyText(m->Price(id));
-        img.stock.text = FormatComposite(Text("packs.stock"), {m->Stock(id)});
+        img.price.text = MoneyText(packs_.Price(id));
+        img.stock.text = FormatComposite(Text("packs.stock"), {packs_.Stock(id)});
     }
     confirmOpen.text = Text("button.open");
     confirmCancel.text = Text("button.no");
@@ -248,12 +238,11 @@ void PackListUI::RefreshTexts() {
 
 void PackListUI::Show() {
     if (FightHandler::Instance()->CurrentlyFighting) return;
-
     UI::Show();
     RefreshTexts();
     const bool complete = TutorialComplete();
     for (int i = 0; i < PackSystemManager::kPackKinds; ++i) SetPackUsable(i, complete || i == 0);
-    if (PackSystemManager* m = PackSystemManager::Instance()) m->DetectEmptyPack();
+    packs_.DetectEmptyPack();
     tutorialIndicator.visible = IsTutorial();
     backButton.interactable = backUsable;
     if (equipmentFirst) GoToEquip();
@@ -284,9 +273,8 @@ void PackListUI::GoToEquip() {
 
 void PackListUI::PlaceConfirmation(std::int32_t id) {
     confirmPackId = id;
-    PackSystemManager* m = PackSystemManager::Instance();
     const std::int32_t shownId = id >= 1 && id <= 6 ? id : 7;
-    confirmText.text = FormatComposite(Text("popup.buypack"), {PackName(shownId), m ? m->Price(shownId) : 0});
+    confirmText.text = FormatComposite(Text("popup.buypack"), {PackName(shownId), packs_.Price(shownId)});
     confirmText.visible = confirmOpen.visible = confirmCancel.visible = true;
 }
 

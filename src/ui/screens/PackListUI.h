@@ -32,7 +32,7 @@ class PackRevealUI : public UI, public PackRevealView {
   public:
     static constexpr std::int32_t kCardStep = 70;  // height between two revealed cards
 
-    explicit PackRevealUI(Scheduler& scheduler);
+    PackRevealUI(Scheduler& scheduler, PackSystemManager& packs);
     ~PackRevealUI() override;
     PackRevealUI(const PackRevealUI&) = delete;
     PackRevealUI& operator=(const PackRevealUI&) = delete;
@@ -77,6 +77,7 @@ class PackRevealUI : public UI, public PackRevealView {
     void Relabel();
 
     Scheduler& scheduler_;
+    PackSystemManager& packs_;
 };
 
 class PackListUI : public UI, public PackShopView {
@@ -96,7 +97,7 @@ class PackListUI : public UI, public PackShopView {
     };
 
     // Registers itself and its reveal screen; the shop is the navigation controller's pack screen.
-    explicit PackListUI(Scheduler& scheduler);
+    PackListUI(Scheduler& scheduler, PackSystemManager& packs);
     ~PackListUI() override;
     PackListUI(const PackListUI&) = delete;
     PackListUI& operator=(const PackListUI&) = delete;
@@ -149,6 +150,7 @@ class PackListUI : public UI, public PackShopView {
     float PackX(int position) const;
 
     Scheduler& scheduler_;
+    PackSystemManager& packs_;
     Scheduler::Id frameStep_ = 0;
 };
 

@@ -77,8 +77,9 @@ constexpr Opening kPersonList{.refusedInTutorial = true};
 const std::vector<ScreenDescription>& ScreenTable() {
     static const std::vector<ScreenDescription> table = {
         {"financeMenu", Plain<FinanceMenuUI>, 260},
-        {"bank", Plain<BankScreenUI>, 240, kCashOnly},
-        {"settings", Timed<SettingsUI>, 310, kBare},
+        {"bank", [](Game& game) { return std::make_unique<BankScreenUI>(game.cloud()); }, 240, kCashOnly},
+        {"settings", [](Game& game) { return std::make_unique<SettingsUI>(game.scheduler(), game.cloud()); },
+         310, kBare},
         {"houseAd", Timed<HouseAdUI>},
         {"loader", Timed<LoadNextScene>},
         {"startScreen",
@@ -106,7 +107,8 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"prManagers", PersonList(PersonType::PRMANAGER), 110, kPersonList},
         {"staff", Timed<StaffScreenUI>, 340, kUnlessTutorial},
         {"rankings", Plain<RankingsMenuUI>, 290},
-        {"packList", Timed<PackListUI>, 320, kUnlessTutorial},
+        {"packList", [](Game& game) { return std::make_unique<PackListUI>(game.scheduler(), game.packs()); },
+         320, kUnlessTutorial},
         {"objectives", Plain<ObjectivesUI>, 300, kCashOnly},
         {"news", Plain<NewsUI>, 305, kCashOnly},
         {"bookFightMenu", Plain<BookFightMenuUI>, 220, kUnlessTutorial},

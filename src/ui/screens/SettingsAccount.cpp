@@ -22,7 +22,6 @@ namespace {
 
 // The cloud client introduces the service's own errors with its exception type name and a colon.
 constexpr const char* kServicePrefix = "CloudException:";
-constexpr const char* kNoGateway = "CloudException: A network error has occurred.";
 // Listener keys on the gateway's events.
 constexpr const char* kPopupError = "PopupError";
 constexpr const char* kRegistered = "SuccessfulRegistration";
@@ -52,10 +51,7 @@ std::string WithoutBlanks(std::string s) {
 
 }  // namespace
 
-bool SettingsUI::SignedIn() const {
-    FireBaseHandler* fb = FireBaseHandler::Instance();
-    return fb && fb->IsDeviceAuthentication;
-}
+bool SettingsUI::SignedIn() const { return cloud_.IsDeviceAuthentication; }
 
 std::string SettingsUI::ErrorText(const std::string& message) {
     std::string text = message;
@@ -82,16 +78,10 @@ void SettingsUI::PopupError(const std::string& message) {
 }
 
 namespace {
-// Adds the screen's failure handler and a success handler; false (after the error is shown) when there is no
-// gateway to ask.
-bool Listen(SettingsUI& ui, const char* successKey, std::function<void()> onSuccess) {
+// Adds the screen's failure handler and a success handler.
+void Listen(SettingsUI& ui, const char* successKey, std::function<void()> onSuccess) {
     FireBaseHandler::OnSuccess.Add(successKey, std::move(onSuccess));
     FireBaseHandler::OnFail.Add(kPopupError, [&ui](const std::string& error) { ui.PopupError(error); });
-    if (FireBaseHandler::Instance()) return true;
-    Log::Error("The cloud gateway does not exist");
-    ui.PopupError(kNoGateway);
-    FireBaseHandler::OnSuccess.Remove(successKey);
-    return false;
 }
 }  // namespace
 
@@ -99,17 +89,16 @@ bool Listen(SettingsUI& ui, const char* successKey, std::function<void()> onSucc
 
 void SettingsUI::RegisterButtonOnClick() {
     Log::Debug("RegisterButtonOnClick");
-    if (!Listen(*this, kRegistered, [this] { SuccessfulRegistration(); })) return;
-    FireBaseHandler::Instance()->RegistrationFunction(EmailRegisterInput.text, PasswordRegisterInput.text);
+    Listen(*this, kRegistered, [this] { SuccessfulRegistration(); });
+    cloud_.RegistrationFunction(EmailRegisterInput.text, PasswordRegisterInput.text);
 }
 
 void SettingsUI::SuccessfulRegistration() {
     FireBaseHandler::OnSuccess.Remove(kRegistered);
     After(kReshowDelaySeconds, [this] { Show(); });
-    FireBaseHandler* fb = FireBaseHandler::Instance();
-    if (fb) fb->IsDeviceAuthentication = true;
+    cloud_.IsDeviceAuthentication = true;
     ResetInputText();
-    if (fb) fb->OnDatabaseSaveDataFunction();
+    cloud_.OnDatabaseSaveDataFunction();
     if (UIHandler* u = UIHandler::Instance())
         u->ShowDialog("popup.regestered", [this] {
             Close();
@@ -140,28 +129,27 @@ void SettingsUI::SuccessfulDataUpdate() {
 
 void SettingsUI::LoginButtonOnClick() {
     Log::Debug("LoginButtonClicked");
-    if (!Listen(*this, kLoggedIn, [this] { SuccessfulLogin(); })) return;
-    FireBaseHandler::Instance()->LoginFunction(EmailLoginInput.text, PasswordLoginInput.text);
+    Listen(*this, kLoggedIn, [this] { SuccessfulLogin(); });
+    cloud_.LoginFunction(EmailLoginInput.text, PasswordLoginInput.text);
 }
 
 void SettingsUI::SuccessfulLogin() {
     FireBaseHandler::OnSuccess.Remove(kLoggedIn);
     After(kReshowDelaySeconds, [this] { Show(); });
     ShowKey("popup.loggedin");
-    FireBaseHandler* fb = FireBaseHandler::Instance();
-    if (fb) fb->IsDeviceAuthentication = true;
+    cloud_.IsDeviceAuthentication = true;
     if (UIHandler* u = UIHandler::Instance()) u->prefs().SetInt("Tutorial_Step", 13);
     ResetInputText();
     // Last: the restore starts the game again from the cloud copy.
-    if (fb) fb->OnDatabaseRecieveDataFunction();
+    cloud_.OnDatabaseRecieveDataFunction();
 }
 
 // Password ------------------------------------------------------------------------------------------------
 
 void SettingsUI::ChangePasswordOnClick() {
     Log::Debug("ChangePasswordOnClick");
-    if (!Listen(*this, kPasswordChanged, [this] { SuccessfulChangePassword(); })) return;
-    FireBaseHandler::Instance()->ChangePassword(PasswordChangeOldInput.text, PasswordChangeNewInput.text);
+    Listen(*this, kPasswordChanged, [this] { SuccessfulChangePassword(); });
+    cloud_.ChangePassword(PasswordChangeOldInput.text, PasswordChangeNewInput.text);
 }
 
 void SettingsUI::SuccessfulChangePassword() {
@@ -192,8 +180,8 @@ void SettingsUI::ForgotPwdHandleAction(const std::string& email) {
         ShowKey("popup.error01");
         return;
     }
-    if (!Listen(*this, kMailSent, [this] { SuccessCallBack(); })) return;
-    FireBaseHandler::Instance()->SendForgotPasswordMail(email);
+    Listen(*this, kMailSent, [this] { SuccessCallBack(); });
+    cloud_.SendForgotPasswordMail(email);
 }
 
 void SettingsUI::SuccessCallBack() {
@@ -217,10 +205,7 @@ void SettingsUI::ApplyReferralCodeButton() {
         return;
     }
     FireBaseHandler::OnFail.Add(kPopupError, [this](const std::string& error) { PopupError(error); });
-    if (FireBaseHandler* fb = FireBaseHandler::Instance())
-        fb->OnReferralCodeCheckForReward(WithoutBlanks(ReferralCodeInput.text));
-    else
-        PopupError(kNoGateway);
+    cloud_.OnReferralCodeCheckForReward(WithoutBlanks(ReferralCodeInput.text));
     ActivateScreen(SettingsScreen);
 }
 
@@ -228,16 +213,14 @@ void SettingsUI::ApplyReferralCodeButton() {
 
 void SettingsUI::TryResetGame() {
     Log::Debug("game reset");
-    FireBaseHandler* fb = FireBaseHandler::Instance();
-    if (fb && fb->IsDeviceAuthentication) fb->OnDatabaseSaveDataFunction();
+    if (cloud_.IsDeviceAuthentication) cloud_.OnDatabaseSaveDataFunction();
     UIHandler* u = UIHandler::Instance();
     if (!u) return;
     u->ShowQuestionDialog(
         "popup.query01",
-        [] {
+        [this] {
             Close();
-            FireBaseHandler* gateway = FireBaseHandler::Instance();
-            if (gateway && gateway->IsDeviceAuthentication) gateway->SignOutFunction();
+            if (cloud_.IsDeviceAuthentication) cloud_.SignOutFunction();
             if (SerializationHandler::Attached()) SerializationHandler::DeleteAll();
             if (Game* game = Game::Current()) game->RequestReload();
         },

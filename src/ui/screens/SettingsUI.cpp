@@ -93,7 +93,8 @@ void SetProfile::OnClickApply() {
 
 // SettingsUI ----------------------------------------------------------------------------------------------
 
-SettingsUI::SettingsUI(Scheduler& scheduler) : Profile(*this), scheduler_(scheduler) {
+SettingsUI::SettingsUI(Scheduler& scheduler, FireBaseHandler& cloud)
+    : Profile(*this), scheduler_(scheduler), cloud_(cloud) {
     SettingsScreen = {
         "Settings",
         false,

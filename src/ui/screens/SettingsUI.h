@@ -11,6 +11,7 @@
 
 namespace ringcraft {
 
+class FireBaseHandler;
 class SettingsUI;
 
 // One sub-screen: its object name (which forms the title key "setting.<name in lower case>") and its
@@ -52,7 +53,7 @@ class SettingsUI : public UI {
     static constexpr double kDataUpdateDelaySeconds = 3.0;
 
     // Registers as a screen and as the navigation controller's settings menu.
-    explicit SettingsUI(Scheduler& scheduler);
+    SettingsUI(Scheduler& scheduler, FireBaseHandler& cloud);
     ~SettingsUI() override;
     SettingsUI(const SettingsUI&) = delete;
     SettingsUI& operator=(const SettingsUI&) = delete;
@@ -141,6 +142,7 @@ class SettingsUI : public UI {
     Routine Delayed(double seconds, std::function<void()> action);
 
     Scheduler& scheduler_;
+    FireBaseHandler& cloud_;
     std::vector<Scheduler::Id> delayed_;
 };
 

@@ -47,7 +47,7 @@ void Shown(UI* screen, bool shown) {
 
 }  // namespace
 
-TutorialHandler::TutorialHandler(Preferences& prefs) : prefs_(prefs) {
+TutorialHandler::TutorialHandler(Preferences& prefs, FireBaseHandler& cloud) : prefs_(prefs), cloud_(cloud) {
     if (!g_instance) g_instance = this;
     if (UIHandler* ui = UIHandler::Instance()) {
         ui->isTutorialRunning = [] { return Running(); };
@@ -104,7 +104,7 @@ void TutorialHandler::StartNewGame() {
     GameData::Reset();
     UIHandler* ui = UIHandler::Instance();
     if (ui) ui->HideEverything();
-    if (FireBaseHandler* cloud = FireBaseHandler::Instance()) cloud->SignOutFunction();
+    cloud_.SignOutFunction();
     if (TimeController* clock = TimeController::instance_TC()) clock->Start();
     if (!ui) return;
     ui->ShowLanguageDialog([] {

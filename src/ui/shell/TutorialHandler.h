@@ -5,6 +5,7 @@
 
 namespace ringcraft {
 
+class FireBaseHandler;
 class Preferences;
 
 class TutorialHandler {
@@ -14,7 +15,7 @@ class TutorialHandler {
 
     // The first handler created registers itself; it hands its hooks to the navigation controller, the
     // loading handler and the dialog box at once (ConnectHooks adds the later controllers and screens).
-    explicit TutorialHandler(Preferences& prefs);
+    TutorialHandler(Preferences& prefs, FireBaseHandler& cloud);
     ~TutorialHandler();
     TutorialHandler(const TutorialHandler&) = delete;
     TutorialHandler& operator=(const TutorialHandler&) = delete;
@@ -49,6 +50,7 @@ class TutorialHandler {
     void StartNewGame();
 
     Preferences& prefs_;
+    FireBaseHandler& cloud_;
     bool gameStarted_ = false;
 };
 
