@@ -575,12 +575,11 @@ Json Autoplayer::Stable() const {
 // The current four, by card level (0 Journeyman .. 3 Hall of Famer), and the staff cards still in the packs.
 Json Autoplayer::Staff() const {
     Json out = Json::object();
-    if (const UnloackCardList* cards = UnloackCardList::Instance()) {
-        out["coach"] = static_cast<int>(cards->CurrentSelectedCoach().cardLevel);
-        out["physio"] = static_cast<int>(cards->CurrentSelectedPhysio().cardLevel);
-        out["matchMaker"] = static_cast<int>(cards->CurrentSelectedMatchMaker().cardLevel);
-        out["prManager"] = static_cast<int>(cards->CurrentSelectedPRManager().cardLevel);
-    }
+    const UnloackCardList& cards = game().cards();
+    out["coach"] = static_cast<int>(cards.CurrentSelectedCoach().cardLevel);
+    out["physio"] = static_cast<int>(cards.CurrentSelectedPhysio().cardLevel);
+    out["matchMaker"] = static_cast<int>(cards.CurrentSelectedMatchMaker().cardLevel);
+    out["prManager"] = static_cast<int>(cards.CurrentSelectedPRManager().cardLevel);
     return out;
 }
 

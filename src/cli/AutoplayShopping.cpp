@@ -38,9 +38,7 @@ std::int32_t Cash() { return GameHandler::Instance()->PlayerData().Cash(); }
 // table, each costing both fighters' pay, half their overalls and the staff's pay.
 std::int32_t Autoplayer::Reserve() const {
     GameData* db = GameData::Instance();
-    UnloackCardList* cards = UnloackCardList::Instance();
-    if (!cards) return kReserve;
-
+    UnloackCardList* cards = &game().cards();
     const double staff =
         cards->CurrentSelectedCoach().StartingPay + cards->CurrentSelectedPhysio().StartingPay +
         cards->CurrentSelectedMatchMaker().StartingPay + cards->CurrentSelectedPRManager().StartingPay;
@@ -122,8 +120,7 @@ std::int32_t BetterThanCurrent(const std::vector<T>& unlocked, const T& current)
 // Staff cards come from packs: a better coach first (training is where the statistics come from), then the
 // other three; a staff pack is bought only with money to spare.
 bool Autoplayer::HireBetterStaff() {
-    UnloackCardList* cards = UnloackCardList::Instance();
-    if (!cards) return false;
+    UnloackCardList* cards = &game().cards();
     // The staff screen's button of the kind, the list it opens, and the unlocked member worth more than the
     // current one (-1 when none is).
     const std::tuple<const char*, const char*, std::int32_t> kinds[] = {
@@ -146,8 +143,7 @@ bool Autoplayer::HireBetterStaff() {
 }
 
 bool Autoplayer::BuyStaffPack() {
-    const UnloackCardList* cards = UnloackCardList::Instance();
-    if (!cards) return false;
+    const UnloackCardList* cards = &game().cards();
     const Coach& coach = cards->CurrentSelectedCoach();
     // The dearer pack holds the Champions and Hall of Famers; the cheap one is a first step up from the
     // starter. After the Hall of Fame coach the other three are worth it too (the matchmaker adds to every
@@ -188,14 +184,13 @@ bool Autoplayer::UpgradeGym() {
     // Two nights' reserve stays after the upgrade. The gym wins no fights and a better coach does: while the
     // Hall of Fame coach is still to be found, the gym waits until the cash covers the dear staff pack too.
     std::int64_t keep = 2 * Reserve();
-    const UnloackCardList* cards = UnloackCardList::Instance();
+    const UnloackCardList* cards = &game().cards();
     const PackSystemManager& packs = game().packs();
     const GymRoomHandler* gym = GymRoomHandler::Instance();
     const std::int32_t level = GameHandler::Instance()->PlayerData().GymLevel();
     if (level >= 1 && level <= static_cast<std::int32_t>(gym->gymCosts.size()))
         keep += gym->gymCosts[level - 1];
-    if (cards && cards->CurrentSelectedCoach().cardLevel != CardLevel::HallOfFamer &&
-        packs.advancedStaffPackCount > 0)
+    if (cards->CurrentSelectedCoach().cardLevel != CardLevel::HallOfFamer && packs.advancedStaffPackCount > 0)
         keep += packs.advancedStaffPackCost;
     if (Cash() < keep) return false;
     if (!triedToday_.insert("gym").second) return false;

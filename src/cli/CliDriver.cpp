@@ -222,7 +222,7 @@ Json CliDriver::Record(const Json& command) {
     } else if (*name == "OpponentBoxerData") {
         rec = ToJsonValue(GameData::Instance()->OpponentBoxerData());
     } else if (*name == "AllUnlockedCards") {
-        rec = ToJsonValue(UnloackCardList::Instance()->ToRecord());
+        rec = ToJsonValue(game().cards().ToRecord());
     } else if (*name == "PacksDetail") {
         rec = ToJsonValue(game().packs().ToRecord());
     } else if (name->rfind("Objective:", 0) == 0) {

@@ -86,15 +86,12 @@ float Fight::Hype() {
 }
 
 std::int32_t Fight::Cost() const {
-    std::int64_t cost = 0;
-    std::int64_t scheduling = 0;
-    if (UnloackCardList* cards = UnloackCardList::Instance()) {
-        const MatchMaker& m = cards->CurrentSelectedMatchMaker();
-        cost += static_cast<std::int64_t>(cards->CurrentSelectedCoach().StartingPay) +
-                cards->CurrentSelectedPhysio().StartingPay + cards->CurrentSelectedPRManager().StartingPay +
-                m.StartingPay;
-        scheduling = m.fightScheduling;
-    }
+    const UnloackCardList& cards = GameHandler::Instance()->Cards();
+    const MatchMaker& m = cards.CurrentSelectedMatchMaker();
+    std::int64_t cost = static_cast<std::int64_t>(cards.CurrentSelectedCoach().StartingPay) +
+                        cards.CurrentSelectedPhysio().StartingPay +
+                        cards.CurrentSelectedPRManager().StartingPay + m.StartingPay;
+    const std::int64_t scheduling = m.fightScheduling;
     if (const Boxer* player = PlayerBoxer()) {
         cost += 2 * static_cast<std::int64_t>(player->StartingPay) + Trunc(0.5f * player->overallStat);
     }
@@ -108,9 +105,8 @@ std::int32_t Fight::Cost() const {
 
 std::int32_t Fight::Purse() {
     if (_purse != 0) return _purse;
-    std::int64_t scheduling = 0;
-    if (UnloackCardList* cards = UnloackCardList::Instance())
-        scheduling = cards->CurrentSelectedMatchMaker().fightScheduling;
+    const std::int64_t scheduling =
+        GameHandler::Instance()->Cards().CurrentSelectedMatchMaker().fightScheduling;
     int gapTerm = 0;
     if (const Boxer* player = PlayerBoxer()) {
         const int k = RankHandler::GetRankFromBoxer(*player);

@@ -67,6 +67,11 @@ GameHandler* GameHandler::Instance() {
     return gInstance;
 }
 
+UnloackCardList& GameHandler::Cards() const {
+    if (!cards_) Log::Fatal("The card collection was asked for before the Game built one");
+    return *cards_;
+}
+
 void GameHandler::NextSponsorReached() {
     if (!hooks.nextSponsorReached) Log::Fatal("The next sponsor was reached but no game clock is running");
     hooks.nextSponsorReached();

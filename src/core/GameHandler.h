@@ -22,6 +22,7 @@ class DefaultGameDataSO;
 class INotifications;
 class Scheduler;
 class PackSystemManager;
+class UnloackCardList;
 class ReferralData;
 class SoundHandler;
 class LanguageHandler;
@@ -47,8 +48,12 @@ class GameHandler {
     Scheduler& GetScheduler() { return scheduler_; }
 
     PackSystemManager* packManager = nullptr;  // set by the pack system when it exists
-    ReferralData* _referralData = nullptr;     // set by the account layer when it exists
-    bool checkPopupUp = false;                 // an announcement of the fight check waits for the player
+    // The card collection built on this controller (it attaches itself); the records ask here for the current
+    // staff. Asking before one was built stops the program (Log::Fatal).
+    UnloackCardList& Cards() const;
+    void AttachCards(UnloackCardList* cards) { cards_ = cards; }
+    ReferralData* _referralData = nullptr;  // set by the account layer when it exists
+    bool checkPopupUp = false;              // an announcement of the fight check waits for the player
     int targetFrameRate = kTargetFrameRate;
 
     // Steps that belong to later pieces of the game, wired by them (or by the Game) when they exist. An unset
@@ -155,6 +160,7 @@ class GameHandler {
     void StartDelayed(double seconds, std::function<void()> action);
 
   private:
+    UnloackCardList* cards_ = nullptr;
     bool CanAffordPay(std::int32_t pay) const;
     void ShowCannotAfford();
     void PlayPersonAdded();

@@ -13,11 +13,6 @@ namespace ringcraft {
 
 namespace {
 
-UnloackCardList*& TheInstance() {
-    static UnloackCardList* instance = nullptr;
-    return instance;
-}
-
 // The first record of `list` with this ID, or null.
 template <typename T>
 const T* FindById(const std::vector<T>& list, std::int32_t id) {
@@ -52,15 +47,9 @@ bool TakeAt(const std::vector<T>& all, std::int32_t id, const char* kind, T& cur
 
 }  // namespace
 
-UnloackCardList::UnloackCardList(GameHandler& game) : game_(game) {
-    if (!TheInstance()) TheInstance() = this;
-}
+UnloackCardList::UnloackCardList(GameHandler& game) : game_(game) { game_.AttachCards(this); }
 
-UnloackCardList::~UnloackCardList() {
-    if (TheInstance() == this) TheInstance() = nullptr;
-}
-
-UnloackCardList* UnloackCardList::Instance() { return TheInstance(); }
+UnloackCardList::~UnloackCardList() { game_.AttachCards(nullptr); }
 
 void UnloackCardList::ResetUnlockedCardList() {
     bool loaded = false;

@@ -15,14 +15,12 @@ class GameHandler;
 
 class UnloackCardList {
   public:
-    // The player's boxers and equipment grow with the cards unlocked into the game controller's state. The
-    // first collection created registers itself; its destructor clears the registration.
+    // The player's boxers and equipment grow with the cards unlocked into the game controller's state, which
+    // it attaches itself to (and leaves again in its destructor).
     explicit UnloackCardList(GameHandler& game);
     ~UnloackCardList();
     UnloackCardList(const UnloackCardList&) = delete;
     UnloackCardList& operator=(const UnloackCardList&) = delete;
-
-    static UnloackCardList* Instance();
 
     std::vector<Boxer> _unlockedBoxerCardList;
     std::vector<Coach> _unlockedCoachCardList;

@@ -108,15 +108,12 @@ std::string Booking::TimeText(const TimeSpan& remaining) {
 }
 
 FightCostShares Booking::SplitCost(std::int32_t cost, const Boxer& player) {
-    std::int64_t staff = 0;
-    std::int64_t scheduling = 0;
-    if (UnloackCardList* cards = UnloackCardList::Instance()) {
-        const MatchMaker& matchMaker = cards->CurrentSelectedMatchMaker();
-        staff = static_cast<std::int64_t>(cards->CurrentSelectedCoach().StartingPay) +
-                cards->CurrentSelectedPhysio().StartingPay + cards->CurrentSelectedPRManager().StartingPay +
-                matchMaker.StartingPay;
-        scheduling = matchMaker.fightScheduling;
-    }
+    const UnloackCardList& cards = GameHandler::Instance()->Cards();
+    const MatchMaker& matchMaker = cards.CurrentSelectedMatchMaker();
+    const std::int64_t staff = static_cast<std::int64_t>(cards.CurrentSelectedCoach().StartingPay) +
+                               cards.CurrentSelectedPhysio().StartingPay +
+                               cards.CurrentSelectedPRManager().StartingPay + matchMaker.StartingPay;
+    const std::int64_t scheduling = matchMaker.fightScheduling;
     // Worked out in float and rounded halves-to-even, exactly as the cost itself takes it off.
     const std::int64_t m = static_cast<std::int64_t>(std::nearbyint(0.1f * static_cast<float>(scheduling)));
     const std::int64_t boxerPart = static_cast<std::int64_t>(player.StartingPay) +

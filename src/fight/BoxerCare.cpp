@@ -21,15 +21,9 @@ namespace ringcraft {
 
 namespace {
 
-Coach SelectedCoach() {
-    if (UnloackCardList* cards = UnloackCardList::Instance()) return cards->CurrentSelectedCoach();
-    return Coach{};  // no collection: a coach who teaches nothing
-}
+Coach SelectedCoach() { return GameHandler::Instance()->Cards().CurrentSelectedCoach(); }
 
-Physio SelectedPhysio() {
-    if (UnloackCardList* cards = UnloackCardList::Instance()) return cards->CurrentSelectedPhysio();
-    return Physio{};  // no collection: no physio bonus
-}
+Physio SelectedPhysio() { return GameHandler::Instance()->Cards().CurrentSelectedPhysio(); }
 
 // The physio's factor for a value above 20 (chance of injury, or its length).
 double PhysioFactor(std::int32_t v) {

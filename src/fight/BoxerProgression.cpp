@@ -24,10 +24,7 @@ float Round2(float v) { return std::nearbyint(v * 100.0f) / 100.0f; }
 // 100 / rank; a rank of 0 never comes from the ranking rules, but must not divide by zero.
 std::int32_t Share(std::int32_t rank) { return rank > 0 ? 100 / rank : 0; }
 
-PRManager SelectedPRManager() {
-    if (UnloackCardList* cards = UnloackCardList::Instance()) return cards->CurrentSelectedPRManager();
-    return PRManager{};  // no collection: no follower bonus
-}
+PRManager SelectedPRManager() { return GameHandler::Instance()->Cards().CurrentSelectedPRManager(); }
 
 // Rows of the gain tables: the gap (or the lowest gap of the row) and the value per result.
 struct GapRow {

@@ -202,7 +202,7 @@ void Game::BuildParts() {
     ui_->saveToCloud = [&cloud] { cloud.OnDatabaseSaveDataFunction(); };
     Keep(std::make_unique<RateusManagementScript>(*platform_.links, scene_->storePageUrl,
                                                   scene_->supportEmail));
-    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs(), cloud));
+    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs(), cloud, *cards_));
     packs_ = &Keep(std::make_unique<PackSystemManager>(
         scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo(), *gameHandler_, *cards_, *sound_));
     Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));

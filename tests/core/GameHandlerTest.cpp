@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/DateTime.h"
+#include "core/Fight.h"
 #include "core/GameData.h"
 #include "core/PlayerFixture.h"
 #include "economy/Gym.h"
@@ -316,13 +317,16 @@ TEST(UnbuiltPartDeathTest, EachNamedPartStopsLoudlyWhenNoneWasBuilt) {
     for (const auto& c : cases) EXPECT_DEATH(c.ask(), std::string("The ") + c.part + " w") << c.part;
 }
 
-// The event review asks the game clock for the next sponsor; a controller with no clock beside it stops.
-TEST(UnbuiltPartDeathTest, ANextSponsorWithoutAGameClockStopsLoudly) {
+// A controller alone, with no clock or card collection beside it: the steps that need them stop the program.
+TEST(UnbuiltPartDeathTest, AControllerAloneStopsWhereItNeedsTheClockOrTheCards) {
     Preferences prefs;
     MemoryTextResources text;
     LanguageHandler language(prefs, text);
     BareController controller(language);
     EXPECT_DEATH(controller.game.NextSponsorReached(), "no game clock is running");
+    EXPECT_DEATH(controller.game.Cards(), "card collection was asked for");
+    // A record asking for the current staff goes through the same door.
+    EXPECT_DEATH(Fight().Cost(), "card collection was asked for");
 }
 
 }  // namespace

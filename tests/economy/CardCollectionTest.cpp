@@ -32,7 +32,7 @@ class CardCollectionTest : public TestGame {
 };
 
 TEST_F(CardCollectionTest, ANewGameStartsWithTheFourAuthoredStaffUnlockedAndCurrent) {
-    EXPECT_EQ(UnloackCardList::Instance(), &cards());
+    EXPECT_EQ(&GameHandler::Instance()->Cards(), &cards());
     ASSERT_EQ(cards().UnlockedCoachList().size(), 1u);
     ASSERT_EQ(cards().UnlockedPhysioList().size(), 1u);
     ASSERT_EQ(cards().UnlockedMatchMakerList().size(), 1u);

@@ -25,7 +25,7 @@ class NegotiateHandlerTest : public TestGame {
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
     NegotiateHandler& negotiate() { return *NegotiateHandler::Instance(); }
-    UnloackCardList& cards() { return *UnloackCardList::Instance(); }
+    UnloackCardList& cards() { return GameHandler::Instance()->Cards(); }
     DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
     std::string TopMessage() {
         DialogPopup* top = dialogs().Top();

@@ -44,7 +44,7 @@ class PackSystemTest : public PlayerFixture {
     }
     std::set<std::int32_t> UnlockedBoxerIds() {
         std::set<std::int32_t> out;
-        for (const Boxer& b : UnloackCardList::Instance()->UnlockedBoxerList()) out.insert(b.ID);
+        for (const Boxer& b : GameHandler::Instance()->Cards().UnlockedBoxerList()) out.insert(b.ID);
         return out;
     }
 };
@@ -104,7 +104,7 @@ TEST_F(PackSystemTest, EquipmentStaysInItsPoolAndKeepsTheStock) {
     const std::int32_t equipmentStock = packs().equipmentsPackCount;
     Buy(4);
     EXPECT_EQ(std::count(pd().OwnedEquipment().begin(), pd().OwnedEquipment().end(), item->Equipment.ID), 4);
-    EXPECT_EQ(UnloackCardList::Instance()->UnlockedEquipmentList().size(), 4u);
+    EXPECT_EQ(GameHandler::Instance()->Cards().UnlockedEquipmentList().size(), 4u);
     EXPECT_EQ(packs().equipmentsPackList.size(), 1u);
     EXPECT_EQ(packs().equipmentsPackCount, equipmentStock);
     EXPECT_FALSE(ObjectiveHandler::IsUnlocked(4));
@@ -128,7 +128,7 @@ TEST_F(PackSystemTest, StaffDrawsLeaveThePoolAndAnExhaustedPoolEndsTheDraw) {
     packs().basicStaffPackList = Pack{};
     packs().basicStaffPackList.coachList = {coach};
     const std::int32_t stock = packs().basicStaffPackCount;
-    const std::size_t coaches = UnloackCardList::Instance()->UnlockedCoachList().size();
+    const std::size_t coaches = GameHandler::Instance()->Cards().UnlockedCoachList().size();
     Fund(packs().basicStaffPackCost);
 
     UIHandler::Instance()->OpenPackScreen();
@@ -138,8 +138,8 @@ TEST_F(PackSystemTest, StaffDrawsLeaveThePoolAndAnExhaustedPoolEndsTheDraw) {
     EXPECT_EQ(dialogs().Top()->Message.text, LanguageHandler::Instance()->GetText("popup.packempty"));
     ASSERT_EQ(packs().currentHybridList.size(), 1u);
     EXPECT_TRUE(packs().basicStaffPackList.coachList.empty());
-    EXPECT_EQ(UnloackCardList::Instance()->UnlockedCoachList().size(), coaches + 1);
-    EXPECT_EQ(UnloackCardList::Instance()->UnlockedCoachList().back().ID, coach->Coach.ID);
+    EXPECT_EQ(GameHandler::Instance()->Cards().UnlockedCoachList().size(), coaches + 1);
+    EXPECT_EQ(GameHandler::Instance()->Cards().UnlockedCoachList().back().ID, coach->Coach.ID);
     EXPECT_EQ(packs().basicStaffPackCount, stock - 1);
     game().Advance(10);
     ASSERT_EQ(reveal().unlockedCardList.size(), 1u);

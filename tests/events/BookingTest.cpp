@@ -119,7 +119,7 @@ TEST(BookingTimeText, HoursMinutesOrLessThanAMinute) {
 }
 
 TEST_F(BookingTest, CostSplitRoundsTheSchedulingHalfToEvenAndAddsUp) {
-    UnloackCardList& cards = *UnloackCardList::Instance();
+    UnloackCardList& cards = GameHandler::Instance()->Cards();
     // 25 x 0.1 = 2.5 rounds to 2, not 3.
     cards._currentSelectedMatchMaker.fightScheduling = 25;
     const std::int32_t staff =

@@ -20,7 +20,7 @@ class OutcomeFixture : public PlayerFixture {
         PlayerFixture::TearDown();
     }
 
-    UnloackCardList& cards() { return *UnloackCardList::Instance(); }
+    UnloackCardList& cards() { return GameHandler::Instance()->Cards(); }
     Coach& coach() { return cards()._currentSelectedCoach; }
     Physio& physio() { return cards()._currentSelectedPhysio; }
     PRManager& prManager() { return cards()._currentSelectedPRManager; }

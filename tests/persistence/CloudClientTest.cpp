@@ -39,7 +39,7 @@ class CloudClientTest : public CloudGameTest {
     // Local state worth carrying: cash, and card and pack files written by their own owners.
     void MakeLocalProgress(int cash) {
         BankHandler::Transaction(BankTransactionIncoming::Investments, cash);
-        UnloackCardList::Instance()->SaveCardsData();
+        GameHandler::Instance()->Cards().SaveCardsData();
         game_->packs().SavePlayerData();
     }
     int Cash() { return GameHandler::Instance()->PlayerData().Cash(); }

@@ -66,7 +66,7 @@ class SaveFaultsTest : public testing::PlayerFixture {
         game().Advance(1);
         cash_ = pd().Cash();
         boxers_ = pd().Boxers().size();
-        cards_ = UnloackCardList::Instance()->UnlockedBoxerList().size();
+        cards_ = GameHandler::Instance()->Cards().UnlockedBoxerList().size();
         game_->Quit();
         game_.reset();
         snapshot_ = dataDir() + "-played";
@@ -189,7 +189,7 @@ TEST_F(SaveFaultsTest, LostPreferencesKeepEverySave) {
         game().Advance(1);
         EXPECT_EQ(pd().Boxers().size(), boxers_);
         EXPECT_EQ(pd().Cash(), cash_);
-        EXPECT_EQ(UnloackCardList::Instance()->UnlockedBoxerList().size(), cards_);
+        EXPECT_EQ(GameHandler::Instance()->Cards().UnlockedBoxerList().size(), cards_);
         EXPECT_TRUE(game().prefs().HasKey("AllUnlockCard"));
         EXPECT_EQ(game().prefs().GetString("PackData"), "Pack Save");
         EXPECT_GE(game().prefs().GetInt("remainingEvents"), 1);

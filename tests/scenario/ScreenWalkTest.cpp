@@ -34,7 +34,7 @@ class ScreenWalk : public DriverGame {
         // A player who has rated the game: no rating prompt comes between the screens.
         game().prefs().SetInt("AppRating", 1);
         BankHandler::Transaction(BankTransactionIncoming::Investments, 500000);
-        UnloackCardList& cards = *UnloackCardList::Instance();
+        UnloackCardList& cards = GameHandler::Instance()->Cards();
         GameData& data = *GameData::Instance();
         for (const auto& [id, b] : data.boxers)
             if (b.Buyable && b.LevelOfBoxer == BoxingLevel::Domestic && mine.size() < 4) {
@@ -309,7 +309,7 @@ std::string Fill(std::string text, const std::map<std::string, std::string>& tok
 TEST_F(ScreenWalk, EveryScreenIsReachedShownAndLeft) {
     GameData& data = *GameData::Instance();
     GameHandler& gh = *GameHandler::Instance();
-    const UnloackCardList& cards = *UnloackCardList::Instance();
+    const UnloackCardList& cards = GameHandler::Instance()->Cards();
     std::map<std::string, std::string> tokens{
         {"next", std::to_string(gh.PlayerData().UpcomingEvents()[0].MainEventId())},
         {"past", std::to_string(gh.PlayerData().PastEvents()[0].MainEventId())},

@@ -17,7 +17,7 @@ class MainEventReviewUITest : public ReviewFixture {
     void SetUp() override {
         ReviewFixture::SetUp();
         // Free staff and boxers: a fight costs nothing, so every label is known.
-        UnloackCardList& cards = *UnloackCardList::Instance();
+        UnloackCardList& cards = GameHandler::Instance()->Cards();
         cards._currentSelectedCoach.StartingPay = 0;
         cards._currentSelectedPhysio.StartingPay = 0;
         cards._currentSelectedPRManager.StartingPay = 0;

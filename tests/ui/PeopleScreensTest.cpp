@@ -24,7 +24,7 @@ class PeopleScreensTest : public TestGame {
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
     UIHandler& ui() { return *UIHandler::Instance(); }
-    UnloackCardList& cards() { return *UnloackCardList::Instance(); }
+    UnloackCardList& cards() { return GameHandler::Instance()->Cards(); }
     GameData& db() { return *GameData::Instance(); }
     BoxerListUI& list(UI* field) { return *static_cast<BoxerListUI*>(field); }
     StaffScreenUI& staff() { return *static_cast<StaffScreenUI*>(ui().Screen("staff")); }

@@ -21,7 +21,7 @@ namespace {
 class PersonViewsTest : public PlayerFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
-    UnloackCardList& cards() { return *UnloackCardList::Instance(); }
+    UnloackCardList& cards() { return GameHandler::Instance()->Cards(); }
     GameData& db() { return *GameData::Instance(); }
     std::string Text(const std::string& key) { return LanguageHandler::Instance()->GetText(key); }
     static std::vector<std::string> Ids(const std::vector<Control>& controls) {

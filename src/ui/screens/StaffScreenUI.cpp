@@ -25,7 +25,7 @@ constexpr int kTutorialScreenAfterStaff = 10;
 
 }  // namespace
 
-StaffScreenUI::StaffScreenUI(Scheduler& scheduler)
+StaffScreenUI::StaffScreenUI(Scheduler& scheduler, UnloackCardList& cards)
     : coachButton("staff.coach", ControlKind::Button),
       physioButton("staff.physio", ControlKind::Button),
       matchMakerButton("staff.matchMaker", ControlKind::Button),
@@ -34,7 +34,8 @@ StaffScreenUI::StaffScreenUI(Scheduler& scheduler)
       backButton("staff.back", ControlKind::Button, Text("button.back")),
       coachesButton("staff.coaches", ControlKind::Button, Text("staff.coaches")),
       tutorialMarker("staff.marker", ControlKind::Image),
-      scheduler_(scheduler) {
+      scheduler_(scheduler),
+      cards_(cards) {
     tutorialMarker.visible = false;
     coachButton.AddListener([this] { StaffButtonclicked(1); });
     physioButton.AddListener([this] { StaffButtonclicked(2); });
@@ -59,15 +60,13 @@ std::vector<Control*> StaffScreenUI::Controls() {
 }
 
 void StaffScreenUI::Refresh() {
-    UnloackCardList* cards = UnloackCardList::Instance();
     GameData* db = GameData::Instance();
-    if (!cards) return;
-    Fill(coachButton, cards->CurrentSelectedCoach(), db->GetCoach(cards->CurrentSelectedCoach().ID));
-    Fill(physioButton, cards->CurrentSelectedPhysio(), db->GetPhysio(cards->CurrentSelectedPhysio().ID));
-    Fill(matchMakerButton, cards->CurrentSelectedMatchMaker(),
-         db->GetMatchMaker(cards->CurrentSelectedMatchMaker().ID));
-    Fill(prManagerButton, cards->CurrentSelectedPRManager(),
-         db->GetPRManager(cards->CurrentSelectedPRManager().ID));
+    Fill(coachButton, cards_.CurrentSelectedCoach(), db->GetCoach(cards_.CurrentSelectedCoach().ID));
+    Fill(physioButton, cards_.CurrentSelectedPhysio(), db->GetPhysio(cards_.CurrentSelectedPhysio().ID));
+    Fill(matchMakerButton, cards_.CurrentSelectedMatchMaker(),
+         db->GetMatchMaker(cards_.CurrentSelectedMatchMaker().ID));
+    Fill(prManagerButton, cards_.CurrentSelectedPRManager(),
+         db->GetPRManager(cards_.CurrentSelectedPRManager().ID));
 }
 
 void StaffScreenUI::Show() {
@@ -138,18 +137,15 @@ void StaffScreenUI::StaffButtonclicked(int screenID) {
 
 void StaffScreenUI::OfferAllTheCurrentStaff() {
     GameHandler* gh = GameHandler::Instance();
-    UnloackCardList* cards = UnloackCardList::Instance();
-    if (cards) {
-        // Copies: a hire may rebuild the collection's records while it runs.
-        const Coach coach = cards->CurrentSelectedCoach();
-        const Physio physio = cards->CurrentSelectedPhysio();
-        const MatchMaker matchMaker = cards->CurrentSelectedMatchMaker();
-        const PRManager prManager = cards->CurrentSelectedPRManager();
-        gh->AddCoach(coach);
-        gh->AddPhysio(physio);
-        gh->AddMatchMaker(matchMaker);
-        gh->AddPRManager(prManager);
-    }
+    // Copies: a hire may rebuild the collection's records while it runs.
+    const Coach coach = cards_.CurrentSelectedCoach();
+    const Physio physio = cards_.CurrentSelectedPhysio();
+    const MatchMaker matchMaker = cards_.CurrentSelectedMatchMaker();
+    const PRManager prManager = cards_.CurrentSelectedPRManager();
+    gh->AddCoach(coach);
+    gh->AddPhysio(physio);
+    gh->AddMatchMaker(matchMaker);
+    gh->AddPRManager(prManager);
     UIHandler* ui = UIHandler::Instance();
     if (ui && ui->TutorialRunning()) {
         if (ui->setTutorialStep) ui->setTutorialStep(kTutorialScreenAfterStaff);

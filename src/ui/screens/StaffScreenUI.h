@@ -9,10 +9,12 @@
 
 namespace ringcraft {
 
+class UnloackCardList;
+
 class StaffScreenUI : public UI {
   public:
     // Registers itself as the navigation controller's StaffScreenView.
-    explicit StaffScreenUI(Scheduler& scheduler);
+    StaffScreenUI(Scheduler& scheduler, UnloackCardList& cards);
     ~StaffScreenUI() override;
     StaffScreenUI(const StaffScreenUI&) = delete;
     StaffScreenUI& operator=(const StaffScreenUI&) = delete;
@@ -45,6 +47,7 @@ class StaffScreenUI : public UI {
     Routine TutorialDelay();
 
     Scheduler& scheduler_;
+    UnloackCardList& cards_;
     Scheduler::Id delay_ = 0;
 };
 

@@ -47,7 +47,8 @@ void Shown(UI* screen, bool shown) {
 
 }  // namespace
 
-TutorialHandler::TutorialHandler(Preferences& prefs, FireBaseHandler& cloud) : prefs_(prefs), cloud_(cloud) {
+TutorialHandler::TutorialHandler(Preferences& prefs, FireBaseHandler& cloud, UnloackCardList& cards)
+    : prefs_(prefs), cloud_(cloud), cards_(cards) {
     if (!g_instance) g_instance = this;
     if (UIHandler* ui = UIHandler::Instance()) {
         ui->isTutorialRunning = [] { return Running(); };
@@ -92,7 +93,7 @@ void TutorialHandler::StartWithDelay() {
         if (ui) ui->GoToMainMenu();
         StartGameOnce();
     }
-    if (UnloackCardList* cards = UnloackCardList::Instance()) cards->ResetUnlockedCardList();
+    cards_.ResetUnlockedCardList();
 }
 
 void TutorialHandler::StartNewGame() {

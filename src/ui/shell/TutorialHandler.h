@@ -6,6 +6,7 @@
 namespace ringcraft {
 
 class FireBaseHandler;
+class UnloackCardList;
 class Preferences;
 
 class TutorialHandler {
@@ -15,7 +16,7 @@ class TutorialHandler {
 
     // The first handler created registers itself; it hands its hooks to the navigation controller, the
     // loading handler and the dialog box at once (ConnectHooks adds the later controllers and screens).
-    TutorialHandler(Preferences& prefs, FireBaseHandler& cloud);
+    TutorialHandler(Preferences& prefs, FireBaseHandler& cloud, UnloackCardList& cards);
     ~TutorialHandler();
     TutorialHandler(const TutorialHandler&) = delete;
     TutorialHandler& operator=(const TutorialHandler&) = delete;
@@ -51,6 +52,7 @@ class TutorialHandler {
 
     Preferences& prefs_;
     FireBaseHandler& cloud_;
+    UnloackCardList& cards_;
     bool gameStarted_ = false;
 };
 

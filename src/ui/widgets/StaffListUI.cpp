@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GameData.h"
+#include "core/GameHandler.h"
 #include "economy/NegotiateHandler.h"
 #include "economy/UnloackCardList.h"
 #include "platform/Log.h"
@@ -44,8 +45,7 @@ std::vector<PersonEntry> Ordered(std::vector<T> unlocked, const T& current,
 }  // namespace
 
 std::vector<PersonEntry> StaffListUI::Entries(PersonType type) {
-    UnloackCardList* cards = UnloackCardList::Instance();
-    if (!cards) return {};
+    UnloackCardList* cards = &GameHandler::Instance()->Cards();
     switch (type) {
         case PersonType::COACH:
             return Ordered(cards->UnlockedCoachList(), cards->CurrentSelectedCoach(), &GameData::GetCoach);
@@ -64,8 +64,7 @@ std::vector<PersonEntry> StaffListUI::Entries(PersonType type) {
 }
 
 bool StaffListUI::IsCurrent(PersonType type, std::int32_t id) {
-    UnloackCardList* cards = UnloackCardList::Instance();
-    if (!cards) return false;
+    UnloackCardList* cards = &GameHandler::Instance()->Cards();
     switch (type) {
         case PersonType::COACH:
             return cards->CurrentSelectedCoach().ID == id;
