@@ -59,6 +59,7 @@ class Game {
     GameClock& clock() { return *clock_; }
     PackSystemManager& packs() { return *packs_; }
     FireBaseHandler& cloud() { return *cloud_; }
+    TutorialHandler& tutorial() { return *tutorial_; }
     // Null when the content could not be read.
     CareerHistory* history() { return history_.get(); }
     FightCards* fightCards() { return fightCards_.get(); }

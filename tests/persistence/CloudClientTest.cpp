@@ -481,7 +481,7 @@ TEST_F(CloudClientTest, ARedemptionThatCannotBeMadeAlwaysTellsThePlayerWhy) {
         c.setUp();
         const int cash = Cash();
         // As the player does it: the code typed on the settings screen and applied.
-        SettingsUI& settings = *SettingsUI::Instance();
+        SettingsUI& settings = *game_->ui().ScreenAs<SettingsUI>("settings");
         settings.Show();
         settings.ReferralCodeInput.text = "RCxY12";
         settings.ApplyReferralCodeButton();

@@ -185,7 +185,7 @@ TEST_F(SaveFaultsTest, LostPreferencesKeepEverySave) {
         EXPECT_EQ(game().prefs().GetInt("Tutorial_Step"), 13);
         EXPECT_TRUE(Told("popup.prefsrebuilt"));
         // The start button's decision: the main menu, not a new game over the saves.
-        TutorialHandler::Instance()->StartWithDelay();
+        game().tutorial().StartWithDelay();
         game().Advance(1);
         EXPECT_EQ(pd().Boxers().size(), boxers_);
         EXPECT_EQ(pd().Cash(), cash_);

@@ -46,10 +46,10 @@ class NewPlayer : public StartUpGame {
 
 TEST_F(NewPlayer, FromAnEmptyFolderThroughTheTutorialToAFoughtAndReviewedNight) {
     StartTutorial();
-    ASSERT_TRUE(TutorialHandler::Instance()->IsTutorial);
+    ASSERT_TRUE(game().tutorial().IsTutorial);
     for (int guard = 0; guard < 250 && (Step() < 13 || !Dialogs().empty()); ++guard) Move("Tutorial Night");
     ASSERT_EQ(Step(), 13);
-    EXPECT_FALSE(TutorialHandler::Instance()->IsTutorial);
+    EXPECT_FALSE(game().tutorial().IsTutorial);
     EXPECT_TRUE(On("mainMenu"));
 
     // What the tutorial leaves: the starting money spent on a first event of a main fight and an undercard,
@@ -80,7 +80,7 @@ TEST_F(NewPlayer, FromAnEmptyFolderThroughTheTutorialToAFoughtAndReviewedNight) 
     PressStart();
     EXPECT_TRUE(On("mainMenu"));
     EXPECT_TRUE(Dialogs().empty());
-    EXPECT_FALSE(TutorialHandler::Instance()->IsTutorial);
+    EXPECT_FALSE(game().tutorial().IsTutorial);
     const PlayerData& again = GameHandler::Instance()->PlayerData();
     EXPECT_EQ(again.Cash(), cash);
     EXPECT_EQ(again.Boxers().size(), boxers);

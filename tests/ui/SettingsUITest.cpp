@@ -22,7 +22,7 @@ namespace {
 
 class SettingsUITest : public testing::TestGame {
   protected:
-    SettingsUI& settings() { return *SettingsUI::Instance(); }
+    SettingsUI& settings() { return *game().ui().ScreenAs<SettingsUI>("settings"); }
     FireBaseHandler& cloud() { return game().cloud(); }
     DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string Text(const std::string& key) { return game().language().GetText(key); }

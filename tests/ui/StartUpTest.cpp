@@ -90,7 +90,7 @@ TEST_F(StartUpTest, ATutorialQuitAtStepNineStartsOverWithEverythingWiped) {
     for (const char* key : {"Tutorial_Step", "VolumeMaster", "language", "AppRating"})
         EXPECT_FALSE(game().prefs().HasKey(key)) << key;
     EXPECT_EQ(GameHandler::Instance()->PlayerData().Cash(), 0);
-    EXPECT_TRUE(TutorialHandler::Instance()->IsTutorial);
+    EXPECT_TRUE(game().tutorial().IsTutorial);
     ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs().back()["kind"], "language");
 
@@ -131,7 +131,7 @@ TEST_F(StartUpTest, SavedGamesAreReadOnlyOnceTheTutorialWasFinished) {
         game().prefs().SetInt("Tutorial_Step", 13);
         PressStart();
         ASSERT_TRUE(On("mainMenu"));
-        EXPECT_FALSE(TutorialHandler::Instance()->IsTutorial);
+        EXPECT_FALSE(game().tutorial().IsTutorial);
         BankHandler::Transaction(BankTransactionIncoming::Investments, 4321);
         game().prefs().SetInt("Tutorial_Step", stored);
         Restart();
@@ -157,7 +157,7 @@ class TutorialStepsTest : public TestGame {
         TestGame::SetUp();
         tutorial().IsTutorial = true;
     }
-    TutorialHandler& tutorial() { return *TutorialHandler::Instance(); }
+    TutorialHandler& tutorial() { return game().tutorial(); }
     UIHandler& ui() { return *UIHandler::Instance(); }
     std::string Text(const std::string& key) { return game().language().GetText(key); }
     // The shown dialogs' messages, top first.

@@ -15,27 +15,17 @@
 
 namespace ringcraft {
 
-namespace {
-
-FightHistoryUI* g_instance = nullptr;
-
-}  // namespace
-
 FightHistoryUI::FightHistoryUI() {
     showAll.AddListener([this] { ShowAll(); });
     back.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
     });
-    if (!g_instance) g_instance = this;
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 FightHistoryUI::~FightHistoryUI() {
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-    if (g_instance == this) g_instance = nullptr;
 }
-
-FightHistoryUI* FightHistoryUI::Instance() { return g_instance; }
 
 std::vector<Control*> FightHistoryUI::Controls() {
     std::vector<Control*> out{&title};

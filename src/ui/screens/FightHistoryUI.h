@@ -25,8 +25,6 @@ class FightHistoryUI : public UI {
     FightHistoryUI(const FightHistoryUI&) = delete;
     FightHistoryUI& operator=(const FightHistoryUI&) = delete;
 
-    static FightHistoryUI* Instance();
-
     std::string Name() const override { return "fightHistory"; }
     std::vector<Control*> Controls() override;
 

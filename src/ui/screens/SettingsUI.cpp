@@ -14,7 +14,6 @@
 namespace ringcraft {
 
 namespace {
-SettingsUI* g_instance = nullptr;
 
 Preferences* Prefs() {
     UIHandler* u = UIHandler::Instance();
@@ -170,7 +169,6 @@ SettingsUI::SettingsUI(Scheduler& scheduler, FireBaseHandler& cloud)
                     if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
                 });
 
-    g_instance = this;
     if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
 }
 
@@ -181,11 +179,8 @@ SettingsUI::~SettingsUI() {
     for (const char* key :
          {"SuccessfulRegistration", "SuccessfulLogin", "SuccessfulChangePassword", "SuccessCallBack"})
         FireBaseHandler::OnSuccess.Remove(key);
-    if (g_instance == this) g_instance = nullptr;
     if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
-
-SettingsUI* SettingsUI::Instance() { return g_instance; }
 
 std::vector<SettingsSubScreen*> SettingsUI::AllScreens() {
     return {&SettingsScreen,       &ReferralScreen, &LoginScreen,     &RegisterScreen,

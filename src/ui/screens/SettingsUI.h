@@ -58,8 +58,6 @@ class SettingsUI : public UI {
     SettingsUI(const SettingsUI&) = delete;
     SettingsUI& operator=(const SettingsUI&) = delete;
 
-    static SettingsUI* Instance();
-
     std::string Name() const override { return "settings"; }
     // The title and the active sub-screen's controls.
     std::vector<Control*> Controls() override;

@@ -27,8 +27,6 @@ RateusManagementScript::~RateusManagementScript() {
     if (UIHandler* u = UIHandler::Instance()) u->rateApp = nullptr;
 }
 
-RateusManagementScript* RateusManagementScript::Instance() { return g_instance; }
-
 std::string RateusManagementScript::FeedbackMailUrl() const {
     return "mailto:" + supportEmail_ + "?subject=" + EscapeURL("user feedback") +
            "&body=" + EscapeURL("current pain points \nbugs:\nSuggested improvements:");

@@ -15,8 +15,6 @@ class RateusManagementScript {
     RateusManagementScript(const RateusManagementScript&) = delete;
     RateusManagementScript& operator=(const RateusManagementScript&) = delete;
 
-    static RateusManagementScript* Instance();
-
     // Three stars or more open the store page; one or two the feedback mail. No stars chosen counts as the
     // five the dialog shows when it opens.
     void FunctionToCallRateusManegemet(int rateusCount);

@@ -67,8 +67,6 @@ TutorialHandler::~TutorialHandler() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-TutorialHandler* TutorialHandler::Instance() { return g_instance; }
-
 void TutorialHandler::ConnectHooks() {
     NegotiateHandler* n = NegotiateHandler::Instance();
     n->hooks.isTutorial = [] { return Running(); };

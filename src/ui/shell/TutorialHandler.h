@@ -21,8 +21,6 @@ class TutorialHandler {
     TutorialHandler(const TutorialHandler&) = delete;
     TutorialHandler& operator=(const TutorialHandler&) = delete;
 
-    static TutorialHandler* Instance();
-
     // True while the tutorial runs: from a fresh start until the last mentor dialog is confirmed.
     bool IsTutorial = false;
     // Set by the language dialog's flags.
