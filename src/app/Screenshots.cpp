@@ -224,7 +224,7 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
                 }
         }
     }
-    if (LoadNextScene* loader = LoadNextScene::Instance()) {
+    if (auto* loader = ui.ScreenAs<LoadNextScene>("loader")) {
         // The loader as a start shows it, its one step leading to the main menu.
         loader->Begin(game.platform().dataDir, {[&ui] { ui.GoToMainMenu(); }});
         t.Shot("loader");
@@ -232,7 +232,7 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
     }
     ui.GoToMainMenu();
     t.Shot("mainMenu");
-    if (TutorialIndicatorUI* hand = TutorialIndicatorUI::Instance()) {
+    if (auto* hand = ui.ScreenAs<TutorialIndicatorUI>("tutorialHand")) {
         hand->PlaceAt("mainMenu", -378, 200);
         hand->Show();
         t.Shot("tutorialHand");
@@ -277,7 +277,7 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
             t.Shot("coachInfo");
         }
     }
-    if (AdHandler* ads = AdHandler::Instance(); ads && HouseAdUI::Instance()) {
+    if (AdHandler* ads = AdHandler::Instance(); ads && ui.ScreenAs<HouseAdUI>("houseAd")) {
         ui.GoToMainMenu();
         ads->ShowAd(500);
         t.Settle(0.5);

@@ -169,7 +169,7 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
             ui_->GoToMainMenu();
             gameHandler_->SetGame();
         }
-    } else if (LoadNextScene* loader = LoadNextScene::Instance()) {
+    } else if (auto* loader = ui_->ScreenAs<LoadNextScene>("loader")) {
         // The loader first; the game scene's load builds the database and opens the start screen, whose
         // start button leads to the tutorial's decision.
         loader->Begin(platform_.dataDir, {[] { GameData::Instance(); }, [this] { ui_->OpenStartScreen(); }});

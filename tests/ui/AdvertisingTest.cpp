@@ -18,7 +18,7 @@ namespace {
 class AdvertisingTest : public testing::FightFixture {
   protected:
     AdHandler& ad() { return *AdHandler::Instance(); }
-    HouseAdUI& card() { return *HouseAdUI::Instance(); }
+    HouseAdUI& card() { return *UIHandler::Instance()->ScreenAs<HouseAdUI>("houseAd"); }
     DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string TopMessage() {
         return dialogs().Top() ? dialogs().Top()->Message.text : std::string("<none>");

@@ -18,7 +18,7 @@ namespace {
 
 class BankScreenUITest : public CloudGameTest {
   protected:
-    BankScreenUI& bank() { return *BankScreenUI::Instance(); }
+    BankScreenUI& bank() { return *UIHandler::Instance()->ScreenAs<BankScreenUI>("bank"); }
     PlayerData& player() { return GameHandler::Instance()->PlayerData(); }
     void OpenBank() { UIHandler::Instance()->OpenBankScreen(); }
     Control* Find(const std::string& id) { return bank().FindControl(id); }

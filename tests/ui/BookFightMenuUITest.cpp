@@ -24,7 +24,9 @@ namespace {
 class BookFightMenuUITest : public BookingFixture {
   protected:
     BookFightMenuUI& desk() { return *BookFightMenuUI::Instance(); }
-    MainEventNamePopupUI& popup() { return *MainEventNamePopupUI::Instance(); }
+    MainEventNamePopupUI& popup() {
+        return *UIHandler::Instance()->ScreenAs<MainEventNamePopupUI>("mainEventNamePopup");
+    }
     UIHandler& ui() { return game().ui(); }
     std::string Text(const std::string& key) { return game().language().GetText(key); }
     int Remaining() { return game().prefs().GetInt(Booking::kRemainingEventsKey, -99); }

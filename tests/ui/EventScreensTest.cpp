@@ -17,7 +17,7 @@ namespace {
 class EventScreensTest : public PlayerFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
-    MainEventListUI& list() { return *MainEventListUI::Instance(); }
+    MainEventListUI& list() { return *UIHandler::Instance()->ScreenAs<MainEventListUI>("events"); }
     EventInfoViewUI& page() { return *static_cast<EventInfoViewUI*>(ui().Screen("eventInfo")); }
     DialogPopup* TopDialog() { return ui().DialogBox.Top(); }
 

@@ -47,7 +47,7 @@ class FightInfoTest : public PlayerFixture {
   protected:
     UIHandler& ui() { return *UIHandler::Instance(); }
     FightInfoViewUI& screen() { return *static_cast<FightInfoViewUI*>(ui().Screen("fightInfo")); }
-    MainEventListUI& events() { return *MainEventListUI::Instance(); }
+    MainEventListUI& events() { return *UIHandler::Instance()->ScreenAs<MainEventListUI>("events"); }
     BoxerInfoViewUI& BoxerPage() { return *ui().ScreenAs<BoxerInfoViewUI>("boxerInfo"); }
     MainEventFullReviwInfoUI& Review() { return *ui().ScreenAs<MainEventFullReviwInfoUI>("mainEventReview"); }
     Preferences& prefs() { return game().prefs(); }

@@ -181,7 +181,7 @@ TEST_F(SettingsUITest, RegistrationAndLoginSignTheDeviceIn) {
 
 TEST_F(SettingsUITest, DataUpdateInTheTutorialPointsAboveTheBankBackButton) {
     RunTutorial(true);
-    TutorialIndicatorUI& hand = *TutorialIndicatorUI::Instance();
+    TutorialIndicatorUI& hand = *game().ui().ScreenAs<TutorialIndicatorUI>("tutorialHand");
     hand.PlaceAt("mainMenu.bank", 120.0f, -10.0f);
     const int loading = game().loading().networkLoadingCount;
     game().loading().StartNetworkLoading();

@@ -230,7 +230,7 @@ TEST_F(TutorialStepsTest, TheMainMenuFinishesTheTutorialOnlyPastStepEleven) {
 }
 
 TEST_F(TutorialStepsTest, TheHandIsPlacedWhereEachStepPointsIt) {
-    TutorialIndicatorUI* hand = TutorialIndicatorUI::Instance();
+    TutorialIndicatorUI* hand = game().ui().ScreenAs<TutorialIndicatorUI>("tutorialHand");
     ASSERT_NE(hand, nullptr);
     ASSERT_EQ(ui().Screen("tutorialHand"), hand);
     tutorial().SetNextTutorialScreen(6);  // chains on to step 7

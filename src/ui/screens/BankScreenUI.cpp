@@ -19,12 +19,16 @@
 namespace ringcraft {
 
 namespace {
-BankScreenUI* g_instance = nullptr;
+
+// The bank screen, if it still exists when the cloud's answer comes back.
+BankScreenUI* LiveBankScreen() {
+    UIHandler* ui = UIHandler::Instance();
+    return ui ? ui->ScreenAs<BankScreenUI>("bank") : nullptr;
+}
 
 }  // namespace
 
 BankScreenUI::BankScreenUI(FireBaseHandler& cloud) : cloud_(cloud) {
-    g_instance = this;
     Sharebutton.AddListener([this] { ShareButtonOnClick(); });
     getCode.AddListener([this] { GetCodeButtonClick(); });
     guide.AddListener([this] { GuideUserAboutRefferalCode(); });
@@ -37,10 +41,7 @@ BankScreenUI::BankScreenUI(FireBaseHandler& cloud) : cloud_(cloud) {
 
 BankScreenUI::~BankScreenUI() {
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-    if (g_instance == this) g_instance = nullptr;
 }
-
-BankScreenUI* BankScreenUI::Instance() { return g_instance; }
 
 std::vector<Control*> BankScreenUI::Controls() {
     std::vector<Control*> out;
@@ -119,13 +120,13 @@ void BankScreenUI::GetCodeButtonClick() {
     cloud_.databaseHandler->FunctionToCreateReferalCode(
         "RC" + referralCode,
         [] {
-            BankScreenUI* self = BankScreenUI::Instance();
+            BankScreenUI* self = LiveBankScreen();
             if (!self) return std::string("RC");
             self->GenarateCode();
             return "RC" + self->referralCode;
         },
         [](const std::string& stored) {
-            if (BankScreenUI* self = BankScreenUI::Instance()) self->FunctionToProcessCodeData(stored);
+            if (BankScreenUI* self = LiveBankScreen()) self->FunctionToProcessCodeData(stored);
         });
 }
 

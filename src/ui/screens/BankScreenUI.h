@@ -20,8 +20,6 @@ class BankScreenUI : public UI {
     BankScreenUI(const BankScreenUI&) = delete;
     BankScreenUI& operator=(const BankScreenUI&) = delete;
 
-    static BankScreenUI* Instance();
-
     std::string Name() const override { return "bank"; }
     std::vector<Control*> Controls() override;
     void Show() override;

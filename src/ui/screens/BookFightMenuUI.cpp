@@ -32,6 +32,12 @@ namespace {
 
 BookFightMenuUI* g_instance = nullptr;
 
+// The popup that names a main event.
+MainEventNamePopupUI* NamePopup() {
+    UIHandler* ui = UIHandler::Instance();
+    return ui ? ui->ScreenAs<MainEventNamePopupUI>("mainEventNamePopup") : nullptr;
+}
+
 std::string StyleName(BoxingStyle s) {
     std::string name = ToString(s);
     std::replace(name.begin(), name.end(), '_', '-');
@@ -418,7 +424,7 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
     box1 = player;
     box2 = opponent;
     _isMainEvent = true;
-    if (MainEventNamePopupUI* popup = MainEventNamePopupUI::Instance()) popup->Clear();
+    if (MainEventNamePopupUI* popup = NamePopup()) popup->Clear();
     // The offer is paid: until the event is named the desk below can neither be left nor pay again.
     back.interactable = false;
     offerButton.interactable = false;
@@ -427,14 +433,14 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
 }
 
 void BookFightMenuUI::ShowMaineventNameText() {
-    MainEventNamePopupUI* popup = MainEventNamePopupUI::Instance();
+    MainEventNamePopupUI* popup = NamePopup();
     if (!popup) return;
     popup->input.text = Booking::TypedEventName(popup->input.text);
     popup->label.text = popup->input.text;
 }
 
 void BookFightMenuUI::SetMainEventName() {
-    MainEventNamePopupUI* popup = MainEventNamePopupUI::Instance();
+    MainEventNamePopupUI* popup = NamePopup();
     UIHandler* ui = UIHandler::Instance();
     GameHandler* gh = GameHandler::Instance();
     if (!popup || !ui) return;

@@ -16,6 +16,12 @@ namespace ringcraft {
 
 namespace {
 
+// The list of upcoming events shown beside the fights.
+MainEventListUI* EventList() {
+    UIHandler* ui = UIHandler::Instance();
+    return ui ? ui->ScreenAs<MainEventListUI>("events") : nullptr;
+}
+
 bool TutorialRunning() {
     UIHandler* ui = UIHandler::Instance();
     return ui && ui->TutorialRunning();
@@ -126,7 +132,7 @@ void FightInfoViewUI::SetupPage() {
     book_.text = Text("button.addevent");
     history_.text = Text("button.history");
     back_.text = Text("button.back");
-    if (MainEventListUI* list = MainEventListUI::Instance()) list->Show();
+    if (MainEventListUI* list = EventList()) list->Show();
     FightList.Show();
 }
 
@@ -154,7 +160,7 @@ void FightInfoViewUI::ShowTutorial() {
 }
 
 void FightInfoViewUI::Hide() {
-    if (MainEventListUI* list = MainEventListUI::Instance()) list->Hide();
+    if (MainEventListUI* list = EventList()) list->Hide();
     FightList.Hide();
     pointer_.visible = false;
     UI::Hide();

@@ -7,25 +7,16 @@
 
 namespace ringcraft {
 
-namespace {
-HouseAdUI* g_instance = nullptr;
-
-}  // namespace
-
 HouseAdUI::HouseAdUI(Scheduler& scheduler) : scheduler_(scheduler) {
     SkipButton.AddListener([this] { End(HouseAdNetwork::ShowResult::Skipped); });
     CloseButton.AddListener([this] { End(HouseAdNetwork::ShowResult::Finished); });
-    g_instance = this;
     if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
 }
 
 HouseAdUI::~HouseAdUI() {
     if (countdown_) scheduler_.Stop(countdown_);
-    if (g_instance == this) g_instance = nullptr;
     if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
-
-HouseAdUI* HouseAdUI::Instance() { return g_instance; }
 
 std::vector<Control*> HouseAdUI::Controls() {
     return {&Title, &Promotion, &Countdown, &SkipButton, &CloseButton};

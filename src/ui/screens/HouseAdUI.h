@@ -17,8 +17,6 @@ class HouseAdUI : public UI {
     HouseAdUI(const HouseAdUI&) = delete;
     HouseAdUI& operator=(const HouseAdUI&) = delete;
 
-    static HouseAdUI* Instance();
-
     std::string Name() const override { return "houseAd"; }
     std::vector<Control*> Controls() override;
 

@@ -10,23 +10,15 @@
 
 namespace ringcraft {
 
-namespace {
-LoadNextScene* g_instance = nullptr;
-}
-
 LoadNextScene::LoadNextScene(Scheduler& scheduler) : scheduler_(scheduler) {
-    if (!g_instance) g_instance = this;
     LoadingText.text = LoadingTextFor(0.0f);
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 LoadNextScene::~LoadNextScene() {
     if (load_) scheduler_.Stop(load_);
-    if (g_instance == this) g_instance = nullptr;
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
-
-LoadNextScene* LoadNextScene::Instance() { return g_instance; }
 
 std::string LoadNextScene::LoadingTextFor(float progress) {
     // nearbyint rounds in the current mode, which is to nearest with halves to even.

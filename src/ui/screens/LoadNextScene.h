@@ -19,8 +19,6 @@ class LoadNextScene : public UI {
     LoadNextScene(const LoadNextScene&) = delete;
     LoadNextScene& operator=(const LoadNextScene&) = delete;
 
-    static LoadNextScene* Instance();
-
     std::string Name() const override { return "loader"; }
     std::vector<Control*> Controls() override { return {&LoadingText}; }
 

@@ -16,8 +16,6 @@ namespace ringcraft {
 
 namespace {
 
-MainEventListUI* g_instance = nullptr;
-
 bool TutorialRunning() {
     UIHandler* ui = UIHandler::Instance();
     return ui && ui->isTutorialRunning && ui->isTutorialRunning();
@@ -26,7 +24,6 @@ bool TutorialRunning() {
 }  // namespace
 
 MainEventListUI::MainEventListUI(Scheduler& scheduler) : scheduler_(scheduler) {
-    if (!g_instance) g_instance = this;
     for (Control* c : {&confirmText_, &confirmYes_, &confirmNo_}) c->visible = false;
     confirmYes_.AddListener([this] { ConfirmSkip(); });
     confirmNo_.AddListener([this] { CloseConfirmation(); });
@@ -36,10 +33,7 @@ MainEventListUI::MainEventListUI(Scheduler& scheduler) : scheduler_(scheduler) {
 MainEventListUI::~MainEventListUI() {
     StopChecks();
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-    if (g_instance == this) g_instance = nullptr;
 }
-
-MainEventListUI* MainEventListUI::Instance() { return g_instance; }
 
 void MainEventListUI::Show() {
     UI::Show();

@@ -25,7 +25,6 @@ class MainEventListUI : public UI {
     MainEventListUI& operator=(const MainEventListUI&) = delete;
 
     // The list the fight-info screen shows and hides with itself.
-    static MainEventListUI* Instance();
 
     std::string Name() const override { return "events"; }
     // Rebuilds the rows and starts their periodic checks.

@@ -7,14 +7,7 @@
 
 namespace ringcraft {
 
-namespace {
-MainEventNamePopupUI* g_instance = nullptr;
-}
-
-MainEventNamePopupUI* MainEventNamePopupUI::Instance() { return g_instance; }
-
 MainEventNamePopupUI::MainEventNamePopupUI() {
-    if (!g_instance) g_instance = this;
     input.value = Json{{"plainText", true}};
     label.value = Json{{"plainText", true}};
     input.onTextChanged = [](const std::string&) {
@@ -29,7 +22,6 @@ MainEventNamePopupUI::MainEventNamePopupUI() {
 
 MainEventNamePopupUI::~MainEventNamePopupUI() {
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-    if (g_instance == this) g_instance = nullptr;
 }
 
 void MainEventNamePopupUI::Show() {

@@ -16,8 +16,6 @@ class MainEventNamePopupUI : public UI {
     MainEventNamePopupUI(const MainEventNamePopupUI&) = delete;
     MainEventNamePopupUI& operator=(const MainEventNamePopupUI&) = delete;
 
-    static MainEventNamePopupUI* Instance();
-
     std::string Name() const override { return "mainEventNamePopup"; }
     // An empty label shows the prompt ("popup.setname"); the confirm button is relabelled in the current
     // language.

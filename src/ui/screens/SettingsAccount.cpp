@@ -113,13 +113,14 @@ void SettingsUI::SuccessfulDataUpdate() {
     if (!u) return;
     if (u->TutorialRunning()) {
         // Where it was across, 50 above the bank screen's back button.
-        if (TutorialIndicatorUI* hand = TutorialIndicatorUI::Instance()) hand->PlaceAbove("bank.back", 50.0f);
+        if (auto* hand = u->ScreenAs<TutorialIndicatorUI>("tutorialHand"))
+            hand->PlaceAbove("bank.back", 50.0f);
         if (u->Screen("tutorialHand")) u->Screen("tutorialHand")->Show();
     } else if (u->Screen("tutorialHand")) {
         u->Screen("tutorialHand")->Hide();
     }
     u->OpenBankScreen();
-    if (BankScreenUI* bank = BankScreenUI::Instance())
+    if (BankScreenUI* bank = u->ScreenAs<BankScreenUI>("bank"))
         bank->GuideUserAboutRefferalCode();
     else
         u->ShowDialog("popup.earnbyreferring", Close);

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "ui/screens/HouseAdUI.h"
 #include "ui/shell/AdHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 
@@ -34,7 +35,8 @@ bool HouseAdNetwork::IsReady(const std::string& placement) const {
 }
 
 void HouseAdNetwork::Show(const std::string& placement, std::function<void(ShowResult)> done) {
-    HouseAdUI* screen = HouseAdUI::Instance();
+    UIHandler* ui = UIHandler::Instance();
+    HouseAdUI* screen = ui ? ui->ScreenAs<HouseAdUI>("houseAd") : nullptr;
     // House cards never run out: the placement stays ready after a show.
     const int promotion = nextPromotion_;
     if (!IsReady(placement) || !screen || !screen->Present(promotion, kCountdownSeconds, done)) {

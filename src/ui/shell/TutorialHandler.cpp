@@ -148,10 +148,12 @@ void TutorialHandler::Mentor(const std::string& key, std::function<void()> then)
 }
 
 void TutorialHandler::PointAt(const std::string& target, float x, float y, float rotation) {
-    if (TutorialIndicatorUI* hand = TutorialIndicatorUI::Instance()) {
+    UIHandler* ui = UIHandler::Instance();
+    if (!ui) return;
+    if (auto* hand = ui->ScreenAs<TutorialIndicatorUI>("tutorialHand")) {
         hand->PlaceAt(target, x, y, rotation);
         hand->Show();
-    } else if (UIHandler* ui = UIHandler::Instance()) {
+    } else {
         Shown(ui->Screen("tutorialHand"), true);
     }
 }

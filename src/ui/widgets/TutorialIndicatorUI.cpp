@@ -5,23 +5,15 @@
 
 namespace ringcraft {
 
-namespace {
-TutorialIndicatorUI* g_instance = nullptr;
-}
-
 TutorialIndicatorUI::TutorialIndicatorUI() {
-    if (!g_instance) g_instance = this;
     Hand.visible = false;
     Publish();
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
 TutorialIndicatorUI::~TutorialIndicatorUI() {
-    if (g_instance == this) g_instance = nullptr;
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
-
-TutorialIndicatorUI* TutorialIndicatorUI::Instance() { return g_instance; }
 
 void TutorialIndicatorUI::Show() {
     UI::Show();

@@ -15,8 +15,6 @@ class TutorialIndicatorUI : public UI {
     TutorialIndicatorUI(const TutorialIndicatorUI&) = delete;
     TutorialIndicatorUI& operator=(const TutorialIndicatorUI&) = delete;
 
-    static TutorialIndicatorUI* Instance();
-
     // The parent the hand returns to after each placement (the renderer's overlay layer).
     static constexpr const char* kDefaultParent = "default";
 
