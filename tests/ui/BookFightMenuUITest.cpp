@@ -23,7 +23,7 @@ namespace {
 
 class BookFightMenuUITest : public BookingFixture {
   protected:
-    BookFightMenuUI& desk() { return *BookFightMenuUI::Instance(); }
+    BookFightMenuUI& desk() { return *UIHandler::Instance()->ScreenAs<BookFightMenuUI>("bookFightMenu"); }
     MainEventNamePopupUI& popup() {
         return *UIHandler::Instance()->ScreenAs<MainEventNamePopupUI>("mainEventNamePopup");
     }

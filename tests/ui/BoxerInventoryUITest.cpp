@@ -90,7 +90,7 @@ TEST_F(BoxerInventoryUITest, TheDeskOffersOnlyTheBookingInventory) {
     const std::vector<Boxer> s = Stable();
     ui().GoToMainMenu();
     ui().OpenBookFightMenu(false, "", -1);
-    auto& desk = *BookFightMenuUI::Instance();
+    auto& desk = *UIHandler::Instance()->ScreenAs<BookFightMenuUI>("bookFightMenu");
     std::vector<std::string> ids;
     for (const Control& c : desk.boxerButtons) ids.push_back(c.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"bookFight.boxer." + std::to_string(s[3].ID),

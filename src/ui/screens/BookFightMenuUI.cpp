@@ -30,7 +30,11 @@ namespace ringcraft {
 
 namespace {
 
-BookFightMenuUI* g_instance = nullptr;
+// The booking desk among the navigation controller's screens; null once it is gone.
+BookFightMenuUI* Desk() {
+    UIHandler* ui = UIHandler::Instance();
+    return ui ? ui->ScreenAs<BookFightMenuUI>("bookFightMenu") : nullptr;
+}
 
 // The popup that names a main event.
 MainEventNamePopupUI* NamePopup() {
@@ -107,10 +111,7 @@ const char* ToString(BookingPane pane) {
     return "none";
 }
 
-BookFightMenuUI* BookFightMenuUI::Instance() { return g_instance; }
-
 BookFightMenuUI::BookFightMenuUI() {
-    if (!g_instance) g_instance = this;
     back.text = Text("button.back");
     back.AddListener([] {
         if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
@@ -120,7 +121,6 @@ BookFightMenuUI::BookFightMenuUI() {
 
 BookFightMenuUI::~BookFightMenuUI() {
     if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-    if (g_instance == this) g_instance = nullptr;
 }
 
 std::vector<Control*> BookFightMenuUI::Controls() {
@@ -367,7 +367,7 @@ void BookFightMenuUI::OnClickOfferButton(const Boxer& yourBoxer, const Boxer& ot
                                                                                         eventName, eventId] {
         CloseDialog();
         SetRemainingEvents(RemainingEvents() - 1);
-        if (BookFightMenuUI* desk = Instance())
+        if (BookFightMenuUI* desk = Desk())
             desk->FunctionToCompleteFightOffer(player, opponent, true, eventName, eventId);
     });
 }
@@ -410,7 +410,7 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
         ui->ShowDialogNoKey(
             FormatComposite(Text("popup.fightconfirmed"), {player.NickName, opponent.NickName}), [] {
                 CloseDialog();
-                if (BookFightMenuUI* desk = Instance(); desk && desk->TutorialRunning())
+                if (BookFightMenuUI* desk = Desk(); desk && desk->TutorialRunning())
                     desk->SetTutorialStep(12);
             });
         Tutorial(BookingMoment::FightConfirmed);
@@ -466,7 +466,7 @@ void BookFightMenuUI::SetMainEventName() {
     ui->mainEventNamePopUpClose();
     ui->ShowDialogNoKey(FormatComposite(Text("popup.eventconfirmed"), {name}), [] {
         CloseDialog();
-        if (BookFightMenuUI* desk = Instance(); desk && desk->TutorialRunning()) desk->SetTutorialStep(11);
+        if (BookFightMenuUI* desk = Desk(); desk && desk->TutorialRunning()) desk->SetTutorialStep(11);
     });
     if (!TutorialRunning()) ui->GoToMainMenu();
     popup->Clear();
@@ -478,7 +478,7 @@ void BookFightMenuUI::RecordOfferBack(std::int32_t opponentId, std::int32_t play
     if (!ui) return;
     ui->BackActions.push_back([opponentId, playerId, isMainEvent, eventName, eventId] {
         UIHandler* nav = UIHandler::Instance();
-        BookFightMenuUI* desk = Instance();
+        BookFightMenuUI* desk = Desk();
         if (!nav || !desk) return;
         nav->HideEverything();
         desk->RecordOfferBack(opponentId, playerId, isMainEvent, eventName, eventId);

@@ -29,8 +29,6 @@ class BookFightMenuUI : public UI {
     BookFightMenuUI(const BookFightMenuUI&) = delete;
     BookFightMenuUI& operator=(const BookFightMenuUI&) = delete;
 
-    static BookFightMenuUI* Instance();
-
     // Set by the tutorial when it exists; called only while the tutorial runs. At EventNaming it shows
     // "dialog.tutorial20"; the other moments are where its further booking prompts go.
     struct Hooks {

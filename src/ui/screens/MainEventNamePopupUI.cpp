@@ -7,15 +7,25 @@
 
 namespace ringcraft {
 
+namespace {
+
+// The booking desk the popup names the event for; null once it is gone.
+BookFightMenuUI* Desk() {
+    UIHandler* ui = UIHandler::Instance();
+    return ui ? ui->ScreenAs<BookFightMenuUI>("bookFightMenu") : nullptr;
+}
+
+}  // namespace
+
 MainEventNamePopupUI::MainEventNamePopupUI() {
     input.value = Json{{"plainText", true}};
     label.value = Json{{"plainText", true}};
     input.onTextChanged = [](const std::string&) {
-        if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) desk->ShowMaineventNameText();
+        if (BookFightMenuUI* desk = Desk()) desk->ShowMaineventNameText();
     };
     if (LanguageHandler* lang = LanguageHandler::Instance()) confirm.text = lang->GetText("button.confirm");
     confirm.AddListener([] {
-        if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) desk->SetMainEventName();
+        if (BookFightMenuUI* desk = Desk()) desk->SetMainEventName();
     });
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }

@@ -71,7 +71,8 @@ void TutorialHandler::ConnectHooks() {
     NegotiateHandler* n = NegotiateHandler::Instance();
     n->hooks.isTutorial = [] { return Running(); };
     n->hooks.setNextTutorialScreen = [](int step) { GoTo(step); };
-    if (BookFightMenuUI* desk = BookFightMenuUI::Instance()) {
+    UIHandler* ui = UIHandler::Instance();
+    if (auto* desk = ui ? ui->ScreenAs<BookFightMenuUI>("bookFightMenu") : nullptr) {
         desk->hooks.tutorial = [](BookingMoment moment) {
             // Naming the first main event: the mentor explains what a main event is.
             if (moment == BookingMoment::EventNaming && g_instance) g_instance->Say("dialog.tutorial20");
