@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 #include "app/DrawSubmit.h"
@@ -29,21 +31,17 @@ void ArenaCache::Release() {
     back_ = crowd_ = nullptr;
 }
 
-SDL_Texture* ArenaCache::Bake(ImVec2 size, float density, bool blend,
-                              const std::function<void(ImDrawList*)>& paint) {
+SDL_Texture* ArenaCache::Bake(ImVec2 size, float density, bool opaque, const std::function<void()>& paint) {
     const int pw = std::max(1, static_cast<int>(std::lround(size.x * density)));
     const int ph = std::max(1, static_cast<int>(std::lround(size.y * density)));
+    // The layouts SDL copies fastest onto the canvas: its own for what covers its box, ARGB8888 to blend.
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+        SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_TARGET, pw, ph);
+    if (!texture)
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
     if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-
-    ImDrawList list(ImGui::GetDrawListSharedData());
-    list._ResetForNewFrame();
-    // Untextured shapes: the line texture belongs to the font atlas.
-    list.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
-    list.PushClipRect(ImVec2(0, 0), size);
-    paint(&list);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
     SDL_Texture* oldTarget = SDL_GetRenderTarget(renderer_);
     float sx = 1, sy = 1;
@@ -52,24 +50,13 @@ SDL_Texture* ArenaCache::Bake(ImVec2 size, float density, bool blend,
     SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
-    bool ok = SDL_SetRenderTarget(renderer_, texture) == 0;
+    const bool ok = SDL_SetRenderTarget(renderer_, texture) == 0;
     if (ok) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderSetScale(renderer_, density, density);
-        ImDrawList* lists[] = {&list};
-        ImDrawData data;
-        data.Valid = true;
-        data.CmdLists = lists;
-        data.CmdListsCount = 1;
-        data.TotalVtxCount = list.VtxBuffer.Size;
-        data.TotalIdxCount = list.IdxBuffer.Size;
-        data.DisplayPos = ImVec2(0, 0);
-        data.DisplaySize = size;
-        data.FramebufferScale = ImVec2(1, 1);
-        SubmitDrawData(renderer_, &data);
+        paint();
     }
     SDL_SetRenderTarget(renderer_, oldTarget);
     SDL_RenderSetScale(renderer_, sx, sy);
@@ -82,38 +69,91 @@ SDL_Texture* ArenaCache::Bake(ImVec2 size, float density, bool blend,
     return texture;
 }
 
+void ArenaCache::Paint(ImVec2 size, int mode, const std::function<void(ImDrawList*)>& paint) {
+    ImDrawList list(ImGui::GetDrawListSharedData());
+    list._ResetForNewFrame();
+    // Untextured shapes: the line texture belongs to the font atlas.
+    list.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
+    list.PushClipRect(ImVec2(0, 0), size);
+    paint(&list);
+    SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(mode));
+    ImDrawList* lists[] = {&list};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = list.VtxBuffer.Size;
+    data.TotalIdxCount = list.IdxBuffer.Size;
+    data.DisplayPos = ImVec2(0, 0);
+    data.DisplaySize = size;
+    data.FramebufferScale = ImVec2(1, 1);
+    SubmitDrawData(renderer_, &data);
+}
+
 bool ArenaCache::Prepare(ImVec2 size, float density) {
     if (back_ && crowd_ && size.x == size_.x && size.y == size_.y && density == density_) return true;
     Release();
     size_ = size;
     density_ = density;
-    back_ = Bake(size, density, true, [&](ImDrawList* dl) { DrawArenaBack(dl, ImVec2(0, 0), size); });
-    // The back covers its whole box: copied over what is under it rather than blended, a plain copy of rows.
-    if (back_) SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
+    back_ = Bake(size, density, true, [&] {
+        Paint(size, SDL_BLENDMODE_BLEND, [&](ImDrawList* dl) { DrawArenaBack(dl, ImVec2(0, 0), size); });
+    });
 
-    // One atlas for the crowd, a column a row: the head over the body, white, tinted when drawn.
-    float x = 0, bodyY = 0, height = 0;
+    // The crowd's atlas: a row of pictures for each row of the crowd, one a tone, each the head over the
+    // body in that tone's colours.
+    static_assert(std::tuple_size_v<decltype(cells_)> == kCrowdRows);
+    float y = 0, width = 0;
     for (int row = 0; row < kCrowdRows; ++row) {
         const float r = CrowdRadius(row);
         Cell& c = cells_[static_cast<std::size_t>(row)];
         c.w = static_cast<float>(CellPx(2 * r + 2, density)) / density;
-        c.headH = static_cast<float>(CellPx(2 * r + 2, density)) / density;
-        c.bodyH = static_cast<float>(CellPx(1.8f * r + 2, density)) / density;
-        c.x = x;
-        x += c.w + kGapPx / density;
-        bodyY = std::max(bodyY, c.headH + kGapPx / density);
+        c.centre = static_cast<float>(CellPx(r + 1, density)) / density;
+        // The body hangs from 0.6 radii under the head's centre down to 2.4.
+        c.h = static_cast<float>(CellPx(c.centre + 2.4f * r + 1, density)) / density;
+        c.y = y;
+        y += c.h + kGapPx / density;
+        width = std::max(width, kCrowdTones * (c.w + kGapPx / density));
     }
-    for (Cell& c : cells_) height = std::max(height, bodyY + c.bodyH);
-    atlas_ = ImVec2(x, height);
-    bodyY_ = bodyY;
-    crowd_ = Bake(atlas_, density, false, [&](ImDrawList* dl) {
+    flash_.w = flash_.h = static_cast<float>(CellPx(2 * kCrowdFlashRadius + 2, density)) / density;
+    flash_.centre = flash_.h * 0.5f;
+    flash_.y = y;
+    y += flash_.h;
+    atlas_ = ImVec2(width, y);
+    auto cellX = [&](const Cell& c, int tone) { return static_cast<float>(tone) * (c.w + kGapPx / density); };
+    crowd_ = Bake(atlas_, density, false, [&] {
+        // Each picture starts in its body's colour, fully transparent, so the body's soft edge blends into
+        // its own colour and nothing darker; then the heads are written as they are and the bodies blended
+        // over them.
         for (int row = 0; row < kCrowdRows; ++row) {
             const Cell& c = cells_[static_cast<std::size_t>(row)];
-            const float r = CrowdRadius(row);
-            DrawCrowdHead(dl, ImVec2(c.x + c.w * 0.5f, c.headH * 0.5f), r, IM_COL32_WHITE);
-            // The body hangs from 0.6 radii under the head's centre.
-            DrawCrowdBody(dl, ImVec2(c.x + c.w * 0.5f, bodyY + 1 - r * 0.6f), r, IM_COL32_WHITE);
+            for (int tone = 0; tone < kCrowdTones; ++tone) {
+                const ImU32 body = CrowdTone(row, tone).body;
+                SDL_SetRenderDrawColor(renderer_, body & 0xFF, (body >> 8) & 0xFF, (body >> 16) & 0xFF, 0);
+                const SDL_FRect cell{cellX(c, tone), c.y, c.w, c.h};
+                SDL_RenderFillRectF(renderer_, &cell);
+            }
         }
+        SDL_SetRenderDrawColor(renderer_, 0xFF, 0xFF, 0xFF, 0);
+        const SDL_FRect flash{0, flash_.y, flash_.w, flash_.h};
+        SDL_RenderFillRectF(renderer_, &flash);
+        Paint(atlas_, SDL_BLENDMODE_NONE,
+              [&](ImDrawList* dl) { DrawCrowdFlash(dl, ImVec2(flash_.w * 0.5f, flash_.y + flash_.centre)); });
+        auto each = [&](const std::function<void(ImDrawList*, ImVec2, float, CrowdColors)>& draw) {
+            return [&, draw](ImDrawList* dl) {
+                for (int row = 0; row < kCrowdRows; ++row) {
+                    const Cell& c = cells_[static_cast<std::size_t>(row)];
+                    for (int tone = 0; tone < kCrowdTones; ++tone)
+                        draw(dl, ImVec2(cellX(c, tone) + c.w * 0.5f, c.y + c.centre), CrowdRadius(row),
+                             CrowdTone(row, tone));
+                }
+            };
+        };
+        Paint(atlas_, SDL_BLENDMODE_NONE, each([](ImDrawList* dl, ImVec2 at, float r, CrowdColors colors) {
+                  DrawCrowdHead(dl, at, r, colors.head);
+              }));
+        Paint(atlas_, SDL_BLENDMODE_BLEND, each([](ImDrawList* dl, ImVec2 at, float r, CrowdColors colors) {
+                  DrawCrowdBody(dl, at, r, colors.body);
+              }));
     });
     if (!back_ || !crowd_) {
         Release();
@@ -138,21 +178,23 @@ void ArenaCache::Draw(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float 
     auto uv = [&](float x, float y) { return ImVec2(x / atlas_.x, y / atlas_.y); };
     EachCrowdMember(
         min, max, time, excitement,
-        [&](int row, ImVec2 head, ImU32 headColor, ImU32 bodyColor) {
+        [&](int row, ImVec2 head, int tone) {
             const Cell& c = cells_[static_cast<std::size_t>(row)];
-            const float r = CrowdRadius(row);
+            const float u =
+                static_cast<float>(std::clamp(tone, 0, kCrowdTones - 1)) * (c.w + kGapPx / density_);
             // Whole pixels, so each picture is copied one to one.
-            const float hx = std::round((head.x - c.w * 0.5f) * density_) / density_;
-            const float hy = std::round((head.y - c.headH * 0.5f) * density_) / density_;
-            dl->AddImage(crowd, ImVec2(hx, hy), ImVec2(hx + c.w, hy + c.headH), uv(c.x, 0),
-                         uv(c.x + c.w, c.headH), headColor);
-            const float by = std::round((head.y + r * 0.6f - 1) * density_) / density_;
-            dl->AddImage(crowd, ImVec2(hx, by), ImVec2(hx + c.w, by + c.bodyH), uv(c.x, bodyY_),
-                         uv(c.x + c.w, bodyY_ + c.bodyH), bodyColor);
+            const float x = std::round((head.x - c.w * 0.5f) * density_) / density_;
+            const float y = std::round((head.y - c.centre) * density_) / density_;
+            dl->AddImage(crowd, ImVec2(x, y), ImVec2(x + c.w, y + c.h), uv(u, c.y), uv(u + c.w, c.y + c.h));
         },
         [&](ImVec2 p) { flashes.push_back(p); });
-    // The flashes after the crowd, so the pictures stay in one batch.
-    for (ImVec2 p : flashes) dl->AddCircleFilled(p, 2.5f, IM_COL32(0xFF, 0xFF, 0xFF, 0xC0));
+    // The flashes over the whole crowd.
+    for (ImVec2 p : flashes) {
+        const float x = std::round((p.x - flash_.w * 0.5f) * density_) / density_;
+        const float y = std::round((p.y - flash_.centre) * density_) / density_;
+        dl->AddImage(crowd, ImVec2(x, y), ImVec2(x + flash_.w, y + flash_.h), uv(0, flash_.y),
+                     uv(flash_.w, flash_.y + flash_.h));
+    }
     dl->PopClipRect();
     DrawArenaFront(dl, min, max);
 }

@@ -11,8 +11,9 @@ struct SDL_Texture;
 namespace ringcraft {
 
 // The software rasteriser pays for every triangle's bounding box, and the arena is thousands of them: the
-// parts that never move are baked into a texture and drawn as one quad, and each crowd member becomes two
-// tinted quads. Without a renderer (or when a texture cannot be made) it draws the arena shape by shape.
+// parts that never move are baked into a texture and drawn as one copy, and each crowd member is one small
+// picture of its own colours, copied as it stands (a tinted copy takes SDL's slow per-pixel path). Without
+// a renderer (or when a texture cannot be made) it draws the arena shape by shape.
 class ArenaCache {
   public:
     explicit ArenaCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -27,19 +28,21 @@ class ArenaCache {
   private:
     bool Prepare(ImVec2 size, float density);
     void Release();
-    // A texture of `size` canvas units at `density` pixels a unit with what `paint` draws from (0, 0);
-    // `blend` false writes the shapes' own alpha, for pictures drawn later with a tint.
-    SDL_Texture* Bake(ImVec2 size, float density, bool blend, const std::function<void(ImDrawList*)>& paint);
+    // A texture of `size` canvas units at `density` pixels a unit, cleared to transparent, with what `paint`
+    // draws into it (through Paint); `opaque` asks for the canvas' own layout without alpha.
+    SDL_Texture* Bake(ImVec2 size, float density, bool opaque, const std::function<void()>& paint);
+    // Inside Bake: the shapes `paint` draws from (0, 0), handed over in `mode`.
+    void Paint(ImVec2 size, int mode, const std::function<void(ImDrawList*)>& paint);
 
     SDL_Renderer* renderer_;
     struct Cell {
-        float x = 0, w = 0, headH = 0, bodyH = 0;  // in canvas units
+        float y = 0, w = 0, h = 0, centre = 0;  // in canvas units; `centre` the head's, from the top
     };
     SDL_Texture* back_ = nullptr;
     SDL_Texture* crowd_ = nullptr;
-    std::array<Cell, 6> cells_{};
+    std::array<Cell, 6> cells_{};  // a row of the crowd a row of the atlas, one picture a tone
+    Cell flash_{};                 // a camera flash, under them
     ImVec2 atlas_{1, 1};
-    float bodyY_ = 0;
     ImVec2 size_{0, 0};
     float density_ = 0;
     bool failed_ = false;

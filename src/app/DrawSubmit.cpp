@@ -33,10 +33,11 @@ void Submit(SDL_Renderer* renderer, SDL_Texture* texture, const ImDrawList* list
                           static_cast<int>(count), sizeof(int));
 }
 
-// Opaque shapes: their upright rectangles (two triangles a, b, c and a, c, d of one colour) as plain fills,
-// which the software renderer writes a row at a time (handed over as triangles it blends every pixel); the
-// rest as triangles, all in their order.
-void SubmitOpaque(SDL_Renderer* renderer, const ImDrawList* list, unsigned vtxOffset, const ImDrawIdx* idx,
+// Untextured shapes: their upright rectangles (two triangles a, b, c and a, c, d of one colour) as fills in
+// the renderer's draw mode, which the software renderer writes a row at a time, where as triangles it
+// blends every pixel, and a soft one through a scratch picture of each triangle's box (the same pixels; a
+// knock-down's flash over the ring cost milliseconds that way). The rest as triangles, all in their order.
+void SubmitShapes(SDL_Renderer* renderer, const ImDrawList* list, unsigned vtxOffset, const ImDrawIdx* idx,
                   unsigned count, std::vector<int>& indices) {
     const ImDrawVert* vb = list->VtxBuffer.Data + vtxOffset;
     const unsigned size = static_cast<unsigned>(list->VtxBuffer.Size) - vtxOffset;
@@ -193,12 +194,12 @@ void SubmitDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
                 if (t < triangles && k == run) continue;
                 if (run != Glyphs)
                     SDL_SetRenderDrawBlendMode(renderer, run == Opaque ? SDL_BLENDMODE_NONE : atlasMode);
-                if (run == Opaque)
-                    SubmitOpaque(renderer, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3,
+                if (run != Glyphs)
+                    SubmitShapes(renderer, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3,
                                  indices);
                 else
-                    Submit(renderer, run == Glyphs ? texture : nullptr, list, cmd.VtxOffset,
-                           idx + runStart * 3, (t - runStart) * 3, indices);
+                    Submit(renderer, texture, list, cmd.VtxOffset, idx + runStart * 3, (t - runStart) * 3,
+                           indices);
                 if (run != Glyphs) SDL_SetRenderDrawBlendMode(renderer, drawMode);
                 runStart = t;
                 run = k;

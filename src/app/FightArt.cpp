@@ -49,13 +49,18 @@ void TightDisc(ImDrawList* dl, ImVec2 c, float r, ImU32 color) {
         dl->PrimWriteVtx(ImVec2(c.x + d.x * (r - aa), c.y + d.y * (r - aa)), uv, color);
         dl->PrimWriteVtx(ImVec2(c.x + d.x * (r + aa), c.y + d.y * (r + aa)), uv, clear);
     }
+    // The solid fan first and the fringe after it: the renderer hands each run of solid or soft triangles
+    // over in one call, and interleaved they would be a call a triangle.
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        dl->PrimWriteIdx(base);
+        dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + 2 * i));
+        dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + 2 * j));
+    }
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         const auto in0 = static_cast<ImDrawIdx>(base + 1 + 2 * i), out0 = static_cast<ImDrawIdx>(in0 + 1);
         const auto in1 = static_cast<ImDrawIdx>(base + 1 + 2 * j), out1 = static_cast<ImDrawIdx>(in1 + 1);
-        dl->PrimWriteIdx(base);
-        dl->PrimWriteIdx(in0);
-        dl->PrimWriteIdx(in1);
         dl->PrimWriteIdx(in0);
         dl->PrimWriteIdx(out0);
         dl->PrimWriteIdx(out1);
@@ -367,6 +372,11 @@ float ArenaRingTop(ImVec2 min, ImVec2 max) { return min.y + (max.y - min.y) * 0.
 
 float CrowdRadius(int row) { return 5.0f + static_cast<float>(row) * 0.9f; }
 
+CrowdColors CrowdTone(int row, int tone) {
+    const int shade = 0x22 + std::clamp(tone, 0, kCrowdTones - 1) + std::clamp(row, 0, kCrowdRows - 1) * 6;
+    return {IM_COL32(shade, shade - 6, shade + 8, 0xFF), IM_COL32(shade - 8, shade - 12, shade, 0xFF)};
+}
+
 void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const CrowdMember& member,
                      const CrowdFlash& flash) {
     const float h = max.y - min.y;
@@ -383,9 +393,7 @@ void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const
         for (float x = min.x - r; x < max.x + r; x += r * 2.1f) {
             float jitter = static_cast<float>(next() % 100) / 100.0f;
             float bob = excitement * 3.0f * std::sin(time * 9.0f + jitter * 6.28f);
-            int shade = 0x22 + static_cast<int>(next() % 0x20) + row * 6;
-            member(row, ImVec2(x + jitter * r, y + bob), IM_COL32(shade, shade - 6, shade + 8, 0xFF),
-                   IM_COL32(shade - 8, shade - 12, shade, 0xFF));
+            member(row, ImVec2(x + jitter * r, y + bob), static_cast<int>(next() % kCrowdTones));
             // Camera flashes over an excited crowd, a different few every fifth of a second and three times
             // as many when it is on its feet. (A crowd that crosses 0.5 draws once more a head and moves
             // along: the fight keeps it above.)
@@ -402,6 +410,10 @@ void DrawCrowdHead(ImDrawList* dl, ImVec2 centre, float r, ImU32 color) {
 void DrawCrowdBody(ImDrawList* dl, ImVec2 headCentre, float r, ImU32 color) {
     dl->AddRectFilled(ImVec2(headCentre.x - r, headCentre.y + r * 0.6f),
                       ImVec2(headCentre.x + r, headCentre.y + r * 2.4f), color, r * 0.5f);
+}
+
+void DrawCrowdFlash(ImDrawList* dl, ImVec2 centre) {
+    dl->AddCircleFilled(centre, kCrowdFlashRadius, IM_COL32(0xFF, 0xFF, 0xFF, 0xC0));
 }
 
 void DrawArenaFront(ImDrawList* dl, ImVec2 min, ImVec2 max) {
@@ -425,11 +437,12 @@ void DrawArena(ImDrawList* dl, ImVec2 min, ImVec2 max, float time, float excitem
     dl->PushClipRect(min, ImVec2(max.x, ArenaRingTop(min, max)), true);
     EachCrowdMember(
         min, max, time, excitement,
-        [&](int row, ImVec2 c, ImU32 head, ImU32 body) {
-            DrawCrowdHead(dl, c, CrowdRadius(row), head);
-            DrawCrowdBody(dl, c, CrowdRadius(row), body);
+        [&](int row, ImVec2 c, int tone) {
+            const CrowdColors colors = CrowdTone(row, tone);
+            DrawCrowdHead(dl, c, CrowdRadius(row), colors.head);
+            DrawCrowdBody(dl, c, CrowdRadius(row), colors.body);
         },
-        [&](ImVec2 p) { dl->AddCircleFilled(p, 2.5f, IM_COL32(0xFF, 0xFF, 0xFF, 0xC0)); });
+        [&](ImVec2 p) { DrawCrowdFlash(dl, p); });
     dl->PopClipRect();
     DrawArenaFront(dl, min, max);
 }

@@ -45,12 +45,21 @@ void DrawArenaFront(ImDrawList* dl, ImVec2 min, ImVec2 max);
 float ArenaRingTop(ImVec2 min, ImVec2 max);
 inline constexpr int kCrowdRows = 6;
 float CrowdRadius(int row);
-// Every member of the crowd as it stands at `time`: the row, the head's centre and the head and body colours.
-using CrowdMember = std::function<void(int row, ImVec2 head, ImU32 headColor, ImU32 bodyColor)>;
+// The crowd's clothes and faces come in a few tones a row, from the darkest (0) up.
+inline constexpr int kCrowdTones = 32;
+struct CrowdColors {
+    ImU32 head, body;
+};
+CrowdColors CrowdTone(int row, int tone);
+// Every member of the crowd as it stands at `time`: the row, the head's centre and the tone (CrowdTone).
+using CrowdMember = std::function<void(int row, ImVec2 head, int tone)>;
 using CrowdFlash = std::function<void(ImVec2 at)>;
 void EachCrowdMember(ImVec2 min, ImVec2 max, float time, float excitement, const CrowdMember& member,
                      const CrowdFlash& flash);
 void DrawCrowdHead(ImDrawList* dl, ImVec2 centre, float r, ImU32 color);
 void DrawCrowdBody(ImDrawList* dl, ImVec2 headCentre, float r, ImU32 color);
+// A camera flash in the crowd, and how far it reaches from its centre.
+void DrawCrowdFlash(ImDrawList* dl, ImVec2 centre);
+inline constexpr float kCrowdFlashRadius = 2.5f;
 
 }  // namespace ringcraft

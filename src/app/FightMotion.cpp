@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace ringcraft {
 
@@ -124,6 +126,7 @@ void FightMotion::Reset(const FightView& view) {
     hurt_ = view.hurt;
     knockdown_ = view.knockdown;
     knockdownStart_ = -1e9f;
+    countFrom_ = std::clamp(view.countFrom, 1, 10);
 }
 
 void FightMotion::Move(std::size_t s, SilhouettePosition to, float time, bool exchange) {
@@ -158,6 +161,7 @@ void FightMotion::Observe(const FightView& view, float time) {
     }
     if (view.knockdown && !knockdown_) knockdownStart_ = time;
     knockdown_ = view.knockdown;
+    countFrom_ = std::clamp(view.countFrom, 1, 10);
     for (std::size_t s = 0; s < 2; ++s) {
         if (view.momentum[s] != bar_[s].to)
             bar_[s] = Bar{Momentum(static_cast<int>(s), time), view.momentum[s], time};
@@ -286,7 +290,27 @@ int FightMotion::Count(float time) const {
     if (!knockdown_) return 0;
     const float d = time - knockdownStart_ - kCountDelay;
     if (d < 0) return 0;
-    return 1 + static_cast<int>(std::min(d / kCountSeconds, 9.0f));
+    return countFrom_ + static_cast<int>(std::min(d / kCountSeconds, static_cast<float>(10 - countFrom_)));
+}
+
+int CountFromWords(const std::string& words) {
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < words.size();) {
+        if (words[i] < '0' || words[i] > '9') {
+            ++i;
+            continue;
+        }
+        int n = 0;
+        for (; i < words.size() && words[i] >= '0' && words[i] <= '9'; ++i)
+            n = std::min(n * 10 + (words[i] - '0'), 1000);
+        numbers.push_back(n);
+    }
+    // The last ten, and the run of numbers climbing to it.
+    const auto ten = std::find(numbers.rbegin(), numbers.rend(), 10);
+    if (ten == numbers.rend()) return 1;
+    int from = 10;
+    for (auto it = std::next(ten); it != numbers.rend() && *it == from - 1; ++it) --from;
+    return from;
 }
 
 float FightMotion::RoundFill(std::size_t i, float time) const {

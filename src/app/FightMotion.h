@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "app/FightArt.h"
@@ -21,6 +22,7 @@ struct FightView {
     bool lastByPlayer = false;
     BoxerPunch lastPunch = BoxerPunch::Jab;
     bool knockdown = false;
+    int countFrom = 1;  // the first number of the referee's count that the knock-down's words give
     std::array<float, 2> momentum{};
     std::array<bool, 2> hurt{};
 };
@@ -34,7 +36,7 @@ class FightMotion {
     static constexpr float kFallSeconds = 0.5f;      // the knocked-down boxer on his way to the canvas
     static constexpr float kFlashSeconds = 0.45f;    // the knock-down's white flash
     static constexpr float kCountDelay = 0.35f;      // the first number of the count
-    static constexpr float kCountSeconds = 0.18f;    // from one number to the next
+    static constexpr float kCountSeconds = 0.25f;    // from one number to the next, about as fast as read
     static constexpr float kFillSeconds = 0.35f;     // a round's box on the card filling
     static constexpr float kBarSeconds = 0.5f;       // a momentum bar moving to its new length
     static constexpr float kBaseExcitement = 0.55f;  // a fight night's crowd, camera flashes and all
@@ -54,7 +56,7 @@ class FightMotion {
     bool HitToBody(int side) const { return hit_[Index(side)].body; }
 
     // The crowd (0..1), the white flash of the knock-down (1..0) and the referee's count (0 before
-    // it, 1..10).
+    // it, then from the view's countFrom to 10, in step with the words under the ring).
     float Excitement(float time) const;
     float Flash(float time) const;
     int Count(float time) const;
@@ -103,7 +105,12 @@ class FightMotion {
     std::size_t shown_ = 0;
     bool knockdown_ = false;
     float knockdownStart_ = -1e9f;
+    int countFrom_ = 1;
 };
+
+// Where the knock-down's words start the count they end on ten ("... 6, 7, 8, 9, 10!" gives 6): the badge
+// counts the same numbers. 1 when the words count nothing.
+int CountFromWords(const std::string& words);
 
 // How hard a punch that won a round lands (0..1) and whether it is to the body: the cover and the lean back
 // take most of it.

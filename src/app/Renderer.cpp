@@ -10,6 +10,7 @@
 
 #include "app/ArenaCache.h"
 #include "app/ChartArt.h"
+#include "app/LayerCache.h"
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
@@ -152,6 +153,12 @@ bool IsOverlay(const std::string& n) {
 
 ScreenRenderer::ScreenRenderer(PictureCache& pictures) : pictures_(pictures) {}
 ScreenRenderer::~ScreenRenderer() = default;
+
+LayerCache& ScreenRenderer::fightLayer(std::size_t i) {
+    auto& layer = fightLayers_[std::min(i, fightLayers_.size() - 1)];
+    if (!layer) layer = std::make_unique<LayerCache>(pictures_.renderer());
+    return *layer;
+}
 
 ArenaCache& ScreenRenderer::gymArena() {
     if (!gymArena_) gymArena_ = std::make_unique<ArenaCache>(pictures_.renderer());

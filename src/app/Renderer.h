@@ -4,6 +4,7 @@
 #pragma once
 #include <imgui.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class DialogBoxUI;
 class FightSequenceUI;
 class Game;
 class ArenaCache;
+class LayerCache;
 class PictureCache;
 class UI;
 class UIHandler;
@@ -102,6 +104,9 @@ class ScreenRenderer {
 
     PictureCache& pictures_;
     std::unique_ptr<ArenaCache> arena_;  // made on the first fight
+    // The fight radio's bubble, card, momentum and plan line, each a picture redrawn when it changes.
+    std::array<std::unique_ptr<LayerCache>, 4> fightLayers_;
+    LayerCache& fightLayer(std::size_t i);
     std::vector<ControlAction> actions_;
     const void* lastDialog_ = nullptr;  // the top dialog last frame, to hand it the focus once
     float time_ = 0;

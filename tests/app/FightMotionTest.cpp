@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/FightMotion.h"
@@ -143,6 +144,7 @@ TEST(FightMotion, AKnockDownFlashesBringsTheCrowdUpAndIsCountedOut) {
     const float calm = m.Excitement(5.0f);
     FightView down = View(P::victory, P::knockedDown, 3);
     down.knockdown = true;
+    down.countFrom = 6;  // as the words under the ring count: "... 6, 7, 8, 9, 10!"
     const float t = 5.0f;
     m.Observe(down, t);
     EXPECT_FLOAT_EQ(m.Flash(t), 1.0f);
@@ -151,12 +153,19 @@ TEST(FightMotion, AKnockDownFlashesBringsTheCrowdUpAndIsCountedOut) {
     EXPECT_EQ(m.Flash(t + FightMotion::kFlashSeconds + 0.01f), 0.0f);
     EXPECT_LT(calm, 0.9f);
     EXPECT_FLOAT_EQ(m.Excitement(t + 0.5f), 1.0f);
-    // The count: nothing at once, then one number at a time up to ten, where it stays.
+    // The count: nothing at once, then the words' numbers one at a time up to ten, where it stays; it
+    // reaches ten about as the words are read, not seconds after them.
     EXPECT_EQ(m.Count(t), 0);
     std::vector<int> counted;
+    float tenAt = 0;
     for (float s = t; s < t + 4.0f; s += 0.01f)
-        if (const int c = m.Count(s); counted.empty() ? c > 0 : c != counted.back()) counted.push_back(c);
-    EXPECT_EQ(counted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        if (const int c = m.Count(s); counted.empty() ? c > 0 : c != counted.back()) {
+            counted.push_back(c);
+            if (c == 10) tenAt = s - t;
+        }
+    EXPECT_EQ(counted, (std::vector<int>{6, 7, 8, 9, 10}));
+    EXPECT_GT(tenAt, 1.0f);
+    EXPECT_LT(tenAt, 1.6f);
     // The beaten boxer ends on the canvas.
     EXPECT_LT(PoseDistance(m.PoseOf(1, t + 2.0f), Table(P::knockedDown)), 1e-4f);
 
@@ -165,6 +174,27 @@ TEST(FightMotion, AKnockDownFlashesBringsTheCrowdUpAndIsCountedOut) {
     late.Observe(down, 9.0f);
     EXPECT_EQ(late.Flash(9.0f), 0.0f);
     EXPECT_EQ(late.Count(9.0f), 10);
+}
+
+TEST(FightMotion, TheCountStartsWhereTheKnockDownsWordsStartIt) {
+    const std::pair<const char*, int> cases[] = {
+        {"DOWN! ... 6, 7, 8, 9, 10! Rocket cannot beat the count!", 6},
+        {"AU TAPIS ! ... 6, 7, 8, 9, 10 ! Rocket ne se relève pas à temps !", 6},
+        {"Round 3: 8, 9, 10 - out!", 8},  // the round's number is not part of the count
+        {"7, 9, 10!", 9},                 // only the numbers climbing to ten
+        {"He is down in round 10!", 10},  // ten alone
+        {"DOWN! Rocket cannot beat the count!", 1},
+        {"", 1},
+    };
+    for (const auto& [words, from] : cases) EXPECT_EQ(CountFromWords(words), from) << words;
+
+    FightMotion m;
+    m.Observe(Round(3, true, BoxerPunch::Overhand, P::overhand), 0.0f);
+    FightView down = View(P::victory, P::knockedDown, 3);
+    down.knockdown = true;  // words that count nothing: the whole count from one
+    m.Observe(down, 1.0f);
+    EXPECT_EQ(m.Count(1.0f + FightMotion::kCountDelay), 1);
+    EXPECT_EQ(m.Count(20.0f), 10);
 }
 
 TEST(FightMotion, TheCardFillsEachRoundAsItIsToldAndANewFightStartsEmpty) {

@@ -15,6 +15,7 @@
 #include "app/ArenaCache.h"
 #include "app/DrawSubmit.h"
 #include "app/FightArt.h"
+#include "app/LayerCache.h"
 #include "app/Widgets.h"
 
 namespace ringcraft {
@@ -212,6 +213,11 @@ TEST_F(FrameDraw, SubmittedListsMatchTheBackendPixelForPixel) {
                                 IM_COL32(0xF2, 0xB2, 0x33, 0xC0));
             dl->AddImage(reinterpret_cast<ImTextureID>(t), ImVec2(200, y + 2), ImVec2(226, y + 26));
             dl->AddLine(ImVec2(0, y), ImVec2(kW, y + 28), IM_COL32(0xED, 0xED, 0xF2, 0xFF), 2.5f);
+            // A see-through rectangle, square and rounded: filled as rectangles, blended as the triangles
+            // are.
+            dl->AddRectFilled(ImVec2(60.5f, y + 3.25f), ImVec2(190.25f, y + 25.5f),
+                              IM_COL32(0xF4, 0xF4, 0xF4, 0x20 + 0x11 * i));
+            RoundFill(dl, ImVec2(230, y + 2), ImVec2(340.5f, y + 27), IM_COL32(0xC8, 0x20, 0x2B, 0x99), 6);
             dl->PopClipRect();
         }
         // Past 65 536 vertices the list starts new vertex offsets.
@@ -283,6 +289,98 @@ TEST_F(FrameDraw, ArenaWithoutARendererIsDrawnShapeByShape) {
     cache.Draw(&list, ImVec2(0, 0), ImVec2(300, 240), 0, 0.4f);
     EXPECT_FALSE(cache.Baked());
     EXPECT_GT(list.VtxBuffer.Size, 1000);  // the crowd's own circles, not a texture
+}
+
+// What a layer might hold: a panel with an outline, a soft disc, a slanted line and a see-through bar.
+void LayerShapes(ImDrawList* dl, ImVec2 at, ImU32 panel) {
+    RoundFill(dl, at, ImVec2(at.x + 220.5f, at.y + 90.25f), panel, 12);
+    dl->AddRect(ImVec2(at.x + 10, at.y + 10), ImVec2(at.x + 110, at.y + 60), IM_COL32(0xF2, 0xB2, 0x33, 0xFF),
+                6, 0, 2.0f);
+    dl->AddCircleFilled(ImVec2(at.x + 160, at.y + 45), 22, IM_COL32(0x1F, 0x4F, 0xB8, 0xC0));
+    dl->AddLine(ImVec2(at.x + 5, at.y + 85), ImVec2(at.x + 215, at.y + 70), IM_COL32(0xED, 0xED, 0xF2, 0xFF),
+                3);
+    dl->AddRectFilled(ImVec2(at.x + 20, at.y + 68), ImVec2(at.x + 200, at.y + 80),
+                      IM_COL32(0xD8, 0x43, 0x3B, 0x80));
+}
+
+TEST_F(FrameDraw, LayerLooksLikeItsShapesDrawnStraightOntoTheFrame) {
+    ImGui::GetIO().Fonts->TexID = reinterpret_cast<ImTextureID>(white_);
+    const ImU32 panel = IM_COL32(0xF4, 0xF4, 0xF4, 0xFF);
+    struct Case {
+        float density;
+        ImU32 under;  // opaque: the frame's own background; clear: over a backdrop that shows through
+    };
+    for (const Case c :
+         {Case{1.0f, IM_COL32(0x12, 0x14, 0x1C, 0xFF)}, Case{2.0f, IM_COL32(0x12, 0x14, 0x1C, 0xFF)},
+          Case{1.0f, panel & ~IM_COL32_A_MASK}, Case{2.0f, panel & ~IM_COL32_A_MASK}}) {
+        const bool clear = (c.under & IM_COL32_A_MASK) == 0;
+        const ImVec2 at(20.3f, 30.6f), end(at.x + 220.5f, at.y + 90.25f);
+        auto backdrop = [&](ImDrawList* dl) {
+            if (clear)
+                dl->AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(kW, kH), 0xFF203040, 0xFF806020, 0xFF2050A0,
+                                            0xFF104010);
+        };
+        const auto direct = Render(
+            [&](ImDrawList* dl) {
+                backdrop(dl);
+                LayerShapes(dl, at, panel);
+            },
+            c.density);
+        LayerCache layer(renderer_);
+        const auto layered = Render(
+            [&](ImDrawList* dl) {
+                backdrop(dl);
+                layer.Draw(dl, at, end, c.under, [&](ImDrawList* l) { LayerShapes(l, at, panel); });
+            },
+            c.density);
+        EXPECT_EQ(layer.Bakes(), 1);
+        int far = 0;
+        for (std::size_t i = 0; i < direct.size(); ++i) far += Diff(direct[i], layered[i]) > 24;
+        // A picture a pixel off, or soft edges cut at the box or darkened, would show along every edge.
+        EXPECT_LT(far, 40) << "density " << c.density << (clear ? ", see-through" : ", opaque");
+    }
+    ImGui::GetIO().Fonts->TexID = nullptr;
+}
+
+TEST_F(FrameDraw, LayerIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+    ImGui::GetIO().Fonts->TexID = reinterpret_cast<ImTextureID>(white_);
+    LayerCache layer(renderer_);
+    auto draw = [&](ImVec2 at, ImU32 panel) {
+        return Render([&](ImDrawList* dl) {
+            layer.Draw(dl, at, ImVec2(at.x + 220.5f, at.y + 90.25f), IM_COL32(0x12, 0x14, 0x1C, 0xFF),
+                       [&](ImDrawList* l) { LayerShapes(l, at, panel); });
+        });
+    };
+    const ImU32 grey = IM_COL32(0x2A, 0x30, 0x44, 0xFF), red = IM_COL32(0xC8, 0x20, 0x2B, 0xFF);
+    draw(ImVec2(20, 30), grey);
+    draw(ImVec2(20, 30), grey);
+    EXPECT_EQ(layer.Bakes(), 1);
+    draw(ImVec2(20, 30), red);
+    EXPECT_EQ(layer.Bakes(), 2);
+    // Moved, it lands where its shapes would.
+    const auto moved = draw(ImVec2(60.5f, 150.25f), red);
+    const auto direct = Render([&](ImDrawList* dl) { LayerShapes(dl, ImVec2(60.5f, 150.25f), red); });
+    int far = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i) far += Diff(direct[i], moved[i]) > 24;
+    EXPECT_LT(far, 40);
+    const int bakes = layer.Bakes();
+    draw(ImVec2(20, 30), grey);
+    draw(ImVec2(20, 30), grey);
+    EXPECT_EQ(layer.Bakes(), bakes + 1);
+    ImGui::GetIO().Fonts->TexID = nullptr;
+}
+
+TEST_F(FrameDraw, LayerWithoutARendererDrawsItsShapesIntoTheFrame) {
+    LayerCache layer(nullptr);
+    ImDrawList list(ImGui::GetDrawListSharedData());
+    list._ResetForNewFrame();
+    list.PushClipRect(ImVec2(0, 0), ImVec2(kW, kH));
+    list.PushTextureID(reinterpret_cast<ImTextureID>(white_));
+    layer.Draw(&list, ImVec2(10, 10), ImVec2(240, 110), IM_COL32(0x12, 0x14, 0x1C, 0xFF),
+               [&](ImDrawList* l) { LayerShapes(l, ImVec2(10, 10), IM_COL32_WHITE); });
+    EXPECT_EQ(layer.Bakes(), 0);
+    EXPECT_GT(list.VtxBuffer.Size, 100);
+    for (const ImDrawCmd& c : list.CmdBuffer) EXPECT_EQ(c.TextureId, reinterpret_cast<ImTextureID>(white_));
 }
 
 }  // namespace
