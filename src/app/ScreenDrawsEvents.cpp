@@ -236,6 +236,8 @@ void DrawEventHistory(ScreenRenderer& r, UI& screen) {
     for (const auto& e : TakeEntries(rest, "eventHistory.row."))
         VersusCard(r, e, "playerPicture", "", "opponentPicture", "", {"name", "date"}, Buttons(e, {"review"}),
                    72);
+    for (Control* c : TakeExact(rest, "eventHistory.empty"))
+        RichText(c->text, palette::TextDim, ImGui::GetContentRegionAvail().x);
     r.Generic(rest);
     Footer(r, back);
 }
@@ -301,8 +303,11 @@ void DrawReview(ScreenRenderer& r, UI& screen) {
         FillBar(ImVec2(p.x, p.y + 4), ImVec2(p.x + width, p.y + 22), ValueNumber(*c), palette::Accent);
         ImGui::Dummy(ImVec2(width, 28));
     }
+    // The fight's card beside Back, so the page still ends in view.
+    auto footer = TakeExact(rest, "review.card");
+    footer.insert(footer.end(), back.begin(), back.end());
     r.Generic(rest);
-    Footer(r, back);
+    Footer(r, footer);
 }
 
 }  // namespace ringcraft

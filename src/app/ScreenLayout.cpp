@@ -257,8 +257,10 @@ void EntryCard(ScreenRenderer& r, const Entry& e, const CardFields& fields,
     const float height = std::max(bottom - start.y, kTouchTarget + 8);
     if (figureW > 0) {
         const float fx = start.x + width - kPad - (pic2S > 0 ? pic2S + kPad : 0) - figureW;
+        const ImU32 plain = fields.figureIsGood ? palette::Good : palette::Accent;
+        const Control* fc = e.Get(fields.figure);
         FittedText(dl, ImVec2(fx, start.y + 4), ImVec2(fx + figureW, start.y + height - 4), figure,
-                   fields.figureIsGood ? palette::Good : palette::Accent, 1.15f);
+                   fc ? ControlTextColor(*fc, plain) : plain, 1.15f);
     }
     if (!pic2.empty()) {
         const float px = start.x + width - kPad - pic2S;

@@ -42,7 +42,7 @@ class FightHistoryUITest : public PlayerFixture {
     }
 };
 
-TEST_F(FightHistoryUITest, RowsAreNewestFirstWithPurseTimeSinceAndBareResultName) {
+TEST_F(FightHistoryUITest, RowsAreNewestFirstWithPurseTimeSinceAndTheResultInWords) {
     const Boxer a = Sign(0);
     const Boxer b = Sign(1);
     // Stored out of order on purpose.
@@ -57,7 +57,12 @@ TEST_F(FightHistoryUITest, RowsAreNewestFirstWithPurseTimeSinceAndBareResultName
     ASSERT_EQ(screen().rows.size(), 4u);
     EXPECT_EQ(Texts("time"), (std::vector<std::string>{"less than a minute ago", "30 minutes ago",
                                                        "1 day, 1 hour ago", "2 days, 3 hours ago"}));
-    EXPECT_EQ(Texts("result"), (std::vector<std::string>{"Lose", "Win", "LoseKO", "WinKO"}));
+    EXPECT_EQ(Texts("result"), (std::vector<std::string>{"Lost on points", "Won on points",
+                                                         "Lost by knockout", "Won by knockout"}));
+    // The bare result stays in the value for the driver, and the colour tells a win from a loss.
+    const Control* ko = screen().FindControl("fightHistory.row.3.result");
+    EXPECT_EQ(ko->value, (Json{{"result", "WinKO"}, {"won", true}}));
+    EXPECT_NE(ko->textColor, screen().FindControl("fightHistory.row.2.result")->textColor);
     EXPECT_EQ(Texts("purse"), (std::vector<std::string>{"$700", "$900", "$1100", "$1500"}));
     EXPECT_EQ(Texts("playerNick")[0], "\"" + b.NickName + "\"");
     EXPECT_EQ(Texts("opponentNick")[0], "\"" + Opponents().at(1).NickName + "\"");

@@ -209,6 +209,15 @@ TEST_F(FightInfoTest, TheEventHistoryListsPastEventsNewestFirstForAllOrOneBoxer)
     const std::int32_t one = BookMain("Night One", 0);
     const std::int32_t two = BookMain("Night Two", 1);
     const std::int32_t three = BookMain("Night Three", 2);
+    // Nothing fought yet: the page says so rather than standing empty.
+    ui().OpenEventHistory();
+    auto& history = *static_cast<MainEventHistoryUI*>(ui().Screen("eventHistory"));
+    const Control* empty = history.FindControl("eventHistory.empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->visible);
+    EXPECT_EQ(empty->text, Text("eventHistory.empty"));
+    ui().GoToMainMenu();
+
     Finish(one, FightResult::Win);
     Finish(two, FightResult::WinKO);
     Finish(three, FightResult::Lose);
@@ -216,9 +225,9 @@ TEST_F(FightInfoTest, TheEventHistoryListsPastEventsNewestFirstForAllOrOneBoxer)
     pd().PastFights().pop_back();
 
     ui().OpenEventHistory();
-    auto& history = *static_cast<MainEventHistoryUI*>(ui().Screen("eventHistory"));
     ASSERT_TRUE(history.IsShown());
     ASSERT_EQ(history.Rows().size(), 2u);
+    EXPECT_FALSE(history.FindControl("eventHistory.empty")->visible);
     EXPECT_EQ(history.Rows()[0]->eventId, two);
     EXPECT_EQ(history.Rows()[1]->eventId, one);
     const MainEventHistoryUI::Row& r = *history.Rows()[0];

@@ -6,6 +6,7 @@
 
 #include "economy/UnloackCardList.h"
 #include "events/ReviewFixture.h"
+#include "shell/LanguageHandler.h"
 #include "ui/screens/MainEventFullReviwInfoUI.h"
 #include "ui/shell/UIHandler.h"
 
@@ -151,6 +152,7 @@ TEST_F(MainEventReviewUITest, AnEventNotFoundLeavesThePageEmptyAndBooksNothing) 
     pd()._pastFights.clear();
     Open(ev);
     for (const std::string& t : Texts()) EXPECT_EQ(t, "");
+    EXPECT_FALSE(page().cardButton.visible);  // no fight to open
     EXPECT_EQ(ev._eventIncome, -1);
     EXPECT_EQ(pd().Cash(), 0);
 }
@@ -178,6 +180,31 @@ TEST_F(MainEventReviewUITest, BackGoesToThePreviousScreenUnlessTheClockSetItsOwn
     EXPECT_EQ(custom, 1);
     EXPECT_FALSE(page().IsShown());
     EXPECT_TRUE(game().ui().Screen("mainMenu")->IsShown());
+}
+
+TEST_F(MainEventReviewUITest, TheCardOpensTheMainFightsPastViewAndBackComesHereWithTheClocksActionKept) {
+    UpcomingEvents& ev = SmallEvent();
+    game().ui().GoToMainMenu();
+    Open(ev);
+    int custom = 0;
+    page().SetBackAction([&custom] { ++custom; });
+    page().Controls();
+    ASSERT_TRUE(page().cardButton.visible);
+    EXPECT_EQ(page().cardButton.text, Text("button.fightcard"));
+    ASSERT_EQ(page().cardButton.Press(), ControlResult::Done);
+    UI* past = game().ui().Screen("pastFight");
+    ASSERT_NE(past, nullptr);
+    ASSERT_TRUE(past->IsShown());
+    EXPECT_EQ(past->FindControl("pastFight.result")->text,
+              Text("string.lose01"));  // the event's lost main fight
+    EXPECT_EQ(past->FindControl("pastFight.date")->text,
+              ev.mainFight().TimeToHappen().ToString(DateFormat("format.date", "dd/MM/yyyy")));
+
+    ASSERT_EQ(past->FindControl("pastFight.back")->Press(), ControlResult::Done);
+    ASSERT_TRUE(page().IsShown());
+    EXPECT_EQ(page().nameText.text, "Fight Night");
+    ASSERT_EQ(page().backButton.Press(), ControlResult::Done);
+    EXPECT_EQ(custom, 1);  // the clock's one press was still waiting
 }
 
 }  // namespace

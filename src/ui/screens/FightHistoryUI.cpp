@@ -119,7 +119,15 @@ void FightHistoryUI::SetupAllItems(std::optional<std::int32_t> boxerId) {
         r->time =
             Control(base + ".time", ControlKind::Text,
                     FormatComposite(Text("fightHistory.ago"), {FightDaysText(since), FightHoursText(since)}));
-        r->result = Control(base + ".result", ControlKind::Text, EnumText(f.Result));
+        // The result as the fight-over page words it; the bare name stays in the value.
+        const char* manner = f.Result == FightResult::Win     ? "string.winner01"
+                             : f.Result == FightResult::WinKO ? "string.winner02"
+                             : f.Result == FightResult::Lose  ? "string.lose01"
+                                                              : "string.lose02";
+        r->result = Control(base + ".result", ControlKind::Text, Text(manner));
+        const bool won = f.Result == FightResult::Win || f.Result == FightResult::WinKO;
+        r->result.value = Json{{"result", EnumText(f.Result)}, {"won", won}};
+        r->result.textColor = won ? "#4CB848FF" : "#FF5040FF";
         r->card = Control(base + ".card", ControlKind::Button, Text("button.fightcard"));
         const Fight fought = f;
         r->card.AddListener([fought] {

@@ -30,6 +30,11 @@ std::string MoneyLine(const char* key, const char* separator, std::int64_t amoun
 MainEventFullReviwInfoUI::MainEventFullReviwInfoUI() {
     backButton.text = Text("button.back");
     backButton.AddListener([this] { OnBack(); });
+    cardButton.AddListener([this] {
+        if (!fight_) return;
+        const Fight fight = *fight_;
+        if (UIHandler* ui = UIHandler::Instance()) ui->OpenPastFight(fight);
+    });
     if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
 }
 
@@ -38,8 +43,9 @@ MainEventFullReviwInfoUI::~MainEventFullReviwInfoUI() {
 }
 
 std::vector<Control*> MainEventFullReviwInfoUI::Controls() {
-    return {&nameText,  &expenseText,   &incomeText, &venueText, &netProfitText, &gradeText,
-            &gradeHelp, &followersText, &levelText,  &levelHelp, &levelBar,      &backButton};
+    cardButton.visible = fight_.has_value();
+    return {&nameText,      &expenseText, &incomeText, &venueText, &netProfitText, &gradeText, &gradeHelp,
+            &followersText, &levelText,   &levelHelp,  &levelBar,  &cardButton,    &backButton};
 }
 
 void MainEventFullReviwInfoUI::SetEvent(const std::string& eventName, int eventId) {
@@ -50,6 +56,7 @@ void MainEventFullReviwInfoUI::SetEvent(const std::string& eventName, int eventI
 void MainEventFullReviwInfoUI::Show() {
     UI::Show();
     backButton.text = Text("button.back");
+    cardButton.text = Text("button.fightcard");
     gradeHelp = HelpControl("review.grade", "help.grade.title", "help.grade");
     levelHelp = HelpControl("review.level", "help.eventlevel.title", "help.eventlevel");
     Clear();
@@ -66,6 +73,7 @@ void MainEventFullReviwInfoUI::Clear() {
                        &followersText, &levelText})
         c->text.clear();
     levelBar.value = 0.0f;
+    fight_.reset();
 }
 
 void MainEventFullReviwInfoUI::SetupReviewPage(std::vector<UpcomingEvents>& pastEvents) {
@@ -78,6 +86,7 @@ void MainEventFullReviwInfoUI::SetupReviewPage(std::vector<UpcomingEvents>& past
         if (std::find(pastFights.begin(), pastFights.end(), event.mainFight()) == pastFights.end()) continue;
         const EventReviewFigures figures = EventReview::Settle(event, &tempGrade);
         Fill(event, figures);
+        fight_ = event.mainFight();
     }
 }
 

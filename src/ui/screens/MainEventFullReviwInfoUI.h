@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class MainEventFullReviwInfoUI : public UI {
     // Fill amount 0 .. 1.
     Control levelBar{"review.levelBar", ControlKind::FillBar};
     Control gradeHelp, levelHelp;  // review.grade.help, review.level.help
+    // The main fight's card and statistics (the past-fight view), once the event is found.
+    Control cardButton{"review.card", ControlKind::Button};
     Control backButton{"review.back", ControlKind::Button};
 
   private:
@@ -62,6 +65,7 @@ class MainEventFullReviwInfoUI : public UI {
     void OnBack();
 
     std::function<void()> backAction_;
+    std::optional<Fight> fight_;  // the reviewed event's main fight
 };
 
 }  // namespace ringcraft

@@ -29,6 +29,7 @@ void MainEventHistoryUI::SetBoxer(const Boxer* boxer) {
 void MainEventHistoryUI::Show() {
     UI::Show();
     title_.text = Text("header.eventhistory");
+    empty_.text = Text("eventHistory.empty");
     back_.text = Text("button.back");
     Refresh();
 }
@@ -48,6 +49,8 @@ std::vector<Control*> MainEventHistoryUI::Controls() {
     for (auto& r : rows_)
         for (Control* c : {&r->row, &r->name, &r->playerPicture, &r->opponentPicture, &r->date, &r->review})
             out.push_back(c);
+    empty_.visible = rows_.empty();
+    out.push_back(&empty_);
     out.push_back(&back_);
     return out;
 }

@@ -52,6 +52,7 @@ class MainEventHistoryUI : public UI {
     std::optional<std::int32_t> boxerId_;
     std::vector<std::unique_ptr<Row>> rows_;
     Control title_{"eventHistory.title", ControlKind::Text};
+    Control empty_{"eventHistory.empty", ControlKind::Text};  // while there is no row
     Control back_{"eventHistory.back", ControlKind::Button};
 };
 
