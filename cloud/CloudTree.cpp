@@ -86,16 +86,25 @@ bool IsKeptCount(const std::string& key) {
 
 // Writes a whole node from its parsed value: one row per child of an object with children, else one row "".
 // An object with an empty key (which no path can name) is kept whole too, since "" marks the whole row.
+// Parts the node no longer has are removed; the others are written, which leaves the unchanged ones as they
+// were.
 void WriteWholeDoc(StoreTx& tx, const std::string& uid, const Json& doc) {
-    tx.DeleteParts(uid);
-    if (doc.is_null()) return;
+    if (doc.is_null()) {
+        tx.DeleteParts(uid);
+        return;
+    }
+    std::vector<std::string> written;
     if (doc.is_object() && !doc.empty() && !doc.contains("")) {
         for (const auto& [part, value] : doc.items()) {
-            if (!value.is_null()) tx.WritePart(uid, part, value.dump());
+            if (value.is_null()) continue;
+            tx.WritePart(uid, part, value.dump());
+            written.push_back(part);
         }
     } else {
         tx.WritePart(uid, "", doc.dump());
+        written.push_back("");
     }
+    tx.DeletePartsExcept(uid, written);
 }
 
 struct Change {
@@ -186,23 +195,30 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
             tx.LockAccount(uid);
             const KeptCounts kept = KeptCount(LoadDoc(tx.ReadPart(uid, kReferral)));
             if (split) {
-                tx.DeleteParts(uid);
+                // Each part is written as it came (an unchanged one changes nothing), then the parts the
+                // node no longer has go.
+                std::vector<std::string> written;
                 bool referralWritten = false;
                 for (const auto& [part, text] : members) {
                     if (part == kReferral) {
                         Json referral = Json::parse(text);
                         KeepCount(referral, kept);
-                        if (!referral.is_null()) tx.WritePart(uid, part, referral.dump());
                         referralWritten = true;
+                        if (referral.is_null()) continue;
+                        tx.WritePart(uid, part, referral.dump());
+                        written.push_back(part);
                     } else if (text != "null") {
                         tx.WritePart(uid, part, std::string(text));
+                        written.push_back(part);
                     }
                 }
                 if (kept.Any() && !referralWritten) {
                     Json referral = Json::object();
                     KeepCount(referral, kept);
                     tx.WritePart(uid, kReferral, referral.dump());
+                    written.push_back(kReferral);
                 }
+                tx.DeletePartsExcept(uid, written);
             } else {
                 // null, a value that is not an object, {} or an object with an empty key: rare, built whole.
                 Json doc = isNull ? Json(nullptr) : Json::parse(req.body);

@@ -1,8 +1,15 @@
 // The service's storage: schema, typed statements, the connection pool and transaction retries.
 #include "Store.h"
 
+#include <sodium.h>
+
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "persistence/Json.h"
 
@@ -22,7 +29,9 @@ const char* kSqliteSchema[] = {
     "CREATE TABLE IF NOT EXISTS redemptions(redeemer_uid TEXT PRIMARY KEY, code TEXT NOT NULL, "
     "owner_uid TEXT NOT NULL, redeemed_at INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS user_parts(uid TEXT NOT NULL, part TEXT NOT NULL, value TEXT NOT NULL, "
-    "bytes INTEGER NOT NULL, PRIMARY KEY(uid, part))",
+    "bytes INTEGER NOT NULL, chunks TEXT, PRIMARY KEY(uid, part))",
+    "CREATE TABLE IF NOT EXISTS user_chunks(uid TEXT NOT NULL, part TEXT NOT NULL, hash TEXT NOT NULL, "
+    "data TEXT NOT NULL, PRIMARY KEY(uid, part, hash))",
     "CREATE TABLE IF NOT EXISTS referral_codes(code TEXT PRIMARY KEY, uid TEXT NOT NULL UNIQUE, "
     "created_at INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS limits(bucket TEXT PRIMARY KEY, tokens INTEGER NOT NULL, at INTEGER NOT "
@@ -46,7 +55,9 @@ const char* kPostgresSchema[] = {
     "CREATE TABLE IF NOT EXISTS redemptions(redeemer_uid TEXT PRIMARY KEY, code TEXT NOT NULL, "
     "owner_uid TEXT NOT NULL, redeemed_at BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS user_parts(uid TEXT NOT NULL, part TEXT NOT NULL, value TEXT NOT NULL, "
-    "bytes BIGINT NOT NULL, PRIMARY KEY(uid, part))",
+    "bytes BIGINT NOT NULL, chunks TEXT, PRIMARY KEY(uid, part))",
+    "CREATE TABLE IF NOT EXISTS user_chunks(uid TEXT NOT NULL, part TEXT NOT NULL, hash TEXT NOT NULL, "
+    "data TEXT NOT NULL, PRIMARY KEY(uid, part, hash))",
     "CREATE TABLE IF NOT EXISTS referral_codes(code TEXT PRIMARY KEY, uid TEXT NOT NULL UNIQUE, "
     "created_at BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS limits(bucket TEXT PRIMARY KEY, tokens BIGINT NOT NULL, at BIGINT NOT NULL)",
@@ -150,17 +161,133 @@ void StoreTx::DeleteResetsOf(const std::string& uid) {
     conn_.Exec("DELETE FROM password_resets WHERE uid = ?", {uid});
 }
 
+// A part's text is kept as pieces cut where its content says (a rolling hash over the last 64 bytes), so that
+// the cuts fall at the same text again after an insertion or removal elsewhere; each piece is a row keyed by
+// its hash. Saving a part writes only the pieces it does not have yet and deletes the ones it no longer uses:
+// a game's save changes a few places in its 150 KB (the day's fights appended, some boxers, the cash), and
+// the database then writes a few KB instead of the whole text. Pieces stay under 2 KB, the size at which
+// PostgreSQL would move a value out of line or compress it.
+namespace {
+
+constexpr size_t kPieceMin = 640;
+constexpr size_t kPieceMax = 1900;
+constexpr uint64_t kPieceMask =
+    0xFF80000000000000ull;         // 9 bits: a cut about every 512 bytes past the minimum
+constexpr size_t kHashChars = 32;  // 16 bytes of BLAKE2b, hex
+constexpr size_t kBatch = 16;      // rows per statement when pieces go in or out
+
+const std::array<uint64_t, 256>& Gear() {
+    static const std::array<uint64_t, 256> table = [] {
+        std::array<uint64_t, 256> t{};
+        uint64_t x = 0x9E3779B97F4A7C15ull;
+        for (auto& v : t) {  // splitmix64: fixed, so that a text is cut the same way by every instance
+            x += 0x9E3779B97F4A7C15ull;
+            uint64_t z = x;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            v = z ^ (z >> 31);
+        }
+        return t;
+    }();
+    return table;
+}
+
+struct Piece {
+    std::string_view text;
+    std::string hash;
+};
+
+std::string PieceHash(std::string_view text) {
+    unsigned char out[kHashChars / 2];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                       nullptr, 0);
+    char hex[kHashChars + 1];
+    sodium_bin2hex(hex, sizeof hex, out, sizeof out);
+    return std::string(hex, kHashChars);
+}
+
+std::vector<Piece> CutPieces(std::string_view text) {
+    const auto& gear = Gear();
+    std::vector<Piece> pieces;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t left = text.size() - at;
+        size_t len = std::min(left, kPieceMax);
+        if (left > kPieceMin) {
+            uint64_t h = 0;
+            for (size_t i = kPieceMin; i < len; ++i) {
+                h = (h << 1) + gear[static_cast<unsigned char>(text[at + i])];
+                if ((h & kPieceMask) == 0) {
+                    len = i + 1;
+                    break;
+                }
+            }
+        }
+        // A cut inside a UTF-8 character is harmless: pieces are joined before anything reads them.
+        pieces.push_back(Piece{text.substr(at, len), PieceHash(text.substr(at, len))});
+        at += len;
+    }
+    return pieces;
+}
+
+std::vector<std::string_view> HashesOf(std::string_view list) {
+    std::vector<std::string_view> out;
+    for (size_t i = 0; i + kHashChars <= list.size(); i += kHashChars)
+        out.push_back(list.substr(i, kHashChars));
+    return out;
+}
+
+// Joins a part's pieces in the order its list names them; a missing piece is a broken store, not a player's
+// fault.
+std::string JoinPieces(const std::string& uid, const std::string& part, std::string_view list,
+                       const std::unordered_map<std::string, std::string>& pieces) {
+    std::string text;
+    for (auto hash : HashesOf(list)) {
+        auto it = pieces.find(part + '/' + std::string(hash));
+        if (it == pieces.end())
+            throw StoreError("a stored piece of " + uid + "/" + part + " is missing", false);
+        text += it->second;
+    }
+    return text;
+}
+
+std::string Placeholders(size_t rows, const char* row) {
+    std::string out;
+    for (size_t i = 0; i < rows; ++i) {
+        if (i) out += ", ";
+        out += row;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> StoreTx::ReadParts(const std::string& uid) {
-    auto r = conn_.Exec("SELECT part, value FROM user_parts WHERE uid = ?", {uid});
+    auto r = conn_.Exec("SELECT part, value, chunks FROM user_parts WHERE uid = ?", {uid});
     std::vector<std::pair<std::string, std::string>> parts;
-    for (auto& row : r.rows) parts.emplace_back(ToText(row[0]), ToText(row[1]));
+    bool pieced = false;
+    for (auto& row : r.rows) pieced = pieced || row[2].has_value();
+    std::unordered_map<std::string, std::string> pieces;
+    if (pieced) {
+        auto p = conn_.Exec("SELECT part, hash, data FROM user_chunks WHERE uid = ?", {uid});
+        for (auto& row : p.rows) pieces[ToText(row[0]) + '/' + ToText(row[1])] = ToText(row[2]);
+    }
+    for (auto& row : r.rows) {
+        std::string part = ToText(row[0]);
+        std::string text = row[2] ? JoinPieces(uid, part, *row[2], pieces) : ToText(row[1]);
+        parts.emplace_back(std::move(part), std::move(text));
+    }
     return parts;
 }
 
 std::optional<std::string> StoreTx::ReadPart(const std::string& uid, const std::string& part) {
-    auto r = conn_.Exec("SELECT value FROM user_parts WHERE uid = ? AND part = ?", {uid, part});
+    auto r = conn_.Exec("SELECT value, chunks FROM user_parts WHERE uid = ? AND part = ?", {uid, part});
     if (r.rows.empty()) return std::nullopt;
-    return r.rows[0][0];
+    if (!r.rows[0][1]) return r.rows[0][0];
+    std::unordered_map<std::string, std::string> pieces;
+    auto p = conn_.Exec("SELECT hash, data FROM user_chunks WHERE uid = ? AND part = ?", {uid, part});
+    for (auto& row : p.rows) pieces[part + '/' + ToText(row[0])] = ToText(row[1]);
+    return JoinPieces(uid, part, *r.rows[0][1], pieces);
 }
 
 void StoreTx::LockAccount(const std::string& uid) {
@@ -174,16 +301,80 @@ void StoreTx::WritePart(const std::string& uid, const std::string& part,
                         const std::optional<std::string>& json) {
     if (!json) {
         conn_.Exec("DELETE FROM user_parts WHERE uid = ? AND part = ?", {uid, part});
+        conn_.Exec("DELETE FROM user_chunks WHERE uid = ? AND part = ?", {uid, part});
         return;
     }
-    conn_.Exec(
-        "INSERT INTO user_parts(uid, part, value, bytes) VALUES(?, ?, ?, ?) ON CONFLICT(uid, part) DO UPDATE "
-        "SET value = excluded.value, bytes = excluded.bytes",
-        {uid, part, *json, static_cast<int64_t>(json->size())});
+    // What is stored now: a short text whole, or the list of a long one's pieces.
+    auto old = conn_.Exec(
+        "SELECT CASE WHEN chunks IS NULL THEN value END, chunks FROM user_parts WHERE uid = ? AND part = ?",
+        {uid, part});
+    const bool had = !old.rows.empty();
+    const std::optional<std::string> oldText = had ? old.rows[0][0] : std::nullopt;
+    const std::optional<std::string> oldList = had ? old.rows[0][1] : std::nullopt;
+    const std::string upsert =
+        "INSERT INTO user_parts(uid, part, value, bytes, chunks) VALUES(?, ?, ?, ?, ?) ON CONFLICT(uid, "
+        "part) "
+        "DO UPDATE SET value = excluded.value, bytes = excluded.bytes, chunks = excluded.chunks";
+    const int64_t bytes = static_cast<int64_t>(json->size());
+    if (json->size() <= kPieceMax) {
+        if (had && !oldList && oldText == *json) return;  // unchanged
+        conn_.Exec(upsert, {uid, part, *json, bytes, std::monostate{}});
+        if (oldList) conn_.Exec("DELETE FROM user_chunks WHERE uid = ? AND part = ?", {uid, part});
+        return;
+    }
+    const auto pieces = CutPieces(*json);
+    std::string list;
+    list.reserve(pieces.size() * kHashChars);
+    for (const auto& p : pieces) list += p.hash;
+    if (oldList == list) return;  // unchanged
+
+    std::unordered_set<std::string_view> kept, stored;
+    for (const auto& p : pieces) kept.insert(p.hash);
+    if (oldList)
+        for (auto h : HashesOf(*oldList)) stored.insert(h);
+    std::vector<std::string_view> gone;
+    for (auto h : stored)
+        if (!kept.count(h)) gone.push_back(h);
+    for (size_t i = 0; i < gone.size(); i += kBatch) {
+        const size_t n = std::min(kBatch, gone.size() - i);
+        std::vector<SqlValue> params{uid, part};
+        for (size_t k = 0; k < n; ++k) params.emplace_back(std::string(gone[i + k]));
+        conn_.Exec(
+            "DELETE FROM user_chunks WHERE uid = ? AND part = ? AND hash IN (" + Placeholders(n, "?") + ")",
+            params);
+    }
+    std::vector<const Piece*> fresh;
+    std::unordered_set<std::string_view> queued;
+    for (const auto& p : pieces)
+        if (!stored.count(p.hash) && queued.insert(p.hash).second) fresh.push_back(&p);
+    for (size_t i = 0; i < fresh.size(); i += kBatch) {
+        const size_t n = std::min(kBatch, fresh.size() - i);
+        std::vector<SqlValue> params;
+        for (size_t k = 0; k < n; ++k) {
+            params.emplace_back(uid);
+            params.emplace_back(part);
+            params.emplace_back(fresh[i + k]->hash);
+            params.emplace_back(std::string(fresh[i + k]->text));
+        }
+        // A piece left behind by a write that was never listed has the same text under the same hash.
+        conn_.Exec("INSERT INTO user_chunks(uid, part, hash, data) VALUES " +
+                       Placeholders(n, "(?, ?, ?, ?)") + " ON CONFLICT DO NOTHING",
+                   params);
+    }
+    conn_.Exec(upsert, {uid, part, std::string(), bytes, list});
 }
 
 void StoreTx::DeleteParts(const std::string& uid) {
     conn_.Exec("DELETE FROM user_parts WHERE uid = ?", {uid});
+    conn_.Exec("DELETE FROM user_chunks WHERE uid = ?", {uid});
+}
+
+void StoreTx::DeletePartsExcept(const std::string& uid, const std::vector<std::string>& keep) {
+    auto r = conn_.Exec("SELECT part FROM user_parts WHERE uid = ?", {uid});
+    for (const auto& row : r.rows) {
+        const std::string part = ToText(row[0]);
+        if (std::find(keep.begin(), keep.end(), part) == keep.end()) WritePart(uid, part, std::nullopt);
+    }
 }
 
 int64_t StoreTx::TotalBytes(const std::string& uid) {
@@ -388,6 +579,26 @@ static void MigratePartsToText(SqlConn& conn) {
     }
 }
 
+// Earlier versions kept every part whole in `value`: such a table gets the list column (its rows stay whole
+// until they are next written). Under a lock, so that an instance starting at the same time finds it done.
+static void AddPieceList(SqlConn& conn) {
+    const bool pg = conn.Dialect() == SqlDialect::Postgres;
+    const char* has =
+        pg ? "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() AND "
+             "table_name = 'user_parts' AND column_name = 'chunks'"
+           : "SELECT 1 FROM pragma_table_info('user_parts') WHERE name = 'chunks'";
+    if (!conn.Exec(has).rows.empty()) return;
+    conn.Begin(true);
+    try {
+        if (pg) conn.Exec("LOCK TABLE user_parts IN ACCESS EXCLUSIVE MODE");
+        if (conn.Exec(has).rows.empty()) conn.Exec("ALTER TABLE user_parts ADD COLUMN chunks TEXT");
+        conn.Commit();
+    } catch (...) {
+        conn.Rollback();
+        throw;
+    }
+}
+
 void Store::CreateSchema(SqlConn& conn) {
     if (conn.Dialect() == SqlDialect::Postgres) {
         for (const char* sql : kPostgresSchema) conn.Exec(sql);
@@ -395,6 +606,7 @@ void Store::CreateSchema(SqlConn& conn) {
     } else {
         for (const char* sql : kSqliteSchema) conn.Exec(sql);
     }
+    AddPieceList(conn);
     // Earlier versions kept each player's node and each code as one document in `nodes`: move them into the
     // parts and the code table once (an instance starting at the same time finds the rows gone or locked).
     conn.Begin(true);

@@ -60,12 +60,16 @@ class StoreTx {
 
     // A player's tree `users/{uid}` is kept as rows, one per child of the node (the game's userEmail,
     // userData and referral), so that a write costs the child it changes; part "" holds a node that is not an
-    // object with children. Values are JSON texts; `bytes` of the rows count against the account's quota.
+    // object with children. Values are JSON texts; `bytes` (the text's length) count against the account's
+    // quota. A write that leaves a part as it was changes no row, and a long part is stored in pieces of
+    // which a write changes only those whose text changed.
     std::vector<std::pair<std::string, std::string>> ReadParts(const std::string& uid);
     std::optional<std::string> ReadPart(const std::string& uid, const std::string& part);
     void LockAccount(const std::string& uid);  // held until the transaction ends
     void WritePart(const std::string& uid, const std::string& part, const std::optional<std::string>& json);
     void DeleteParts(const std::string& uid);
+    // Removes every part of the player but those named (what a whole-node write did not write).
+    void DeletePartsExcept(const std::string& uid, const std::vector<std::string>& keep);
     int64_t TotalBytes(const std::string& uid);
     // The node at "users/{uid}" or "ReferralCodes/{code}" as one JSON text (tests and tools), or nothing.
     std::optional<std::string> ReadNode(const std::string& key);

@@ -63,6 +63,106 @@ inline std::string MakePayload(size_t bytes, int variant) {
     return node.dump();
 }
 
+// One player's uploads over `nights` fight nights in a row, shaped like the game's save: the card collection
+// and the pack record (unchanged from one night to the next), and the player state, whose history of events
+// and fights only grows (one event and two fights a night), whose two fighters' records, the cash and the
+// promoter's followers change. Night 0 is about `bytes` long. A player's next upload is the next night.
+inline std::vector<std::string> MakeCareer(size_t bytes, int nights) {
+    Json cards = Json::array();
+    for (int i = 0; i < 160; ++i) {
+        cards.push_back(Json::object({{"ID", i},
+                                      {"Kind", i % 3},
+                                      {"Level", i % 5},
+                                      {"Count", i % 7},
+                                      {"Unlocked", i % 2 == 0},
+                                      {"Name", "Card number " + std::to_string(i)}}));
+    }
+    Json packs = Json::array();
+    for (int i = 0; i < 40; ++i)
+        packs.push_back(Json::object({{"ID", i}, {"Opened", i % 4}, {"Left", 40 - i}}));
+    auto boxer = [](int id, int fights) {
+        return Json::object({{"ID", id},
+                             {"FirstName", "Boxer"},
+                             {"LastName", "Number " + std::to_string(id)},
+                             {"NickName", "The Bench"},
+                             {"followers", 17000 + fights * 31},
+                             {"age", 22},
+                             {"RankPoints", fights * 3},
+                             {"Fights", fights},
+                             {"Wins", fights * 2 / 3},
+                             {"KOs", fights / 2},
+                             {"Losts", fights - fights * 2 / 3},
+                             {"WinStreak", fights % 5},
+                             {"form", std::string("WWLWL").substr(static_cast<size_t>(fights % 5))},
+                             {"_chin", 200.0 + fights},
+                             {"_power", 260.0 + fights},
+                             {"_speed", 210.0 + fights},
+                             {"_technique", 220.0 + fights},
+                             {"_defense", 214.0 + fights},
+                             {"_stamina", 221.0 + fights},
+                             {"overallStat", 1357.0 + 6 * fights},
+                             {"Equipments", Json::array({0})}});
+    };
+    auto fight = [](int n) {
+        return Json::object({{"isMainFight", n % 2 == 0},
+                             {"BoxerOneID", 700 + n % 6},
+                             {"BoxerTwoID", 200 + n},
+                             {"Result", n % 3},
+                             {"_timeToHappen", -8583999545044775808LL + 86400LL * 10000000 * n},
+                             {"_purse", 20000 + 37 * n},
+                             {"_losingPurse", 10000 + 18 * n},
+                             {"_startPopularity", 1.0},
+                             {"_startFollowers", 33017.0 + n},
+                             {"_hype", 0.5 + (n % 50) / 100.0}});
+    };
+    auto event = [&](int n) {
+        return Json::object({{"_mainEventId", 1000 + n},
+                             {"_upEventsName", "Fight Night " + std::to_string(n)},
+                             {"_mainFight", fight(2 * n)},
+                             {"_undercardsFight", Json::array({fight(2 * n + 1)})},
+                             {"_beforeEventPromoterFollowers", 500000 + 150 * n},
+                             {"_afterEventPromoterFollowers", 500150 + 150 * n},
+                             {"_eventTicketSellGenerel", 2000 + n},
+                             {"_eventGrade", 400 + n % 100},
+                             {"_eventExpense", 80000 + 11 * n},
+                             {"_eventIncome", 140000 + 13 * n},
+                             {"_eventTVaudience", 3900 + n},
+                             {"_eventFollowers", 14000 + n}});
+    };
+    // The history at night 0: as many nights as make the save about `bytes` long.
+    auto upload = [&](int played) {
+        Json player = Json::object();
+        player["_playerName"] = "Bench Promotions";
+        player["_cash"] = 1250000 + 4321 * played;
+        Json boxers = Json::array();
+        for (int b = 0; b < 6; ++b) boxers.push_back(boxer(700 + b, played / 3 + (b == played % 6 ? 1 : 0)));
+        player["_boxers"] = boxers;
+        Json events = Json::array(), fights = Json::array();
+        for (int n = 0; n < played; ++n) {
+            events.push_back(event(n));
+            fights.push_back(fight(2 * n));
+            fights.push_back(fight(2 * n + 1));
+        }
+        player["_pastEvents"] = events;
+        player["_pastFights"] = fights;
+        player["ownPromoter"] = Json::object({{"ID", 0}, {"followers", 500150 + 150 * played}, {"rank", 7}});
+        Json user = Json::object();
+        user["cardData"] = Json::object({{"AllUnlockedCards", cards}});
+        user["packData"] = Json::object({{"Packs", packs}});
+        user["playerData"] = player;
+        Json node = Json::object();
+        node["userEmail"] = "bench@example.com";
+        node["userData"] = user;
+        node["referral"] = Json::object({{"referralCode", "RCAB12"}, {"alreadyRedemed", false}});
+        return node.dump();
+    };
+    int first = 1;
+    while (upload(first).size() < bytes) first += 8;
+    std::vector<std::string> out;
+    for (int k = 0; k < nights; ++k) out.push_back(upload(first + k));
+    return out;
+}
+
 // Operation times in milliseconds, gathered from many threads.
 struct Samples {
     std::mutex mutex;

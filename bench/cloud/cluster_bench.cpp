@@ -446,8 +446,9 @@ int main(int argc, char** argv) {
         s.payloadBytes < 1024) {
         return Usage();
     }
-    std::vector<std::string> payloads;
-    for (int v = 0; v < 8; ++v) payloads.push_back(MakePayload(s.payloadBytes, v));
+    // Each saver plays one career, a night per upload; after the last night it starts again from the first
+    // (one upload in `nights` then removes the history the others added).
+    const std::vector<std::string> payloads = MakeCareer(s.payloadBytes, 32);
     if (s.mode == "hold") return Hold(s, payloads);
     if (s.mode == "saves") return Saves(s, payloads);
     return Usage();

@@ -207,6 +207,98 @@ TEST_P(CloudTree, RefusesBadPathsAndBodies) {
 
 // A database an earlier version left opens with every player: nodes kept whole in `nodes`, and on PostgreSQL
 // parts stored as JSONB, which become plain text kept uncompressed without losing a value.
+// Counts the rows each write statement on a player's parts changed.
+class CountingConn final : public SqlConn {
+  public:
+    CountingConn(std::unique_ptr<SqlConn> inner, std::atomic<int64_t>& rows)
+        : inner_(std::move(inner)), rows_(rows) {}
+    SqlResult Exec(const std::string& sql, const std::vector<SqlValue>& params) override {
+        SqlResult r = inner_->Exec(sql, params);
+        const bool write =
+            sql.rfind("INSERT", 0) == 0 || sql.rfind("UPDATE", 0) == 0 || sql.rfind("DELETE", 0) == 0;
+        if (write && sql.find("user_") != std::string::npos) rows_ += r.changed;
+        return r;
+    }
+    void Begin(bool write) override { inner_->Begin(write); }
+    void Commit() override { inner_->Commit(); }
+    void Rollback() noexcept override { inner_->Rollback(); }
+    SqlDialect Dialect() const override { return inner_->Dialect(); }
+
+  private:
+    std::unique_ptr<SqlConn> inner_;
+    std::atomic<int64_t>& rows_;
+};
+
+TEST_P(CloudTree, ASaveWritesOnlyWhatChanged) {
+    Start();
+    std::atomic<int64_t> rows{0};
+    const bool pg = GetParam() == "postgres";
+    const std::string db = (Dir() / "cloud.db").string();
+    Store counted(
+        [&]() -> std::unique_ptr<SqlConn> {
+            return std::make_unique<CountingConn>(pg ? OpenPostgres(PostgresUrl(), Schema()) : OpenSqlite(db),
+                                                  rows);
+        },
+        2);
+    // A player state whose history grows by a night at a time, as the game's does.
+    auto state = [](int nights) {
+        Json s = Json::object();
+        s["cash"] = 1000 + nights;
+        s["history"] = Json::array();
+        for (int n = 0; n < nights; ++n)
+            s["history"].push_back(
+                Json{{"night", n}, {"name", "Fight Night " + std::to_string(n)}, {"purse", 37 * n}});
+        s["cards"] = std::string(4000, 'c');
+        return s.dump();
+    };
+    auto write = [&](const std::optional<std::string>& text) {
+        rows = 0;
+        counted.Write([&](StoreTx& tx) { tx.WritePart("p1", "userData", text); });
+        return rows.load();
+    };
+    auto stored = [&] {
+        std::optional<std::string> text;
+        int64_t bytes = 0;
+        counted.Read([&](StoreTx& tx) {
+            text = tx.ReadPart("p1", "userData");
+            bytes = tx.TotalBytes("p1");
+        });
+        if (text) EXPECT_EQ(bytes, static_cast<int64_t>(text->size()));  // the quota counts the whole text
+        return text;
+    };
+    const std::string first = state(2000);
+    ASSERT_GT(first.size(), 100000u);
+    const int64_t firstRows = write(first);
+    EXPECT_GT(firstRows, 50);
+    EXPECT_EQ(stored(), first);
+
+    EXPECT_EQ(write(first), 0) << "the same text again changes nothing";
+    // Three nights more and another cash figure: a few pieces at the start and the end, not the whole text.
+    const std::string later = state(2003);
+    const int64_t laterRows = write(later);
+    EXPECT_GT(laterRows, 0);
+    EXPECT_LE(laterRows, 10);
+    EXPECT_EQ(stored(), later);
+    // A history that lost its first nights: the rest of the text is still found and kept.
+    Json trimmed = Json::parse(later);
+    trimmed["history"].erase(trimmed["history"].begin(), trimmed["history"].begin() + 5);
+    EXPECT_LE(write(trimmed.dump()), 10);
+    EXPECT_EQ(stored(), trimmed.dump());
+
+    // Short again, then gone: no piece of it is left behind.
+    auto pieces = [&] {
+        auto c = pg ? OpenPostgres(PostgresUrl(), Schema()) : OpenSqlite(db);
+        return c->Exec("SELECT COUNT(*) FROM user_chunks WHERE uid = 'p1'").rows[0][0].value_or("");
+    };
+    write(R"({"cash":1})");
+    EXPECT_EQ(stored(), R"({"cash":1})");
+    EXPECT_EQ(pieces(), "0");
+    write(later);
+    write(std::nullopt);
+    EXPECT_EQ(stored(), std::nullopt);
+    EXPECT_EQ(pieces(), "0");
+}
+
 TEST_P(CloudTree, ADatabaseInAnEarlierShapeOpensWithEveryPlayer) {
     const bool pg = GetParam() == "postgres";
     const std::string part = R"({"playerData":{"cash":7,"list":[1,2.5,"x"],"z":null,"a":{}}})";
