@@ -1,4 +1,5 @@
-// The PostgreSQL connection through libpq: text parameters, `?` turned into `$n`, dropped links reconnected.
+// The PostgreSQL connection through libpq: text parameters, `?` turned into `$n`, statements prepared once
+// per connection, dropped links reconnected.
 #include <libpq-fe.h>
 
 #include <cstring>
@@ -54,8 +55,6 @@ class PgConn final : public SqlConn {
             if (PQstatus(conn_) != CONNECTION_OK) throw StoreError("postgresql: connection lost", true);
             Setup();
         }
-        auto it = numbered_.find(sql);
-        if (it == numbered_.end()) it = numbered_.emplace(sql, Number(sql)).first;
         std::vector<std::string> texts(params.size());
         std::vector<const char*> values(params.size(), nullptr);
         for (size_t i = 0; i < params.size(); ++i) {
@@ -66,16 +65,22 @@ class PgConn final : public SqlConn {
                 values[i] = std::get<std::string>(params[i]).c_str();
             }
         }
-        PGresult* res = PQexecParams(conn_, it->second.c_str(), static_cast<int>(params.size()), nullptr,
-                                     values.data(), nullptr, nullptr, 0);
-        ExecStatusType status = PQresultStatus(res);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-            bool transient = TransientState(state) || PQstatus(conn_) != CONNECTION_OK;
-            std::string msg = PQresultErrorMessage(res);
-            PQclear(res);
-            throw StoreError("postgresql: " + msg, transient);
+        const int count = static_cast<int>(params.size());
+        PGresult* res = nullptr;
+        if (Repeated(sql)) {
+            // The service's own statements, parsed and planned once per connection rather than on every call.
+            auto it = prepared_.find(sql);
+            if (it == prepared_.end()) {
+                const std::string name = "rc" + std::to_string(prepared_.size());
+                Check(PQprepare(conn_, name.c_str(), Number(sql).c_str(), count, nullptr));
+                it = prepared_.emplace(sql, name).first;
+            }
+            res = PQexecPrepared(conn_, it->second.c_str(), count, values.data(), nullptr, nullptr, 0);
+        } else {
+            res =
+                PQexecParams(conn_, Number(sql).c_str(), count, nullptr, values.data(), nullptr, nullptr, 0);
         }
+        Check(res, false);
         SqlResult result;
         int rows = PQntuples(res), cols = PQnfields(res);
         result.rows.reserve(rows);
@@ -107,7 +112,27 @@ class PgConn final : public SqlConn {
     SqlDialect Dialect() const override { return SqlDialect::Postgres; }
 
   private:
+    static bool Repeated(const std::string& sql) {
+        for (const char* verb : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+            if (sql.rfind(verb, 0) == 0) return true;
+        return false;
+    }
+
+    // Throws on a failed result (and frees it); `clear` frees a good one too.
+    void Check(PGresult* res, bool clear = true) {
+        ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+            bool transient = TransientState(state) || PQstatus(conn_) != CONNECTION_OK;
+            std::string msg = PQresultErrorMessage(res);
+            PQclear(res);
+            throw StoreError("postgresql: " + msg, transient);
+        }
+        if (clear) PQclear(res);
+    }
+
     void Setup() {
+        prepared_.clear();  // a new session knows none of them
         PQclear(PQexec(conn_, "SET client_min_messages TO warning"));
         if (schema_.empty()) return;
         // The schema name is chosen by our own caller (tests); quote it anyway.
@@ -118,7 +143,7 @@ class PgConn final : public SqlConn {
 
     PGconn* conn_ = nullptr;
     std::string schema_;
-    std::unordered_map<std::string, std::string> numbered_;
+    std::unordered_map<std::string, std::string> prepared_;  // statement text -> its prepared name
 };
 
 }  // namespace

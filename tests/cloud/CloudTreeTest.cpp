@@ -263,7 +263,9 @@ TEST_P(CloudTree, ASaveWritesOnlyWhatChanged) {
             text = tx.ReadPart("p1", "userData");
             bytes = tx.TotalBytes("p1");
         });
-        if (text) EXPECT_EQ(bytes, static_cast<int64_t>(text->size()));  // the quota counts the whole text
+        if (text) {
+            EXPECT_EQ(bytes, static_cast<int64_t>(text->size()));  // the quota counts the whole text
+        }
         return text;
     };
     const std::string first = state(2000);
