@@ -93,18 +93,15 @@ void WriteWholeDoc(StoreTx& tx, const std::string& uid, const Json& doc) {
         tx.DeleteParts(uid);
         return;
     }
-    std::vector<std::string> written;
+    std::vector<std::pair<std::string, std::string>> parts;
     if (doc.is_object() && !doc.empty() && !doc.contains("")) {
         for (const auto& [part, value] : doc.items()) {
-            if (value.is_null()) continue;
-            tx.WritePart(uid, part, value.dump());
-            written.push_back(part);
+            if (!value.is_null()) parts.emplace_back(part, value.dump());
         }
     } else {
-        tx.WritePart(uid, "", doc.dump());
-        written.push_back("");
+        parts.emplace_back("", doc.dump());
     }
-    tx.DeletePartsExcept(uid, written);
+    tx.WriteParts(uid, parts);
 }
 
 struct Change {
@@ -197,28 +194,24 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
             if (split) {
                 // Each part is written as it came (an unchanged one changes nothing), then the parts the
                 // node no longer has go.
-                std::vector<std::string> written;
+                std::vector<std::pair<std::string, std::string>> parts;
                 bool referralWritten = false;
                 for (const auto& [part, text] : members) {
                     if (part == kReferral) {
                         Json referral = Json::parse(text);
                         KeepCount(referral, kept);
                         referralWritten = true;
-                        if (referral.is_null()) continue;
-                        tx.WritePart(uid, part, referral.dump());
-                        written.push_back(part);
+                        if (!referral.is_null()) parts.emplace_back(part, referral.dump());
                     } else if (text != "null") {
-                        tx.WritePart(uid, part, std::string(text));
-                        written.push_back(part);
+                        parts.emplace_back(part, std::string(text));
                     }
                 }
                 if (kept.Any() && !referralWritten) {
                     Json referral = Json::object();
                     KeepCount(referral, kept);
-                    tx.WritePart(uid, kReferral, referral.dump());
-                    written.push_back(kReferral);
+                    parts.emplace_back(kReferral, referral.dump());
                 }
-                tx.DeletePartsExcept(uid, written);
+                tx.WriteParts(uid, parts);
             } else {
                 // null, a value that is not an object, {} or an object with an empty key: rare, built whole.
                 Json doc = isNull ? Json(nullptr) : Json::parse(req.body);

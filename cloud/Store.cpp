@@ -308,21 +308,48 @@ void StoreTx::WritePart(const std::string& uid, const std::string& part,
     auto old = conn_.Exec(
         "SELECT CASE WHEN chunks IS NULL THEN value END, chunks FROM user_parts WHERE uid = ? AND part = ?",
         {uid, part});
-    const bool had = !old.rows.empty();
-    const std::optional<std::string> oldText = had ? old.rows[0][0] : std::nullopt;
-    const std::optional<std::string> oldList = had ? old.rows[0][1] : std::nullopt;
+    if (old.rows.empty()) {
+        WriteOver(uid, part, *json, nullptr);
+    } else {
+        const StoredPart stored{old.rows[0][0], old.rows[0][1]};
+        WriteOver(uid, part, *json, &stored);
+    }
+}
+
+void StoreTx::WriteParts(const std::string& uid,
+                         const std::vector<std::pair<std::string, std::string>>& parts) {
+    // One look at every part: a short one's text (to compare), a long one's list.
+    auto r = conn_.Exec(
+        "SELECT part, CASE WHEN chunks IS NULL AND bytes <= ? THEN value END, chunks FROM user_parts WHERE "
+        "uid = ?",
+        {static_cast<int64_t>(kPieceMax), uid});
+    std::unordered_map<std::string, StoredPart> stored;
+    for (auto& row : r.rows) stored[ToText(row[0])] = StoredPart{row[1], row[2]};
+    for (const auto& [part, text] : parts) {
+        auto it = stored.find(part);
+        WriteOver(uid, part, text, it == stored.end() ? nullptr : &it->second);
+        if (it != stored.end()) stored.erase(it);
+    }
+    for (const auto& [part, state] : stored) WritePart(uid, part, std::nullopt);  // gone from the node
+}
+
+void StoreTx::WriteOver(const std::string& uid, const std::string& part, const std::string& json,
+                        const StoredPart* old) {
+    const bool had = old != nullptr;
+    const std::optional<std::string> oldText = had ? old->text : std::nullopt;
+    const std::optional<std::string> oldList = had ? old->list : std::nullopt;
     const std::string upsert =
         "INSERT INTO user_parts(uid, part, value, bytes, chunks) VALUES(?, ?, ?, ?, ?) ON CONFLICT(uid, "
         "part) "
         "DO UPDATE SET value = excluded.value, bytes = excluded.bytes, chunks = excluded.chunks";
-    const int64_t bytes = static_cast<int64_t>(json->size());
-    if (json->size() <= kPieceMax) {
-        if (had && !oldList && oldText == *json) return;  // unchanged
-        conn_.Exec(upsert, {uid, part, *json, bytes, std::monostate{}});
+    const int64_t bytes = static_cast<int64_t>(json.size());
+    if (json.size() <= kPieceMax) {
+        if (had && !oldList && oldText == json) return;  // unchanged
+        conn_.Exec(upsert, {uid, part, json, bytes, std::monostate{}});
         if (oldList) conn_.Exec("DELETE FROM user_chunks WHERE uid = ? AND part = ?", {uid, part});
         return;
     }
-    const auto pieces = CutPieces(*json);
+    const auto pieces = CutPieces(json);
     std::string list;
     list.reserve(pieces.size() * kHashChars);
     for (const auto& p : pieces) list += p.hash;
@@ -367,14 +394,6 @@ void StoreTx::WritePart(const std::string& uid, const std::string& part,
 void StoreTx::DeleteParts(const std::string& uid) {
     conn_.Exec("DELETE FROM user_parts WHERE uid = ?", {uid});
     conn_.Exec("DELETE FROM user_chunks WHERE uid = ?", {uid});
-}
-
-void StoreTx::DeletePartsExcept(const std::string& uid, const std::vector<std::string>& keep) {
-    auto r = conn_.Exec("SELECT part FROM user_parts WHERE uid = ?", {uid});
-    for (const auto& row : r.rows) {
-        const std::string part = ToText(row[0]);
-        if (std::find(keep.begin(), keep.end(), part) == keep.end()) WritePart(uid, part, std::nullopt);
-    }
 }
 
 int64_t StoreTx::TotalBytes(const std::string& uid) {

@@ -68,8 +68,8 @@ class StoreTx {
     void LockAccount(const std::string& uid);  // held until the transaction ends
     void WritePart(const std::string& uid, const std::string& part, const std::optional<std::string>& json);
     void DeleteParts(const std::string& uid);
-    // Removes every part of the player but those named (what a whole-node write did not write).
-    void DeletePartsExcept(const std::string& uid, const std::vector<std::string>& keep);
+    // The player's parts become those given (each as WritePart would write it), the others are removed.
+    void WriteParts(const std::string& uid, const std::vector<std::pair<std::string, std::string>>& parts);
     int64_t TotalBytes(const std::string& uid);
     // The node at "users/{uid}" or "ReferralCodes/{code}" as one JSON text (tests and tools), or nothing.
     std::optional<std::string> ReadNode(const std::string& key);
@@ -102,6 +102,14 @@ class StoreTx {
                           int64_t at);
 
   private:
+    struct StoredPart {
+        std::optional<std::string> text;  // a short part's text
+        std::optional<std::string> list;  // a long part's pieces
+    };
+    // Writes `json` over what is stored (`old`, or nothing), leaving what is the same untouched.
+    void WriteOver(const std::string& uid, const std::string& part, const std::string& json,
+                   const StoredPart* old);
+
     SqlConn& conn_;
 };
 
