@@ -1,6 +1,8 @@
 // The finance screen's three filters, column totals and profit ribbon over real bank records.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/GameHandler.h"
 #include "core/TimeController.h"
 #include "economy/BankHandler.h"
@@ -16,9 +18,14 @@ using O = BankTransactionOutgoing;
 
 class FinanceMenuUITest : public TestGame {
   protected:
-    FinanceMenuUI screen;
+    void SetUp() override {
+        TestGame::SetUp();
+        screen_ = std::make_unique<FinanceMenuUI>(game().ui());
+    }
+    FinanceMenuUI& screen() { return *screen_; }
+    std::unique_ptr<FinanceMenuUI> screen_;
     std::string Text(const std::string& id) {
-        Control* c = screen.FindControl(id);
+        Control* c = screen().FindControl(id);
         return c ? c->text : "<missing " + id + ">";
     }
     void NextDay() { clock().Advance(kTicksPerDay); }
@@ -27,22 +34,22 @@ class FinanceMenuUITest : public TestGame {
 TEST_F(FinanceMenuUITest, ShowingAppliesTheDailyFilterAndMarksItsButton) {
     BankHandler::Transaction(I::PrizeMoney, 300);
     BankHandler::Transaction(O::staffSalaries, 120);
-    screen.Show();
-    EXPECT_EQ(screen.CurrentFilter(), FinanceMenuUI::kDaily);
+    screen().Show();
+    EXPECT_EQ(screen().CurrentFilter(), FinanceMenuUI::kDaily);
     EXPECT_EQ(Text("finance.incoming.PrizeMoney"), "$300");
     EXPECT_EQ(Text("finance.outgoing.staffSalaries"), "$120");  // shown without its sign
     EXPECT_EQ(Text("finance.incoming.total"), "$300");
     EXPECT_EQ(Text("finance.outgoing.total"), "$120");
     EXPECT_EQ(Text("finance.ribbon.text"), "+ $180");
-    EXPECT_EQ(screen.ribbon.value, screen.goodColor);
-    EXPECT_FALSE(screen.dailyBtn.interactable);
-    EXPECT_TRUE(screen.weeklyBtn.interactable);
-    EXPECT_TRUE(screen.allBtn.interactable);
+    EXPECT_EQ(screen().ribbon.value, screen().goodColor);
+    EXPECT_FALSE(screen().dailyBtn.interactable);
+    EXPECT_TRUE(screen().weeklyBtn.interactable);
+    EXPECT_TRUE(screen().allBtn.interactable);
 
-    ASSERT_EQ(screen.allBtn.Press(), ControlResult::Done);
-    EXPECT_EQ(screen.CurrentFilter(), FinanceMenuUI::kAll);
-    EXPECT_TRUE(screen.dailyBtn.interactable);
-    EXPECT_FALSE(screen.allBtn.interactable);
+    ASSERT_EQ(screen().allBtn.Press(), ControlResult::Done);
+    EXPECT_EQ(screen().CurrentFilter(), FinanceMenuUI::kAll);
+    EXPECT_TRUE(screen().dailyBtn.interactable);
+    EXPECT_FALSE(screen().allBtn.interactable);
 }
 
 // The second extra allowance of the day costs 5000: spending on the daily, weekly and all-time views alike,
@@ -55,9 +62,9 @@ TEST_F(FinanceMenuUITest, ABoughtExtraEventIsSpendingOnEveryView) {
     GameHandler& gh = *GameHandler::Instance();
     ASSERT_EQ(gh.PlayerData().Cash(), 15000);
 
-    screen.Show();
-    for (Control* filter : {&screen.dailyBtn, &screen.weeklyBtn, &screen.allBtn}) {
-        if (filter != &screen.dailyBtn) {
+    screen().Show();
+    for (Control* filter : {&screen().dailyBtn, &screen().weeklyBtn, &screen().allBtn}) {
+        if (filter != &screen().dailyBtn) {
             ASSERT_EQ(filter->Press(), ControlResult::Done);
         }
         SCOPED_TRACE(filter->id);
@@ -77,9 +84,9 @@ TEST_F(FinanceMenuUITest, ABoughtExtraEventIsSpendingOnEveryView) {
 TEST_F(FinanceMenuUITest, ADayWithoutBookingsShowsZeroAndAMinusRibbon) {
     BankHandler::Transaction(I::PrizeMoney, 300);
     NextDay();
-    screen.Show();
+    screen().Show();
     int amounts = 0;
-    for (Control* c : screen.Controls()) {
+    for (Control* c : screen().Controls()) {
         bool amount =
             (c->id.rfind("finance.incoming.", 0) == 0 || c->id.rfind("finance.outgoing.", 0) == 0) &&
             c->id.find(".label") == std::string::npos;
@@ -90,7 +97,7 @@ TEST_F(FinanceMenuUITest, ADayWithoutBookingsShowsZeroAndAMinusRibbon) {
     EXPECT_EQ(amounts, 4 + 7 + 2);  // every row and both totals
     // A profit of exactly 0 counts as bad.
     EXPECT_EQ(Text("finance.ribbon.text"), "- $0");
-    EXPECT_EQ(screen.ribbon.value, screen.badColor);
+    EXPECT_EQ(screen().ribbon.value, screen().badColor);
 }
 
 TEST_F(FinanceMenuUITest, WeeklyOverTwoDaysEqualsTheAllTimeTotals) {
@@ -98,15 +105,15 @@ TEST_F(FinanceMenuUITest, WeeklyOverTwoDaysEqualsTheAllTimeTotals) {
     BankHandler::Transaction(O::GymCosts, 400);
     NextDay();
     BankHandler::Transaction(I::Sponsorship, 25);
-    screen.Show();
-    screen.FilterWeeklyShow();
+    screen().Show();
+    screen().FilterWeeklyShow();
     EXPECT_EQ(Text("finance.incoming.Sponsorship"), "$75");
     EXPECT_EQ(Text("finance.outgoing.GymCosts"), "$400");
     EXPECT_EQ(Text("finance.ribbon.text"), "- $325");
-    EXPECT_EQ(screen.ribbon.value, screen.badColor);
-    const std::int32_t weekly = screen.Profit();
-    screen.FilterAllShow();
-    EXPECT_EQ(screen.Profit(), weekly);
+    EXPECT_EQ(screen().ribbon.value, screen().badColor);
+    const std::int32_t weekly = screen().Profit();
+    screen().FilterAllShow();
+    EXPECT_EQ(screen().Profit(), weekly);
     EXPECT_EQ(Text("finance.incoming.Sponsorship"), "$75");
     EXPECT_EQ(Text("finance.outgoing.EquipmentCosts"), "$0");
 }
@@ -119,9 +126,9 @@ TEST_F(FinanceMenuUITest, WeeklySumsOnlyTheLastSevenLedgerEntries) {
         if (day % 3 == 0) NextDay();
     }
     ASSERT_EQ(BankHandler::FilterBankData().FilterBankTransactions.Count(), 11u);
-    screen.FilterWeeklyShow();
+    screen().FilterWeeklyShow();
     EXPECT_EQ(Text("finance.incoming.Objectives"), "$" + std::to_string(4 + 5 + 6 + 7 + 8 + 9 + 10));
-    screen.FilterAllShow();
+    screen().FilterAllShow();
     EXPECT_EQ(Text("finance.incoming.Objectives"), "$55");
 }
 
@@ -132,7 +139,7 @@ TEST_F(FinanceMenuUITest, WeeklyCountsThePlaceholderEntryAmongTheLastSeven) {
     ledger.FilterBankTransactions.Find(FilterBankData::kPlaceholderKey)->Add(I::Investments, 1000);
     ledger.Entry("01-01-2027").Add(I::Investments, 1);
     BankHandler::SetFilterBankData(ledger);
-    screen.FilterWeeklyShow();
+    screen().FilterWeeklyShow();
     EXPECT_EQ(Text("finance.incoming.Investments"), "$1001");
 }
 

@@ -53,7 +53,7 @@ TEST_F(BoxerInventoryUITest, EachModeListsItsPeople) {
     Owned(free.ID).followers = 2500;
 
     // Main: every boxer that is not retired, in stable order, by first name.
-    BoxerInventoryUI main(true, false);
+    BoxerInventoryUI main(ui(), true, false);
     main.Show();
     EXPECT_EQ(Ids(main.boxes), (std::vector<std::int32_t>{s[0].ID, s[1].ID, s[2].ID, free.ID}));
     EXPECT_EQ(main.boxes[0].row.text, s[0].FirstName);
@@ -61,7 +61,7 @@ TEST_F(BoxerInventoryUITest, EachModeListsItsPeople) {
     EXPECT_TRUE(main.newBoxes.empty());
 
     // Booking: neither injured nor booked, most followers first; retirement is not what keeps a boxer out.
-    BoxerInventoryUI booking(false, true);
+    BoxerInventoryUI booking(ui(), false, true);
     booking.Show();
     EXPECT_EQ(Ids(booking.newBoxes), (std::vector<std::int32_t>{s[3].ID, free.ID, s[0].ID}));
     const NewBoxerBoxUI& top = booking.newBoxes[1];
@@ -76,7 +76,7 @@ TEST_F(BoxerInventoryUITest, EachModeListsItsPeople) {
     // Coaches: the player's owned coaches.
     const std::vector<Coach> coaches = GameData::Instance()->AllCoaches();
     pd().SetOwnedCoaches({coaches.at(2).ID, coaches.at(0).ID});
-    BoxerInventoryUI coachInventory(false, false);
+    BoxerInventoryUI coachInventory(ui(), false, false);
     coachInventory.Show();
     EXPECT_EQ(Ids(coachInventory.boxes), (std::vector<std::int32_t>{coaches[2].ID, coaches[0].ID}));
     EXPECT_EQ(coachInventory.boxes[0].row.text, coaches[2].FirstName);
@@ -117,7 +117,7 @@ TEST_F(BoxerInventoryUITest, BoxesLeadToThePersonAndSigningAddsToTheShownMainInv
 
     const Coach coach = GameData::Instance()->AllCoaches().at(1);
     pd().SetOwnedCoaches({coach.ID});
-    BoxerInventoryUI coaches(false, false);
+    BoxerInventoryUI coaches(ui(), false, false);
     coaches.Show();
     ASSERT_EQ(coaches.boxes.size(), 1u);
     ASSERT_EQ(coaches.boxes[0].row.Press(), ControlResult::Done);

@@ -101,7 +101,7 @@ class NavigationTest : public UiFixture {
     void InstallAll() {
         for (auto& [name, id] : Fields()) {
             if (std::string(id) == "bookFightMenu")
-                screens[name] = std::make_unique<FakeDesk>(name, journal);
+                screens[name] = std::make_unique<FakeDesk>(name, journal, *ui);
             else
                 screens[name] = std::make_unique<FakeScreen>(name, journal, id);
             ui->RegisterScreen(screens[name].get());
@@ -475,8 +475,8 @@ class MainMenuTest : public NavigationTest {
   protected:
     void SetUp() override {
         InstallAll();
-        menuButton = std::make_unique<MainMenuButtonUI>();
-        menu = std::make_unique<MainMenuUI>(&scheduler);
+        menuButton = std::make_unique<MainMenuButtonUI>(*ui);
+        menu = std::make_unique<MainMenuUI>(*ui, &scheduler);
     }
     void TearDown() override {
         menu.reset();

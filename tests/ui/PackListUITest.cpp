@@ -107,7 +107,7 @@ TEST_F(PackListUITest, EveryFigureOfARevealedCardIsExplained) {
         {&so.Equipments.front(), {{"improvement", "help.equipment"}}},
     };
     for (const Case& c : cases) {
-        BoxerCardScaleEffect card(game().scheduler(), 0);
+        BoxerCardScaleEffect card(game().ui(), game().scheduler(), 0);
         card.SetCardDetails(c.card);
         SCOPED_TRACE(card.panel);
         const std::vector<Control*> controls = card.Controls();

@@ -34,15 +34,13 @@ Boxer* HeldBoxer(std::int32_t id) {
 
 }  // namespace
 
-AddEquipmentUI::AddEquipmentUI() {
+AddEquipmentUI::AddEquipmentUI(UIHandler& nav) : UI(nav) {
     noEquipmentpanel.visible = false;
     closeButton.AddListener([this] { Hide(); });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-AddEquipmentUI::~AddEquipmentUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+AddEquipmentUI::~AddEquipmentUI() {}
 
 std::vector<Control*> AddEquipmentUI::Controls() {
     std::vector<Control*> out;
@@ -101,8 +99,8 @@ void AddEquipmentUI::Rebuild() {
     if (const Boxer* held = HeldBoxer(boxerToView.ID)) boxerToView = *held;
     const std::vector<Equipment> offer = OfferFor(boxerToView);
 
-    UIHandler* ui = UIHandler::Instance();
-    const bool tutorial = ui && ui->isTutorialRunning && ui->isTutorialRunning();
+    UIHandler& ui = Nav();
+    const bool tutorial = ui.isTutorialRunning && ui.isTutorialRunning();
     noEquipmentpanel.text = Text("text.noequipment");
     noEquipmentpanel.visible = offer.empty() && !tutorial;
     closeButton.text = Text("button.close");
@@ -142,7 +140,7 @@ void AddEquipmentUI::Fit(const Equipment& item) {
         // Not the player's boxer: the boxer refuses, and the stock stays as it is.
         boxerToView.AddEquipment(item.ID);
     }
-    if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
+    Nav().GoBack();
     Hide();
 }
 

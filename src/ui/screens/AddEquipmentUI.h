@@ -22,7 +22,7 @@ class AddEquipmentUI : public UI {
     };
 
     // Registers with the navigation controller as its add-equipment overlay.
-    AddEquipmentUI();
+    explicit AddEquipmentUI(UIHandler& nav);
     ~AddEquipmentUI() override;
     AddEquipmentUI(const AddEquipmentUI&) = delete;
     AddEquipmentUI& operator=(const AddEquipmentUI&) = delete;

@@ -20,7 +20,8 @@ namespace ringcraft {
 
 namespace {
 
-// The bank screen, if it still exists when the cloud's answer comes back.
+// The bank screen, if it still exists when the cloud's answer comes back: a reload may have taken the screen
+// and its navigation controller down meanwhile, so it is looked up by name.
 BankScreenUI* LiveBankScreen() {
     UIHandler* ui = UIHandler::Instance();
     return ui ? ui->ScreenAs<BankScreenUI>("bank") : nullptr;
@@ -28,20 +29,16 @@ BankScreenUI* LiveBankScreen() {
 
 }  // namespace
 
-BankScreenUI::BankScreenUI(FireBaseHandler& cloud) : cloud_(cloud) {
+BankScreenUI::BankScreenUI(UIHandler& nav, FireBaseHandler& cloud) : UI(nav), cloud_(cloud) {
     Sharebutton.AddListener([this] { ShareButtonOnClick(); });
     getCode.AddListener([this] { GetCodeButtonClick(); });
     guide.AddListener([this] { GuideUserAboutRefferalCode(); });
-    back.AddListener([] {
-        if (UIHandler::Instance()) UIHandler::Instance()->GoBack();
-    });
+    back.AddListener([this] { Nav().GoBack(); });
     SetGroups(true);
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-BankScreenUI::~BankScreenUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+BankScreenUI::~BankScreenUI() {}
 
 std::vector<Control*> BankScreenUI::Controls() {
     std::vector<Control*> out;
@@ -95,10 +92,8 @@ void BankScreenUI::GenarateCode() {
 }
 
 void BankScreenUI::GuideUserAboutRefferalCode() {
-    if (UIHandler* ui = UIHandler::Instance())
-        ui->ShowBankDialog("popup.earnbyreferring", [] {
-            if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
-        });
+    UIHandler& ui = Nav();
+    ui.ShowBankDialog("popup.earnbyreferring", [this] { Nav().HideDialog(); });
 }
 
 void BankScreenUI::ShareButtonOnClick() {

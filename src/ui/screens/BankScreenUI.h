@@ -15,7 +15,7 @@ class BankScreenUI : public UI {
     static constexpr const char* kAlphabet = "0123456789AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz";
     static constexpr int kCodeLength = 4;
 
-    explicit BankScreenUI(FireBaseHandler& cloud);
+    BankScreenUI(UIHandler& nav, FireBaseHandler& cloud);
     ~BankScreenUI() override;
     BankScreenUI(const BankScreenUI&) = delete;
     BankScreenUI& operator=(const BankScreenUI&) = delete;

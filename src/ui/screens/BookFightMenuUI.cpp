@@ -37,9 +37,8 @@ BookFightMenuUI* Desk() {
 }
 
 // The popup that names a main event.
-MainEventNamePopupUI* NamePopup() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui ? ui->ScreenAs<MainEventNamePopupUI>("mainEventNamePopup") : nullptr;
+MainEventNamePopupUI* NamePopup(UIHandler& ui) {
+    return ui.ScreenAs<MainEventNamePopupUI>("mainEventNamePopup");
 }
 
 std::string StyleName(BoxingStyle s) {
@@ -49,10 +48,6 @@ std::string StyleName(BoxingStyle s) {
 }
 
 std::string Whole(float v) { return NumberText(static_cast<long long>(std::nearbyint(v))); }
-
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
 
 // The player's boxers first, so the desk always works on the player's own record of a boxer.
 Boxer* Find(std::int32_t id) { return GameData::Instance()->GetBoxer(id, true); }
@@ -111,17 +106,13 @@ const char* ToString(BookingPane pane) {
     return "none";
 }
 
-BookFightMenuUI::BookFightMenuUI() {
+BookFightMenuUI::BookFightMenuUI(UIHandler& nav) : UI(nav) {
     back.text = Text("button.back");
-    back.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    back.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-BookFightMenuUI::~BookFightMenuUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+BookFightMenuUI::~BookFightMenuUI() {}
 
 std::vector<Control*> BookFightMenuUI::Controls() {
     std::vector<Control*> out{&title, &back};
@@ -211,10 +202,9 @@ void BookFightMenuUI::ShowBoxerSelect() {
 
     if (TutorialRunning()) {
         back.interactable = false;
-        if (UIHandler* ui = UIHandler::Instance(); ui && ui->Screen("tutorialHand"))
-            ui->Screen("tutorialHand")->Show();
+        if (UIHandler& ui = Nav(); ui.Screen("tutorialHand")) ui.Screen("tutorialHand")->Show();
     }
-    BoxerInventoryUI::BookingTutorialNotice(isMainEvent_);
+    BoxerInventoryUI::BookingTutorialNotice(Nav(), isMainEvent_);
     Tutorial(BookingMoment::BoxerSelect);
 }
 
@@ -236,10 +226,7 @@ void BookFightMenuUI::PickBoxer(std::int32_t boxerId) {
             const bool isMainEvent = isMainEvent_;
             const std::string eventName = eventName_;
             const int eventId = eventId_;
-            if (UIHandler* ui = UIHandler::Instance())
-                ui->OpenBookFightMenu(boxer, isMainEvent, eventName, eventId);
-            else
-                Show(boxer, isMainEvent, eventName, eventId);
+            Nav().OpenBookFightMenu(boxer, isMainEvent, eventName, eventId);
         });
         tierButtons.push_back(std::move(c));
     }
@@ -270,10 +257,9 @@ void BookFightMenuUI::ShowOfferScreen(std::int32_t opponentId, std::int32_t play
     const Boxer opponent = *o;
     const Boxer player = *p;
     const std::string name = eventName;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (ui->Screen("mainMenuButton")) ui->Screen("mainMenuButton")->Hide();
-        if (ui->Screen("cashBox")) ui->Screen("cashBox")->Hide();
-    }
+    UIHandler& ui = Nav();
+    if (ui.Screen("mainMenuButton")) ui.Screen("mainMenuButton")->Hide();
+    if (ui.Screen("cashBox")) ui.Screen("cashBox")->Hide();
     isMainEvent_ = isMainEvent;
     eventName_ = name;
     eventId_ = eventId;
@@ -327,10 +313,10 @@ void BookFightMenuUI::SetupOfferScreen(const Boxer& yourBoxer, const Boxer& othe
         FormatComposite(Text("var.fightinfo"),
                         {Booking::TimeText(offer.TimeToHappen() - DateTime::Now()), NumberText(offer.Cost()),
                          NumberText(offer.Purse()), NumberText(offer.LosingPurse())}));
-    hypeHelp = HelpControl("bookFight.offer.hype", "help.hype.title", "help.hype");
-    purseHelp = HelpControl("bookFight.offer.purse", "help.purse.title", "help.purse");
+    hypeHelp = HelpControl(Nav(), "bookFight.offer.hype", "help.hype.title", "help.hype");
+    purseHelp = HelpControl(Nav(), "bookFight.offer.purse", "help.purse.title", "help.purse");
     losingPurseHelp =
-        HelpControl("bookFight.offer.losingPurse", "help.losingpurse.title", "help.losingpurse");
+        HelpControl(Nav(), "bookFight.offer.losingPurse", "help.losingpurse.title", "help.losingpurse");
     FillStats(playerStats, "player", yourBoxer);
     FillStats(opponentStats, "opponent", otherBoxer);
 
@@ -353,48 +339,46 @@ void BookFightMenuUI::OnClickOfferButton(const Boxer& yourBoxer, const Boxer& ot
         FunctionToCompleteFightOffer(yourBoxer, otherBoxer, false, eventName, eventId);
         return;
     }
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
+    UIHandler& ui = Nav();
     const int remaining = RemainingEvents();
     // Every way onto the desk for a new main event ends here; with no allowance left no event is made.
     if (remaining < 1) {
-        ui->ShowDialog("popup.noeventsleft", CloseDialog);
+        ui.ShowDialog("popup.noeventsleft", DialogCloser());
         return;
     }
     const Boxer player = yourBoxer;
     const Boxer opponent = otherBoxer;
-    ui->ShowDialogNoKey(FormatComposite(Text("text.eventRemaining"), {remaining - 1}), [player, opponent,
-                                                                                        eventName, eventId] {
-        CloseDialog();
-        SetRemainingEvents(RemainingEvents() - 1);
-        if (BookFightMenuUI* desk = Desk())
-            desk->FunctionToCompleteFightOffer(player, opponent, true, eventName, eventId);
-    });
+    ui.ShowDialogNoKey(FormatComposite(Text("text.eventRemaining"), {remaining - 1}),
+                       [this, player, opponent, eventName, eventId] {
+                           Nav().HideDialog();
+                           SetRemainingEvents(RemainingEvents() - 1);
+                           if (BookFightMenuUI* desk = Desk())
+                               desk->FunctionToCompleteFightOffer(player, opponent, true, eventName, eventId);
+                       });
 }
 
 void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const Boxer& otherBoxer,
                                                    bool isMainEvent, const std::string& eventName,
                                                    int eventId) {
-    UIHandler* ui = UIHandler::Instance();
+    UIHandler& ui = Nav();
     GameHandler* gh = GameHandler::Instance();
-    if (!ui) return;
     const Boxer player = yourBoxer;
     const Boxer opponent = otherBoxer;
     const std::string name = eventName;
-    auto giveEventBack = [isMainEvent] {
-        CloseDialog();
+    auto giveEventBack = [this, isMainEvent] {
+        Nav().HideDialog();
         if (isMainEvent) SetRemainingEvents(RemainingEvents() + 1);
     };
 
     // An offer reopened from the history may name a boxer booked since: refuse before any money moves.
     if (gh->GetFight(player.ID) || gh->GetFight(opponent.ID)) {
-        ui->ShowDialog("popup.opponentbooked", giveEventBack);
+        ui.ShowDialog("popup.opponentbooked", giveEventBack);
         return;
     }
 
     const std::int32_t cost = Fight(player.ID, opponent.ID, isMainEvent, name).Cost();
     if (!BankHandler::CanAfford(cost)) {
-        ui->ShowDialog("pupup.cannotaffordfight", giveEventBack);
+        ui.ShowDialog("pupup.cannotaffordfight", giveEventBack);
         return;
     }
 
@@ -407,43 +391,43 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
     if (!isMainEvent) {
         if (!gh->AddFight(player, opponent, false, name, eventId))
             Log::ErrorF("Booking: the fight of {} and {} was refused after payment", player.ID, opponent.ID);
-        ui->ShowDialogNoKey(
-            FormatComposite(Text("popup.fightconfirmed"), {player.NickName, opponent.NickName}), [] {
-                CloseDialog();
+        ui.ShowDialogNoKey(
+            FormatComposite(Text("popup.fightconfirmed"), {player.NickName, opponent.NickName}), [this] {
+                Nav().HideDialog();
                 if (BookFightMenuUI* desk = Desk(); desk && desk->TutorialRunning())
                     desk->SetTutorialStep(12);
             });
         Tutorial(BookingMoment::FightConfirmed);
         if (TutorialRunning())
-            ui->OpenFightInfoView();
+            ui.OpenFightInfoView();
         else
-            ui->GoToMainMenu();
+            ui.GoToMainMenu();
         return;
     }
 
     box1 = player;
     box2 = opponent;
     _isMainEvent = true;
-    if (MainEventNamePopupUI* popup = NamePopup()) popup->Clear();
+    if (MainEventNamePopupUI* popup = NamePopup(Nav())) popup->Clear();
     // The offer is paid: until the event is named the desk below can neither be left nor pay again.
     back.interactable = false;
     offerButton.interactable = false;
-    ui->mainEventNamePopUpShow();
+    ui.mainEventNamePopUpShow();
     Tutorial(BookingMoment::EventNaming);
 }
 
 void BookFightMenuUI::ShowMaineventNameText() {
-    MainEventNamePopupUI* popup = NamePopup();
+    MainEventNamePopupUI* popup = NamePopup(Nav());
     if (!popup) return;
     popup->input.text = Booking::TypedEventName(popup->input.text);
     popup->label.text = popup->input.text;
 }
 
 void BookFightMenuUI::SetMainEventName() {
-    MainEventNamePopupUI* popup = NamePopup();
-    UIHandler* ui = UIHandler::Instance();
+    MainEventNamePopupUI* popup = NamePopup(Nav());
+    UIHandler& ui = Nav();
     GameHandler* gh = GameHandler::Instance();
-    if (!popup || !ui) return;
+    if (!popup) return;
 
     const std::string prompt = Text("popup.setname");
     const std::string name = Booking::CleanEventName(popup->label.text);
@@ -455,7 +439,7 @@ void BookFightMenuUI::SetMainEventName() {
     offerButton.interactable = true;
     if (!box1 || !box2) {
         Log::Error("Booking: an event was named with no accepted offer");
-        ui->mainEventNamePopUpClose();
+        ui.mainEventNamePopUpClose();
         return;
     }
     if (!gh->AddFight(*box1, *box2, true, name, -1))
@@ -463,33 +447,27 @@ void BookFightMenuUI::SetMainEventName() {
     box1.reset();
     box2.reset();
     _isMainEvent = false;
-    ui->mainEventNamePopUpClose();
-    ui->ShowDialogNoKey(FormatComposite(Text("popup.eventconfirmed"), {name}), [] {
-        CloseDialog();
+    ui.mainEventNamePopUpClose();
+    ui.ShowDialogNoKey(FormatComposite(Text("popup.eventconfirmed"), {name}), [this] {
+        Nav().HideDialog();
         if (BookFightMenuUI* desk = Desk(); desk && desk->TutorialRunning()) desk->SetTutorialStep(11);
     });
-    if (!TutorialRunning()) ui->GoToMainMenu();
+    if (!TutorialRunning()) ui.GoToMainMenu();
     popup->Clear();
 }
 
 void BookFightMenuUI::RecordOfferBack(std::int32_t opponentId, std::int32_t playerId, bool isMainEvent,
                                       const std::string& eventName, int eventId) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
-    ui->BackActions.push_back([opponentId, playerId, isMainEvent, eventName, eventId] {
-        UIHandler* nav = UIHandler::Instance();
+    UIHandler& ui = Nav();
+    ui.BackActions.push_back([this, opponentId, playerId, isMainEvent, eventName, eventId] {
+        UIHandler& nav = Nav();
         BookFightMenuUI* desk = Desk();
-        if (!nav || !desk) return;
-        nav->HideEverything();
+        if (!desk) return;
+        nav.HideEverything();
         desk->RecordOfferBack(opponentId, playerId, isMainEvent, eventName, eventId);
         desk->shown_ = true;
         desk->ShowOfferScreen(opponentId, playerId, isMainEvent, eventName, eventId);
     });
-}
-
-bool BookFightMenuUI::TutorialRunning() const {
-    UIHandler* ui = UIHandler::Instance();
-    return ui && ui->isTutorialRunning && ui->isTutorialRunning();
 }
 
 void BookFightMenuUI::Tutorial(BookingMoment moment) {
@@ -497,8 +475,8 @@ void BookFightMenuUI::Tutorial(BookingMoment moment) {
 }
 
 void BookFightMenuUI::SetTutorialStep(int step) {
-    UIHandler* ui = UIHandler::Instance();
-    if (ui && ui->setTutorialStep) ui->setTutorialStep(step);
+    UIHandler& ui = Nav();
+    if (ui.setTutorialStep) ui.setTutorialStep(step);
 }
 
 }  // namespace ringcraft

@@ -24,7 +24,7 @@ enum class BookingMoment { BoxerSelect, OpponentSelect, Offer, EventNaming, Figh
 class BookFightMenuUI : public UI {
   public:
     // Registers with the navigation controller as its booking screen.
-    BookFightMenuUI();
+    explicit BookFightMenuUI(UIHandler& nav);
     ~BookFightMenuUI() override;
     BookFightMenuUI(const BookFightMenuUI&) = delete;
     BookFightMenuUI& operator=(const BookFightMenuUI&) = delete;
@@ -116,7 +116,6 @@ class BookFightMenuUI : public UI {
     void SetPane(BookingPane pane);
     void PickBoxer(std::int32_t boxerId);
     void BackToBoxerSelect();
-    bool TutorialRunning() const;
     void Tutorial(BookingMoment moment);
     void SetTutorialStep(int step);
     // Splits the formatted fight information into its four lines; a text of another shape stays whole.
@@ -128,7 +127,7 @@ class BookFightMenuUI : public UI {
     bool isMainEvent_ = false;
     std::string eventName_;
     int eventId_ = -1;
-    OpponentListUI opponentList_{*this};
+    OpponentListUI opponentList_{Nav(), *this};
 };
 
 }  // namespace ringcraft

@@ -17,10 +17,6 @@ namespace ringcraft {
 
 namespace {
 
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
-
 // The player's own record of the boxer, or null.
 Boxer* Held(std::int32_t id) {
     for (Boxer& b : GameHandler::Instance()->AllOwnedBoxers())
@@ -31,67 +27,65 @@ Boxer* Held(std::int32_t id) {
 }  // namespace
 
 void BoxerInfoViewUI::AddFightButtonClicked() {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui || !hasBoxer) return;
-    if (UIHandler::_isMainEvent && ui->prefs().GetInt(PrefKeys::RemainingEvents) <= 0) {
-        ui->ShowTimeDialog(
+    UIHandler& ui = Nav();
+    if (!hasBoxer) return;
+    if (UIHandler::_isMainEvent && ui.prefs().GetInt(PrefKeys::RemainingEvents) <= 0) {
+        ui.ShowTimeDialog(
             "text.wait",
-            [] {
-                CloseDialog();
+            [this] {
+                Nav().HideDialog();
                 if (TimeController* tc = TimeController::instance_TC()) tc->AddEventCount();
             },
-            [] {
-                CloseDialog();
-                if (UIHandler* u = UIHandler::Instance()) u->GoToMainMenu();
+            [this] {
+                Nav().HideDialog();
+                Nav().GoToMainMenu();
             });
         return;
     }
-    if (auto* level = ui->ScreenAs<BoxerLevelViewUI>("boxerLevel")) level->SetBoxer(&boxerToView);
-    ui->OpenBoxerLevelScreen();
+    if (auto* level = ui.ScreenAs<BoxerLevelViewUI>("boxerLevel")) level->SetBoxer(&boxerToView);
+    ui.OpenBoxerLevelScreen();
 }
 
 void BoxerInfoViewUI::DisplayFightMenu(bool isMainEvent, const std::string& eventName, int eventId) {
     fightMenu = FightMenu::NoFight;
     tutorialPointer.visible = false;
-    if (UIHandler* ui = UIHandler::Instance(); ui && hasBoxer)
-        ui->OpenBookFightMenu(boxerToView, isMainEvent, eventName, eventId);
+    if (UIHandler& ui = Nav(); hasBoxer) ui.OpenBookFightMenu(boxerToView, isMainEvent, eventName, eventId);
 }
 
 void BoxerInfoViewUI::FireBoxer() {
-    UIHandler* ui = UIHandler::Instance();
+    UIHandler& ui = Nav();
     GameHandler* gh = GameHandler::Instance();
-    if (!ui || !hasBoxer) return;
-    if (ui->TutorialRunning()) {
-        ui->ShowDialog("text.fireboxerduringtutorial", CloseDialog);
+    if (!hasBoxer) return;
+    if (ui.TutorialRunning()) {
+        ui.ShowDialog("text.fireboxerduringtutorial", DialogCloser());
         return;
     }
     // Asked of the player's fights, not of what the page showed: a fight booked since still counts.
     if (fightMenu == FightMenu::Fight || gh->GetFight(boxerToView.ID)) {
-        ui->ShowDialog("text.unabletofireboxer", CloseDialog);
+        ui.ShowDialog("text.unabletofireboxer", DialogCloser());
         return;
     }
     const std::int32_t id = boxerToView.ID;
-    ui->ShowFireBoxerDialog(
+    ui.ShowFireBoxerDialog(
         "text.suretoFireBoxer",
-        [id] {
-            CloseDialog();
+        [this, id] {
+            Nav().HideDialog();
             GameHandler* g = GameHandler::Instance();
-            UIHandler* u = UIHandler::Instance();
-            if (!u) return;
+            UIHandler& u = Nav();
             // The question may have outlived the page: a fight booked meanwhile still keeps the boxer.
             if (g->GetFight(id)) {
-                u->ShowDialog("text.unabletofireboxer", CloseDialog);
+                u.ShowDialog("text.unabletofireboxer", DialogCloser());
                 return;
             }
             if (const Boxer* held = Held(id)) g->RemoveBoxer(*held);
-            u->OpenBoxersMenu();
+            u.OpenBoxersMenu();
         },
-        CloseDialog);
+        DialogCloser());
 }
 
 void BoxerInfoViewUI::EquipmentBoxClicked(std::size_t k) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui || !hasBoxer || k >= kEquipmentBoxes) return;
+    UIHandler& ui = Nav();
+    if (!hasBoxer || k >= kEquipmentBoxes) return;
     if (k >= boxerToView.Equipments.size()) {
         // An empty box leads to the fitting.
         SetPage(kEquipmentPage);
@@ -100,9 +94,9 @@ void BoxerInfoViewUI::EquipmentBoxClicked(std::size_t k) {
     const std::int32_t equipmentID = boxerToView.Equipments[k];
     const Equipment* item = GameData::Instance()->GetEquipment(equipmentID);
     const std::string name = item ? EquipmentName(item->ID, item->Name) : std::string();
-    ui->ShowQuestionDialogNoKey(
+    ui.ShowQuestionDialogNoKey(
         FormatComposite(Text("var.equipmentBoxButton"), {name}),
-        [this, equipmentID] { TakeOff(equipmentID); }, CloseDialog);
+        [this, equipmentID] { TakeOff(equipmentID); }, DialogCloser());
 }
 
 void BoxerInfoViewUI::TakeOff(std::int32_t equipmentID) {
@@ -114,25 +108,25 @@ void BoxerInfoViewUI::TakeOff(std::int32_t equipmentID) {
         const auto after = std::count(held->Equipments.begin(), held->Equipments.end(), equipmentID);
         if (after < before) gh->ReloadEquipment(equipmentID);
     }
-    CloseDialog();
+    Nav().HideDialog();
     if (IsShown()) Show(boxerToView.ID, true);
 }
 
 void BoxerInfoViewUI::FightHistoryClicked() {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui || !hasBoxer) return;
+    UIHandler& ui = Nav();
+    if (!hasBoxer) return;
     // The history screen takes the boxer before it is shown, as every screen takes its arguments.
-    if (auto* history = ui->ScreenAs<FightHistoryUI>("fightHistory")) history->SetBoxer(&boxerToView);
-    ui->OpenFightHistory();
+    if (auto* history = ui.ScreenAs<FightHistoryUI>("fightHistory")) history->SetBoxer(&boxerToView);
+    ui.OpenFightHistory();
 }
 
 void BoxerInfoViewUI::EventHistoryClicked() {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui || !hasBoxer) return;
+    UIHandler& ui = Nav();
+    if (!hasBoxer) return;
     // Coming back from the event history shows the information tab.
     SetOwnBackStep({this, boxerToView.ID, kMainPage, true});
     const Boxer boxer = boxerToView;
-    ui->OpenEventHistory(boxer);
+    ui.OpenEventHistory(boxer);
 }
 
 }  // namespace ringcraft

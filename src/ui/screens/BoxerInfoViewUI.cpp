@@ -25,11 +25,6 @@ namespace {
 
 constexpr const char* kStatNames[6] = {"chin", "power", "speed", "technique", "defence", "stamina"};
 
-bool Tutorial() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui && ui->TutorialRunning();
-}
-
 std::string Replaced(std::string s, char from, const std::string& to) {
     std::string out;
     for (char c : s) {
@@ -81,7 +76,7 @@ std::string HoursPart(TimeSpan left) {
 
 }  // namespace
 
-BoxerInfoViewUI::BoxerInfoViewUI(Scheduler& scheduler) : scheduler_(scheduler) {
+BoxerInfoViewUI::BoxerInfoViewUI(UIHandler& nav, Scheduler& scheduler) : UI(nav), scheduler_(scheduler) {
     // The scene may not be up while the parts are built: the bars take their maximum when filled.
     const float maximum = 0.0f;
     for (const char* name : kStatNames) {
@@ -113,12 +108,10 @@ BoxerInfoViewUI::BoxerInfoViewUI(Scheduler& scheduler) : scheduler_(scheduler) {
     fightMenuMarker.visible = false;
     tutorialPointer.visible = false;
     infoMarker.visible = false;
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-BoxerInfoViewUI::~BoxerInfoViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+BoxerInfoViewUI::~BoxerInfoViewUI() {}
 
 std::vector<Control*> BoxerInfoViewUI::Controls() {
     std::vector<Control*> out{&nameLine, &followersText, &styleLine, &pageBack, &pageNext};
@@ -183,39 +176,39 @@ void BoxerInfoViewUI::Show() {
         pendingOpen_ = false;
         // The opening was just entered in the history by the navigation controller: it becomes the view's
         // own.
-        if (UIHandler* ui = UIHandler::Instance(); ui && !ui->BackActions.empty())
-            ui->BackActions.back() = BackStep{this, pendingId_, kCardPage, false};
+        if (UIHandler& ui = Nav(); !ui.BackActions.empty())
+            ui.BackActions.back() = BackStep{this, pendingId_, kCardPage, false};
         Show(pendingId_, pendingCheck_);
         return;
     }
     UI::Show();
-    if (UIHandler* ui = UIHandler::Instance())
-        if (ui->Screen("mainMenuButton")) {
-            if (Tutorial())
-                ui->Screen("mainMenuButton")->Hide();
-            else
-                ui->Screen("mainMenuButton")->Show();
-        }
+    UIHandler& ui = Nav();
+    if (ui.Screen("mainMenuButton")) {
+        if (TutorialRunning())
+            ui.Screen("mainMenuButton")->Hide();
+        else
+            ui.Screen("mainMenuButton")->Show();
+    }
     if (hasBoxer) SetupPage(false);
 }
 
 void BoxerInfoViewUI::Show(std::int32_t boxerID, bool check) {
-    UIHandler* ui = UIHandler::Instance();
-    const bool tutorial = Tutorial();
+    UIHandler& ui = Nav();
+    const bool tutorial = TutorialRunning();
     const Boxer* boxer = GameData::Instance()->GetBoxer(boxerID, true);
     if (!boxer) {
         Log::ErrorF("Boxer info view: no boxer {}", boxerID);
         return;
     }
     UI::Show();
-    cardLevelHelp = HelpControl("boxerInfo.card.level", "help.cardlevel.title", "help.cardlevel");
-    cardStatsHelp = CardFieldHelp("boxerInfo.card.total", "total");
+    cardLevelHelp = HelpControl(Nav(), "boxerInfo.card.level", "help.cardlevel.title", "help.cardlevel");
+    cardStatsHelp = CardFieldHelp(Nav(), "boxerInfo.card.total", "total");
     fightMenuMarker.visible = tutorial;
-    if (ui && ui->Screen("mainMenuButton")) {
+    if (ui.Screen("mainMenuButton")) {
         if (tutorial)
-            ui->Screen("mainMenuButton")->Hide();
+            ui.Screen("mainMenuButton")->Hide();
         else
-            ui->Screen("mainMenuButton")->Show();
+            ui.Screen("mainMenuButton")->Show();
     }
     cardBackgroundScale = kCardBackgroundScale;
     pageBack.interactable = true;
@@ -223,10 +216,8 @@ void BoxerInfoViewUI::Show(std::int32_t boxerID, bool check) {
     boxerToView = *boxer;
     hasBoxer = true;
     SetupPage(check);
-    if (tutorial && UIHandler::_isMainEvent && ui)
-        ui->ShowDialog("dialog.tutorial19", [] {
-            if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-        });
+    if (tutorial && UIHandler::_isMainEvent)
+        ui.ShowDialog("dialog.tutorial19", [this] { Nav().HideDialog(); });
 }
 
 void BoxerInfoViewUI::Hide() {
@@ -262,13 +253,13 @@ void BoxerInfoViewUI::SetPage(int page) {
     if (currentPage == kEquipmentPage && page != kEquipmentPage) HideFitting();
     if (currentPage == kEquipmentPage && page != kEquipmentPage) DropFittingStep();
     currentPage = page;
-    UIHandler* ui = UIHandler::Instance();
+    UIHandler& ui = Nav();
     for (std::size_t p = 0; p < pageButtons.size(); ++p)
         pageButtons[p].interactable = static_cast<int>(p) != page;
     if (page == kCardPage) {
         card = std::make_unique<BoxerInfoCard>();
         card->SetCardDetails(boxerToView);
-        infoMarker.visible = Tutorial();
+        infoMarker.visible = TutorialRunning();
         return;
     }
     card.reset();
@@ -276,17 +267,17 @@ void BoxerInfoViewUI::SetPage(int page) {
         HideFitting();
         ShowStatsTab();
         SetOwnBackStep({this, boxerToView.ID, kMainPage, false});
-        if (ui && ui->Screen("boxerLevel")) ui->Screen("boxerLevel")->Hide();
+        if (ui.Screen("boxerLevel")) ui.Screen("boxerLevel")->Hide();
         FillFightArea();
         FillEquipmentBoxes();
         return;
     }
     FillEquipmentBoxes();
-    if (ui) ui->OpenAddEquipmentMenu(boxerToView);
+    ui.OpenAddEquipmentMenu(boxerToView);
     // Going back replays the step below this page's own: make that the main page even when the equipment
     // page was reached straight from the card, so a fitting always comes back to the main page.
     SetOwnBackStep({this, boxerToView.ID, kMainPage, false});
-    if (ui) ui->BackActions.push_back(FittingStep{});
+    ui.BackActions.push_back(FittingStep{});
 }
 
 void BoxerInfoViewUI::ShowStatsTab() {
@@ -306,16 +297,15 @@ void BoxerInfoViewUI::ShowInfoTab() {
 
 void BoxerInfoViewUI::BackStep::operator()() const {
     if (page == kCardPage) {
-        if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxerInfoView(boxerID);
+        view->Nav().OpenBoxerInfoView(boxerID);
         return;
     }
-    if (view) view->ReopenAtMainPage(boxerID, infoTab);
+    view->ReopenAtMainPage(boxerID, infoTab);
 }
 
 void BoxerInfoViewUI::SetOwnBackStep(BackStep step) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
-    auto& history = ui->BackActions;
+    UIHandler& ui = Nav();
+    auto& history = ui.BackActions;
     if (!history.empty() && history.back().target<BackStep>())
         history.back() = step;
     else
@@ -323,35 +313,31 @@ void BoxerInfoViewUI::SetOwnBackStep(BackStep step) {
 }
 
 void BoxerInfoViewUI::DropFittingStep() {
-    UIHandler* ui = UIHandler::Instance();
-    if (ui && !ui->BackActions.empty() && ui->BackActions.back().target<FittingStep>())
-        ui->BackActions.pop_back();
+    UIHandler& ui = Nav();
+    if (!ui.BackActions.empty() && ui.BackActions.back().target<FittingStep>()) ui.BackActions.pop_back();
 }
 
 void BoxerInfoViewUI::LeaveView() {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
+    UIHandler& ui = Nav();
     HideFitting();
     DropFittingStep();
-    ui->GoBack();
+    ui.GoBack();
     // Nothing below the view to go back to (or a replay that opened nothing): the main menu.
-    if (IsShown()) ui->GoToMainMenu();
+    if (IsShown()) ui.GoToMainMenu();
 }
 
 void BoxerInfoViewUI::ReopenAtMainPage(std::int32_t boxerID, bool infoTab) {
     // Whatever was opened from the page (tier screen, histories, the fitting) goes first.
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->HideEverything();
-        if (ui->Screen("cashBox")) ui->Screen("cashBox")->Show();
-    }
+    UIHandler& ui = Nav();
+    ui.HideEverything();
+    if (ui.Screen("cashBox")) ui.Screen("cashBox")->Show();
     Show(boxerID, true);
     if (infoTab) ShowInfoTab();
 }
 
 void BoxerInfoViewUI::HideFitting() {
-    if (UIHandler* ui = UIHandler::Instance())
-        if (ui->Screen("addEquipment") && ui->Screen("addEquipment")->IsShown())
-            ui->Screen("addEquipment")->Hide();
+    UIHandler& ui = Nav();
+    if (ui.Screen("addEquipment") && ui.Screen("addEquipment")->IsShown()) ui.Screen("addEquipment")->Hide();
 }
 
 // ---- texts ----

@@ -31,7 +31,7 @@ class BoxerInfoViewUI : public UI {
     enum class FightMenu { None, Fight, Injury, NoFight };
 
     // Registers itself as the navigation controller's boxer information view.
-    explicit BoxerInfoViewUI(Scheduler& scheduler);
+    BoxerInfoViewUI(UIHandler& nav, Scheduler& scheduler);
     ~BoxerInfoViewUI() override;
     BoxerInfoViewUI(const BoxerInfoViewUI&) = delete;
     BoxerInfoViewUI& operator=(const BoxerInfoViewUI&) = delete;

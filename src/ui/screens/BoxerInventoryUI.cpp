@@ -13,26 +13,26 @@
 
 namespace ringcraft {
 
-BoxerInventoryUI::BoxerInventoryUI(bool isBoxerMode, bool isBookFightMenuMode)
-    : isBoxer(isBoxerMode),
+BoxerInventoryUI::BoxerInventoryUI(UIHandler& nav, bool isBoxerMode, bool isBookFightMenuMode)
+    : UI(nav),
+      isBoxer(isBoxerMode),
       isBookFightMenu(!isBoxerMode && isBookFightMenuMode),
       close(Name() + ".close", ControlKind::Button) {
     // As a screen of its own (the stable, the coaches) close goes back where the player came from; the
     // booking inventory is an overlay of its host and just goes.
     close.AddListener([this] {
-        UIHandler* ui = UIHandler::Instance();
-        if (ui && !isBookFightMenu)
-            ui->GoBack();
+        UIHandler& ui = Nav();
+        if (!isBookFightMenu)
+            ui.GoBack();
         else
             Hide();
     });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
     if (isBoxer)
         GameHandler::Instance()->hooks.boxerAddedToInventory = [this](const Boxer& b) { AddBoxer(b); };
 }
 
 BoxerInventoryUI::~BoxerInventoryUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     // The main inventory's hook goes with it.
     if (isBoxer) GameHandler::Instance()->hooks.boxerAddedToInventory = nullptr;
 }
@@ -58,7 +58,7 @@ void BoxerInventoryUI::Show() {
     LanguageHandler* lang = LanguageHandler::Instance();
     close.text = lang ? lang->GetText("button.close") : "Close";
     Refresh();
-    if (isBookFightMenu) BookingTutorialNotice(UIHandler::_isMainEvent);
+    if (isBookFightMenu) BookingTutorialNotice(Nav(), UIHandler::_isMainEvent);
 }
 
 void BoxerInventoryUI::Hide() {
@@ -117,13 +117,12 @@ void BoxerInventoryUI::AddBoxer(const Boxer& boxer) {
 }
 
 void BoxerInventoryUI::OnBoxClicked(std::int32_t id) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
+    UIHandler& ui = Nav();
     Hide();  // the pressed box goes too: a press runs a copy of its listeners, and only `id` is used below
     if (isBoxer || isBookFightMenu)
-        ui->OpenBoxerInfoView(id);
+        ui.OpenBoxerInfoView(id);
     else
-        ui->OpenCoachInfoView(id);
+        ui.OpenCoachInfoView(id);
 }
 
 std::vector<NewBoxerBoxUI> BoxerInventoryUI::BookingBoxes(const std::string& rowPrefix) {
@@ -155,12 +154,9 @@ std::vector<NewBoxerBoxUI> BoxerInventoryUI::BookingBoxes(const std::string& row
     return out;
 }
 
-void BoxerInventoryUI::BookingTutorialNotice(bool isMainEvent) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui || !isMainEvent || !ui->TutorialRunning()) return;
-    ui->ShowDialog("dialog.tutorial18", [] {
-        if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-    });
+void BoxerInventoryUI::BookingTutorialNotice(UIHandler& ui, bool isMainEvent) {
+    if (!isMainEvent || !ui.TutorialRunning()) return;
+    ui.ShowDialog("dialog.tutorial18", [&ui] { ui.HideDialog(); });
 }
 
 }  // namespace ringcraft

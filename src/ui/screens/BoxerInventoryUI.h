@@ -18,7 +18,7 @@ class BoxerInventoryUI : public UI {
   public:
     // `isBoxer`: the main inventory; else `isBookFightMenu`: the booking inventory; else the coaches.
     // Registers itself; the main inventory also takes the controller's hook for newly signed boxers.
-    BoxerInventoryUI(bool isBoxer, bool isBookFightMenu);
+    BoxerInventoryUI(UIHandler& nav, bool isBoxer, bool isBookFightMenu);
     ~BoxerInventoryUI() override;
     BoxerInventoryUI(const BoxerInventoryUI&) = delete;
     BoxerInventoryUI& operator=(const BoxerInventoryUI&) = delete;
@@ -42,7 +42,7 @@ class BoxerInventoryUI : public UI {
     static std::vector<NewBoxerBoxUI> BookingBoxes(const std::string& rowPrefix);
     // The tutorial's word on the booking inventory: "dialog.tutorial18" while the tutorial runs and a main
     // event is being booked.
-    static void BookingTutorialNotice(bool isMainEvent);
+    static void BookingTutorialNotice(UIHandler& ui, bool isMainEvent);
 
     const bool isBoxer;
     const bool isBookFightMenu;

@@ -19,8 +19,9 @@ constexpr std::array kTiers = {BoxingLevel::World, BoxingLevel::Continental, Box
 
 }  // namespace
 
-BoxerLevelViewUI::BoxerLevelViewUI()
-    : backButton("boxerLevel.back", ControlKind::Button),
+BoxerLevelViewUI::BoxerLevelViewUI(UIHandler& nav)
+    : UI(nav),
+      backButton("boxerLevel.back", ControlKind::Button),
       tutorialMarker("boxerLevel.marker", ControlKind::Image) {
     for (BoxingLevel t : kTiers) {
         const std::string name = ToString(t);
@@ -30,16 +31,12 @@ BoxerLevelViewUI::BoxerLevelViewUI()
         b.button.AddListener([this, name] { SelectLevelForBoxer(name); });
         b.picture = Control("boxerLevel.tier." + name + ".picture", ControlKind::Image);
     }
-    backButton.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxersMenu();
-    });
+    backButton.AddListener([this] { Nav().OpenBoxersMenu(); });
     tutorialMarker.visible = false;
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-BoxerLevelViewUI::~BoxerLevelViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+BoxerLevelViewUI::~BoxerLevelViewUI() {}
 
 std::vector<Control*> BoxerLevelViewUI::Controls() {
     std::vector<Control*> out;
@@ -90,8 +87,8 @@ void BoxerLevelViewUI::Refresh() {
         b.button.textColor = enabled ? enabledTextColor : disabledTextColor;
         b.picture.textColor = enabled ? std::string() : disabledPictureMaterial;
     }
-    UIHandler* ui = UIHandler::Instance();
-    const bool tutorial = ui && ui->TutorialRunning();
+    UIHandler& ui = Nav();
+    const bool tutorial = ui.TutorialRunning();
     backButton.text = Text("button.back");
     backButton.interactable = !tutorial;
     tutorialMarker.visible = tutorial;
@@ -103,10 +100,8 @@ void BoxerLevelViewUI::SelectLevelForBoxer(const std::string& selectedLevel) {
         if (selectedLevel != ToString(t)) continue;
         if (!TierEnabled(t, boxer->overallStat, boxer->followers)) return;
         GameHandler::Instance()->PlayerData().SetSelectedBoxerLevel(t);
-
-        if (UIHandler* ui = UIHandler::Instance())
-            ui->OpenBookFightMenu(*boxer, UIHandler::_isMainEvent, UIHandler::_MainEventName,
-                                  UIHandler::_eventId);
+        Nav().OpenBookFightMenu(*boxer, UIHandler::_isMainEvent, UIHandler::_MainEventName,
+                                UIHandler::_eventId);
         return;
     }
 }

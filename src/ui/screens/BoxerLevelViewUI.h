@@ -21,7 +21,7 @@ class BoxerLevelViewUI : public UI {
     };
 
     // Registers itself as the navigation controller's boxer-level screen.
-    BoxerLevelViewUI();
+    explicit BoxerLevelViewUI(UIHandler& nav);
     ~BoxerLevelViewUI() override;
     BoxerLevelViewUI(const BoxerLevelViewUI&) = delete;
     BoxerLevelViewUI& operator=(const BoxerLevelViewUI&) = delete;

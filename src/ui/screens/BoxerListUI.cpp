@@ -55,21 +55,18 @@ constexpr const char* kCoachTutorialDialogs[] = {"popup.coach01", "popup.coach02
 
 }  // namespace
 
-BoxerListUI::BoxerListUI(PersonType type)
-    : backButton(std::string(PrefixOf(type)) + ".back", ControlKind::Button, Text("button.back")),
+BoxerListUI::BoxerListUI(UIHandler& nav, PersonType type)
+    : UI(nav),
+      backButton(std::string(PrefixOf(type)) + ".back", ControlKind::Button, Text("button.back")),
       secondChild(std::string(PrefixOf(type)) + ".info", ControlKind::Text),
       type_(type),
       prefix_(PrefixOf(type)) {
     secondChild.visible = false;
-    backButton.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    backButton.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-BoxerListUI::~BoxerListUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+BoxerListUI::~BoxerListUI() {}
 
 std::string BoxerListUI::Name() const { return prefix_; }
 
@@ -91,8 +88,8 @@ void BoxerListUI::Show() {
 }
 
 void BoxerListUI::ShowTutorial() {
-    UIHandler* ui = UIHandler::Instance();
-    if (ui && ui->Screen("cashBox")) ui->Screen("cashBox")->Show();
+    UIHandler& ui = Nav();
+    if (ui.Screen("cashBox")) ui.Screen("cashBox")->Show();
     tutorialMode = true;
     Refresh();
     UI::Show();
@@ -159,46 +156,45 @@ void BoxerListUI::ShowPersonView(const PersonEntry& person) {
     if (type_ == PersonType::COACH && secondChild.value.contains("Specilization"))
         secondChild.text = FormatComposite(Text("var.specialization"),
                                            {secondChild.value["Specilization"].get<std::string>()});
-    if (UIHandler* ui = UIHandler::Instance()) {
-        UI* view = nullptr;
-        switch (type_) {
-            case PersonType::COACH:
-                view = ui->Screen("coachView");
-                break;
-            case PersonType::PHYSIO:
-                view = ui->Screen("physioView");
-                break;
-            case PersonType::MATCHMAKER:
-                view = ui->Screen("matchMakerView");
-                break;
-            case PersonType::PRMANAGER:
-                view = ui->Screen("prManagerView");
-                break;
-            case PersonType::BOXER:
-                break;
-        }
-        if (auto* staffView = dynamic_cast<StaffViewUI*>(view)) {
-            // Always as interested; the tutorial list uses the view's tutorial showing.
-            if (tutorialMode)
-                staffView->ShowTutorial();
-            else
-                staffView->Show(true);
-            staffView->SetValues(person.ID);
-            return;
-        }
-        if (view) {
-            if (auto* boxerView = dynamic_cast<BoxerViewUI*>(view)) boxerView->SetPersonId(person.ID);
-            view->Show();
-        }
+    UIHandler& ui = Nav();
+    UI* view = nullptr;
+    switch (type_) {
+        case PersonType::COACH:
+            view = ui.Screen("coachView");
+            break;
+        case PersonType::PHYSIO:
+            view = ui.Screen("physioView");
+            break;
+        case PersonType::MATCHMAKER:
+            view = ui.Screen("matchMakerView");
+            break;
+        case PersonType::PRMANAGER:
+            view = ui.Screen("prManagerView");
+            break;
+        case PersonType::BOXER:
+            break;
+    }
+    if (auto* staffView = dynamic_cast<StaffViewUI*>(view)) {
+        // Always as interested; the tutorial list uses the view's tutorial showing.
+        if (tutorialMode)
+            staffView->ShowTutorial();
+        else
+            staffView->Show(true);
+        staffView->SetValues(person.ID);
+        return;
+    }
+    if (view) {
+        if (auto* boxerView = dynamic_cast<BoxerViewUI*>(view)) boxerView->SetPersonId(person.ID);
+        view->Show();
     }
     if (tutorialMode && type_ == PersonType::COACH) ShowCoachTutorialDialogs(0);
 }
 
 void BoxerListUI::ShowCoachTutorialDialogs(int index) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui || index >= 4) return;
-    ui->ShowDialog(kCoachTutorialDialogs[index], [this, index] {
-        if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+    UIHandler& ui = Nav();
+    if (index >= 4) return;
+    ui.ShowDialog(kCoachTutorialDialogs[index], [this, index] {
+        Nav().HideDialog();
         ShowCoachTutorialDialogs(index + 1);
     });
 }
@@ -216,12 +212,11 @@ void BoxerListUI::Negotiate(std::size_t i) {
     const Boxer* boxer = db->GetBoxer(id, true);
     if (!boxer) return;
     // The boxer view signs it when it exists.
-    if (UIHandler* ui = UIHandler::Instance()) {
-        if (auto* view = dynamic_cast<BoxerViewUI*>(ui->Screen("boxerView"))) {
-            view->SetValues(*boxer);
-            view->Negotiate();
-            return;
-        }
+    UIHandler& ui = Nav();
+    if (auto* view = dynamic_cast<BoxerViewUI*>(ui.Screen("boxerView"))) {
+        view->SetValues(*boxer);
+        view->Negotiate();
+        return;
     }
     const Boxer copy = *boxer;  // the negotiation may rebuild the lists the pointer lives in
     negotiate->TalkToBoxer(copy);

@@ -32,7 +32,7 @@ class BoxerListUI : public UI {
     };
 
     // Registers itself and takes the navigation field of its kind (BoxerList, CoachList, ...).
-    explicit BoxerListUI(PersonType type);
+    BoxerListUI(UIHandler& nav, PersonType type);
     ~BoxerListUI() override;
     BoxerListUI(const BoxerListUI&) = delete;
     BoxerListUI& operator=(const BoxerListUI&) = delete;

@@ -12,14 +12,12 @@
 
 namespace ringcraft {
 
-BoxerViewUI::BoxerViewUI() {
+BoxerViewUI::BoxerViewUI(UIHandler& nav) : UI(nav) {
     sign.AddListener([this] { Negotiate(); });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-BoxerViewUI::~BoxerViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+BoxerViewUI::~BoxerViewUI() {}
 
 std::vector<Control*> BoxerViewUI::Controls() {
     return {&name, &picture, &weight, &record, &followers, &pay, &sign};

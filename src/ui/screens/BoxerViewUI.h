@@ -16,7 +16,7 @@ class Boxer;
 class BoxerViewUI : public UI {
   public:
     // Registers itself as the navigation controller's BoxerView.
-    BoxerViewUI();
+    explicit BoxerViewUI(UIHandler& nav);
     ~BoxerViewUI() override;
     BoxerViewUI(const BoxerViewUI&) = delete;
     BoxerViewUI& operator=(const BoxerViewUI&) = delete;

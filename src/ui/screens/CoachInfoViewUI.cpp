@@ -25,17 +25,13 @@ Control Bar(const std::string& valueName, float v) {
 
 }  // namespace
 
-CoachInfoViewUI::CoachInfoViewUI() {
+CoachInfoViewUI::CoachInfoViewUI(UIHandler& nav) : UI(nav) {
     chat.AddListener([this] { TalkToCoach(); });
-    back.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    back.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-CoachInfoViewUI::~CoachInfoViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+CoachInfoViewUI::~CoachInfoViewUI() {}
 
 std::vector<Control*> CoachInfoViewUI::Controls() {
     std::vector<Control*> out{&name, &picture};
@@ -74,7 +70,7 @@ void CoachInfoViewUI::Fill() {
     bars.push_back(Bar("Communication", coach->Communication));
     bars.push_back(Bar("Discipline", coach->Discipline));
     for (const char* value : {"Knowledge", "Ability", "Communication", "Discipline"})
-        barHelps.push_back(StaffValueHelp(std::string("coachInfo.bar.") + value, value));
+        barHelps.push_back(StaffValueHelp(Nav(), std::string("coachInfo.bar.") + value, value));
     specialization.text = EnumText(coach->Specilization);
     style.text = EnumText(coach->Style);
 }

@@ -14,7 +14,7 @@ namespace ringcraft {
 class CoachInfoViewUI : public UI {
   public:
     // Registers itself as the navigation controller's CoachInfoView.
-    CoachInfoViewUI();
+    explicit CoachInfoViewUI(UIHandler& nav);
     ~CoachInfoViewUI() override;
     CoachInfoViewUI(const CoachInfoViewUI&) = delete;
     CoachInfoViewUI& operator=(const CoachInfoViewUI&) = delete;

@@ -13,7 +13,7 @@ constexpr const char* kTutorialDialogs[] = {"popup.coach01", "popup.coach02", "p
 
 }  // namespace
 
-CoachViewUI::CoachViewUI() : StaffViewUI(PersonType::COACH, "coachView") {}
+CoachViewUI::CoachViewUI(UIHandler& nav) : StaffViewUI(nav, PersonType::COACH, "coachView") {}
 
 void CoachViewUI::FillExtras(const Json& values) {
     const std::string name =
@@ -28,10 +28,10 @@ void CoachViewUI::ShowTutorial() {
 }
 
 void CoachViewUI::ShowTutorialDialog(int index) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui || index >= 4) return;
-    ui->ShowDialog(kTutorialDialogs[index], [this, index] {
-        if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
+    UIHandler& ui = Nav();
+    if (index >= 4) return;
+    ui.ShowDialog(kTutorialDialogs[index], [this, index] {
+        Nav().HideDialog();
         ShowTutorialDialog(index + 1);
     });
 }

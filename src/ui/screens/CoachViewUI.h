@@ -7,7 +7,7 @@ namespace ringcraft {
 class CoachViewUI : public StaffViewUI {
   public:
     // Screen id "coachView".
-    CoachViewUI();
+    explicit CoachViewUI(UIHandler& nav);
 
     // Shown as interested, then the four coach dialogs one after another, each closed by its button.
     void ShowTutorial() override;

@@ -15,11 +15,6 @@ namespace ringcraft {
 
 namespace {
 
-bool TutorialRunning() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui && ui->isTutorialRunning && ui->isTutorialRunning();
-}
-
 UndercardListUI::Kind ListKind(EventInfoViewUI::Kind kind) {
     return kind == EventInfoViewUI::Kind::Upcoming ? UndercardListUI::Kind::Upcoming
                                                    : UndercardListUI::Kind::Past;
@@ -27,32 +22,27 @@ UndercardListUI::Kind ListKind(EventInfoViewUI::Kind kind) {
 
 }  // namespace
 
-EventInfoViewUI::EventInfoViewUI(Kind kind, Scheduler& scheduler)
-    : Undercards(ListKind(kind)), kind_(kind), scheduler_(scheduler) {
+EventInfoViewUI::EventInfoViewUI(UIHandler& nav, Kind kind, Scheduler& scheduler)
+    : UI(nav), Undercards(nav, ListKind(kind)), kind_(kind), scheduler_(scheduler) {
     pointer_.visible = false;
-    back_.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
+    back_.AddListener([this] { Nav().GoBack(); });
     if (kind_ == Kind::Past) {
         review_.AddListener([this] {
             const std::string name = tempEventName;
             const int id = tempEventId;
-            if (UIHandler* ui = UIHandler::Instance()) ui->OpenMainEventReview(name, id);
+            Nav().OpenMainEventReview(name, id);
         });
         card_.AddListener([this] {
             const UpcomingEvents* event = CurrentEvent();
             if (!event) return;
             const Fight fight = event->mainFight();
-            if (UIHandler* ui = UIHandler::Instance()) ui->OpenPastFight(fight);
+            Nav().OpenPastFight(fight);
         });
     }
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-EventInfoViewUI::~EventInfoViewUI() {
-    StopCheck();
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+EventInfoViewUI::~EventInfoViewUI() { StopCheck(); }
 
 std::string EventInfoViewUI::Id(const char* part) const {
     return std::string(kind_ == Kind::Upcoming ? "eventInfo." : "pastEvent.") + part;
@@ -182,7 +172,7 @@ void EventInfoViewUI::AddUndercard() {
     // The event's own name: the desk times the undercard from the event of that name.
     const std::string name = event->upEventsName();
     const int id = event->MainEventId();
-    if (UIHandler* ui = UIHandler::Instance()) ui->OpenBookFightMenu(false, name, id);
+    Nav().OpenBookFightMenu(false, name, id);
 }
 
 void EventInfoViewUI::StopCheck() {

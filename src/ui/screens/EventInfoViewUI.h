@@ -21,7 +21,7 @@ class EventInfoViewUI : public UI {
     // Seconds of real time between two checks of an upcoming event's add-undercard control.
     static constexpr double kCheckInterval = 2.0;
 
-    EventInfoViewUI(Kind kind, Scheduler& scheduler);
+    EventInfoViewUI(UIHandler& nav, Kind kind, Scheduler& scheduler);
     ~EventInfoViewUI() override;
     EventInfoViewUI(const EventInfoViewUI&) = delete;
     EventInfoViewUI& operator=(const EventInfoViewUI&) = delete;

@@ -15,17 +15,13 @@
 
 namespace ringcraft {
 
-FightHistoryUI::FightHistoryUI() {
+FightHistoryUI::FightHistoryUI(UIHandler& nav) : UI(nav) {
     showAll.AddListener([this] { ShowAll(); });
-    back.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    back.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-FightHistoryUI::~FightHistoryUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+FightHistoryUI::~FightHistoryUI() {}
 
 std::vector<Control*> FightHistoryUI::Controls() {
     std::vector<Control*> out{&title};
@@ -130,9 +126,7 @@ void FightHistoryUI::SetupAllItems(std::optional<std::int32_t> boxerId) {
         r->result.textColor = won ? "#4CB848FF" : "#FF5040FF";
         r->card = Control(base + ".card", ControlKind::Button, Text("button.fightcard"));
         const Fight fought = f;
-        r->card.AddListener([fought] {
-            if (UIHandler* ui = UIHandler::Instance()) ui->OpenPastFight(fought);
-        });
+        r->card.AddListener([this, fought] { Nav().OpenPastFight(fought); });
         rows.push_back(std::move(r));
     }
 }

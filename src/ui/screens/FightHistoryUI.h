@@ -20,7 +20,7 @@ class Fight;
 class FightHistoryUI : public UI {
   public:
     // Registers itself as the navigation controller's FightHistory.
-    FightHistoryUI();
+    explicit FightHistoryUI(UIHandler& nav);
     ~FightHistoryUI() override;
     FightHistoryUI(const FightHistoryUI&) = delete;
     FightHistoryUI& operator=(const FightHistoryUI&) = delete;

@@ -17,19 +17,7 @@ namespace ringcraft {
 namespace {
 
 // The list of upcoming events shown beside the fights.
-MainEventListUI* EventList() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui ? ui->ScreenAs<MainEventListUI>("events") : nullptr;
-}
-
-bool TutorialRunning() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui && ui->TutorialRunning();
-}
-
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
+MainEventListUI* EventList(UIHandler& ui) { return ui.ScreenAs<MainEventListUI>("events"); }
 
 }  // namespace
 
@@ -97,42 +85,32 @@ void FightListUI::CreateFightList(std::vector<Fight>& fights) {
                     FormatComposite(Text("fightInfo.fight"), {other->NickName, NumberText(f.Purse()),
                                                               FightDaysText(left), FightHoursText(left)}));
         r->add = Control(base + ".add", ControlKind::Button, Text("button.addfight"));
-        r->add.AddListener([] {
-            if (UIHandler* ui = UIHandler::Instance()) ui->OpenBookFightMenu(false, "", -1);
-        });
+        r->add.AddListener([this] { Nav().OpenBookFightMenu(false, "", -1); });
         const std::int32_t boxerId = player->ID;
         r->row.AddListener([this, boxerId] { OnFightBoxClicked(boxerId); });
         rows_.push_back(std::move(r));
     }
 }
 
-void FightListUI::OnFightBoxClicked(std::int32_t boxerId) {
-    if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxerInfoView(boxerId);
-}
+void FightListUI::OnFightBoxClicked(std::int32_t boxerId) { Nav().OpenBoxerInfoView(boxerId); }
 
 // ---- the screen ----
 
-FightInfoViewUI::FightInfoViewUI() {
+FightInfoViewUI::FightInfoViewUI(UIHandler& nav) : UI(nav) {
     pointer_.visible = false;
-    history_.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->OpenEventHistory();
-    });
-    back_.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    history_.AddListener([this] { Nav().OpenEventHistory(); });
+    back_.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-FightInfoViewUI::~FightInfoViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+FightInfoViewUI::~FightInfoViewUI() {}
 
 void FightInfoViewUI::SetupPage() {
     title_.text = Text("header.fightinfo");
     book_.text = Text("button.addevent");
     history_.text = Text("button.history");
     back_.text = Text("button.back");
-    if (MainEventListUI* list = EventList()) list->Show();
+    if (MainEventListUI* list = EventList(Nav())) list->Show();
     FightList.Show();
 }
 
@@ -153,14 +131,12 @@ void FightInfoViewUI::ShowTutorial() {
     history_.interactable = false;
     book_.interactable = true;
     book_.RemoveAllListeners();
-    book_.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->OpenBookFightMenu(true, "-----", -1);
-    });
+    book_.AddListener([this] { Nav().OpenBookFightMenu(true, "-----", -1); });
     pointer_.visible = true;
 }
 
 void FightInfoViewUI::Hide() {
-    if (MainEventListUI* list = EventList()) list->Hide();
+    if (MainEventListUI* list = EventList(Nav())) list->Hide();
     FightList.Hide();
     pointer_.visible = false;
     UI::Hide();
@@ -173,22 +149,21 @@ std::vector<Control*> FightInfoViewUI::Controls() {
 }
 
 void FightInfoViewUI::Book() {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
-    if (ui->prefs().GetInt("remainingEvents") < 1) {
-        ui->ShowTimeDialog(
+    UIHandler& ui = Nav();
+    if (ui.prefs().GetInt("remainingEvents") < 1) {
+        ui.ShowTimeDialog(
             "text.wait",
-            [] {
-                CloseDialog();
+            [this] {
+                Nav().HideDialog();
                 if (TimeController* tc = TimeController::instance_TC()) tc->AddEventCount();
             },
-            [] {
-                CloseDialog();
-                if (UIHandler* u = UIHandler::Instance()) u->GoToMainMenu();
+            [this] {
+                Nav().HideDialog();
+                Nav().GoToMainMenu();
             });
         return;
     }
-    ui->OpenBookFightMenu(true, "-----", -1);
+    ui.OpenBookFightMenu(true, "-----", -1);
 }
 
 }  // namespace ringcraft

@@ -25,6 +25,7 @@ std::string PastEventResultText(FightResult result);
 // The rows of the player's upcoming fights, in list order.
 class FightListUI : public UI {
   public:
+    explicit FightListUI(UIHandler& nav) : UI(nav) {}
     std::string Name() const override { return "fights"; }
     void Show() override;
     // Drops the rows.
@@ -48,7 +49,7 @@ class FightListUI : public UI {
 
 class FightInfoViewUI : public UI {
   public:
-    FightInfoViewUI();
+    explicit FightInfoViewUI(UIHandler& nav);
     ~FightInfoViewUI() override;
     FightInfoViewUI(const FightInfoViewUI&) = delete;
     FightInfoViewUI& operator=(const FightInfoViewUI&) = delete;
@@ -64,7 +65,7 @@ class FightInfoViewUI : public UI {
     std::vector<Control*> Controls() override;
     void SetupPage();
 
-    FightListUI FightList;
+    FightListUI FightList{Nav()};
 
     Control& BookButton() { return book_; }
     Control& HistoryButton() { return history_; }

@@ -104,8 +104,9 @@ const char* ToString(FightSubScreen s) {
     return "";
 }
 
-FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
-    : playerWelter(scheduler, "playerWelter"),
+FightSequenceUI::FightSequenceUI(UIHandler& nav, Scheduler& scheduler)
+    : UI(nav),
+      playerWelter(scheduler, "playerWelter"),
       opponentWelter(scheduler, "opponentWelter"),
       playerMiddle(scheduler, "playerMiddle"),
       opponentMiddle(scheduler, "opponentMiddle"),
@@ -117,7 +118,7 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
       opponentWomen(scheduler, "opponentWomen"),
       scheduler_(scheduler) {
     g_instance = this;
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
     // The radio can be reached before a tale of the tape chose a pair (the tutorial): start with one.
     SilhouettePlayer = &playerWelter;
     SilhouetteOpponent = &opponentWelter;
@@ -168,7 +169,6 @@ FightSequenceUI::FightSequenceUI(Scheduler& scheduler)
 FightSequenceUI::~FightSequenceUI() {
     scheduler_.Stop(textRoutine_);
     scheduler_.Stop(overRoutine_);
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -446,15 +446,6 @@ std::vector<Control*> FightSequenceUI::Controls() {
     if (isOver)
         for (Control* c : fightOverPlayerStat.Controls()) out.push_back(c);
     return out;
-}
-
-void OpenFightSequence() {
-    // Through the navigation, which hides the other screens first; bare rule tests have no navigation.
-    if (UIHandler* ui = UIHandler::Instance(); ui && ui->Screen("fightSequence")) {
-        ui->OpenFightSequence();
-    } else if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
-        screen->Show();
-    }
 }
 
 }  // namespace ringcraft

@@ -32,7 +32,7 @@ class FightSequenceUI : public UI {
     static constexpr const char* kSelectedColor = "#F2B233FF";
     static constexpr const char* kUnselectedColor = "#FFFFFFFF";
 
-    explicit FightSequenceUI(Scheduler& scheduler);
+    FightSequenceUI(UIHandler& nav, Scheduler& scheduler);
     ~FightSequenceUI() override;
     FightSequenceUI(const FightSequenceUI&) = delete;
     FightSequenceUI& operator=(const FightSequenceUI&) = delete;
@@ -192,8 +192,5 @@ class FightSequenceUI : public UI {
     Control overPunchTitle_{"fight.over.punches", ControlKind::Text};
     std::array<Control, kPunchClasses> overPunches_;
 };
-
-// Opens the fight screen (the navigation layer will take this over).
-void OpenFightSequence();
 
 }  // namespace ringcraft

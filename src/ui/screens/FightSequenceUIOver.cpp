@@ -29,10 +29,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
-
 }  // namespace
 
 std::int32_t FightSequenceUI::RankChange(std::int32_t N, std::int32_t S, std::int32_t R0, bool sameTier) {
@@ -133,39 +129,37 @@ void FightSequenceUI::FunctionForShowUpgradePOPup() {
 }
 
 void FightSequenceUI::AskUpgrade() {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
-    ui->ShowUpgradePopup(
+    UIHandler& ui = Nav();
+    ui.ShowUpgradePopup(
         [this] {
-            CloseDialog();
-            UIHandler* u = UIHandler::Instance();
+            Nav().HideDialog();
+            UIHandler& u = Nav();
             GameHandler* game = GameHandler::Instance();
-            if (!u || !SerializationHandler::Attached()) return;
-
+            if (!SerializationHandler::Attached()) return;
             const int required = SerializationHandler::Prefs().GetInt("requiredCash", 0);
             if (game->PlayerData().Cash() < required) {
-                u->ShowQuestionDialogNoKey(
+                u.ShowQuestionDialogNoKey(
                     ringcraft::Text("upgrade.needcash"),
-                    [] {
-                        CloseDialog();
-                        if (UIHandler* v = UIHandler::Instance())
-                            v->ShowBankDialog("button.bank", CloseDialog);
+                    [this] {
+                        Nav().HideDialog();
+                        UIHandler& v = Nav();
+                        v.ShowBankDialog("button.bank", DialogCloser());
                     },
-                    CloseDialog);
+                    DialogCloser());
             } else {
-                u->ShowQuestionDialogNoKey(
+                u.ShowQuestionDialogNoKey(
                     ringcraft::Text("upgrade.confirm"),
                     [this] {
-                        CloseDialog();
+                        Nav().HideDialog();
                         ApplyUpgrade();
                     },
                     [this] {
-                        CloseDialog();
+                        Nav().HideDialog();
                         AskUpgrade();
                     });
             }
         },
-        CloseDialog);
+        DialogCloser());
 }
 
 void FightSequenceUI::ApplyUpgrade() {
@@ -178,10 +172,10 @@ void FightSequenceUI::ApplyUpgrade() {
     P->SaveBoxer();
     P = PlayerBoxer();
     if (!P) return;
-    if (UIHandler* ui = UIHandler::Instance())
-        ui->ShowDialogNoKey(FormatComposite(ringcraft::Text("upgrade.done"),
-                                            {P->FirstName, P->LastName, P->followers, P->AllStats()}),
-                            CloseDialog);
+    UIHandler& ui = Nav();
+    ui.ShowDialogNoKey(FormatComposite(ringcraft::Text("upgrade.done"),
+                                       {P->FirstName, P->LastName, P->followers, P->AllStats()}),
+                       DialogCloser());
 }
 
 }  // namespace ringcraft

@@ -89,7 +89,7 @@ std::int32_t FinanceBoxUI::UpdateInformation(const BankData& data) {
     return total;
 }
 
-FinanceMenuUI::FinanceMenuUI() {
+FinanceMenuUI::FinanceMenuUI(UIHandler& nav) : UI(nav) {
     financeBoxes.push_back(
         Column(false, BankData::AllIncoming(), &FinanceBoxInformation::transactionIncomingType));
     financeBoxes.push_back(
@@ -99,12 +99,10 @@ FinanceMenuUI::FinanceMenuUI() {
     dailyBtn.AddListener([this] { FilterDailyShow(); });
     weeklyBtn.AddListener([this] { FilterWeeklyShow(); });
     allBtn.AddListener([this] { FilterAllShow(); });
-    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-FinanceMenuUI::~FinanceMenuUI() {
-    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
-}
+FinanceMenuUI::~FinanceMenuUI() {}
 
 std::vector<Control*> FinanceMenuUI::Controls() {
     std::vector<Control*> out;

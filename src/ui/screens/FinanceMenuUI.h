@@ -44,7 +44,7 @@ class FinanceMenuUI : public UI {
     // The standard layout: one incoming column with a row per incoming kind, one outgoing column with a
     // row per outgoing kind.
     // Registers with the navigation controller as its finance screen.
-    FinanceMenuUI();
+    explicit FinanceMenuUI(UIHandler& nav);
     ~FinanceMenuUI() override;
     FinanceMenuUI(const FinanceMenuUI&) = delete;
     FinanceMenuUI& operator=(const FinanceMenuUI&) = delete;

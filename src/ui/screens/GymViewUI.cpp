@@ -50,7 +50,7 @@ void ShowPart(UI* part, bool shown) {
 
 }  // namespace
 
-GymViewUI::GymViewUI() {
+GymViewUI::GymViewUI(UIHandler& nav) : UI(nav) {
     popularitySlider.interactable = false;
     popularitySlider.minValue = 0.0f;
     popularitySlider.maxValue = 100.0f;
@@ -61,14 +61,13 @@ GymViewUI::GymViewUI() {
     GymRoomHandler* gym = GymRoomHandler::Instance();
     gym->SetUpgradeButton([this] { UpgradeGymButton.visible = false; });
     gym->SetLevelShown([this](std::int32_t level) { SetGymLevel(level); });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
 GymViewUI::~GymViewUI() {
     GymRoomHandler* gym = GymRoomHandler::Instance();
     gym->SetUpgradeButton(nullptr);
     gym->SetLevelShown(nullptr);
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> GymViewUI::Controls() {
@@ -100,7 +99,7 @@ void GymViewUI::Show() {
     const float popularity = gh->GymPopularity() * 100.0f;
     popularitySlider.value = popularity;
     popularityText.text = FormatComposite("{0}%", {static_cast<long long>(std::floor(popularity))});
-    popularityHelp = HelpControl("gym.popularity", "help.gympopularity.title", "help.gympopularity");
+    popularityHelp = HelpControl(Nav(), "gym.popularity", "help.gympopularity.title", "help.gympopularity");
 
     roomsLevel = level;
     RefreshRooms();
@@ -154,19 +153,17 @@ void GymViewUI::RebuildSponsors() {
 
 void GymViewUI::ShowFirstScreen() {
     secondScreen_ = false;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ShowPart(ui->Screen("mainMenuButton"), true);
-        ShowPart(ui->Screen("cashBox"), true);
-    }
+    UIHandler& ui = Nav();
+    ShowPart(ui.Screen("mainMenuButton"), true);
+    ShowPart(ui.Screen("cashBox"), true);
     firstScreen_ = true;
 }
 
 void GymViewUI::ShowSecondScreen() {
     firstScreen_ = false;
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ShowPart(ui->Screen("mainMenuButton"), false);
-        ShowPart(ui->Screen("cashBox"), false);
-    }
+    UIHandler& ui = Nav();
+    ShowPart(ui.Screen("mainMenuButton"), false);
+    ShowPart(ui.Screen("cashBox"), false);
     secondScreen_ = true;
 }
 

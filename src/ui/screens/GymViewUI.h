@@ -23,7 +23,7 @@ class GymViewUI : public UI {
     };
 
     // Registers with the navigation controller as its gym screen and hands the upgrade button to the gym.
-    GymViewUI();
+    explicit GymViewUI(UIHandler& nav);
     ~GymViewUI() override;
     GymViewUI(const GymViewUI&) = delete;
     GymViewUI& operator=(const GymViewUI&) = delete;

@@ -7,15 +7,14 @@
 
 namespace ringcraft {
 
-HouseAdUI::HouseAdUI(Scheduler& scheduler) : scheduler_(scheduler) {
+HouseAdUI::HouseAdUI(UIHandler& nav, Scheduler& scheduler) : UI(nav), scheduler_(scheduler) {
     SkipButton.AddListener([this] { End(HouseAdNetwork::ShowResult::Skipped); });
     CloseButton.AddListener([this] { End(HouseAdNetwork::ShowResult::Finished); });
-    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
 HouseAdUI::~HouseAdUI() {
     if (countdown_) scheduler_.Stop(countdown_);
-    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
 
 std::vector<Control*> HouseAdUI::Controls() {

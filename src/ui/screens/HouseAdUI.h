@@ -12,7 +12,7 @@ namespace ringcraft {
 
 class HouseAdUI : public UI {
   public:
-    explicit HouseAdUI(Scheduler& scheduler);
+    HouseAdUI(UIHandler& nav, Scheduler& scheduler);
     ~HouseAdUI() override;
     HouseAdUI(const HouseAdUI&) = delete;
     HouseAdUI& operator=(const HouseAdUI&) = delete;

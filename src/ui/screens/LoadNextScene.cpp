@@ -10,14 +10,13 @@
 
 namespace ringcraft {
 
-LoadNextScene::LoadNextScene(Scheduler& scheduler) : scheduler_(scheduler) {
+LoadNextScene::LoadNextScene(UIHandler& nav, Scheduler& scheduler) : UI(nav), scheduler_(scheduler) {
     LoadingText.text = LoadingTextFor(0.0f);
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
 LoadNextScene::~LoadNextScene() {
     if (load_) scheduler_.Stop(load_);
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::string LoadNextScene::LoadingTextFor(float progress) {

@@ -14,7 +14,7 @@ class LoadNextScene : public UI {
     static constexpr double kWaitSeconds = 3.0;
 
     // Registers as a screen (id "loader"); nothing happens until Begin.
-    explicit LoadNextScene(Scheduler& scheduler);
+    LoadNextScene(UIHandler& nav, Scheduler& scheduler);
     ~LoadNextScene() override;
     LoadNextScene(const LoadNextScene&) = delete;
     LoadNextScene& operator=(const LoadNextScene&) = delete;

@@ -27,20 +27,18 @@ std::string MoneyLine(const char* key, const char* separator, std::int64_t amoun
 
 }  // namespace
 
-MainEventFullReviwInfoUI::MainEventFullReviwInfoUI() {
+MainEventFullReviwInfoUI::MainEventFullReviwInfoUI(UIHandler& nav) : UI(nav) {
     backButton.text = Text("button.back");
     backButton.AddListener([this] { OnBack(); });
     cardButton.AddListener([this] {
         if (!fight_) return;
         const Fight fight = *fight_;
-        if (UIHandler* ui = UIHandler::Instance()) ui->OpenPastFight(fight);
+        Nav().OpenPastFight(fight);
     });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-MainEventFullReviwInfoUI::~MainEventFullReviwInfoUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+MainEventFullReviwInfoUI::~MainEventFullReviwInfoUI() {}
 
 std::vector<Control*> MainEventFullReviwInfoUI::Controls() {
     cardButton.visible = fight_.has_value();
@@ -57,8 +55,8 @@ void MainEventFullReviwInfoUI::Show() {
     UI::Show();
     backButton.text = Text("button.back");
     cardButton.text = Text("button.fightcard");
-    gradeHelp = HelpControl("review.grade", "help.grade.title", "help.grade");
-    levelHelp = HelpControl("review.level", "help.eventlevel.title", "help.eventlevel");
+    gradeHelp = HelpControl(Nav(), "review.grade", "help.grade.title", "help.grade");
+    levelHelp = HelpControl(Nav(), "review.level", "help.eventlevel.title", "help.eventlevel");
     Clear();
     SetupReviewPage(GameHandler::Instance()->PlayerData().PastEvents());
 }
@@ -138,7 +136,7 @@ void MainEventFullReviwInfoUI::OnBack() {
         action();
         return;
     }
-    if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
+    Nav().GoBack();
 }
 
 }  // namespace ringcraft

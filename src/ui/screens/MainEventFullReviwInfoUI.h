@@ -16,7 +16,7 @@ namespace ringcraft {
 class MainEventFullReviwInfoUI : public UI {
   public:
     // Registers with the navigation controller as its MainEventReview.
-    MainEventFullReviwInfoUI();
+    explicit MainEventFullReviwInfoUI(UIHandler& nav);
     ~MainEventFullReviwInfoUI() override;
     MainEventFullReviwInfoUI(const MainEventFullReviwInfoUI&) = delete;
     MainEventFullReviwInfoUI& operator=(const MainEventFullReviwInfoUI&) = delete;

@@ -11,16 +11,12 @@
 
 namespace ringcraft {
 
-MainEventHistoryUI::MainEventHistoryUI() {
-    back_.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+MainEventHistoryUI::MainEventHistoryUI(UIHandler& nav) : UI(nav) {
+    back_.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-MainEventHistoryUI::~MainEventHistoryUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+MainEventHistoryUI::~MainEventHistoryUI() {}
 
 void MainEventHistoryUI::SetBoxer(const Boxer* boxer) {
     boxerId_ = boxer ? std::optional<std::int32_t>(boxer->ID) : std::nullopt;
@@ -97,12 +93,8 @@ void MainEventHistoryUI::Build(std::vector<UpcomingEvents>& events, std::optiona
         r->review = Control(base + ".review", ControlKind::Button, Text("button.review"));
         const std::string name = e.upEventsName();
         const std::int32_t id = e.MainEventId();
-        r->row.AddListener([name, id] {
-            if (UIHandler* ui = UIHandler::Instance()) ui->OpenUndercardPastEventInfoView(name, id);
-        });
-        r->review.AddListener([name, id] {
-            if (UIHandler* ui = UIHandler::Instance()) ui->OpenMainEventReview(name, id);
-        });
+        r->row.AddListener([this, name, id] { Nav().OpenUndercardPastEventInfoView(name, id); });
+        r->review.AddListener([this, name, id] { Nav().OpenMainEventReview(name, id); });
         rows_.push_back(std::move(r));
     }
 }

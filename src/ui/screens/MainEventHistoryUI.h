@@ -17,7 +17,7 @@ class UpcomingEvents;
 
 class MainEventHistoryUI : public UI {
   public:
-    MainEventHistoryUI();
+    explicit MainEventHistoryUI(UIHandler& nav);
     ~MainEventHistoryUI() override;
     MainEventHistoryUI(const MainEventHistoryUI&) = delete;
     MainEventHistoryUI& operator=(const MainEventHistoryUI&) = delete;

@@ -14,26 +14,16 @@
 
 namespace ringcraft {
 
-namespace {
+namespace {}  // namespace
 
-bool TutorialRunning() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui && ui->isTutorialRunning && ui->isTutorialRunning();
-}
-
-}  // namespace
-
-MainEventListUI::MainEventListUI(Scheduler& scheduler) : scheduler_(scheduler) {
+MainEventListUI::MainEventListUI(UIHandler& nav, Scheduler& scheduler) : UI(nav), scheduler_(scheduler) {
     for (Control* c : {&confirmText_, &confirmYes_, &confirmNo_}) c->visible = false;
     confirmYes_.AddListener([this] { ConfirmSkip(); });
     confirmNo_.AddListener([this] { CloseConfirmation(); });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-MainEventListUI::~MainEventListUI() {
-    StopChecks();
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+MainEventListUI::~MainEventListUI() { StopChecks(); }
 
 void MainEventListUI::Show() {
     UI::Show();
@@ -105,9 +95,7 @@ void MainEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
 
         const EventKey key{r->eventId, r->mainFightTime};
         const std::string name = r->eventName;
-        r->row.AddListener([name, key] {
-            if (UIHandler* ui = UIHandler::Instance()) ui->OpenUndercardEventInfoView(name, key.id);
-        });
+        r->row.AddListener([this, name, key] { Nav().OpenUndercardEventInfoView(name, key.id); });
         // Attached in every case, so a control the periodic check enables later works at once.
         r->skip.AddListener([this, key] {
             if (const UpcomingEvents* e = Find(key)) CreateConfirmationDialouge(*e);
@@ -149,10 +137,7 @@ void MainEventListUI::SkipFightForMinutes(UpcomingEvents& event) {
     GameHandler* gh = GameHandler::Instance();
     const DateTime newMain = EventRules::SkipFightTime(gh->PlayerData(), event);
     if (newMain - DateTime::Now() < TimeSpan(0, EventRules::kEarlyWarningMinutes, 0))
-        if (UIHandler* ui = UIHandler::Instance())
-            ui->ShowDialog("popup.skipearly", [] {
-                if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-            });
+        Nav().ShowDialog("popup.skipearly", DialogCloser());
     StopChecks();
     if (IsShown()) Refresh();
 }

@@ -19,7 +19,7 @@ class MainEventListUI : public UI {
   public:
     static constexpr double kCheckInterval = 2.0;
 
-    explicit MainEventListUI(Scheduler& scheduler);
+    MainEventListUI(UIHandler& nav, Scheduler& scheduler);
     ~MainEventListUI() override;
     MainEventListUI(const MainEventListUI&) = delete;
     MainEventListUI& operator=(const MainEventListUI&) = delete;

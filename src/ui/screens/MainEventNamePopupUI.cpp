@@ -17,7 +17,7 @@ BookFightMenuUI* Desk() {
 
 }  // namespace
 
-MainEventNamePopupUI::MainEventNamePopupUI() {
+MainEventNamePopupUI::MainEventNamePopupUI(UIHandler& nav) : UI(nav) {
     input.value = Json{{"plainText", true}};
     label.value = Json{{"plainText", true}};
     input.onTextChanged = [](const std::string&) {
@@ -27,12 +27,10 @@ MainEventNamePopupUI::MainEventNamePopupUI() {
     confirm.AddListener([] {
         if (BookFightMenuUI* desk = Desk()) desk->SetMainEventName();
     });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-MainEventNamePopupUI::~MainEventNamePopupUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+MainEventNamePopupUI::~MainEventNamePopupUI() {}
 
 void MainEventNamePopupUI::Show() {
     UI::Show();

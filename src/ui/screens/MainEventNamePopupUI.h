@@ -11,7 +11,7 @@ namespace ringcraft {
 class MainEventNamePopupUI : public UI {
   public:
     // Registers with the navigation controller as its event-naming pop-up.
-    MainEventNamePopupUI();
+    explicit MainEventNamePopupUI(UIHandler& nav);
     ~MainEventNamePopupUI() override;
     MainEventNamePopupUI(const MainEventNamePopupUI&) = delete;
     MainEventNamePopupUI& operator=(const MainEventNamePopupUI&) = delete;

@@ -29,7 +29,7 @@ Routine Glide(Scheduler& scheduler, float from, float to, double seconds, SetFn 
 
 }  // namespace
 
-MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
+MainMenuUI::MainMenuUI(UIHandler& nav, Scheduler* scheduler) : UI(nav), scheduler_(scheduler) {
     if (!scheduler_ && Game::Current()) scheduler_ = &Game::Current()->scheduler();
     Scroll.value = 0.0f;
     entries_ = {
@@ -60,19 +60,14 @@ MainMenuUI::MainMenuUI(Scheduler* scheduler) : scheduler_(scheduler) {
     Relabel();
     for (Entry& e : entries_) {
         auto open = e.open;
-        e.button->AddListener([open] {
-            if (UIHandler* u = UIHandler::Instance()) open(*u);
-        });
+        e.button->AddListener([this, open] { open(Nav()); });
     }
-    NewsBanner.AddListener([] {
-        if (UIHandler* u = UIHandler::Instance()) u->Open("news");
-    });
-    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
+    NewsBanner.AddListener([this] { Nav().Open("news"); });
+    Nav().RegisterScreen(this);
 }
 
 MainMenuUI::~MainMenuUI() {
     if (scheduler_ && scroll_) scheduler_->Stop(scroll_);
-    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
 
 void MainMenuUI::Relabel() {
@@ -82,8 +77,8 @@ void MainMenuUI::Relabel() {
 }
 
 void MainMenuUI::RefreshButtons() {
-    UIHandler* u = UIHandler::Instance();
-    for (Entry& e : entries_) e.button->visible = u && u->Screen(e.screen) != nullptr;
+    UIHandler& u = Nav();
+    for (Entry& e : entries_) e.button->visible = u.Screen(e.screen) != nullptr;
     const CareerHistory* history = CareerHistory::Current();
     const std::size_t waiting = history ? history->UnseenFromBefore() : 0;
     NewsBanner.visible = News.visible && waiting > 0;

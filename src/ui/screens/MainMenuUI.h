@@ -15,7 +15,7 @@ class UIHandler;
 class MainMenuUI : public UI {
   public:
     // Registers as a screen and as the navigation controller's main menu.
-    explicit MainMenuUI(Scheduler* scheduler = nullptr);
+    explicit MainMenuUI(UIHandler& nav, Scheduler* scheduler = nullptr);
     ~MainMenuUI() override;
     MainMenuUI(const MainMenuUI&) = delete;
     MainMenuUI& operator=(const MainMenuUI&) = delete;

@@ -7,7 +7,7 @@ namespace ringcraft {
 class MatchMakerViewUI : public StaffViewUI {
   public:
     // Screen id "matchMakerView".
-    MatchMakerViewUI() : StaffViewUI(PersonType::MATCHMAKER, "matchMakerView") {}
+    explicit MatchMakerViewUI(UIHandler& nav) : StaffViewUI(nav, PersonType::MATCHMAKER, "matchMakerView") {}
 };
 
 }  // namespace ringcraft

@@ -21,16 +21,12 @@ Control Row(const NewsItem& item, bool isNew) {
 
 }  // namespace
 
-NewsUI::NewsUI() {
-    back.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+NewsUI::NewsUI(UIHandler& nav) : UI(nav) {
+    back.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-NewsUI::~NewsUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+NewsUI::~NewsUI() {}
 
 std::vector<Control*> NewsUI::Controls() {
     std::vector<Control*> out{&title};

@@ -13,7 +13,7 @@ class NewsUI : public UI {
     // At most this many already read pieces are shown under the new ones.
     static constexpr std::size_t kEarlierShown = 40;
 
-    NewsUI();
+    explicit NewsUI(UIHandler& nav);
     ~NewsUI() override;
     NewsUI(const NewsUI&) = delete;
     NewsUI& operator=(const NewsUI&) = delete;

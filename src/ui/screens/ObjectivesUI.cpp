@@ -45,16 +45,12 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ObjectivesUI::Progress(cons
     return p;
 }
 
-ObjectivesUI::ObjectivesUI() : backButton("objectives.back", ControlKind::Button) {
-    backButton.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+ObjectivesUI::ObjectivesUI(UIHandler& nav) : UI(nav), backButton("objectives.back", ControlKind::Button) {
+    backButton.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-ObjectivesUI::~ObjectivesUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+ObjectivesUI::~ObjectivesUI() {}
 
 std::vector<Control*> ObjectivesUI::Controls() {
     std::vector<Control*> out;

@@ -29,7 +29,7 @@ class ObjectivesUI : public UI {
     };
 
     // Registers itself as the navigation controller's objectives screen.
-    ObjectivesUI();
+    explicit ObjectivesUI(UIHandler& nav);
     ~ObjectivesUI() override;
     ObjectivesUI(const ObjectivesUI&) = delete;
     ObjectivesUI& operator=(const ObjectivesUI&) = delete;

@@ -44,12 +44,9 @@ void OpponentListUI::CreateOpponentList(const std::vector<Boxer*>& opponents, co
                                         bool isMainEvent, const std::string& eventName, int eventId) {
     ClearRows();
     if (opponents.empty()) {
-        if (UIHandler* ui = UIHandler::Instance()) {
-            ui->ShowDialog("popup.opponentbooked", [] {
-                if (UIHandler::Instance()) UIHandler::Instance()->HideDialog();
-            });
-            ui->GoBack();
-        }
+        UIHandler& ui = Nav();
+        ui.ShowDialog("popup.opponentbooked", [this] { Nav().HideDialog(); });
+        ui.GoBack();
         return;
     }
     for (Boxer* oppo : opponents) {

@@ -15,7 +15,7 @@ class BookFightMenuUI;
 
 class OpponentListUI : public UI {
   public:
-    explicit OpponentListUI(BookFightMenuUI& desk) : desk_(desk) {}
+    OpponentListUI(UIHandler& nav, BookFightMenuUI& desk) : UI(nav), desk_(desk) {}
 
     std::string Name() const override { return "opponentList"; }
     std::vector<Control*> Controls() override;

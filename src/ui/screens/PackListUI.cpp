@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kEquipmentPosition = 3;
 
-bool IsTutorial() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui && ui->isTutorialRunning && ui->isTutorialRunning();
-}
-
 bool TutorialComplete() {
     return SerializationHandler::Attached() &&
            SerializationHandler::Prefs().GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
@@ -36,8 +31,9 @@ std::string PackName(int id) { return Text("pack.name." + std::to_string(id)); }
 
 // Reveal screen ----------------------------------------------------------------------------------------
 
-PackRevealUI::PackRevealUI(Scheduler& scheduler, PackSystemManager& packs)
-    : cardButton("packs.next", ControlKind::Button),
+PackRevealUI::PackRevealUI(UIHandler& nav, Scheduler& scheduler, PackSystemManager& packs)
+    : UI(nav),
+      cardButton("packs.next", ControlKind::Button),
       backButton("packs.reveal.back", ControlKind::Button),
       scheduler_(scheduler),
       packs_(packs) {
@@ -50,12 +46,11 @@ PackRevealUI::PackRevealUI(Scheduler& scheduler, PackSystemManager& packs)
     cardButton.AddListener([this] { packs_.CardButtonClicked(); });
     backButton.AddListener([this] { packs_.CardUnlockBackButtonCLicked(); });
     packs_.revealScreen = this;
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
 PackRevealUI::~PackRevealUI() {
     if (packs_.revealScreen == this) packs_.revealScreen = nullptr;
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 void PackRevealUI::Relabel() {
@@ -116,7 +111,8 @@ void PackRevealUI::ResetCards() {
 
 void PackRevealUI::RevealCard(const PackCard& card) {
     orderInLayer += 1;
-    auto view = std::make_unique<BoxerCardScaleEffect>(scheduler_, static_cast<int>(unlockedCardList.size()));
+    auto view =
+        std::make_unique<BoxerCardScaleEffect>(Nav(), scheduler_, static_cast<int>(unlockedCardList.size()));
     view->orderInLayer = orderInLayer;
     view->targetY = static_cast<float>(yPosForCard);
     view->SetCardDetails(card);
@@ -154,8 +150,8 @@ void PackRevealUI::NextCard() {
 
 // Pack shop --------------------------------------------------------------------------------------------
 
-PackListUI::PackListUI(Scheduler& scheduler, PackSystemManager& packs)
-    : reveal(scheduler, packs), scheduler_(scheduler), packs_(packs) {
+PackListUI::PackListUI(UIHandler& nav, Scheduler& scheduler, PackSystemManager& packs)
+    : UI(nav), reveal(nav, scheduler, packs), scheduler_(scheduler), packs_(packs) {
     for (int i = 0; i < PackSystemManager::kPackKinds; ++i) {
         const std::string n = std::to_string(i + 1);
         const std::int32_t id = i + 1;
@@ -171,9 +167,7 @@ PackListUI::PackListUI(Scheduler& scheduler, PackSystemManager& packs)
     scroll = Control("packs.scroll", ControlKind::Slider);
     scroll.value = 0.0f;
     backButton = Control("packs.back", ControlKind::Button);
-    backButton.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoToMainMenu();
-    });
+    backButton.AddListener([this] { Nav().GoToMainMenu(); });
     tutorialIndicator = Control("packs.indicator", ControlKind::Image);
     tutorialIndicator.visible = false;
     confirmText = Control("packs.confirm", ControlKind::Text);
@@ -183,13 +177,12 @@ PackListUI::PackListUI(Scheduler& scheduler, PackSystemManager& packs)
     confirmCancel.AddListener([this] { RemoveConfirmation(); });
     RemoveConfirmation();
     packs_.packScreen = this;
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
 PackListUI::~PackListUI() {
     if (frameStep_) scheduler_.RemoveFrameStep(frameStep_);
     if (packs_.packScreen == this) packs_.packScreen = nullptr;
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> PackListUI::Controls() {
@@ -227,7 +220,7 @@ void PackListUI::RefreshTexts() {
         const auto k = static_cast<std::size_t>(i);
         PackImage& img = packImageList[k];
         allPackButtons[k].text = PackName(id);
-        img.help = HelpControl("packs.pack." + std::to_string(id), kNames[k], kHelps[k]);
+        img.help = HelpControl(Nav(), "packs.pack." + std::to_string(id), kNames[k], kHelps[k]);
         img.price.text = MoneyText(packs_.Price(id));
         img.stock.text = FormatComposite(Text("packs.stock"), {packs_.Stock(id)});
     }
@@ -243,7 +236,7 @@ void PackListUI::Show() {
     const bool complete = TutorialComplete();
     for (int i = 0; i < PackSystemManager::kPackKinds; ++i) SetPackUsable(i, complete || i == 0);
     packs_.DetectEmptyPack();
-    tutorialIndicator.visible = IsTutorial();
+    tutorialIndicator.visible = TutorialRunning();
     backButton.interactable = backUsable;
     if (equipmentFirst) GoToEquip();
     if (!frameStep_) frameStep_ = scheduler_.AddFrameStep([this](double dt) { Tick(dt); });

@@ -32,7 +32,7 @@ class PackRevealUI : public UI, public PackRevealView {
   public:
     static constexpr std::int32_t kCardStep = 70;  // height between two revealed cards
 
-    PackRevealUI(Scheduler& scheduler, PackSystemManager& packs);
+    PackRevealUI(UIHandler& nav, Scheduler& scheduler, PackSystemManager& packs);
     ~PackRevealUI() override;
     PackRevealUI(const PackRevealUI&) = delete;
     PackRevealUI& operator=(const PackRevealUI&) = delete;
@@ -97,7 +97,7 @@ class PackListUI : public UI, public PackShopView {
     };
 
     // Registers itself and its reveal screen; the shop is the navigation controller's pack screen.
-    PackListUI(Scheduler& scheduler, PackSystemManager& packs);
+    PackListUI(UIHandler& nav, Scheduler& scheduler, PackSystemManager& packs);
     ~PackListUI() override;
     PackListUI(const PackListUI&) = delete;
     PackListUI& operator=(const PackListUI&) = delete;

@@ -30,20 +30,16 @@ const char* MannerKey(FightResult r) {
 
 }  // namespace
 
-PastFightUI::PastFightUI() {
+PastFightUI::PastFightUI(UIHandler& nav) : UI(nav) {
     for (std::size_t c = 0; c < punches_.size(); ++c) {
         const std::string key = FightSequenceUI::PunchClassKey(static_cast<FightSequenceUI::PunchClass>(c));
         punches_[c] = Control("pastFight.punches." + key.substr(key.rfind('.') + 1), ControlKind::Text);
     }
-    back_.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    back_.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-PastFightUI::~PastFightUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+PastFightUI::~PastFightUI() {}
 
 void PastFightUI::Show() {
     UI::Show();

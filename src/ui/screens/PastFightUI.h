@@ -16,7 +16,7 @@ namespace ringcraft {
 
 class PastFightUI : public UI {
   public:
-    PastFightUI();
+    explicit PastFightUI(UIHandler& nav);
     ~PastFightUI() override;
     PastFightUI(const PastFightUI&) = delete;
     PastFightUI& operator=(const PastFightUI&) = delete;

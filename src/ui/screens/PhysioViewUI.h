@@ -7,7 +7,7 @@ namespace ringcraft {
 class PhysioViewUI : public StaffViewUI {
   public:
     // Screen id "physioView".
-    PhysioViewUI() : StaffViewUI(PersonType::PHYSIO, "physioView") {}
+    explicit PhysioViewUI(UIHandler& nav) : StaffViewUI(nav, PersonType::PHYSIO, "physioView") {}
 };
 
 }  // namespace ringcraft

@@ -7,7 +7,7 @@ namespace ringcraft {
 class PrManagerViewUI : public StaffViewUI {
   public:
     // Screen id "prManagerView".
-    PrManagerViewUI() : StaffViewUI(PersonType::PRMANAGER, "prManagerView") {}
+    explicit PrManagerViewUI(UIHandler& nav) : StaffViewUI(nav, PersonType::PRMANAGER, "prManagerView") {}
 };
 
 }  // namespace ringcraft

@@ -14,16 +14,12 @@
 
 namespace ringcraft {
 
-PromoterUI::PromoterUI() : backButton("promoters.back", ControlKind::Button) {
-    backButton.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->GoBack();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+PromoterUI::PromoterUI(UIHandler& nav) : UI(nav), backButton("promoters.back", ControlKind::Button) {
+    backButton.AddListener([this] { Nav().GoBack(); });
+    Nav().RegisterScreen(this);
 }
 
-PromoterUI::~PromoterUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+PromoterUI::~PromoterUI() {}
 
 std::vector<Control*> PromoterUI::Controls() {
     std::vector<Control*> out;

@@ -25,7 +25,7 @@ class PromoterUI : public UI {
     };
 
     // Registers itself as the navigation controller's promoters screen.
-    PromoterUI();
+    explicit PromoterUI(UIHandler& nav);
     ~PromoterUI() override;
     PromoterUI(const PromoterUI&) = delete;
     PromoterUI& operator=(const PromoterUI&) = delete;

@@ -29,8 +29,10 @@ void SetShown(UI* screen, bool shown) {
 
 }  // namespace
 
-RankingsMenuUI::RankingsMenuUI()
-    : listTitle("rankings.title", ControlKind::Text), backButton("rankings.back", ControlKind::Button) {
+RankingsMenuUI::RankingsMenuUI(UIHandler& nav)
+    : UI(nav),
+      listTitle("rankings.title", ControlKind::Text),
+      backButton("rankings.back", ControlKind::Button) {
     for (WeightDivision d : kDivisions) {
         Control& c = divisionButtons.emplace_back(std::string("rankings.division.") + ToString(d),
                                                   ControlKind::Button, DivisionText(d));
@@ -54,12 +56,10 @@ RankingsMenuUI::RankingsMenuUI()
                 break;
         }
     });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-RankingsMenuUI::~RankingsMenuUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+RankingsMenuUI::~RankingsMenuUI() {}
 
 std::vector<Control*> RankingsMenuUI::Controls() {
     std::vector<Control*> out;
@@ -128,10 +128,9 @@ void RankingsMenuUI::ChooseLevelForBoxer(const std::string& selectedLevel) {
 }
 
 void RankingsMenuUI::ShowRankList(BoxingLevel tier) {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        SetShown(ui->Screen("mainMenuButton"), false);
-        SetShown(ui->Screen("cashBox"), false);
-    }
+    UIHandler& ui = Nav();
+    SetShown(ui.Screen("mainMenuButton"), false);
+    SetShown(ui.Screen("cashBox"), false);
     currentTier = tier;
     SetupRankList(currentWeightDiVision, tier);
     rankList.SetEnabled(true);
@@ -143,17 +142,14 @@ void RankingsMenuUI::RankListScreenBackButton() { ActivateBoxerLevelScreen(); }
 
 void RankingsMenuUI::boxerLevelScreenBackButton() { ShowChooseDivisionScreen(); }
 
-void RankingsMenuUI::ChooseDivisionScreenBackButton() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->GoToMainMenu();
-}
+void RankingsMenuUI::ChooseDivisionScreenBackButton() { Nav().GoToMainMenu(); }
 
 void RankingsMenuUI::ShowChooseDivisionScreen() {
     ScrollToTop();
     SetPane(Pane::ChooseDivision);
-    if (UIHandler* ui = UIHandler::Instance()) {
-        SetShown(ui->Screen("mainMenuButton"), true);
-        SetShown(ui->Screen("cashBox"), true);
-    }
+    UIHandler& ui = Nav();
+    SetShown(ui.Screen("mainMenuButton"), true);
+    SetShown(ui.Screen("cashBox"), true);
 }
 
 void RankingsMenuUI::SetupRankList(WeightDivision division, BoxingLevel tier) {

@@ -50,7 +50,7 @@ class RankingsMenuUI : public UI {
     };
 
     // Registers itself as the navigation controller's rankings screen and its tier pane.
-    RankingsMenuUI();
+    explicit RankingsMenuUI(UIHandler& nav);
     ~RankingsMenuUI() override;
     RankingsMenuUI(const RankingsMenuUI&) = delete;
     RankingsMenuUI& operator=(const RankingsMenuUI&) = delete;

@@ -48,22 +48,24 @@ namespace ringcraft {
 
 namespace {
 
+// Every screen gets the navigation controller it opens and registers with; some the frame clock too.
 template <typename S>
-std::unique_ptr<UI> Plain(Game&) {
-    return std::make_unique<S>();
+std::unique_ptr<UI> Plain(Game& game) {
+    return std::make_unique<S>(game.ui());
 }
 template <typename S>
 std::unique_ptr<UI> Timed(Game& game) {
-    return std::make_unique<S>(game.scheduler());
+    return std::make_unique<S>(game.ui(), game.scheduler());
 }
 std::function<std::unique_ptr<UI>(Game&)> EventPage(EventInfoViewUI::Kind kind) {
-    return [kind](Game& game) { return std::make_unique<EventInfoViewUI>(kind, game.scheduler()); };
+    return
+        [kind](Game& game) { return std::make_unique<EventInfoViewUI>(game.ui(), kind, game.scheduler()); };
 }
 std::function<std::unique_ptr<UI>(Game&)> PersonList(PersonType type) {
-    return [type](Game&) { return std::make_unique<BoxerListUI>(type); };
+    return [type](Game& game) { return std::make_unique<BoxerListUI>(game.ui(), type); };
 }
 std::function<std::unique_ptr<UI>(Game&)> Inventory(bool isBoxer) {
-    return [isBoxer](Game&) { return std::make_unique<BoxerInventoryUI>(isBoxer, false); };
+    return [isBoxer](Game& game) { return std::make_unique<BoxerInventoryUI>(game.ui(), isBoxer, false); };
 }
 
 // The openings that differ from the default (cash counter and menu button shown, remembered for back).
@@ -77,8 +79,10 @@ constexpr Opening kPersonList{.refusedInTutorial = true};
 const std::vector<ScreenDescription>& ScreenTable() {
     static const std::vector<ScreenDescription> table = {
         {"financeMenu", Plain<FinanceMenuUI>, 260},
-        {"bank", [](Game& game) { return std::make_unique<BankScreenUI>(game.cloud()); }, 240, kCashOnly},
-        {"settings", [](Game& game) { return std::make_unique<SettingsUI>(game.scheduler(), game.cloud()); },
+        {"bank", [](Game& game) { return std::make_unique<BankScreenUI>(game.ui(), game.cloud()); }, 240,
+         kCashOnly},
+        {"settings",
+         [](Game& game) { return std::make_unique<SettingsUI>(game.ui(), game.scheduler(), game.cloud()); },
          310, kBare},
         {"houseAd", Timed<HouseAdUI>},
         {"loader", Timed<LoadNextScene>},
@@ -105,10 +109,14 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"physios", PersonList(PersonType::PHYSIO), 80, kPersonList},
         {"matchMakers", PersonList(PersonType::MATCHMAKER), 100, kPersonList},
         {"prManagers", PersonList(PersonType::PRMANAGER), 110, kPersonList},
-        {"staff", [](Game& game) { return std::make_unique<StaffScreenUI>(game.scheduler(), game.cards()); },
+        {"staff",
+         [](Game& game) {
+             return std::make_unique<StaffScreenUI>(game.ui(), game.scheduler(), game.cards());
+         },
          340, kUnlessTutorial},
         {"rankings", Plain<RankingsMenuUI>, 290},
-        {"packList", [](Game& game) { return std::make_unique<PackListUI>(game.scheduler(), game.packs()); },
+        {"packList",
+         [](Game& game) { return std::make_unique<PackListUI>(game.ui(), game.scheduler(), game.packs()); },
          320, kUnlessTutorial},
         {"objectives", Plain<ObjectivesUI>, 300, kCashOnly},
         {"news", Plain<NewsUI>, 305, kCashOnly},
@@ -126,7 +134,7 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"cashBox", Plain<NavigationCashBoxUI>, 140},
         {"mainMenuButton", Plain<MainMenuButtonUI>, 370},
         // The main menu's own opening is GoToMainMenu.
-        {"mainMenu", [](Game& g) { return std::make_unique<MainMenuUI>(&g.scheduler()); }, 380},
+        {"mainMenu", [](Game& g) { return std::make_unique<MainMenuUI>(g.ui(), &g.scheduler()); }, 380},
         {"fightSequence",
          Timed<FightSequenceUI>,
          130,

@@ -29,14 +29,6 @@ constexpr const char* kLoggedIn = "SuccessfulLogin";
 constexpr const char* kPasswordChanged = "SuccessfulChangePassword";
 constexpr const char* kMailSent = "SuccessCallBack";
 
-void Close() {
-    if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-}
-
-void ShowKey(const std::string& key) {
-    if (UIHandler* u = UIHandler::Instance()) u->ShowDialog(key, Close);
-}
-
 std::string Trim(const std::string& s) {
     const auto first = std::find_if_not(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
     const auto last =
@@ -70,7 +62,7 @@ std::string SettingsUI::ErrorText(const std::string& message) {
 }
 
 void SettingsUI::PopupError(const std::string& message) {
-    if (UIHandler* u = UIHandler::Instance()) u->ShowDialogNoKey(ErrorText(message), Close);
+    Nav().ShowDialogNoKey(ErrorText(message), DialogCloser());
     FireBaseHandler::OnFail.Remove(kPopupError);
     FireBaseHandler::OnSuccess.Remove(kRegistered);
     FireBaseHandler::OnSuccess.Remove(kLoggedIn);
@@ -99,31 +91,29 @@ void SettingsUI::SuccessfulRegistration() {
     cloud_.IsDeviceAuthentication = true;
     ResetInputText();
     cloud_.OnDatabaseSaveDataFunction();
-    if (UIHandler* u = UIHandler::Instance())
-        u->ShowDialog("popup.regestered", [this] {
-            Close();
-            if (LoadingHandler* l = LoadingHandler::Instance()) l->StartNetworkLoading();
-            After(kDataUpdateDelaySeconds, [this] { SuccessfulDataUpdate(); });
-        });
+    Nav().ShowDialog("popup.regestered", [this] {
+        Nav().HideDialog();
+        if (LoadingHandler* l = LoadingHandler::Instance()) l->StartNetworkLoading();
+        After(kDataUpdateDelaySeconds, [this] { SuccessfulDataUpdate(); });
+    });
 }
 
 void SettingsUI::SuccessfulDataUpdate() {
     if (LoadingHandler* l = LoadingHandler::Instance()) l->EndNetworkLoading();
-    UIHandler* u = UIHandler::Instance();
-    if (!u) return;
-    if (u->TutorialRunning()) {
+    UIHandler& u = Nav();
+    if (u.TutorialRunning()) {
         // Where it was across, 50 above the bank screen's back button.
-        if (auto* hand = u->ScreenAs<TutorialIndicatorUI>("tutorialHand"))
+        if (auto* hand = u.ScreenAs<TutorialIndicatorUI>("tutorialHand"))
             hand->PlaceAbove("bank.back", 50.0f);
-        if (u->Screen("tutorialHand")) u->Screen("tutorialHand")->Show();
-    } else if (u->Screen("tutorialHand")) {
-        u->Screen("tutorialHand")->Hide();
+        if (u.Screen("tutorialHand")) u.Screen("tutorialHand")->Show();
+    } else if (u.Screen("tutorialHand")) {
+        u.Screen("tutorialHand")->Hide();
     }
-    u->OpenBankScreen();
-    if (BankScreenUI* bank = u->ScreenAs<BankScreenUI>("bank"))
+    u.OpenBankScreen();
+    if (BankScreenUI* bank = u.ScreenAs<BankScreenUI>("bank"))
         bank->GuideUserAboutRefferalCode();
     else
-        u->ShowDialog("popup.earnbyreferring", Close);
+        u.ShowDialog("popup.earnbyreferring", DialogCloser());
 }
 
 // Login ---------------------------------------------------------------------------------------------------
@@ -137,9 +127,9 @@ void SettingsUI::LoginButtonOnClick() {
 void SettingsUI::SuccessfulLogin() {
     FireBaseHandler::OnSuccess.Remove(kLoggedIn);
     After(kReshowDelaySeconds, [this] { Show(); });
-    ShowKey("popup.loggedin");
+    Nav().ShowDialog("popup.loggedin", DialogCloser());
     cloud_.IsDeviceAuthentication = true;
-    if (UIHandler* u = UIHandler::Instance()) u->prefs().SetInt("Tutorial_Step", 13);
+    Nav().prefs().SetInt("Tutorial_Step", 13);
     ResetInputText();
     // Last: the restore starts the game again from the cloud copy.
     cloud_.OnDatabaseRecieveDataFunction();
@@ -156,29 +146,26 @@ void SettingsUI::ChangePasswordOnClick() {
 void SettingsUI::SuccessfulChangePassword() {
     FireBaseHandler::OnSuccess.Remove(kPasswordChanged);
     After(kReshowDelaySeconds, [this] { Show(); });
-    ShowKey("popup.passwordchange");
+    Nav().ShowDialog("popup.passwordchange", DialogCloser());
     ResetInputText();
 }
 
 void SettingsUI::ForgotPasswordButtonOnClick() {
-    UIHandler* u = UIHandler::Instance();
-    if (!u) return;
-    u->ShowForgotPwdDialog(
+    UIHandler& u = Nav();
+    u.ShowForgotPwdDialog(
         "text.forgot",
         [this] {
-            Close();
-            const std::string email = UIHandler::Instance()
-                                          ? UIHandler::Instance()->prefs().GetString("ForgotEmail")
-                                          : std::string();
+            Nav().HideDialog();
+            const std::string email = Nav().prefs().GetString("ForgotEmail");
             Log::Debug(email);
             ForgotPwdHandleAction(email);
         },
-        Close);
+        DialogCloser());
 }
 
 void SettingsUI::ForgotPwdHandleAction(const std::string& email) {
     if (email.empty()) {
-        ShowKey("popup.error01");
+        Nav().ShowDialog("popup.error01", DialogCloser());
         return;
     }
     Listen(*this, kMailSent, [this] { SuccessCallBack(); });
@@ -187,7 +174,7 @@ void SettingsUI::ForgotPwdHandleAction(const std::string& email) {
 
 void SettingsUI::SuccessCallBack() {
     FireBaseHandler::OnSuccess.Remove(kMailSent);
-    ShowKey("popup.pwdmailsucess");
+    Nav().ShowDialog("popup.pwdmailsucess", DialogCloser());
 }
 
 // Referral code -------------------------------------------------------------------------------------------
@@ -197,12 +184,12 @@ void SettingsUI::ApplyReferralCodeButton() {
 
     if (player.HasBeenRefered()) {
         ActivateScreen(SettingsScreen);
-        ShowKey("popup.reward05");
+        Nav().ShowDialog("popup.reward05", DialogCloser());
         return;
     }
     const std::string entered = Trim(ReferralCodeInput.text);
     if (entered.empty() || entered == Trim(player.ReferCode())) {
-        ShowKey("popup.reward04");
+        Nav().ShowDialog("popup.reward04", DialogCloser());
         return;
     }
     FireBaseHandler::OnFail.Add(kPopupError, [this](const std::string& error) { PopupError(error); });
@@ -215,17 +202,16 @@ void SettingsUI::ApplyReferralCodeButton() {
 void SettingsUI::TryResetGame() {
     Log::Debug("game reset");
     if (cloud_.IsDeviceAuthentication) cloud_.OnDatabaseSaveDataFunction();
-    UIHandler* u = UIHandler::Instance();
-    if (!u) return;
-    u->ShowQuestionDialog(
+    UIHandler& u = Nav();
+    u.ShowQuestionDialog(
         "popup.query01",
         [this] {
-            Close();
+            Nav().HideDialog();
             if (cloud_.IsDeviceAuthentication) cloud_.SignOutFunction();
             if (SerializationHandler::Attached()) SerializationHandler::DeleteAll();
             if (Game* game = Game::Current()) game->RequestReload();
         },
-        Close);
+        DialogCloser());
 }
 
 }  // namespace ringcraft

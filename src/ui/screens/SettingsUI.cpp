@@ -15,11 +15,6 @@ namespace ringcraft {
 
 namespace {
 
-Preferences* Prefs() {
-    UIHandler* u = UIHandler::Instance();
-    return u ? &u->prefs() : nullptr;
-}
-
 // Upper case for the titles in all six languages: ASCII, the Latin-1 letters and Cyrillic, in UTF-8.
 std::string UpperCase(const std::string& s) {
     std::string out;
@@ -92,8 +87,8 @@ void SetProfile::OnClickApply() {
 
 // SettingsUI ----------------------------------------------------------------------------------------------
 
-SettingsUI::SettingsUI(Scheduler& scheduler, FireBaseHandler& cloud)
-    : Profile(*this), scheduler_(scheduler), cloud_(cloud) {
+SettingsUI::SettingsUI(UIHandler& nav, Scheduler& scheduler, FireBaseHandler& cloud)
+    : UI(nav), Profile(*this), scheduler_(scheduler), cloud_(cloud) {
     SettingsScreen = {
         "Settings",
         false,
@@ -142,9 +137,7 @@ SettingsUI::SettingsUI(Scheduler& scheduler, FireBaseHandler& cloud)
     LanguageScreenButton.AddListener([this] { ActivateScreen(LanguageScreen); });
     PromoterNameButton.AddListener([this] { ActivateScreen(SetPromoterName); });
     NewGameButton.AddListener([this] { TryResetGame(); });
-    BackButton.AddListener([] {
-        if (UIHandler* u = UIHandler::Instance()) u->GoBack();
-    });
+    BackButton.AddListener([this] { Nav().GoBack(); });
     ConfirmLanguageButton.AddListener([this] { ConfirmLanguageChange(); });
     ApplyReferralButton.AddListener([this] { ApplyReferralCodeButton(); });
     RegisterSubmitButton.AddListener([this] { RegisterButtonOnClick(); });
@@ -169,7 +162,7 @@ SettingsUI::SettingsUI(Scheduler& scheduler, FireBaseHandler& cloud)
                     if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
                 });
 
-    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
 SettingsUI::~SettingsUI() {
@@ -179,7 +172,6 @@ SettingsUI::~SettingsUI() {
     for (const char* key :
          {"SuccessfulRegistration", "SuccessfulLogin", "SuccessfulChangePassword", "SuccessCallBack"})
         FireBaseHandler::OnSuccess.Remove(key);
-    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
 }
 
 std::vector<SettingsSubScreen*> SettingsUI::AllScreens() {
@@ -209,9 +201,9 @@ void SettingsUI::RefreshTexts() {
 void SettingsUI::Show() {
     UI::Show();
     RefreshTexts();
-    UIHandler* u = UIHandler::Instance();
-    if (u && u->TutorialRunning())
-        ActivateScreen(u->prefs().GetInt("Tutorial_Step") == 0 ? LoginScreen : RegisterScreen);
+    UIHandler& u = Nav();
+    if (u.TutorialRunning())
+        ActivateScreen(u.prefs().GetInt("Tutorial_Step") == 0 ? LoginScreen : RegisterScreen);
     else
         ActivateScreen(SettingsScreen);
     SetStartSliders();
@@ -220,12 +212,12 @@ void SettingsUI::Show() {
 }
 
 void SettingsUI::ActivateScreen(SettingsSubScreen& screen) {
-    UIHandler* u = UIHandler::Instance();
-    if (u && u->TutorialRunning() && &screen == &SettingsScreen) {
-        if (u->prefs().GetInt("Tutorial_Step") != 0)
-            u->GoToMainMenu();
-        else if (u->setTutorialStep)
-            u->setTutorialStep(1);
+    UIHandler& u = Nav();
+    if (u.TutorialRunning() && &screen == &SettingsScreen) {
+        if (u.prefs().GetInt("Tutorial_Step") != 0)
+            u.GoToMainMenu();
+        else if (u.setTutorialStep)
+            u.setTutorialStep(1);
     }
     const auto all = AllScreens();
     if (std::find(all.begin(), all.end(), &screen) != all.end()) {
@@ -260,19 +252,18 @@ void SettingsUI::SetStartSliders() {
 }
 
 namespace {
-void SetLevel(const char* parameter, float value) {
+void SetLevel(Preferences& prefs, const char* parameter, float value) {
     if (SoundHandler* s = SoundHandler::Instance()) s->SetFloat(parameter, value);
-    if (Preferences* p = Prefs()) p->SetFloat(parameter, value);
+    prefs.SetFloat(parameter, value);
 }
 }  // namespace
 
-void SettingsUI::SetMasterVolume(float value) { SetLevel(SoundHandler::kVolumeMaster, value); }
-void SettingsUI::SetMusicVolume(float value) { SetLevel(SoundHandler::kVolumeMusic, value); }
-void SettingsUI::SetSFXVolume(float value) { SetLevel(SoundHandler::kVolumeSFX, value); }
+void SettingsUI::SetMasterVolume(float value) { SetLevel(Nav().prefs(), SoundHandler::kVolumeMaster, value); }
+void SettingsUI::SetMusicVolume(float value) { SetLevel(Nav().prefs(), SoundHandler::kVolumeMusic, value); }
+void SettingsUI::SetSFXVolume(float value) { SetLevel(Nav().prefs(), SoundHandler::kVolumeSFX, value); }
 
 void SettingsUI::UpdateLanguageDropdownValue() {
-    Preferences* p = Prefs();
-    const std::string code = p ? p->GetString("language") : std::string();
+    const std::string code = Nav().prefs().GetString("language");
     int position = 0;
     for (std::size_t i = 0; i < kLanguageCodes.size(); ++i)
         if (code == kLanguageCodes[i]) position = static_cast<int>(i);
@@ -287,7 +278,7 @@ void SettingsUI::OnDropdownValueChange() {
     const std::string code = position > 0 && position < static_cast<int>(kLanguageCodes.size())
                                  ? kLanguageCodes[static_cast<std::size_t>(position)]
                                  : "en";
-    if (Preferences* p = Prefs()) p->SetString("language", code);
+    Nav().prefs().SetString("language", code);
     Log::Debug("Current language : " + code);
 }
 

@@ -53,7 +53,7 @@ class SettingsUI : public UI {
     static constexpr double kDataUpdateDelaySeconds = 3.0;
 
     // Registers as a screen and as the navigation controller's settings menu.
-    SettingsUI(Scheduler& scheduler, FireBaseHandler& cloud);
+    SettingsUI(UIHandler& nav, Scheduler& scheduler, FireBaseHandler& cloud);
     ~SettingsUI() override;
     SettingsUI(const SettingsUI&) = delete;
     SettingsUI& operator=(const SettingsUI&) = delete;

@@ -25,8 +25,9 @@ constexpr int kTutorialScreenAfterStaff = 10;
 
 }  // namespace
 
-StaffScreenUI::StaffScreenUI(Scheduler& scheduler, UnloackCardList& cards)
-    : coachButton("staff.coach", ControlKind::Button),
+StaffScreenUI::StaffScreenUI(UIHandler& nav, Scheduler& scheduler, UnloackCardList& cards)
+    : UI(nav),
+      coachButton("staff.coach", ControlKind::Button),
       physioButton("staff.physio", ControlKind::Button),
       matchMakerButton("staff.matchMaker", ControlKind::Button),
       prManagerButton("staff.prManager", ControlKind::Button),
@@ -43,16 +44,11 @@ StaffScreenUI::StaffScreenUI(Scheduler& scheduler, UnloackCardList& cards)
     prManagerButton.AddListener([this] { StaffButtonclicked(4); });
     confirmButton.AddListener([this] { OfferAllTheCurrentStaff(); });
     backButton.AddListener([this] { StaffScreenBackButtonClciked(); });
-    coachesButton.AddListener([] {
-        if (UIHandler* ui = UIHandler::Instance()) ui->OpenCoachInventory();
-    });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    coachesButton.AddListener([this] { Nav().OpenCoachInventory(); });
+    Nav().RegisterScreen(this);
 }
 
-StaffScreenUI::~StaffScreenUI() {
-    scheduler_.Stop(delay_);
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+StaffScreenUI::~StaffScreenUI() { scheduler_.Stop(delay_); }
 
 std::vector<Control*> StaffScreenUI::Controls() {
     return {&coachButton,   &physioButton, &matchMakerButton, &prManagerButton,
@@ -76,10 +72,10 @@ void StaffScreenUI::Show() {
     confirmButton.text = Text("button.confirm");
     backButton.text = Text("button.back");
     coachesButton.text = Text("staff.coaches");
-    UIHandler* ui = UIHandler::Instance();
-    const bool tutorial = ui && ui->TutorialRunning();
+    UIHandler& ui = Nav();
+    const bool tutorial = ui.TutorialRunning();
     backButton.interactable = !tutorial;
-    coachesButton.visible = ui && ui->Screen("coachInventory");
+    coachesButton.visible = ui.Screen("coachInventory");
     coachesButton.interactable = !tutorial;
     confirmButton.interactable = !tutorial;
     tutorialMarker.visible = tutorial;
@@ -96,39 +92,37 @@ void StaffScreenUI::Hide() {
 Routine StaffScreenUI::TutorialDelay() {
     co_await WaitRealSeconds{1};
     delay_ = 0;
-    if (UIHandler* ui = UIHandler::Instance(); ui && ui->setTutorialStep)
-        ui->setTutorialStep(kTutorialScreenOnStaff);
+    if (UIHandler& ui = Nav(); ui.setTutorialStep) ui.setTutorialStep(kTutorialScreenOnStaff);
     confirmButton.interactable = true;
 }
 
 void StaffScreenUI::StaffButtonclicked(int screenID) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
+    UIHandler& ui = Nav();
     Hide();
-    if (ui->Screen("mainMenuButton")) ui->Screen("mainMenuButton")->Hide();
+    if (ui.Screen("mainMenuButton")) ui.Screen("mainMenuButton")->Hide();
     currentStaffScreenID = screenID;
-    if (ui->TutorialRunning()) {
+    if (ui.TutorialRunning()) {
         // The navigation refuses the lists in the tutorial; the tutorial shows them its own way.
-        UI* list = screenID == 1   ? ui->Screen("coaches")
-                   : screenID == 2 ? ui->Screen("physios")
-                   : screenID == 3 ? ui->Screen("matchMakers")
-                   : screenID == 4 ? ui->Screen("prManagers")
+        UI* list = screenID == 1   ? ui.Screen("coaches")
+                   : screenID == 2 ? ui.Screen("physios")
+                   : screenID == 3 ? ui.Screen("matchMakers")
+                   : screenID == 4 ? ui.Screen("prManagers")
                                    : nullptr;
         if (auto* people = dynamic_cast<BoxerListUI*>(list)) people->ShowTutorial();
         return;
     }
     switch (screenID) {
         case 1:
-            ui->OpenCoachesMenu();
+            ui.OpenCoachesMenu();
             break;
         case 2:
-            ui->OpenPhysioMenu();
+            ui.OpenPhysioMenu();
             break;
         case 3:
-            ui->OpenMatchMakerMenu();
+            ui.OpenMatchMakerMenu();
             break;
         case 4:
-            ui->OpenPRManagerMenu();
+            ui.OpenPRManagerMenu();
             break;
         default:
             break;
@@ -146,20 +140,19 @@ void StaffScreenUI::OfferAllTheCurrentStaff() {
     gh->AddPhysio(physio);
     gh->AddMatchMaker(matchMaker);
     gh->AddPRManager(prManager);
-    UIHandler* ui = UIHandler::Instance();
-    if (ui && ui->TutorialRunning()) {
-        if (ui->setTutorialStep) ui->setTutorialStep(kTutorialScreenAfterStaff);
-    } else if (ui) {
-        ui->GoToMainMenu();
+    UIHandler& ui = Nav();
+    if (ui.TutorialRunning()) {
+        if (ui.setTutorialStep) ui.setTutorialStep(kTutorialScreenAfterStaff);
+    } else {
+        ui.GoToMainMenu();
     }
     Hide();
 }
 
 void StaffScreenUI::StaffScreenBackButtonClciked() {
-    if (UIHandler* ui = UIHandler::Instance()) {
-        ui->HideEverything();
-        ui->GoToMainMenu();
-    }
+    UIHandler& ui = Nav();
+    ui.HideEverything();
+    ui.GoToMainMenu();
 }
 
 }  // namespace ringcraft

@@ -14,7 +14,7 @@ class UnloackCardList;
 class StaffScreenUI : public UI {
   public:
     // Registers itself as the navigation controller's StaffScreenView.
-    StaffScreenUI(Scheduler& scheduler, UnloackCardList& cards);
+    StaffScreenUI(UIHandler& nav, Scheduler& scheduler, UnloackCardList& cards);
     ~StaffScreenUI() override;
     StaffScreenUI(const StaffScreenUI&) = delete;
     StaffScreenUI& operator=(const StaffScreenUI&) = delete;

@@ -17,8 +17,9 @@ constexpr float kBarMaximum = 100.0f;
 
 }  // namespace
 
-StaffViewUI::StaffViewUI(PersonType type, std::string prefix)
-    : interested(prefix + ".interested", ControlKind::Image),
+StaffViewUI::StaffViewUI(UIHandler& nav, PersonType type, std::string prefix)
+    : UI(nav),
+      interested(prefix + ".interested", ControlKind::Image),
       notInterested(prefix + ".notInterested", ControlKind::Image),
       hireButton(prefix + ".hire", ControlKind::Button, Text("button.hire")),
       cancelButton(prefix + ".cancel", ControlKind::Button, Text("button.cancel")),
@@ -26,12 +27,10 @@ StaffViewUI::StaffViewUI(PersonType type, std::string prefix)
       prefix_(std::move(prefix)) {
     hireButton.AddListener([this] { Negotiate(); });
     cancelButton.AddListener([this] { Cancel(); });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-StaffViewUI::~StaffViewUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+StaffViewUI::~StaffViewUI() {}
 
 std::vector<Control*> StaffViewUI::Controls() {
     std::vector<Control*> out{&interested, &notInterested};
@@ -71,7 +70,7 @@ void StaffViewUI::FillBars() {
         const float v = it->get<float>();
         Control bar(prefix_ + ".bar." + it.key(), ControlKind::FillBar, NumberText(std::lround(v)));
         bar.value = FloatToJson(std::clamp(v / kBarMaximum, 0.0f, 1.0f));
-        if (Control help = StaffValueHelp(bar.id, it.key()); !help.id.empty())
+        if (Control help = StaffValueHelp(Nav(), bar.id, it.key()); !help.id.empty())
             helps.push_back(std::move(help));
         bars.push_back(std::move(bar));
     }
@@ -84,21 +83,20 @@ void StaffViewUI::Negotiate() {
 
 void StaffViewUI::Cancel() {
     Hide();
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
+    UIHandler& ui = Nav();
     UI* list = nullptr;
     switch (type_) {
         case PersonType::COACH:
-            list = ui->Screen("coaches");
+            list = ui.Screen("coaches");
             break;
         case PersonType::PHYSIO:
-            list = ui->Screen("physios");
+            list = ui.Screen("physios");
             break;
         case PersonType::MATCHMAKER:
-            list = ui->Screen("matchMakers");
+            list = ui.Screen("matchMakers");
             break;
         case PersonType::PRMANAGER:
-            list = ui->Screen("prManagers");
+            list = ui.Screen("prManagers");
             break;
         case PersonType::BOXER:
             break;

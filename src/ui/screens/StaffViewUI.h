@@ -49,7 +49,7 @@ class StaffViewUI : public UI {
 
   protected:
     // Registers itself with the navigation controller under `prefix`, its screen id.
-    StaffViewUI(PersonType type, std::string prefix);
+    StaffViewUI(UIHandler& nav, PersonType type, std::string prefix);
     // Texts a view shows beside its bars (the coach's specialization).
     virtual std::vector<Control*> ExtraControls() { return {}; }
     virtual void FillExtras(const Json& /*values*/) {}

@@ -11,18 +11,17 @@
 
 namespace ringcraft {
 
-StartScreenUI::StartScreenUI(Scheduler& scheduler) : scheduler_(scheduler) {
+StartScreenUI::StartScreenUI(UIHandler& nav, Scheduler& scheduler) : UI(nav), scheduler_(scheduler) {
     fillImg.value = FloatToJson(0.0f);
     startButton.interactable = false;
     ShowStartPart(false);
     SplashScreen.visible = false;
     startButton.AddListener([this] { OnStartClicked(); });
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
 StartScreenUI::~StartScreenUI() {
     if (timeline_) scheduler_.Stop(timeline_);
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
 }
 
 std::vector<Control*> StartScreenUI::Controls() {

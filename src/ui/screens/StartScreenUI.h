@@ -15,7 +15,7 @@ class StartScreenUI : public UI {
     static constexpr double kCountdownSeconds = 1.0;
 
     // Registers as a screen and as the navigation controller's StartView.
-    explicit StartScreenUI(Scheduler& scheduler);
+    StartScreenUI(UIHandler& nav, Scheduler& scheduler);
     ~StartScreenUI() override;
     StartScreenUI(const StartScreenUI&) = delete;
     StartScreenUI& operator=(const StartScreenUI&) = delete;

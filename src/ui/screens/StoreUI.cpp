@@ -11,25 +11,9 @@
 
 namespace ringcraft {
 
-namespace {
+StoreUI::StoreUI(UIHandler& nav) : UI(nav) { Nav().RegisterScreen(this); }
 
-void CloseDialog() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->HideDialog();
-}
-
-void ShowCannotAfford() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->ShowDialog("popup.cannotafford", CloseDialog);
-}
-
-}  // namespace
-
-StoreUI::StoreUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
-}
-
-StoreUI::~StoreUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+StoreUI::~StoreUI() {}
 
 std::vector<Control*> StoreUI::Controls() {
     std::vector<Control*> out;
@@ -71,34 +55,33 @@ void StoreUI::Refresh() {
     // Listeners last: the list no longer moves, and each captures its own item by value.
     for (auto& item : createdBuyEquipment) {
         const Equipment equipment = item.equipment;
-        item.button.AddListener([equipment] { BuyItem(equipment); });
+        item.button.AddListener([this, equipment] { BuyItem(equipment); });
     }
 }
 
 void StoreUI::BuyItem(const Equipment& item) {
-    UIHandler* ui = UIHandler::Instance();
-    if (!ui) return;
+    UIHandler& ui = Nav();
     if (!BankHandler::CanAfford(item.Costs)) {
-        ShowCannotAfford();
+        Nav().ShowDialog("popup.cannotafford", DialogCloser());
         return;
     }
     const std::int32_t id = item.ID;
     const std::int32_t price = item.Costs;
-    ui->ShowQuestionDialogNoKey(
+    ui.ShowQuestionDialogNoKey(
         FormatComposite(LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText("store.purchase")
                                                     : "Purchase {0}?",
                         {EquipmentName(item.ID, item.Name)}),
-        [id, price] {
-            CloseDialog();
+        [this, id, price] {
+            Nav().HideDialog();
             // The cash may have gone while the question was open (another purchase answered first).
             if (!BankHandler::CanAfford(price)) {
-                ShowCannotAfford();
+                Nav().ShowDialog("popup.cannotafford", DialogCloser());
                 return;
             }
             if (price > 0) BankHandler::Transaction(BankTransactionOutgoing::EquipmentCosts, price);
             GameHandler::Instance()->ReloadEquipment(id);
         },
-        CloseDialog);
+        DialogCloser());
 }
 
 }  // namespace ringcraft

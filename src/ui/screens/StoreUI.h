@@ -22,7 +22,7 @@ class StoreUI : public UI {
     };
 
     // Registers with the navigation controller as its store screen.
-    StoreUI();
+    explicit StoreUI(UIHandler& nav);
     ~StoreUI() override;
     StoreUI(const StoreUI&) = delete;
     StoreUI& operator=(const StoreUI&) = delete;
@@ -38,7 +38,7 @@ class StoreUI : public UI {
 
     // Refuses with "popup.cannotafford" when the cash is short; otherwise asks "Purchase {0}?" and, on yes,
     // charges the price as an equipment cost and puts the item in the player's stock.
-    static void BuyItem(const Equipment& item);
+    void BuyItem(const Equipment& item);
 
     // Each listed item with its controls, in list order.
     std::vector<StoreItem> createdBuyEquipment;

@@ -77,9 +77,7 @@ void UndercardListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
             const Fight& fought = *std::find(fights.begin(), fights.end(), f);
             r->result = Control(base + ".result", ControlKind::Text, PastEventResultText(fought.Result));
             r->card = Control(base + ".card", ControlKind::Button, Text("button.fightcard"));
-            r->card.AddListener([fought] {
-                if (UIHandler* ui = UIHandler::Instance()) ui->OpenPastFight(fought);
-            });
+            r->card.AddListener([this, fought] { Nav().OpenPastFight(fought); });
         }
         const std::int32_t boxerId = player->ID;
         r->row.AddListener([this, boxerId] { OnFightBoxClicked(boxerId); });
@@ -87,8 +85,6 @@ void UndercardListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
     }
 }
 
-void UndercardListUI::OnFightBoxClicked(std::int32_t boxerId) {
-    if (UIHandler* ui = UIHandler::Instance()) ui->OpenBoxerInfoView(boxerId);
-}
+void UndercardListUI::OnFightBoxClicked(std::int32_t boxerId) { Nav().OpenBoxerInfoView(boxerId); }
 
 }  // namespace ringcraft

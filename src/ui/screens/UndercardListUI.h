@@ -16,7 +16,7 @@ namespace ringcraft {
 class UndercardListUI : public UI {
   public:
     enum class Kind { Upcoming, Past };
-    explicit UndercardListUI(Kind kind) : kind_(kind) {}
+    UndercardListUI(UIHandler& nav, Kind kind) : UI(nav), kind_(kind) {}
 
     std::string Name() const override { return kind_ == Kind::Upcoming ? "undercards" : "pastUndercards"; }
     // Rebuilds the rows from the player's events of its kind (an upcoming list scrolls back to the top).

@@ -27,7 +27,24 @@ UIHandler::UIHandler(Scheduler& scheduler, Preferences& prefs, LanguageHandler& 
 }
 
 UIHandler::~UIHandler() {
+    // A screen that outlives the controller has nothing left to leave.
+    for (UI* screen : screens_) screen->registeredWith_ = nullptr;
     if (g_instance == this) g_instance = nullptr;
+}
+
+UI::~UI() {
+    if (registeredWith_) registeredWith_->UnregisterScreen(this);
+}
+
+UIHandler& UI::Nav() const {
+    if (!nav_) Log::Fatal("A screen reached for the navigation controller it was built without");
+    return *nav_;
+}
+
+bool UI::TutorialRunning() const { return Nav().TutorialRunning(); }
+
+std::function<void()> UI::DialogCloser() const {
+    return [&nav = Nav()] { nav.HideDialog(); };
 }
 
 UIHandler* UIHandler::Instance() { return g_instance; }
@@ -144,12 +161,14 @@ void UIHandler::RegisterScreen(UI* screen) {
     if (screen && std::find(screens_.begin(), screens_.end(), screen) == screens_.end()) {
         screens_.push_back(screen);
         screenIds_.push_back(screen->Name());
+        screen->registeredWith_ = this;
     }
 }
 
 void UIHandler::UnregisterScreen(UI* screen) {
     for (std::size_t i = screens_.size(); i-- > 0;)
         if (screens_[i] == screen) {
+            screen->registeredWith_ = nullptr;
             screens_.erase(screens_.begin() + static_cast<std::ptrdiff_t>(i));
             screenIds_.erase(screenIds_.begin() + static_cast<std::ptrdiff_t>(i));
         }

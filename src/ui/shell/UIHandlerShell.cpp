@@ -67,7 +67,13 @@ void UIHandler::SetTutorialStep(int step) {
 }
 
 // As the fight screen opens itself: through the navigation when it knows the screen.
-void UIHandler::OpenFightScreen() { ringcraft::OpenFightSequence(); }
+void UIHandler::OpenFightScreen() {
+    // Through the navigation, which hides the other screens first.
+    if (Screen("fightSequence"))
+        OpenFightSequence();
+    else if (FightSequenceUI* screen = FightSequenceUI::Instance())
+        screen->Show();
+}
 
 void UIHandler::FightPrepare(const Boxer& player) {
     if (FightSequenceUI* screen = FightSequenceUI::Instance()) {

@@ -43,8 +43,9 @@ float OutBack(float t) {
 
 }  // namespace
 
-BoxerCardScaleEffect::BoxerCardScaleEffect(Scheduler& scheduler, int slot)
-    : scheduler_(scheduler),
+BoxerCardScaleEffect::BoxerCardScaleEffect(UIHandler& nav, Scheduler& scheduler, int slot)
+    : nav_(nav),
+      scheduler_(scheduler),
       slot_(slot),
       picture_("packs.card." + std::to_string(slot), ControlKind::Image) {}
 
@@ -180,10 +181,10 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
     }
     const std::string prefix = "packs.card." + std::to_string(slot_) + ".";
     for (const Control& t : texts)
-        if (Control help = CardFieldHelp(t.id, t.id.substr(prefix.size())); !help.id.empty())
+        if (Control help = CardFieldHelp(nav_, t.id, t.id.substr(prefix.size())); !help.id.empty())
             helps.push_back(std::move(help));
     if (!texts.empty())
-        helps.push_back(HelpControl(prefix + "level", "help.cardlevel.title", "help.cardlevel"));
+        helps.push_back(HelpControl(nav_, prefix + "level", "help.cardlevel.title", "help.cardlevel"));
     colorIndex = ColorIndex(level);
     if (Game* game = Game::Current(); game && game->ok())
         color = game->scene().cardColor[static_cast<std::size_t>(colorIndex)];

@@ -11,6 +11,8 @@
 
 namespace ringcraft {
 
+class UIHandler;
+
 class BoxerCardScaleEffect {
   public:
     static constexpr float kRiseHeight = 1100.0f;
@@ -18,8 +20,8 @@ class BoxerCardScaleEffect {
     static constexpr double kSettleSeconds = 0.35;
     static constexpr float kSettleScale = 0.95f;
 
-    // `slot` numbers the card's controls: packs.card.<slot>.<field>.
-    BoxerCardScaleEffect(Scheduler& scheduler, int slot);
+    // `slot` numbers the card's controls: packs.card.<slot>.<field>; `nav` shows their help.
+    BoxerCardScaleEffect(UIHandler& nav, Scheduler& scheduler, int slot);
     // Stops the animation; the card goes with it.
     ~BoxerCardScaleEffect();
     BoxerCardScaleEffect(const BoxerCardScaleEffect&) = delete;
@@ -67,6 +69,7 @@ class BoxerCardScaleEffect {
     void AddText(const std::string& field, std::string value);
     Routine Animate();
 
+    UIHandler& nav_;
     Scheduler& scheduler_;
     int slot_;
     Control picture_;

@@ -22,7 +22,11 @@ std::string CashToText(std::int32_t cash) { return NumberText(cash); }
 
 }  // namespace
 
-CashBoxUI::CashBoxUI() {
+CashBoxUI::CashBoxUI() { Start(); }
+
+CashBoxUI::CashBoxUI(UIHandler& nav) : UI(nav) { Start(); }
+
+void CashBoxUI::Start() {
     Show(GameHandler::Instance()->PlayerData().Cash());
     Live().push_back(this);
 }

@@ -13,6 +13,8 @@ class CashBoxUI : public UI {
   public:
     // Shows the player's cash at once (0 without a game controller). Registers as a live counter.
     CashBoxUI();
+    // The registered counter of the navigation controller.
+    explicit CashBoxUI(UIHandler& nav);
     // Stops a count still running, so the routine never outlives the counter.
     ~CashBoxUI() override;
     CashBoxUI(const CashBoxUI&) = delete;
@@ -44,6 +46,7 @@ class CashBoxUI : public UI {
     void Show(std::int32_t amount);
 
   private:
+    void Start();
     Scheduler* scheduler_ = nullptr;
     Scheduler::Id routine_ = 0;
     std::int32_t shown_ = 0;

@@ -8,13 +8,15 @@
 
 namespace ringcraft {
 
-// A help button for a figure, its words looked up now in the current language.
-Control HelpControl(const std::string& figureId, const char* titleKey, const char* textKey);
+class UIHandler;
+
+// A help button for a figure, its words looked up now in the current language; `nav` shows its dialog.
+Control HelpControl(UIHandler& nav, const std::string& figureId, const char* titleKey, const char* textKey);
 // The help button for a staff value by its name ("Knowledge", "injuryRecovery", ...); an empty control (no
 // id) for a value without an explanation.
-Control StaffValueHelp(const std::string& figureId, const std::string& valueName);
+Control StaffValueHelp(UIHandler& nav, const std::string& figureId, const std::string& valueName);
 // The help button for a figure on a card by the card's field ("total", "knowledge", "pay", "improvement",
 // ...); an empty control for a field without an explanation (names, titles).
-Control CardFieldHelp(const std::string& figureId, const std::string& field);
+Control CardFieldHelp(UIHandler& nav, const std::string& figureId, const std::string& field);
 
 }  // namespace ringcraft

@@ -6,12 +6,10 @@
 
 namespace ringcraft {
 
-MainMenuButtonUI::MainMenuButtonUI() {
+MainMenuButtonUI::MainMenuButtonUI(UIHandler& nav) : UI(nav) {
     Relabel();
-    Button.AddListener([] {
-        if (UIHandler* u = UIHandler::Instance()) u->GoToMainMenu();
-    });
-    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
+    Button.AddListener([this] { Nav().GoToMainMenu(); });
+    Nav().RegisterScreen(this);
 }
 
 void MainMenuButtonUI::Relabel() {
@@ -23,16 +21,10 @@ void MainMenuButtonUI::Show() {
     UI::Show();
 }
 
-MainMenuButtonUI::~MainMenuButtonUI() {
-    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
-}
+MainMenuButtonUI::~MainMenuButtonUI() {}
 
-NavigationCashBoxUI::NavigationCashBoxUI() {
-    if (UIHandler* u = UIHandler::Instance()) u->RegisterScreen(this);
-}
+NavigationCashBoxUI::NavigationCashBoxUI(UIHandler& nav) : CashBoxUI(nav) { Nav().RegisterScreen(this); }
 
-NavigationCashBoxUI::~NavigationCashBoxUI() {
-    if (UIHandler* u = UIHandler::Instance()) u->UnregisterScreen(this);
-}
+NavigationCashBoxUI::~NavigationCashBoxUI() {}
 
 }  // namespace ringcraft

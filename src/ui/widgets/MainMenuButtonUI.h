@@ -12,7 +12,7 @@ namespace ringcraft {
 class MainMenuButtonUI : public UI {
   public:
     // Registers as a screen and as the navigation controller's menu button.
-    MainMenuButtonUI();
+    explicit MainMenuButtonUI(UIHandler& nav);
     ~MainMenuButtonUI() override;
     MainMenuButtonUI(const MainMenuButtonUI&) = delete;
     MainMenuButtonUI& operator=(const MainMenuButtonUI&) = delete;
@@ -32,7 +32,7 @@ class MainMenuButtonUI : public UI {
 // for as long as it lives.
 class NavigationCashBoxUI : public CashBoxUI {
   public:
-    NavigationCashBoxUI();
+    explicit NavigationCashBoxUI(UIHandler& nav);
     ~NavigationCashBoxUI() override;
 };
 

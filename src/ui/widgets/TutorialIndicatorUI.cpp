@@ -5,15 +5,13 @@
 
 namespace ringcraft {
 
-TutorialIndicatorUI::TutorialIndicatorUI() {
+TutorialIndicatorUI::TutorialIndicatorUI(UIHandler& nav) : UI(nav) {
     Hand.visible = false;
     Publish();
-    if (UIHandler* ui = UIHandler::Instance()) ui->RegisterScreen(this);
+    Nav().RegisterScreen(this);
 }
 
-TutorialIndicatorUI::~TutorialIndicatorUI() {
-    if (UIHandler* ui = UIHandler::Instance()) ui->UnregisterScreen(this);
-}
+TutorialIndicatorUI::~TutorialIndicatorUI() {}
 
 void TutorialIndicatorUI::Show() {
     UI::Show();

@@ -10,7 +10,7 @@ namespace ringcraft {
 class TutorialIndicatorUI : public UI {
   public:
     // Registers as a screen and as the navigation controller's Indicator.
-    TutorialIndicatorUI();
+    explicit TutorialIndicatorUI(UIHandler& nav);
     ~TutorialIndicatorUI() override;
     TutorialIndicatorUI(const TutorialIndicatorUI&) = delete;
     TutorialIndicatorUI& operator=(const TutorialIndicatorUI&) = delete;
