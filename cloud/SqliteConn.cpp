@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <mutex>
 #include <unordered_map>
 
 #include "SqlConn.h"
@@ -17,21 +19,31 @@ bool IsBusy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// SQLite gives its WAL and shared-memory files the database file's mode: make that owner-only first, and fix
+// files left readable by an earlier version. The database file is never opened here once it exists: closing
+// any descriptor of it drops every lock this process holds on it, those of the connections already open
+// included, and an outside reader (a backup, a check) would then take itself for the file's only user,
+// rebuild the shared index under the service and delete its WAL on closing.
+void OwnerOnly(const std::string& path) {
+    if (::chmod(path.c_str(), 0600) != 0 && errno == ENOENT) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
 class SqliteConn final : public SqlConn {
   public:
     explicit SqliteConn(const std::string& path) {
-        // SQLite gives its WAL and shared-memory files the database file's mode: make that owner-only first,
-        // and fix files left readable by an earlier version.
-        if (path != ":memory:" && !path.empty()) {
-            int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                ::fchmod(fd, 0600);
-                ::close(fd);
-            }
-            for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
-        }
-        int rc = sqlite3_open_v2(path.c_str(), &db_,
+        int rc = SQLITE_OK;
+        {
+            // Opens queue here: a file made just now is closed again before any connection locks it.
+            static std::mutex opening;
+            std::lock_guard lock(opening);
+            if (path != ":memory:" && !path.empty()) OwnerOnly(path);
+            rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        }
         if (rc != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
@@ -110,6 +122,7 @@ class SqliteConn final : public SqlConn {
         if (rc != SQLITE_OK) {
             std::string msg = err ? err : sqlite3_errstr(rc);
             sqlite3_free(err);
+            msg += " (" + std::to_string(sqlite3_extended_errcode(db_)) + ")";
             throw StoreError(std::string("sqlite: ") + sql + ": " + msg, IsBusy(rc));
         }
     }
