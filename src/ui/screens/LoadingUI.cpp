@@ -6,10 +6,11 @@
 
 namespace ringcraft {
 
-LoadingUI::LoadingUI()
+LoadingUI::LoadingUI(const LanguageHandler& language)
     : FullScreenLoadingScreen("loading.fullScreen", ControlKind::Image),
       LoadingText("loading.text", ControlKind::Text),
-      NetworkLoadingScreen("loading.network", ControlKind::Image) {
+      NetworkLoadingScreen("loading.network", ControlKind::Image),
+      language_(language) {
     FullScreenLoadingScreen.visible = false;
     NetworkLoadingScreen.visible = false;
 }
@@ -25,9 +26,8 @@ std::vector<Control*> LoadingUI::Controls() {
 }
 
 void LoadingUI::LoadingStatus(int percent) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    LoadingText.text = lang && lang->HasText("loading.status")
-                           ? FormatComposite(lang->GetText("loading.status"), {percent})
+    LoadingText.text = language_.HasText("loading.status")
+                           ? FormatComposite(language_.GetText("loading.status"), {percent})
                            : "Loading: " + std::to_string(percent) + "%";
 }
 

@@ -7,9 +7,12 @@
 
 namespace ringcraft {
 
+class LanguageHandler;
+
 class LoadingUI : public UI {
   public:
-    LoadingUI();
+    // The percent text is in `language`.
+    explicit LoadingUI(const LanguageHandler& language);
 
     Control FullScreenLoadingScreen;  // loading.fullScreen
     Control LoadingText;              // loading.text
@@ -22,6 +25,9 @@ class LoadingUI : public UI {
 
     // "Loading: <percent>%".
     void LoadingStatus(int percent);
+
+  private:
+    const LanguageHandler& language_;
 };
 
 }  // namespace ringcraft

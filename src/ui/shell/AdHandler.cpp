@@ -14,10 +14,7 @@ namespace ringcraft {
 
 namespace {
 AdHandler* g_instance = nullptr;
-std::string Offline() {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText("popup.nointernet") : "No Internet Connectivity";
-}
+std::string Offline() { return TextOr("popup.nointernet", "No Internet Connectivity"); }
 
 void Close() {
     if (UIHandler* u = UIHandler::Instance()) u->HideDialog();

@@ -9,9 +9,7 @@ namespace {
 
 // Without a table (rules tested on their own) the value's own name.
 std::string Lookup(const char* type, const char* name) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    if (!lang) return name;
-    return lang->GetText(std::string("enum.") + type + "." + name);
+    return TextOr(std::string("enum.") + type + "." + name, name);
 }
 
 }  // namespace

@@ -107,11 +107,11 @@ void TutorialHandler::StartNewGame() {
     cloud_.SignOutFunction();
     if (TimeController* clock = TimeController::instance_TC()) clock->Start();
     if (!ui) return;
-    ui->ShowLanguageDialog([] {
+    ui->ShowLanguageDialog([&lang = ui->language()] {
         Hide();
         if (!g_instance) return;
         g_instance->prefs_.SetString(PrefKeys::Language, g_instance->currentSelectedLanguage);
-        if (LanguageHandler* lang = LanguageHandler::Instance()) lang->LocalizedFunction();
+        lang.LocalizedFunction();
         g_instance->SetNextTutorialScreen(0);
     });
 }

@@ -17,8 +17,10 @@ UIHandler::UIHandler(Scheduler& scheduler, Preferences& prefs, LanguageHandler& 
                      Logger& logger, bool debugEnabler_)
     : debugEnabler(debugEnabler_),
       DialogBox(scheduler, prefs, language, sound),
+      Loading(language),
       prefs_(prefs),
-      language_(language) {
+      language_(language),
+      sound_(sound) {
     g_instance = this;
     _isMainEvent = false;
     _MainEventName.clear();

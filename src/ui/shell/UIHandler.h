@@ -37,6 +37,9 @@ class UIHandler : public Shell {
     static UIHandler* Instance();
     // The stored preferences the navigation counters live in.
     Preferences& prefs() { return prefs_; }
+    // The language and the sound the composition root handed in.
+    LanguageHandler& language() const { return language_; }
+    SoundHandler& sound() const { return sound_; }
 
     bool debugEnabler = true;
 
@@ -220,6 +223,7 @@ class UIHandler : public Shell {
     std::vector<std::string> screenIds_;  // each registered screen's Name(), taken as it registers
     Preferences& prefs_;
     LanguageHandler& language_;
+    SoundHandler& sound_;
 };
 
 }  // namespace ringcraft

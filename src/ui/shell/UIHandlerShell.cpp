@@ -20,9 +20,7 @@ void UIHandler::AddClickToButtons() {
         if (!screen || screen->Name() == "dialogBox") continue;
         for (Control* c : screen->Controls())
             if (c && c->kind == ControlKind::Button)
-                c->AddListener([] {
-                    if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
-                });
+                c->AddListener([&sound = sound_] { sound.PlayButtonClick(); });
     }
 }
 
