@@ -114,11 +114,11 @@ TEST_F(LanguageTest, LookupTurnsTildesIntoBreaksAndReportsUnknownKeys) {
 TEST_F(LanguageTest, TranslationTextFormatsWithoutArguments) {
     language->ReadLines("braces,Use {{0}} here", "t");
     Control label("x.label", ControlKind::Text);
-    TranslationText(std::string()).Apply(label);
+    TranslationText(std::string()).Apply(label, *language);
     EXPECT_EQ(label.text, "Key not set");
-    TranslationText("braces").Apply(label);
+    TranslationText("braces").Apply(label, *language);
     EXPECT_EQ(label.text, "Use {0} here");
-    TranslationText("no.such.key").Apply(label);
+    TranslationText("no.such.key").Apply(label, *language);
     EXPECT_EQ(label.text, "Unknown Text");
 }
 

@@ -382,7 +382,7 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
         return;
     }
 
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("BookFight", SoundClip::FightConfirmed);
+    Nav().sound().Play("BookFight", SoundClip::FightConfirmed);
     const FightCostShares shares = Booking::SplitCost(cost, player);
     BankHandler::Transaction(BankTransactionOutgoing::BoxerSalaries, shares.boxerSalaries);
     BankHandler::Transaction(BankTransactionOutgoing::staffSalaries, shares.staffSalaries);

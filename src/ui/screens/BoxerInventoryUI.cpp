@@ -55,8 +55,7 @@ std::vector<Control*> BoxerInventoryUI::Controls() {
 
 void BoxerInventoryUI::Show() {
     UI::Show();
-    LanguageHandler* lang = LanguageHandler::Instance();
-    close.text = lang ? lang->GetText("button.close") : "Close";
+    close.text = Nav().language().GetText("button.close");
     Refresh();
     if (isBookFightMenu) BookingTutorialNotice(Nav(), UIHandler::_isMainEvent);
 }
@@ -93,13 +92,13 @@ void BoxerInventoryUI::Refresh() {
         return;
     }
     if (isBoxer) {
-        LanguageHandler* lang = LanguageHandler::Instance();
+        const LanguageHandler& lang = Nav().language();
         for (const Boxer& b : gh->AllOwnedBoxers()) {
             if (b.IsRetired) continue;
             boxes.push_back(MakeBox(b.ID, b.FirstName, b.ProfilePicture().id));
             if (b.IsInjured())
                 injuryNotes.emplace_back(boxes.back().row.id + ".injury", ControlKind::Text,
-                                         lang ? lang->GetText("text.injured") : "Injured");
+                                         lang.GetText("text.injured"));
         }
         return;
     }

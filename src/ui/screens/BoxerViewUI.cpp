@@ -35,8 +35,7 @@ void BoxerViewUI::SetValues(const Boxer& boxer) {
 
 void BoxerViewUI::Show() {
     UI::Show();
-    LanguageHandler* lang = LanguageHandler::Instance();
-    sign.text = lang ? lang->GetText("button.sign") : "Sign";
+    sign.text = Nav().language().GetText("button.sign");
 }
 
 void BoxerViewUI::SetPersonId(int id) {

@@ -3,6 +3,7 @@
 
 #include "core/Format.h"
 #include "shell/LanguageHandler.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 
@@ -18,8 +19,7 @@ CoachViewUI::CoachViewUI(UIHandler& nav) : StaffViewUI(nav, PersonType::COACH, "
 void CoachViewUI::FillExtras(const Json& values) {
     const std::string name =
         values.contains("Specilization") ? values["Specilization"].get<std::string>() : "";
-    LanguageHandler* lang = LanguageHandler::Instance();
-    specialization.text = FormatComposite(lang ? lang->GetText("var.specialization") : "{0}", {name});
+    specialization.text = FormatComposite(Nav().language().GetText("var.specialization"), {name});
 }
 
 void CoachViewUI::ShowTutorial() {

@@ -368,12 +368,10 @@ void FightSequenceUI::PlayHit() {
         playerHit.pop_front();
         if (!punchType.empty()) punchType.pop_front();
         MarkRoundShown();
-        if (SoundHandler* sound = SoundHandler::Instance()) {
-            if (byPlayer)
-                sound->PlayPunchSound();
-            else
-                sound->PlayHitSound();
-        }
+        if (byPlayer)
+            Nav().sound().PlayPunchSound();
+        else
+            Nav().sound().PlayHitSound();
         return;
     }
     if (ShowKnockdown()) return;
@@ -390,7 +388,7 @@ Routine FightSequenceUI::FightOverRoutine() {
     HideSubScreens();
     subScreen_ = FightSubScreen::FightOver;
     SetupFightOverScreen();
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->PlayCrowdAfterSounds();
+    Nav().sound().PlayCrowdAfterSounds();
 }
 
 void FightSequenceUI::ShowFightOver() {

@@ -20,6 +20,8 @@
 
 namespace ringcraft {
 
+class LanguageHandler;
+
 enum class FightSubScreen { None, TaleOfTheTape, FightRadio, FightOver, TrainingCamp };
 // "none", "taleOfTheTape", "fightRadio", "fightOver", "trainingCamp".
 const char* ToString(FightSubScreen s);
@@ -126,7 +128,8 @@ class FightSequenceUI : public UI {
     // A fought fight's card (headline and rounds; value as CardValue with "stopped"), the rounds its plan
     // won and lost, and its punches by class, into the controls that show them.
     static void FillCard(const std::vector<Round>& rounds, FightResult result, Control& card, Control& plan,
-                         Control& punchTitle, std::array<Control, kPunchClasses>& punches);
+                         Control& punchTitle, std::array<Control, kPunchClasses>& punches,
+                         const LanguageHandler& language);
     std::size_t ShownRounds() const { return shownRounds_; }
     // The knock-down moment is on (the deciding line of a stoppage is shown).
     bool KnockdownShown() const { return knockdownShown_; }

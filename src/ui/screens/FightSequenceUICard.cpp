@@ -10,15 +10,11 @@
 #include "shell/SoundHandler.h"
 #include "ui/screens/FightSequenceUI.h"
 #include "ui/shell/EnumText.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 
 namespace {
-
-std::string Localised(const std::string& key) {
-    if (LanguageHandler* lang = LanguageHandler::Instance()) return lang->GetText(key);
-    return key;
-}
 
 std::string Dashed(std::string s) {
     for (char& c : s)
@@ -126,6 +122,7 @@ void FightSequenceUI::BeginFight(const Boxer& player) {
 }
 
 void FightSequenceUI::RefreshLive() {
+    const auto text = [&lang = Nav().language()](const std::string& key) { return lang.GetText(key); };
     const FightHandler* engine = FightHandler::Instance();
     const Fight* fight = engine->CurFight();
     const Boxer* P = PlayerBoxer();
@@ -134,7 +131,7 @@ void FightSequenceUI::RefreshLive() {
     const std::size_t shown = std::min(shownRounds_, rounds.size());
 
     const auto number = static_cast<std::int32_t>(std::max<std::size_t>(shown, 1));
-    round_.text = FormatComposite(Localised("fight.round"), {number, FightHandler::kDistance});
+    round_.text = FormatComposite(text("fight.round"), {number, FightHandler::kDistance});
     round_.value = Json{{"round", number}, {"of", FightHandler::kDistance}};
 
     Json card = CardValue(rounds, shown);
@@ -148,9 +145,9 @@ void FightSequenceUI::RefreshLive() {
         const float m = Momentum(rounds, shown, player);
         const bool hurt = Momentum(rounds, shown, !player) >= 0.66f;
         const Boxer* b = player ? P : O;
-        c.text = FormatComposite(Localised("fight.momentum"),
-                                 {b ? b->NickName : std::string(), won[player ? 0 : 1]});
-        if (hurt) c.text += " - " + Localised("fight.momentum.hurt");
+        c.text =
+            FormatComposite(text("fight.momentum"), {b ? b->NickName : std::string(), won[player ? 0 : 1]});
+        if (hurt) c.text += " - " + text("fight.momentum.hurt");
         c.value = Json{{"value", m}, {"rounds", won[player ? 0 : 1]}, {"hurt", hurt}};
     };
     momentum(momentumPlayer_, true);
@@ -162,14 +159,14 @@ void FightSequenceUI::RefreshLive() {
         const char* key = edge > 0.0f   ? "fight.plan.edge"
                           : edge < 0.0f ? "fight.plan.against"
                                         : "fight.plan.even";
-        plan_.text = FormatComposite(Localised(key), {Dashed(EnumText(plan)), Dashed(EnumText(O->Style))});
+        plan_.text = FormatComposite(text(key), {Dashed(EnumText(plan)), Dashed(EnumText(O->Style))});
         plan_.textColor = edge > 0.0f ? "#4CB848FF" : edge < 0.0f ? "#FF5040FF" : "#B0B0B0FF";
         plan_.value = Json{{"edge", edge > 0.0f ? 1 : edge < 0.0f ? -1 : 0}, {"plan", ToString(plan)}};
     }
 
     if (knockdownShown_ && fight && P && O) {
         const Boxer& down = fight->Result == FightResult::WinKO ? *O : *P;
-        knockdown_.text = FormatComposite(Localised("fight.knockdown"), {down.NickName});
+        knockdown_.text = FormatComposite(text("fight.knockdown"), {down.NickName});
         knockdown_.value =
             Json{{"round", static_cast<int>(shown)}, {"down", &down == P ? "player" : "opponent"}};
     }
@@ -177,16 +174,15 @@ void FightSequenceUI::RefreshLive() {
 
 void FightSequenceUI::FillCard(const std::vector<Round>& rounds, FightResult result, Control& card,
                                Control& plan, Control& punchTitle,
-                               std::array<Control, kPunchClasses>& punches) {
+                               std::array<Control, kPunchClasses>& punches, const LanguageHandler& language) {
+    const auto text = [&language](const std::string& key) { return language.GetText(key); };
     Json value = CardValue(rounds, rounds.size());
     const bool stopped = IsKO(result);
     value["stopped"] = stopped ? Json(static_cast<int>(rounds.size())) : Json();
     const std::string head =
-        stopped
-            ? FormatComposite(Localised("fight.over.card.stopped"),
-                              {static_cast<std::int32_t>(rounds.size())})
-            : FormatComposite(Localised("fight.over.card.points"),
-                              {value["player"].get<std::int32_t>(), value["opponent"].get<std::int32_t>()});
+        stopped ? FormatComposite(text("fight.over.card.stopped"), {static_cast<std::int32_t>(rounds.size())})
+                : FormatComposite(text("fight.over.card.points"), {value["player"].get<std::int32_t>(),
+                                                                   value["opponent"].get<std::int32_t>()});
     card.text = head + "\n" + CardText(value);
     card.value = std::move(value);
 
@@ -195,17 +191,17 @@ void FightSequenceUI::FillCard(const std::vector<Round>& rounds, FightResult res
         helped += r.planSwing > 0 ? 1 : 0;
         hurt += r.planSwing < 0 ? 1 : 0;
     }
-    plan.text = FormatComposite(Localised("fight.over.plan"), {helped, hurt});
+    plan.text = FormatComposite(text("fight.over.plan"), {helped, hurt});
     plan.value = Json{{"helped", helped}, {"hurt", hurt}};
 
-    punchTitle.text = Localised("fight.over.punches");
+    punchTitle.text = text("fight.over.punches");
     const PunchCounts counts = CountPunches(rounds);
     for (std::size_t c = 0; c < kPunchClasses; ++c) {
         const auto k = static_cast<PunchClass>(c);
         punches[c].text =
-            FormatComposite("{0}   {1}   {2}", {counts[0][c], Localised(PunchClassKey(k)), counts[1][c]});
-        punches[c].value = Json{
-            {"player", counts[0][c]}, {"opponent", counts[1][c]}, {"label", Localised(PunchClassKey(k))}};
+            FormatComposite("{0}   {1}   {2}", {counts[0][c], text(PunchClassKey(k)), counts[1][c]});
+        punches[c].value =
+            Json{{"player", counts[0][c]}, {"opponent", counts[1][c]}, {"label", text(PunchClassKey(k))}};
     }
 }
 
@@ -213,14 +209,16 @@ void FightSequenceUI::SetupFightOverCard() {
     const Fight* fight = FightHandler::Instance()->CurFight();
     const Boxer* P = PlayerBoxer();
     if (!fight || !P) return;
-    FillCard(EngineRounds(), fight->Result, overCard_, overPlan_, overPunchTitle_, overPunches_);
+    FillCard(EngineRounds(), fight->Result, overCard_, overPlan_, overPunchTitle_, overPunches_,
+             Nav().language());
+    const LanguageHandler& lang = Nav().language();
 
     const bool champion = IsChampion(*P);
     beltChange_ = champion && (!wasChampion_ || championTier_ != P->LevelOfBoxer) ? 1
                   : wasChampion_ && !champion                                     ? -1
                                                                                   : 0;
-    overBelt_.text = beltChange_ > 0   ? Localised("fight.over.belt.won")
-                     : beltChange_ < 0 ? Localised("fight.over.belt.lost")
+    overBelt_.text = beltChange_ > 0   ? lang.GetText("fight.over.belt.won")
+                     : beltChange_ < 0 ? lang.GetText("fight.over.belt.lost")
                                        : std::string();
     overBelt_.value = Json{{"change", beltChange_}};
 }
@@ -228,8 +226,7 @@ void FightSequenceUI::SetupFightOverCard() {
 // The round's line is shown: mark it on the card, ring the bell before every round after the first.
 void FightSequenceUI::MarkRoundShown() {
     ++shownRounds_;
-    if (shownRounds_ >= 2)
-        if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("RoundBell", SoundClip::SingleBell);
+    if (shownRounds_ >= 2) Nav().sound().Play("RoundBell", SoundClip::SingleBell);
 }
 
 // The closing line of a stoppage: the beaten boxer goes down, the crowd erupts, the count is read.
@@ -243,7 +240,7 @@ bool FightSequenceUI::ShowKnockdown() {
     if (winner) winner->ShowPosition(SilhouettePosition::victory);
     if (loser) loser->ShowPosition(SilhouettePosition::knockedDown);
     knockdownShown_ = true;
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("Knockdown", SoundClip::KOSounds);
+    Nav().sound().Play("Knockdown", SoundClip::KOSounds);
     return true;
 }
 

@@ -23,7 +23,7 @@ MainEventNamePopupUI::MainEventNamePopupUI(UIHandler& nav) : UI(nav) {
     input.onTextChanged = [](const std::string&) {
         if (BookFightMenuUI* desk = Desk()) desk->ShowMaineventNameText();
     };
-    if (LanguageHandler* lang = LanguageHandler::Instance()) confirm.text = lang->GetText("button.confirm");
+    confirm.text = Nav().language().GetText("button.confirm");
     confirm.AddListener([] {
         if (BookFightMenuUI* desk = Desk()) desk->SetMainEventName();
     });
@@ -34,9 +34,8 @@ MainEventNamePopupUI::~MainEventNamePopupUI() {}
 
 void MainEventNamePopupUI::Show() {
     UI::Show();
-    if (LanguageHandler* lang = LanguageHandler::Instance()) confirm.text = lang->GetText("button.confirm");
-    if (label.text.empty())
-        if (LanguageHandler* lang = LanguageHandler::Instance()) label.text = lang->GetText("popup.setname");
+    confirm.text = Nav().language().GetText("button.confirm");
+    if (label.text.empty()) label.text = Nav().language().GetText("popup.setname");
 }
 
 std::vector<Control*> MainEventNamePopupUI::Controls() { return {&label, &input, &confirm}; }

@@ -69,7 +69,8 @@ void PastFightUI::Setup() {
     result_.value = Json{{"won", result == FightResult::Win || result == FightResult::WinKO}};
     date_.text = f ? f->TimeToHappen().ToString(DateFormat("format.date", "dd/MM/yyyy")) : "";
     if (kept) {
-        FightSequenceUI::FillCard(kept->rounds, kept->result, card_, plan_, punchTitle_, punches_);
+        FightSequenceUI::FillCard(kept->rounds, kept->result, card_, plan_, punchTitle_, punches_,
+                                  Nav().language());
     } else {
         for (Control* c : {&card_, &plan_, &punchTitle_}) {
             c->text.clear();

@@ -158,9 +158,7 @@ SettingsUI::SettingsUI(UIHandler& nav, Scheduler& scheduler, FireBaseHandler& cl
     for (SettingsSubScreen* screen : AllScreens())
         for (Control* c : screen->controls)
             if (c->kind == ControlKind::Button)
-                c->AddListener([] {
-                    if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
-                });
+                c->AddListener([&sound = Nav().sound()] { sound.PlayButtonClick(); });
 
     Nav().RegisterScreen(this);
 }
@@ -244,23 +242,22 @@ void SettingsUI::SetupButtons() {
 }
 
 void SettingsUI::SetStartSliders() {
-    SoundHandler* s = SoundHandler::Instance();
-    if (!s) return;
-    MasterVolumeSlider.value = s->GetFloat(SoundHandler::kVolumeMaster);
-    MusicVolumeSlider.value = s->GetFloat(SoundHandler::kVolumeMusic);
-    SFXVolumeSlider.value = s->GetFloat(SoundHandler::kVolumeSFX);
+    const SoundHandler& s = Nav().sound();
+    MasterVolumeSlider.value = s.GetFloat(SoundHandler::kVolumeMaster);
+    MusicVolumeSlider.value = s.GetFloat(SoundHandler::kVolumeMusic);
+    SFXVolumeSlider.value = s.GetFloat(SoundHandler::kVolumeSFX);
 }
 
 namespace {
-void SetLevel(Preferences& prefs, const char* parameter, float value) {
-    if (SoundHandler* s = SoundHandler::Instance()) s->SetFloat(parameter, value);
-    prefs.SetFloat(parameter, value);
+void SetLevel(UIHandler& nav, const char* parameter, float value) {
+    nav.sound().SetFloat(parameter, value);
+    nav.prefs().SetFloat(parameter, value);
 }
 }  // namespace
 
-void SettingsUI::SetMasterVolume(float value) { SetLevel(Nav().prefs(), SoundHandler::kVolumeMaster, value); }
-void SettingsUI::SetMusicVolume(float value) { SetLevel(Nav().prefs(), SoundHandler::kVolumeMusic, value); }
-void SettingsUI::SetSFXVolume(float value) { SetLevel(Nav().prefs(), SoundHandler::kVolumeSFX, value); }
+void SettingsUI::SetMasterVolume(float value) { SetLevel(Nav(), SoundHandler::kVolumeMaster, value); }
+void SettingsUI::SetMusicVolume(float value) { SetLevel(Nav(), SoundHandler::kVolumeMusic, value); }
+void SettingsUI::SetSFXVolume(float value) { SetLevel(Nav(), SoundHandler::kVolumeSFX, value); }
 
 void SettingsUI::UpdateLanguageDropdownValue() {
     const std::string code = Nav().prefs().GetString("language");
@@ -283,7 +280,7 @@ void SettingsUI::OnDropdownValueChange() {
 }
 
 void SettingsUI::ConfirmLanguageChange() {
-    if (LanguageHandler* l = LanguageHandler::Instance()) l->LocalizedFunction();
+    Nav().language().LocalizedFunction();
     Show();
 }
 

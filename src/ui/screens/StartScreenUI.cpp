@@ -41,7 +41,7 @@ void StartScreenUI::Show() {
     startButton.interactable = false;
     fillRunning = false;
     fillImg.value = FloatToJson(0.0f);
-    if (LanguageHandler* lang = LanguageHandler::Instance()) startButton.text = lang->GetText("button.start");
+    startButton.text = Nav().language().GetText("button.start");
     if (timeline_) scheduler_.Stop(timeline_);
     timeline_ = scheduler_.Start(Timeline());
 }
@@ -51,10 +51,9 @@ void StartScreenUI::Hide() { UI::Hide(); }
 void StartScreenUI::LoadGame() {
     GameHandler* game = GameHandler::Instance();
     game->LoadPlayerData();
-    if (LanguageHandler* lang = LanguageHandler::Instance()) {
-        lang->LocalizedFunction();
-        startButton.text = lang->GetText("button.start");
-    }
+    LanguageHandler& lang = Nav().language();
+    lang.LocalizedFunction();
+    startButton.text = lang.GetText("button.start");
     // After the language: the counter writes the number as the player's language does.
     for (CashBoxUI* counter : CashBoxUI::LiveCounters()) counter->Show(game->PlayerData().Cash());
 }

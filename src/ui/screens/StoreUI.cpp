@@ -36,8 +36,7 @@ void StoreUI::Show() {
 void StoreUI::Refresh() {
     createdBuyEquipment.clear();
     GameData* data = GameData::Instance();
-    LanguageHandler* language = LanguageHandler::Instance();
-    const std::string buyLabel = language ? language->GetText("button.buy") : "Buy";
+    const std::string buyLabel = Nav().language().GetText("button.buy");
     for (const Equipment& equipment : data->AllEquipment()) {
         StoreItem item;
         item.equipment = equipment;
@@ -68,9 +67,7 @@ void StoreUI::BuyItem(const Equipment& item) {
     const std::int32_t id = item.ID;
     const std::int32_t price = item.Costs;
     ui.ShowQuestionDialogNoKey(
-        FormatComposite(LanguageHandler::Instance() ? LanguageHandler::Instance()->GetText("store.purchase")
-                                                    : "Purchase {0}?",
-                        {EquipmentName(item.ID, item.Name)}),
+        FormatComposite(Nav().language().GetText("store.purchase"), {EquipmentName(item.ID, item.Name)}),
         [this, id, price] {
             Nav().HideDialog();
             // The cash may have gone while the question was open (another purchase answered first).

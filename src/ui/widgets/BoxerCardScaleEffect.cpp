@@ -11,17 +11,13 @@
 #include "game/Game.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/EnumText.h"
+#include "ui/shell/UIHandler.h"
 #include "ui/widgets/BoxerInfoCard.h"
 #include "ui/widgets/HelpTip.h"
 
 namespace ringcraft {
 
 namespace {
-
-std::string CardText(const std::string& key) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
 
 std::string Num(float v) { return FormatComposite("{0}", {v}); }
 std::string Num(std::int32_t v) { return NumberText(v); }
@@ -146,7 +142,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("name", FullName(coach));
         AddText("pay", Num(coach.StartingPay));
         AddText("style", EnumText(coach.Style));
-        AddText("title", CardText("card.title.coach"));
+        AddText("title", nav_.language().GetText("card.title.coach"));
     } else if (auto* p = std::get_if<const PhysioSO*>(&card); p && *p) {
         const Physio& physio = (*p)->physio;
         panel = "physio";
@@ -156,7 +152,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("injuryPrevention", Num(physio.injuryPrevention));
         AddText("name", FullName(physio));
         AddText("pay", Num(physio.StartingPay));
-        AddText("title", CardText("card.title.physio"));
+        AddText("title", nav_.language().GetText("card.title.physio"));
     } else if (auto* m = std::get_if<const MatchMakerSO*>(&card); m && *m) {
         const MatchMaker& mm = (*m)->matchMaker;
         panel = "matchMaker";
@@ -167,7 +163,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("scouting", Num(mm.scouting));
         AddText("name", FullName(mm));
         AddText("pay", Num(mm.StartingPay));
-        AddText("title", CardText("card.title.matchmaker"));
+        AddText("title", nav_.language().GetText("card.title.matchmaker"));
     } else if (auto* r = std::get_if<const PRManagerSO*>(&card); r && *r) {
         const PRManager& pr = (*r)->PRManager;
         panel = "prManager";
@@ -177,7 +173,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
         AddText("promoterFollowers", Num(pr.promoterFollowers));
         AddText("name", FullName(pr));
         AddText("pay", Num(pr.StartingPay));
-        AddText("title", CardText("card.title.prmanager"));
+        AddText("title", nav_.language().GetText("card.title.prmanager"));
     }
     const std::string prefix = "packs.card." + std::to_string(slot_) + ".";
     for (const Control& t : texts)

@@ -12,9 +12,7 @@ MainMenuButtonUI::MainMenuButtonUI(UIHandler& nav) : UI(nav) {
     Nav().RegisterScreen(this);
 }
 
-void MainMenuButtonUI::Relabel() {
-    if (LanguageHandler* l = LanguageHandler::Instance()) Button.text = l->GetText(Button.id);
-}
+void MainMenuButtonUI::Relabel() { Button.text = Nav().language().GetText(Button.id); }
 
 void MainMenuButtonUI::Show() {
     Relabel();

@@ -8,11 +8,9 @@
 
 namespace ringcraft {
 
-std::string TranslationText::Text() const {
+std::string TranslationText::Text(const LanguageHandler& language) const {
     if (Key.empty()) return "Key not set";
-    LanguageHandler* language = LanguageHandler::Instance();
-    std::string text = language ? language->GetText(Key) : std::string(LanguageHandler::kUnknownText);
-    return FormatComposite(text, std::vector<FormatArg>{});
+    return FormatComposite(language.GetText(Key), std::vector<FormatArg>{});
 }
 
 }  // namespace ringcraft

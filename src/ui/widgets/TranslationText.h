@@ -6,6 +6,8 @@
 
 namespace ringcraft {
 
+class LanguageHandler;
+
 class TranslationText {
   public:
     TranslationText() = default;
@@ -13,11 +15,11 @@ class TranslationText {
 
     std::string Key;
 
-    // "Key not set" for an empty key; otherwise the key's text through composite formatting with no
-    // arguments, so "{{" reads "{".
-    std::string Text() const;
+    // "Key not set" for an empty key; otherwise the key's text in `language` through composite formatting
+    // with no arguments, so "{{" reads "{".
+    std::string Text(const LanguageHandler& language) const;
     // Fills the element; call it whenever the element is shown.
-    void Apply(Control& element) const { element.text = Text(); }
+    void Apply(Control& element, const LanguageHandler& language) const { element.text = Text(language); }
 };
 
 }  // namespace ringcraft
