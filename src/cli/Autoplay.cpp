@@ -157,9 +157,8 @@ bool Autoplayer::HandleDialog() {
     const Json& top = look["dialogs"].back();
     // Offers of a video for a reward: watched once a game day, declined after that.
     const std::string offer = top.value("message", "");
-    const LanguageHandler* language = LanguageHandler::Instance();
-    if (language &&
-        (offer == language->GetText("text.doubleAds") || offer == language->GetText("popup.query02"))) {
+    const LanguageHandler& language = game().language();
+    if (offer == language.GetText("text.doubleAds") || offer == language.GetText("popup.query02")) {
         const bool watch = adsToday_ < kAdsPerDay;
         if (watch) ++adsToday_;
         static const std::vector<std::string> kYes = {"dialog.continue", "dialog.yes"};
@@ -321,10 +320,10 @@ bool Autoplayer::BookFromDesk(std::int32_t boxerId, bool allowDown) {
 
 // The top dialog says the fight cannot be paid for: closed, and the booking counts as failed.
 bool Autoplayer::RefusedForMoney() {
-    const LanguageHandler* language = LanguageHandler::Instance();
     const Json& dialogs = Look()["dialogs"];
-    if (!language || dialogs.empty()) return false;
-    if (dialogs.back().value("message", "") != language->GetText("pupup.cannotaffordfight")) return false;
+    if (dialogs.empty()) return false;
+    if (dialogs.back().value("message", "") != game().language().GetText("pupup.cannotaffordfight"))
+        return false;
     HandleDialog();
     return true;
 }
