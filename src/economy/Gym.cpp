@@ -21,17 +21,13 @@ GymRoomHandler*& TheInstance() {
 
 void CloseDialog() { Shell::Current().HideDialog(); }
 
-std::string GymText(const std::string& key) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
-
 void ShowMessage(const std::string& text) { Shell::Current().ShowDialogNoKey(text, CloseDialog); }
 
 }  // namespace
 
-GymRoomHandler::GymRoomHandler(const SceneSettings& scene, GameHandler& game, SoundHandler& sound)
-    : gymCosts(scene.gymCosts), fightReq(scene.fightReq), game_(game), sound_(sound) {
+GymRoomHandler::GymRoomHandler(const SceneSettings& scene, GameHandler& game, LanguageHandler& language,
+                               SoundHandler& sound)
+    : gymCosts(scene.gymCosts), fightReq(scene.fightReq), game_(game), language_(language), sound_(sound) {
     if (!TheInstance()) TheInstance() = this;
 }
 
@@ -85,18 +81,12 @@ void GymRoomHandler::RefreshUpgradeButton() {
     if (hideUpgradeButton_ && game_.PlayerData().GymLevel() >= kTopLevel) hideUpgradeButton_();
 }
 
-std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing) {
+std::string GymRoomHandler::MissingFightsMessage(std::int32_t missing, const LanguageHandler& language) {
     // The number is always said: with one missing, the sentence would read "another  fight". The other
     // languages take the count as {2}, in the plural form their rule picks.
     const std::string number = std::to_string(missing);
     const std::string plural = missing > 1 ? "s" : "";
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    if (!lang)
-        return FormatComposite(
-            "Walk before you can run... You still need another {0} fight{1} before you can even think of "
-            "upscaling!",
-            {number, plural});
-    return FormatComposite(lang->GetPluralText("gym.missingfights", missing),
+    return FormatComposite(language.GetPluralText("gym.missingfights", missing),
                            {number, plural, NumberText(missing)});
 }
 
@@ -113,16 +103,16 @@ void GymRoomHandler::UpgradeGym() {
     const std::int64_t past = static_cast<std::int64_t>(game_.PlayerData().PastFights().size());
     const std::int64_t missing = static_cast<std::int64_t>(fightReq[level - 1]) - past;
     if (missing > 0) {
-        ShowMessage(MissingFightsMessage(static_cast<std::int32_t>(missing)));
+        ShowMessage(MissingFightsMessage(static_cast<std::int32_t>(missing), language_));
         return;
     }
     const std::int32_t price = gymCosts[level - 1];
     if (!BankHandler::CanAfford(price)) {
-        ShowMessage(GymText("gym.cannotafford"));
+        ShowMessage(language_.GetText("gym.cannotafford"));
         return;
     }
     Shell::Current().ShowQuestionDialogNoKey(
-        FormatComposite(GymText("gym.upgradefor"), {NumberText(price)}),
+        FormatComposite(language_.GetText("gym.upgradefor"), {NumberText(price)}),
         [this, level, price] { ConfirmUpgrade(level, price); }, CloseDialog);
 }
 
@@ -135,7 +125,7 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
     }
     if (!BankHandler::CanAfford(price)) {
         CloseDialog();
-        ShowMessage(GymText("gym.cannotafford"));
+        ShowMessage(language_.GetText("gym.cannotafford"));
         return;
     }
     sound_.PlayPurchaseSound();
@@ -144,7 +134,7 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
     game_.PlayerData().SetGymLevel(fromLevel + 1);
     // The gym screen switches the new room on at once, under the dialog.
     if (showGymLevel_) showGymLevel_(fromLevel + 1);
-    ShowMessage(GymText("gym.upgraded"));
+    ShowMessage(language_.GetText("gym.upgraded"));
     if (fromLevel + 1 >= kTopLevel && hideUpgradeButton_) hideUpgradeButton_();
 }
 

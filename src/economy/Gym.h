@@ -10,6 +10,7 @@ namespace ringcraft {
 
 struct SceneSettings;
 class GameHandler;
+class LanguageHandler;
 class SoundHandler;
 
 // The rooms of the gym, in the order the gym screen draws them; each level of the gym switches one more on.
@@ -38,7 +39,8 @@ class GymRoomHandler {
 
     // The tables come from the scene settings. The first handler created registers itself; its destructor
     // clears the registration.
-    GymRoomHandler(const SceneSettings& scene, GameHandler& game, SoundHandler& sound);
+    GymRoomHandler(const SceneSettings& scene, GameHandler& game, LanguageHandler& language,
+                   SoundHandler& sound);
     ~GymRoomHandler();
     GymRoomHandler(const GymRoomHandler&) = delete;
     GymRoomHandler& operator=(const GymRoomHandler&) = delete;
@@ -74,7 +76,7 @@ class GymRoomHandler {
     void RefreshUpgradeButton();
 
     // "Walk before you can run..." with the number of missing fights filled in.
-    static std::string MissingFightsMessage(std::int32_t missing);
+    static std::string MissingFightsMessage(std::int32_t missing, const LanguageHandler& language);
 
   private:
     // The yes button of the upgrade question asked at level `fromLevel` for `price`.
@@ -84,6 +86,7 @@ class GymRoomHandler {
     std::function<void(std::int32_t)> showGymLevel_;
     bool roomOpen_ = false;
     GameHandler& game_;
+    LanguageHandler& language_;
     SoundHandler& sound_;
 };
 

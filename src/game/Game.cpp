@@ -207,7 +207,7 @@ void Game::BuildParts() {
         scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo(), *gameHandler_, *cards_, *sound_));
     Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));
     NegotiateHandler& talks = Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_));
-    GymRoomHandler& gym = Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *sound_));
+    GymRoomHandler& gym = Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *language_, *sound_));
     Keep(std::make_unique<AdHandler>());
     fights_ = &Keep(
         std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds, *gameHandler_, *sound_));

@@ -300,8 +300,9 @@ TEST_F(LanguageWordsTest, TheGymCountsMissingFightsInEachLanguagesPluralForm) {
     };
     for (const Case& c : cases) {
         Load(content, c.language);
-        EXPECT_NE(GymRoomHandler::MissingFightsMessage(c.missing).find(c.part), std::string::npos)
-            << c.language << " " << c.missing << ": " << GymRoomHandler::MissingFightsMessage(c.missing);
+        EXPECT_NE(GymRoomHandler::MissingFightsMessage(c.missing, *language).find(c.part), std::string::npos)
+            << c.language << " " << c.missing << ": "
+            << GymRoomHandler::MissingFightsMessage(c.missing, *language);
     }
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
 }
