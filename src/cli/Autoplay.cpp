@@ -36,7 +36,7 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 // Where the money came from and went, kind by kind, as the save file would name them.
 Json BankTotals() {
-    BankData copy = BankHandler::BankData();
+    BankData copy = BankHandler::Current().BankData();
     copy.OnBeforeSerialize();
     return Json(copy);
 }

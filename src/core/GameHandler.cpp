@@ -103,7 +103,7 @@ void GameHandler::PatchFunctionToFixedSpiteIssue() {
 void GameHandler::LoadPlayerData() {
     SetPlayerData(SerializationHandler::LoadPlayerData());
     // The player file and the bank are one account: after every start the cash is the bank's total.
-    BankHandler::AgreeWithCash(SerializationHandler::PlayerDataReadFromFile());
+    BankHandler::Current().AgreeWithCash(SerializationHandler::PlayerDataReadFromFile());
 }
 
 void GameHandler::SetGame() {
@@ -166,7 +166,7 @@ bool GameHandler::OwnsPRManager(const PRManager& r) const {
 
 // Signing and hiring ----------------------------------------------------------------------------------
 
-bool GameHandler::CanAffordPay(std::int32_t pay) const { return BankHandler::CanAfford(pay); }
+bool GameHandler::CanAffordPay(std::int32_t pay) const { return BankHandler::Current().CanAfford(pay); }
 
 void GameHandler::ShowCannotAfford() {
     Shell::Current().ShowDialog("popup.cannotafford", Shell::CloseDialog);

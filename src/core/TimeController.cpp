@@ -143,10 +143,10 @@ void TimeController::AddEventCount() {
         return;
     }
     const std::int32_t price = NextPrice();
-    if (BankHandler::CanAfford(price)) {
+    if (BankHandler::Current().CanAfford(price)) {
         // Spending, booked as the cost of staging more fights today: an incoming kind would list it as
         // income.
-        BankHandler::Transaction(BankTransactionOutgoing::FightCosts, price);
+        BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, price);
         prefs_.SetInt(kRemainingEvents, 2);
         prefs_.SetInt(kBuyCount, prefs_.GetInt(kBuyCount, 0) + 1);
         prefs_.Flush();

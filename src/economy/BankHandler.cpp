@@ -49,7 +49,7 @@ BankHandler& BankHandler::Current() {
 }
 
 void BankHandler::AgreeWithCash(bool playerReadFromFile) {
-    ringcraft::PlayerData* p = &Current().player_;
+    ringcraft::PlayerData* p = &player_;
     if (!CanSave()) return;
     const std::string bankFile = SerializationHandler::bankDataLocation() + "BankData.json";
     const bool bankOnDisk = SerializationHandler::Files().FileExists(bankFile);
@@ -78,12 +78,12 @@ void BankHandler::AgreeWithCash(bool playerReadFromFile) {
     FilterTransaction(BankTransactionIncoming::Investments, diff);
 }
 
-bool BankHandler::CanAfford(std::int32_t amount) { return Current().player_.Cash() >= amount; }
+bool BankHandler::CanAfford(std::int32_t amount) { return player_.Cash() >= amount; }
 
 void BankHandler::Transaction(BankTransactionIncoming kind, std::int32_t amount) {
     ringcraft::BankData& bank = BankData();
     bank.Add(kind, amount);
-    ringcraft::PlayerData& p = Current().player_;
+    ringcraft::PlayerData& p = player_;
     const std::int32_t cash = SaturatingAdd(p.Cash(), amount);
     p.SetCash(cash);
     SaveBank(bank);
@@ -94,7 +94,7 @@ void BankHandler::Transaction(BankTransactionIncoming kind, std::int32_t amount)
 void BankHandler::Transaction(BankTransactionOutgoing kind, std::int32_t amount) {
     ringcraft::BankData& bank = BankData();
     bank.Add(kind, amount);
-    ringcraft::PlayerData& p = Current().player_;
+    ringcraft::PlayerData& p = player_;
     const std::int32_t cash = SaturatingSub(p.Cash(), amount);
     p.SetCash(cash);
     SaveBank(bank);
@@ -117,19 +117,19 @@ void BankHandler::FilterTransaction(BankTransactionOutgoing kind, std::int32_t a
 }
 
 ringcraft::BankData& BankHandler::BankData() {
-    BankHandler& b = Current();
+    BankHandler& b = *this;
     if (!b.bank_) b.bank_ = CanSave() ? SerializationHandler::LoadBankData() : ringcraft::BankData{};
     return *b.bank_;
 }
 
 void BankHandler::SetBankData(ringcraft::BankData data) {
-    BankHandler& b = Current();
+    BankHandler& b = *this;
     b.bank_ = std::move(data);
     SaveBank(*b.bank_);
 }
 
 ringcraft::FilterBankData& BankHandler::FilterBankData() {
-    BankHandler& b = Current();
+    BankHandler& b = *this;
     if (b.filter_) return *b.filter_;
     b.filter_ = ringcraft::FilterBankData{};
     if (CanSave()) {
@@ -144,7 +144,7 @@ ringcraft::FilterBankData& BankHandler::FilterBankData() {
 }
 
 void BankHandler::SetFilterBankData(ringcraft::FilterBankData data) {
-    BankHandler& b = Current();
+    BankHandler& b = *this;
     b.filter_ = std::move(data);
     Log::Debug("Save filter bank data");
     SaveFilter(*b.filter_);
@@ -157,7 +157,7 @@ const ringcraft::FilterBankData* BankHandler::LoadedLedger() {
 }
 
 void BankHandler::ResetCache() {
-    BankHandler& b = Current();
+    BankHandler& b = *this;
     b.bank_.reset();
     b.filter_.reset();
 }

@@ -25,22 +25,22 @@ class BankHandler {
     static BankHandler& Current();
 
     // True when the player's cash is at least `amount`.
-    static bool CanAfford(std::int32_t amount);
+    bool CanAfford(std::int32_t amount);
 
     // Book an income or a charge: totals, cash, save, cash counter, ledger. The amount is positive; the
     // direction comes from the kind. Affordability is the caller's business.
-    static void Transaction(BankTransactionIncoming kind, std::int32_t amount);
-    static void Transaction(BankTransactionOutgoing kind, std::int32_t amount);
+    void Transaction(BankTransactionIncoming kind, std::int32_t amount);
+    void Transaction(BankTransactionOutgoing kind, std::int32_t amount);
 
     // Books the amount in today's ledger entry; only the two Transaction operations call these.
-    static void FilterTransaction(BankTransactionIncoming kind, std::int32_t amount);
-    static void FilterTransaction(BankTransactionOutgoing kind, std::int32_t amount);
+    void FilterTransaction(BankTransactionIncoming kind, std::int32_t amount);
+    void FilterTransaction(BankTransactionOutgoing kind, std::int32_t amount);
 
     // The process-wide records, loaded on first read. Setting one replaces it and saves it at once.
-    static ringcraft::BankData& BankData();
-    static void SetBankData(ringcraft::BankData data);
-    static ringcraft::FilterBankData& FilterBankData();
-    static void SetFilterBankData(ringcraft::FilterBankData data);
+    ringcraft::BankData& BankData();
+    void SetBankData(ringcraft::BankData data);
+    ringcraft::FilterBankData& FilterBankData();
+    void SetFilterBankData(ringcraft::FilterBankData data);
     // The ledger when it has been loaded already, else null (also with no bank built); reading it this way
     // never loads or writes it.
     static const ringcraft::FilterBankData* LoadedLedger();
@@ -52,10 +52,10 @@ class BankHandler {
     // from its file keeps its cash (a cloud restore brings the player file without the bank) and the
     // difference is booked as Investments; a fresh state (its file damaged or unreadable) takes the bank's
     // total. A bank file that was set aside is rebuilt from the ledger when the ledger reads.
-    static void AgreeWithCash(bool playerReadFromFile);
+    void AgreeWithCash(bool playerReadFromFile);
 
     // Drops both cached records so the next use loads again (a new game after the records were deleted).
-    static void ResetCache();
+    void ResetCache();
 
   private:
     ringcraft::PlayerData& player_;

@@ -107,7 +107,7 @@ void GymRoomHandler::UpgradeGym() {
         return;
     }
     const std::int32_t price = gymCosts[level - 1];
-    if (!BankHandler::CanAfford(price)) {
+    if (!BankHandler::Current().CanAfford(price)) {
         ShowMessage(language_.GetText("gym.cannotafford"));
         return;
     }
@@ -123,14 +123,14 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
         CloseDialog();
         return;
     }
-    if (!BankHandler::CanAfford(price)) {
+    if (!BankHandler::Current().CanAfford(price)) {
         CloseDialog();
         ShowMessage(language_.GetText("gym.cannotafford"));
         return;
     }
     sound_.PlayPurchaseSound();
     CloseDialog();
-    BankHandler::Transaction(BankTransactionOutgoing::GymCosts, price);
+    BankHandler::Current().Transaction(BankTransactionOutgoing::GymCosts, price);
     game_.PlayerData().SetGymLevel(fromLevel + 1);
     // The gym screen switches the new room on at once, under the dialog.
     if (showGymLevel_) showGymLevel_(fromLevel + 1);

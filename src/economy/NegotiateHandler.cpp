@@ -102,7 +102,7 @@ void NegotiateHandler::TalkToPRManager(const PRManager& prManager,
 }
 
 void NegotiateHandler::EngageStaff(std::int32_t startingPay, const std::function<void()>& makeCurrent) {
-    if (BankHandler::CanAfford(startingPay)) {
+    if (BankHandler::Current().CanAfford(startingPay)) {
         CurrentlyTalking = false;
         makeCurrent();
         Shell::Current().OpenStaffScreen();

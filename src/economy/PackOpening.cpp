@@ -147,7 +147,8 @@ void PackSystemManager::DetectEmptyPack() {
     if (!packScreen) return;
     for (int pos = 0; pos < kPackKinds; ++pos) {
         const std::int32_t id = pos + 1;
-        if (Stock(id) <= 0 || !BankHandler::CanAfford(Price(id))) packScreen->SetPackUsable(pos, false);
+        if (Stock(id) <= 0 || !BankHandler::Current().CanAfford(Price(id)))
+            packScreen->SetPackUsable(pos, false);
     }
 }
 
@@ -165,13 +166,13 @@ void PackSystemManager::Confirmation(std::int32_t selectedPackID) {
         return;
     }
     const std::int32_t price = Price(id);
-    const bool affordable = BankHandler::CanAfford(price);
+    const bool affordable = BankHandler::Current().CanAfford(price);
     // The button of an unaffordable pack is disabled, but the cash may have gone while the box was open.
     if (!affordable && !IsTutorial()) {
         Shell::Current().ShowDialog("popup.cannotafford", CloseDialog);
         return;
     }
-    if (affordable && price > 0) BankHandler::Transaction(BankTransactionOutgoing::PackCost, price);
+    if (affordable && price > 0) BankHandler::Current().Transaction(BankTransactionOutgoing::PackCost, price);
 
     std::vector<PackCard> drawn;
     if (id <= 3) {
@@ -253,8 +254,8 @@ Routine PackSystemManager::OpenPackRoutine(std::int32_t id, std::vector<PackCard
         co_await WaitRealSeconds{kRevealGap};
     }
     if (tellObjectives) {
-        ObjectiveHandler::PackObj();
-        ObjectiveHandler::CheckAllObjectives();
+        ObjectiveHandler::Current().PackObj();
+        ObjectiveHandler::Current().CheckAllObjectives();
     }
     co_await AllCardRevealDone();
     openingRoutine_ = 0;

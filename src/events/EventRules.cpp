@@ -23,8 +23,8 @@ DateTime EventRules::SkippedTime(const DateTime& mainTime, const DateTime& now) 
 }
 
 bool EventRules::IsSkipFightTime(const UpcomingEvents& event, bool tutorialRunning) {
-    return TimeLeft(event) > TimeSpan(0, kSkipLimitMinutes, 0) && BankHandler::CanAfford(kSkipCost) &&
-           !tutorialRunning;
+    return TimeLeft(event) > TimeSpan(0, kSkipLimitMinutes, 0) &&
+           BankHandler::Current().CanAfford(kSkipCost) && !tutorialRunning;
 }
 
 bool EventRules::IsAddFight(const UpcomingEvents& event) {
@@ -62,7 +62,7 @@ DateTime EventRules::SkipFightTime(PlayerData& player, UpcomingEvents& event) {
     for (Fight& under : event.UndercardsFight()) moveBoth(under, newMain.AddSeconds(-kLeadSeconds * k++));
 
     // The charge saves the state as well, but the skipped flag is set after it, so save once more.
-    BankHandler::Transaction(BankTransactionOutgoing::SkipFightTimeCost, kSkipCost);
+    BankHandler::Current().Transaction(BankTransactionOutgoing::SkipFightTimeCost, kSkipCost);
     event.SetIsFightTimeSkiped(true);
     player.Save();
     return newMain;

@@ -150,8 +150,8 @@ void Boxer::AddEquipment(std::int32_t equipmentID) {
         SaveBoxer();
     }
     // Every request counts, fitted or refused.
-    ObjectiveHandler::AddEquipment();
-    ObjectiveHandler::CheckAllObjectives();
+    ObjectiveHandler::Current().AddEquipment();
+    ObjectiveHandler::Current().CheckAllObjectives();
 }
 
 void Boxer::RemoveEquipment(std::int32_t equipmentID) {

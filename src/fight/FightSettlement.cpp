@@ -100,7 +100,7 @@ void FightHandler::SettleResult() {
         if (P->LevelOfBoxer == O->LevelOfBoxer) {
             if (IsWin(result) && IsChampion(*O)) {
                 RankHandler::SetAsChamp(*P);
-                ObjectiveHandler::WinChampionShipMatch();
+                ObjectiveHandler::Current().WinChampionShipMatch();
             } else if (IsLoss(result) && IsChampion(*P)) {
                 RankHandler::SetAsChamp(*O);
             }
@@ -111,7 +111,7 @@ void FightHandler::SettleResult() {
             O = curFight_->OtherBoxer();
             if (IsChampion(*O)) {
                 RankHandler::SetAsChamp(*P);
-                ObjectiveHandler::WinChampionShipMatch();
+                ObjectiveHandler::Current().WinChampionShipMatch();
             }
         } else if (IsLoss(result)) {
             const BoxingLevel former = P->LevelOfBoxer;
@@ -129,9 +129,9 @@ void FightHandler::SettleResult() {
     }
 
     if (IsWin(result))
-        BankHandler::Transaction(BankTransactionIncoming::PrizeMoney, curFight_->Purse());
+        BankHandler::Current().Transaction(BankTransactionIncoming::PrizeMoney, curFight_->Purse());
     else
-        BankHandler::Transaction(BankTransactionIncoming::PrizeMoney, curFight_->LosingPurse());
+        BankHandler::Current().Transaction(BankTransactionIncoming::PrizeMoney, curFight_->LosingPurse());
     resultFound_ = false;
 }
 
@@ -180,7 +180,7 @@ void FightHandler::FinishFight() {
     if (mainFight) {
         const std::int32_t level = game_.PlayerData().SponsorLevel();
         for (const Sponsor& sponsor : game_.CurrentSponsors())
-            BankHandler::Transaction(
+            BankHandler::Current().Transaction(
                 BankTransactionIncoming::Sponsorship,
                 level > 9 ? SaturatingMul(sponsor.fightPayout, level) : sponsor.fightPayout);
         if (Preferences* prefs = Prefs()) prefs->SetInt("isFirstFight", 1);
@@ -207,15 +207,15 @@ void FightHandler::FinishFight() {
     const FightResult result = curFight_->Result;
     if (IsWin(result)) {
         Boxer* P = curFight_->PlayerBoxer();
-        if (P && RankHandler::GetRankFromBoxer(*P) == 1) ObjectiveHandler::WinChampionShipMatch();
-        if (mainFight) ObjectiveHandler::WinMainEvent();
-        ObjectiveHandler::WinFight();
-        ObjectiveHandler::CheckAllObjectives();
+        if (P && RankHandler::GetRankFromBoxer(*P) == 1) ObjectiveHandler::Current().WinChampionShipMatch();
+        if (mainFight) ObjectiveHandler::Current().WinMainEvent();
+        ObjectiveHandler::Current().WinFight();
+        ObjectiveHandler::Current().CheckAllObjectives();
     } else if (IsLoss(result)) {
-        ObjectiveHandler::LooseFight();
-        ObjectiveHandler::CheckAllObjectives();
+        ObjectiveHandler::Current().LooseFight();
+        ObjectiveHandler::Current().CheckAllObjectives();
     }
-    ObjectiveHandler::CheckAllObjectives();
+    ObjectiveHandler::Current().CheckAllObjectives();
 }
 
 }  // namespace ringcraft

@@ -26,8 +26,8 @@ void Save(const Objective& o) {
 
 // Counter + 1 on every still-locked active objective of kind T, each saved at once.
 template <typename T>
-void Advance(std::int32_t T::*counter) {
-    for (const auto& o : ObjectiveHandler::ObjectivesOfType<T>()) {
+void Advance(ObjectiveHandler& rules, std::int32_t T::*counter) {
+    for (const auto& o : rules.template ObjectivesOfType<T>()) {
         (*o).*counter += 1;
         Save(*o);
     }
@@ -35,9 +35,9 @@ void Advance(std::int32_t T::*counter) {
 
 bool TutorialRunning() { return Shell::Current().TutorialRunning(); }
 
-void UnlockAllReady() {
-    for (const auto& o : ObjectiveHandler::AllObjectives())
-        if (o->CanUnlock()) ObjectiveHandler::UnlockObjective(o->ID);
+void UnlockAllReady(ObjectiveHandler& rules) {
+    for (const auto& o : rules.AllObjectives())
+        if (o->CanUnlock()) rules.UnlockObjective(o->ID);
 }
 
 }  // namespace
@@ -67,12 +67,12 @@ std::shared_ptr<Objective> ObjectiveHandler::GetObjective(int id) {
 }
 
 bool ObjectiveHandler::IsUnlocked(int id) {
-    const auto& list = Current().game_.PlayerData().UnlockedObjectives();
+    const auto& list = game_.PlayerData().UnlockedObjectives();
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 void ObjectiveHandler::UnlockObjective(int id) {
-    ObjectiveHandler& self = Current();
+    ObjectiveHandler& self = *this;
     if (IsUnlocked(id)) return;
     std::vector<std::int32_t> list = self.game_.PlayerData().UnlockedObjectives();
     list.push_back(id);
@@ -86,7 +86,7 @@ void ObjectiveHandler::UnlockObjective(int id) {
         // The reward is paid when the player confirms.
         Shell::Current().ShowDialogNoKey(text, [reward] {
             Shell::CloseDialog();
-            BankHandler::Transaction(BankTransactionIncoming::Objectives, reward);
+            BankHandler::Current().Transaction(BankTransactionIncoming::Objectives, reward);
         });
     }
     self.sound_.Play("ObjectiveComplete", SoundClip::ObjectiveComplete);
@@ -96,29 +96,31 @@ void ObjectiveHandler::UnlockObjective(int id) {
 }
 
 void ObjectiveHandler::CheckAllObjectives() {
-    UnlockAllReady();
+    UnlockAllReady(*this);
     ChekSixObj();
 }
 
 void ObjectiveHandler::ChekSixObj() {
-    const GameHandler& game = Current().game_;
+    const GameHandler& game = game_;
     for (const auto& o : ObjectivesOfType<ObjFiveObjective>()) {
         if (game.PlayerData().UnlockedObjectives().size() == 5) {
             o->ObjCount += 1;
             Save(*o);
         }
     }
-    UnlockAllReady();
+    UnlockAllReady(*this);
 }
 
-void ObjectiveHandler::WinFight() { Advance(&WinFightObjective::WinFightCount); }
-void ObjectiveHandler::LooseFight() { Advance(&LooseFightObjective::LooseFiightCount); }
-void ObjectiveHandler::WinMainEvent() { Advance(&WinMainEventObjective::WinMainEventCount); }
-void ObjectiveHandler::WinChampionShipMatch() { Advance(&WonChampionshipObjective::WonChampionshipCount); }
-void ObjectiveHandler::CreateEvent() { Advance(&CreateEventObjective::createEventCount); }
-void ObjectiveHandler::StaffObj() { Advance(&StaffObjective::staffCount); }
-void ObjectiveHandler::AddEquipment() { Advance(&AddNewEquipmentObjective::equipmentAmount); }
-void ObjectiveHandler::PackObj() { Advance(&BoxerPackObjective::packCount); }
+void ObjectiveHandler::WinFight() { Advance(*this, &WinFightObjective::WinFightCount); }
+void ObjectiveHandler::LooseFight() { Advance(*this, &LooseFightObjective::LooseFiightCount); }
+void ObjectiveHandler::WinMainEvent() { Advance(*this, &WinMainEventObjective::WinMainEventCount); }
+void ObjectiveHandler::WinChampionShipMatch() {
+    Advance(*this, &WonChampionshipObjective::WonChampionshipCount);
+}
+void ObjectiveHandler::CreateEvent() { Advance(*this, &CreateEventObjective::createEventCount); }
+void ObjectiveHandler::StaffObj() { Advance(*this, &StaffObjective::staffCount); }
+void ObjectiveHandler::AddEquipment() { Advance(*this, &AddNewEquipmentObjective::equipmentAmount); }
+void ObjectiveHandler::PackObj() { Advance(*this, &BoxerPackObjective::packCount); }
 
 void ObjectiveHandler::RateEvent(std::int32_t gradeNumber) {
     for (const auto& o : ObjectivesOfType<RateEventObjective>()) {

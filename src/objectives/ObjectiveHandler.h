@@ -25,11 +25,11 @@ class ObjectiveHandler {
     static ObjectiveHandler& Current();
 
     // The active objectives of the game database, in table order.
-    static std::vector<std::shared_ptr<Objective>> AllObjectives();
+    std::vector<std::shared_ptr<Objective>> AllObjectives();
 
     // The active objectives of kind T (or derived) that are not yet unlocked today.
     template <typename T>
-    static std::vector<std::shared_ptr<T>> ObjectivesOfType() {
+    std::vector<std::shared_ptr<T>> ObjectivesOfType() {
         std::vector<std::shared_ptr<T>> out;
         for (const auto& o : AllObjectives()) {
             auto t = std::dynamic_pointer_cast<T>(o);
@@ -39,26 +39,26 @@ class ObjectiveHandler {
     }
 
     // The active objective with this ID, or null.
-    static std::shared_ptr<Objective> GetObjective(int id);
-    static bool IsUnlocked(int id);
+    std::shared_ptr<Objective> GetObjective(int id);
+    bool IsUnlocked(int id);
     // Records the unlock, shows the reward dialog (its confirm pays the reward) and plays the sound.
-    static void UnlockObjective(int id);
+    void UnlockObjective(int id);
     // Unlocks every active objective that has reached its target, then runs ChekSixObj.
-    static void CheckAllObjectives();
+    void CheckAllObjectives();
     // Counts a check with exactly five unlocked objectives, then unlocks again.
-    static void ChekSixObj();
+    void ChekSixObj();
 
     // Each advances the matching objectives of the current table that are still locked and saves them.
-    static void WinFight();
-    static void LooseFight();
-    static void WinMainEvent();
-    static void WinChampionShipMatch();
-    static void CreateEvent();
-    static void StaffObj();
-    static void AddEquipment();
-    static void PackObj();
+    void WinFight();
+    void LooseFight();
+    void WinMainEvent();
+    void WinChampionShipMatch();
+    void CreateEvent();
+    void StaffObj();
+    void AddEquipment();
+    void PackObj();
     // Sets the rating objectives to the grade number of the event just reviewed (1 for A, 2 for B, 3 for C).
-    static void RateEvent(std::int32_t gradeNumber);
+    void RateEvent(std::int32_t gradeNumber);
 
   private:
     GameHandler& game_;

@@ -102,7 +102,7 @@ TEST_F(GameHandlerTest, AHireTheBankCannotAffordShowsTheDialogAndKeepsTheStaff) 
     gh().AddCoach(first);
     ASSERT_EQ(pd().OwnedCoaches(), std::vector<std::int32_t>{first.ID});
     // Nothing is paid on hiring, so take the money away to make the next one unaffordable.
-    BankHandler::Transaction(BankTransactionOutgoing::staffSalaries, pd().Cash());
+    BankHandler::Current().Transaction(BankTransactionOutgoing::staffSalaries, pd().Cash());
     ASSERT_LT(pd().Cash(), dear.CurrentPay);
 
     gh().AddCoach(dear);

@@ -13,7 +13,7 @@ using GameReloadTest = testing::TestGame;
 
 TEST_F(GameReloadTest, TheHostBuildsANewGameFromTheSavesAfterTheFrame) {
     game().prefs().SetInt("Tutorial_Step", 13);  // past the tutorial, so the saves are read again
-    BankHandler::Transaction(BankTransactionIncoming::Investments, 1234);  // saved at once
+    BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 1234);  // saved at once
     const std::int32_t saved = GameHandler::Instance()->PlayerData().Cash();
     game().ui().ShowDialogNoKey("held in memory only", [] {});  // a rebuild forgets it
     Scheduler* scheduler = game().platform().scheduler.get();

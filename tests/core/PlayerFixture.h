@@ -22,7 +22,9 @@ class PlayerFixture : public TestGame {
     std::vector<Boxer> Pool() { return Boxers(true); }
     std::vector<Boxer> Opponents() { return Boxers(false); }
 
-    void Fund(std::int32_t amount) { BankHandler::Transaction(BankTransactionIncoming::Investments, amount); }
+    void Fund(std::int32_t amount) {
+        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, amount);
+    }
 
     // Signs the k-th pool boxer (money is added first so the signing cannot be refused).
     Boxer Sign(std::size_t k) {

@@ -30,7 +30,8 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 std::vector<std::string> LedgerKeys() {
     std::vector<std::string> keys;
-    for (const auto& [k, v] : BankHandler::FilterBankData().FilterBankTransactions) keys.push_back(k);
+    for (const auto& [k, v] : BankHandler::Current().FilterBankData().FilterBankTransactions)
+        keys.push_back(k);
     return keys;
 }
 std::string BankFile() { return SerializationHandler::bankDataLocation() + "BankData.json"; }
@@ -77,16 +78,16 @@ class BankInGameTest : public TestGame {
 
 TEST_F(BankHandlerTest, IncomeAndChargeMoveCashTotalsLedgerAndTellTheShell) {
     player().SetCash(1000);
-    BankHandler::Transaction(I::PrizeMoney, 500);
-    BankHandler::Transaction(O::FightCosts, 20);
+    BankHandler::Current().Transaction(I::PrizeMoney, 500);
+    BankHandler::Current().Transaction(O::FightCosts, 20);
 
     EXPECT_EQ(player().Cash(), 1480);
     EXPECT_EQ(shell.cash, (std::vector<std::int32_t>{1500, 1480}));
-    const BankData& totals = BankHandler::BankData();
+    const BankData& totals = BankHandler::Current().BankData();
     EXPECT_EQ(totals.Incoming(I::PrizeMoney), 500);
     EXPECT_EQ(totals.Outgoing(O::FightCosts), -20);
     EXPECT_EQ(totals.Net(), 480);
-    const BankData* today = BankHandler::FilterBankData().Find("04-01-2027");
+    const BankData* today = BankHandler::Current().FilterBankData().Find("04-01-2027");
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->Incoming(I::PrizeMoney), 500);
     EXPECT_EQ(today->Outgoing(O::FightCosts), -20);
@@ -105,20 +106,20 @@ TEST_F(BankInGameTest, IncomeAndChargeMoveCashTotalsLedgerAndCounter) {
     };
     for (const Case& c : {Case{true, 500, 1500, 500, 5.0}, Case{false, 20, 980, -20, 2.0}}) {
         SCOPED_TRACE(c.income ? "income" : "charge");
-        BankHandler::ResetCache();
+        BankHandler::Current().ResetCache();
         SerializationHandler::DeleteBankData();
         player().SetCash(1000);
         CashBoxUI counter;
         ASSERT_EQ(counter.CashText.text, "1000");
 
         if (c.income)
-            BankHandler::Transaction(I::PrizeMoney, c.amount);
+            BankHandler::Current().Transaction(I::PrizeMoney, c.amount);
         else
-            BankHandler::Transaction(O::FightCosts, c.amount);
+            BankHandler::Current().Transaction(O::FightCosts, c.amount);
 
         EXPECT_EQ(player().Cash(), c.cashAfter);
-        const BankData& totals = BankHandler::BankData();
-        const BankData* today = BankHandler::FilterBankData().Find("04-01-2027");
+        const BankData& totals = BankHandler::Current().BankData();
+        const BankData* today = BankHandler::Current().FilterBankData().Find("04-01-2027");
         ASSERT_NE(today, nullptr);
         if (c.income) {
             EXPECT_EQ(totals.Incoming(I::PrizeMoney), c.totalAfter);
@@ -145,12 +146,12 @@ TEST_F(BankInGameTest, IncomeAndChargeMoveCashTotalsLedgerAndCounter) {
 TEST_F(BankInGameTest, ACountStartedMidCountGoesOnFromTheShownNumberToTheLatestCash) {
     player().SetCash(1000);
     CashBoxUI counter;
-    BankHandler::Transaction(I::PrizeMoney, 500);
+    BankHandler::Current().Transaction(I::PrizeMoney, 500);
     game().Advance(1.0, 0.01);
     const std::int32_t midway = counter.ShownAmount();
     ASSERT_GT(midway, 1000);
     ASSERT_LT(midway, 1500);
-    BankHandler::Transaction(O::PackCost, 700);  // cash 800
+    BankHandler::Current().Transaction(O::PackCost, 700);  // cash 800
     game().Advance(0.02, 0.01);
     EXPECT_LT(counter.ShownAmount(), midway);  // heading down from where it was, not from 1500
     game().Advance(5.0, 0.01);
@@ -160,26 +161,26 @@ TEST_F(BankInGameTest, ACountStartedMidCountGoesOnFromTheShownNumberToTheLatestC
 
 TEST_F(BankHandlerTest, CanAffordIncludesTheExactCash) {
     player().SetCash(1000);
-    EXPECT_TRUE(BankHandler::CanAfford(1000));
-    EXPECT_FALSE(BankHandler::CanAfford(1001));
-    EXPECT_TRUE(BankHandler::CanAfford(0));
+    EXPECT_TRUE(BankHandler::Current().CanAfford(1000));
+    EXPECT_FALSE(BankHandler::Current().CanAfford(1001));
+    EXPECT_TRUE(BankHandler::Current().CanAfford(0));
 }
 
 TEST_F(BankHandlerTest, LedgerAppendsOneEntryPerBookingDayInOrder) {
     EXPECT_EQ(LedgerKeys(), std::vector<std::string>{"00/00/0000"});
-    BankHandler::Transaction(I::Investments, 100);
-    BankHandler::Transaction(O::GymCosts, 30);
+    BankHandler::Current().Transaction(I::Investments, 100);
+    BankHandler::Current().Transaction(O::GymCosts, 30);
     EXPECT_EQ(LedgerKeys(), (std::vector<std::string>{"00/00/0000", "04-01-2027"}));
-    const BankData* today = BankHandler::FilterBankData().Find("04-01-2027");
+    const BankData* today = BankHandler::Current().FilterBankData().Find("04-01-2027");
     EXPECT_EQ(today->Incoming(I::Investments), 100);
     EXPECT_EQ(today->Outgoing(O::GymCosts), -30);
 
     NextDay();
     NextDay();  // a day without bookings gets no entry
-    BankHandler::Transaction(I::Sponsorship, 7);
+    BankHandler::Current().Transaction(I::Sponsorship, 7);
     EXPECT_EQ(LedgerKeys(), (std::vector<std::string>{"00/00/0000", "04-01-2027", "06-01-2027"}));
     // The placeholder stays all zero.
-    EXPECT_EQ(BankHandler::FilterBankData().Find("00/00/0000")->Net(), 0);
+    EXPECT_EQ(BankHandler::Current().FilterBankData().Find("00/00/0000")->Net(), 0);
 }
 
 TEST_F(BankHandlerTest, TheDateKeyFollowsTheLocalDate) {
@@ -191,57 +192,58 @@ TEST_F(BankHandlerTest, TheDateKeyFollowsTheLocalDate) {
 
 TEST_F(BankHandlerTest, AdditionsSaturateInsteadOfWrapping) {
     player().SetCash(kMax - 10);
-    BankHandler::Transaction(I::PrizeMoney, kMax);
-    BankHandler::Transaction(I::PrizeMoney, 100);
+    BankHandler::Current().Transaction(I::PrizeMoney, kMax);
+    BankHandler::Current().Transaction(I::PrizeMoney, 100);
     EXPECT_EQ(player().Cash(), kMax);
-    EXPECT_EQ(BankHandler::BankData().Incoming(I::PrizeMoney), kMax);
-    EXPECT_EQ(BankHandler::FilterBankData().Find("04-01-2027")->Incoming(I::PrizeMoney), kMax);
+    EXPECT_EQ(BankHandler::Current().BankData().Incoming(I::PrizeMoney), kMax);
+    EXPECT_EQ(BankHandler::Current().FilterBankData().Find("04-01-2027")->Incoming(I::PrizeMoney), kMax);
 
     player().SetCash(kMin + 5);
-    BankHandler::Transaction(O::PackCost, kMax);
-    BankHandler::Transaction(O::PackCost, kMax);
+    BankHandler::Current().Transaction(O::PackCost, kMax);
+    BankHandler::Current().Transaction(O::PackCost, kMax);
     EXPECT_EQ(player().Cash(), kMin);
-    EXPECT_EQ(BankHandler::BankData().Outgoing(O::PackCost), kMin);
+    EXPECT_EQ(BankHandler::Current().BankData().Outgoing(O::PackCost), kMin);
     // Summing two saturated totals stays in range too.
-    EXPECT_EQ(BankHandler::BankData().Net(), -1);
+    EXPECT_EQ(BankHandler::Current().BankData().Net(), -1);
 }
 
 TEST_F(BankInGameTest, ARefusedHireLeavesCashTotalsAndLedgerUnchanged) {
     player().SetCash(0);
-    const BankData before = BankHandler::BankData();
+    const BankData before = BankHandler::Current().BankData();
     const auto keysBefore = LedgerKeys();
     auto coaches = GameData::Instance()->AllCoaches();
     ASSERT_FALSE(coaches.empty());
     Coach pricey = coaches.back();
     ASSERT_GT(pricey.CurrentPay, 0);
-    ASSERT_FALSE(BankHandler::CanAfford(pricey.CurrentPay));
+    ASSERT_FALSE(BankHandler::Current().CanAfford(pricey.CurrentPay));
 
     game().gameHandler().AddCoach(pricey);
 
     EXPECT_EQ(player().Cash(), 0);
     EXPECT_FALSE(game().gameHandler().OwnsCoach(pricey));
-    EXPECT_EQ(BankHandler::BankData().TransactionsIncoming, before.TransactionsIncoming);
-    EXPECT_EQ(BankHandler::BankData().TransactionsOutgoing, before.TransactionsOutgoing);
+    EXPECT_EQ(BankHandler::Current().BankData().TransactionsIncoming, before.TransactionsIncoming);
+    EXPECT_EQ(BankHandler::Current().BankData().TransactionsOutgoing, before.TransactionsOutgoing);
     EXPECT_EQ(LedgerKeys(), keysBefore);
 }
 
 TEST_F(BankInGameTest, RecordsSurviveARestartInLedgerOrder) {
-    BankHandler::Transaction(I::Objectives, 40);
+    BankHandler::Current().Transaction(I::Objectives, 40);
     NextDay();
-    BankHandler::Transaction(O::SkipFightTimeCost, 1500);
+    BankHandler::Current().Transaction(O::SkipFightTimeCost, 1500);
     game().prefs().SetInt("Tutorial_Step", 13);
     Restart();
 
     EXPECT_EQ(LedgerKeys(), (std::vector<std::string>{"00/00/0000", "04-01-2027", "05-01-2027"}));
-    EXPECT_EQ(BankHandler::FilterBankData().Find("05-01-2027")->Outgoing(O::SkipFightTimeCost), -1500);
-    EXPECT_EQ(BankHandler::BankData().Incoming(I::Objectives), 40);
-    EXPECT_EQ(BankHandler::BankData().Outgoing(O::SkipFightTimeCost), -1500);
+    EXPECT_EQ(BankHandler::Current().FilterBankData().Find("05-01-2027")->Outgoing(O::SkipFightTimeCost),
+              -1500);
+    EXPECT_EQ(BankHandler::Current().BankData().Incoming(I::Objectives), 40);
+    EXPECT_EQ(BankHandler::Current().BankData().Outgoing(O::SkipFightTimeCost), -1500);
 }
 
 TEST_F(BankInGameTest, TheTutorialGateIgnoresSavedBankRecords) {
-    BankHandler::Transaction(I::Objectives, 40);
+    BankHandler::Current().Transaction(I::Objectives, 40);
     Restart();  // "Tutorial_Step" is still 0
-    EXPECT_EQ(BankHandler::BankData().Net(), 0);
+    EXPECT_EQ(BankHandler::Current().BankData().Net(), 0);
     EXPECT_EQ(LedgerKeys(), std::vector<std::string>{"00/00/0000"});
 }
 
@@ -250,7 +252,7 @@ TEST_F(BankHandlerTest, ALedgerWithUnequalListsIsSetAsideAndStartsFresh) {
     files().WriteFile(LedgerFile(),
                       R"({"_transactionDate":["00/00/0000","04-01-2027"],"_bankData":[{"_investments":0}]})");
     ConsoleLog log(logger());
-    BankHandler::ResetCache();
+    BankHandler::Current().ResetCache();
 
     EXPECT_EQ(LedgerKeys(), std::vector<std::string>{"00/00/0000"});
     bool reported = false;
@@ -263,7 +265,7 @@ TEST_F(BankHandlerTest, ALedgerWithUnequalListsIsSetAsideAndStartsFresh) {
     // The damaged file was moved aside, not read again or overwritten in place.
     EXPECT_FALSE(files().FileExists(LedgerFile()));
     // The fresh ledger is used and saved by the next booking.
-    BankHandler::Transaction(I::Investments, 5);
+    BankHandler::Current().Transaction(I::Investments, 5);
     EXPECT_EQ(LedgerKeys(), (std::vector<std::string>{"00/00/0000", "04-01-2027"}));
     EXPECT_TRUE(files().FileExists(LedgerFile()));
 }
@@ -278,10 +280,10 @@ TEST_F(BankInGameTest, AFailedBankWriteIsLoggedAndTheTransactionCompletes) {
     });
     ConsoleLog log(*game().platform().logger);
 
-    BankHandler::Transaction(I::Investments, 50);
+    BankHandler::Current().Transaction(I::Investments, 50);
 
     EXPECT_EQ(player().Cash(), 150);
-    EXPECT_EQ(BankHandler::BankData().Incoming(I::Investments), 50);
+    EXPECT_EQ(BankHandler::Current().BankData().Incoming(I::Investments), 50);
     auto disk = MakeDiskFileStore();
     EXPECT_FALSE(disk->FileExists(bankFile));
     EXPECT_FALSE(disk->FileExists(LedgerFile()));
@@ -293,18 +295,18 @@ TEST_F(BankInGameTest, AFailedBankWriteIsLoggedAndTheTransactionCompletes) {
     EXPECT_TRUE(logged);
 
     game().files().SetFaultInjector({});
-    BankHandler::Transaction(I::Investments, 1);
+    BankHandler::Current().Transaction(I::Investments, 1);
     EXPECT_TRUE(disk->FileExists(bankFile));
     EXPECT_TRUE(disk->FileExists(LedgerFile()));
 }
 
 TEST_F(BankHandlerTest, AFailedLedgerWriteKeepsTheLedgerInMemory) {
     const std::string ledgerFile = LedgerFile();
-    BankHandler::FilterBankData();  // loaded (and the fresh file written) before the fault
+    BankHandler::Current().FilterBankData();  // loaded (and the fresh file written) before the fault
     files().SetFaultInjector(
         [ledgerFile](WriteStage, const std::string& path) { return path == ledgerFile; });
-    BankHandler::Transaction(O::GymCosts, 10);
-    EXPECT_EQ(BankHandler::FilterBankData().Find("04-01-2027")->Outgoing(O::GymCosts), -10);
+    BankHandler::Current().Transaction(O::GymCosts, 10);
+    EXPECT_EQ(BankHandler::Current().FilterBankData().Find("04-01-2027")->Outgoing(O::GymCosts), -10);
     EXPECT_EQ(player().Cash(), -10);
 }
 
@@ -312,7 +314,7 @@ TEST_F(BankHandlerTest, SettingTheLedgerSavesItAndLogs) {
     FilterBankData ledger;
     ledger.Entry("01-01-2027").Add(I::Sponsorship, 9);
     ConsoleLog log(logger());
-    BankHandler::SetFilterBankData(ledger);
+    BankHandler::Current().SetFilterBankData(ledger);
     EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(), "Save filter bank data"), log.Lines().end());
     auto j = SerializationHandler::ReadJson(LedgerFile());
     ASSERT_TRUE(j);
@@ -327,12 +329,12 @@ TEST(UnconnectedPartDeathTest, ARuleWithoutAShellOrABankStopsLoudly) {
         {
             PlayerData player;
             BankHandler bank(player);
-            BankHandler::Transaction(I::PrizeMoney, 1);
+            BankHandler::Current().Transaction(I::PrizeMoney, 1);
         },
         "before one was attached");
     testing::RecordingShell shell;
-    EXPECT_DEATH(BankHandler::Transaction(I::PrizeMoney, 1), "before the Game built one");
-    EXPECT_DEATH(BankHandler::CanAfford(1), "before the Game built one");
+    EXPECT_DEATH(BankHandler::Current().Transaction(I::PrizeMoney, 1), "before the Game built one");
+    EXPECT_DEATH(BankHandler::Current().CanAfford(1), "before the Game built one");
 }
 
 }  // namespace

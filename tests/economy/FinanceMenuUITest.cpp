@@ -32,8 +32,8 @@ class FinanceMenuUITest : public TestGame {
 };
 
 TEST_F(FinanceMenuUITest, ShowingAppliesTheDailyFilterAndMarksItsButton) {
-    BankHandler::Transaction(I::PrizeMoney, 300);
-    BankHandler::Transaction(O::staffSalaries, 120);
+    BankHandler::Current().Transaction(I::PrizeMoney, 300);
+    BankHandler::Current().Transaction(O::staffSalaries, 120);
     screen().Show();
     EXPECT_EQ(screen().CurrentFilter(), FinanceMenuUI::kDaily);
     EXPECT_EQ(Text("finance.incoming.PrizeMoney"), "$300");
@@ -55,7 +55,7 @@ TEST_F(FinanceMenuUITest, ShowingAppliesTheDailyFilterAndMarksItsButton) {
 // The second extra allowance of the day costs 5000: spending on the daily, weekly and all-time views alike,
 // and the cash still equals the sum of the bank's totals.
 TEST_F(FinanceMenuUITest, ABoughtExtraEventIsSpendingOnEveryView) {
-    BankHandler::Transaction(I::PrizeMoney, 20000);
+    BankHandler::Current().Transaction(I::PrizeMoney, 20000);
     game().prefs().SetInt("BuyCount", 1);
     game().prefs().SetInt("remainingEvents", 0);
     TimeController::instance_TC()->AddEventCount();
@@ -74,7 +74,7 @@ TEST_F(FinanceMenuUITest, ABoughtExtraEventIsSpendingOnEveryView) {
         EXPECT_EQ(Text("finance.outgoing.total"), "$5000");
         EXPECT_EQ(Text("finance.ribbon.text"), "+ $15000");
     }
-    const BankData& totals = BankHandler::BankData();
+    const BankData& totals = BankHandler::Current().BankData();
     std::int64_t sum = 0;
     for (I kind : BankData::AllIncoming()) sum += totals.Incoming(kind);
     for (O kind : BankData::AllOutgoing()) sum += totals.Outgoing(kind);
@@ -82,7 +82,7 @@ TEST_F(FinanceMenuUITest, ABoughtExtraEventIsSpendingOnEveryView) {
 }
 
 TEST_F(FinanceMenuUITest, ADayWithoutBookingsShowsZeroAndAMinusRibbon) {
-    BankHandler::Transaction(I::PrizeMoney, 300);
+    BankHandler::Current().Transaction(I::PrizeMoney, 300);
     NextDay();
     screen().Show();
     int amounts = 0;
@@ -101,10 +101,10 @@ TEST_F(FinanceMenuUITest, ADayWithoutBookingsShowsZeroAndAMinusRibbon) {
 }
 
 TEST_F(FinanceMenuUITest, WeeklyOverTwoDaysEqualsTheAllTimeTotals) {
-    BankHandler::Transaction(I::Sponsorship, 50);
-    BankHandler::Transaction(O::GymCosts, 400);
+    BankHandler::Current().Transaction(I::Sponsorship, 50);
+    BankHandler::Current().Transaction(O::GymCosts, 400);
     NextDay();
-    BankHandler::Transaction(I::Sponsorship, 25);
+    BankHandler::Current().Transaction(I::Sponsorship, 25);
     screen().Show();
     screen().FilterWeeklyShow();
     EXPECT_EQ(Text("finance.incoming.Sponsorship"), "$75");
@@ -121,11 +121,11 @@ TEST_F(FinanceMenuUITest, WeeklyOverTwoDaysEqualsTheAllTimeTotals) {
 TEST_F(FinanceMenuUITest, WeeklySumsOnlyTheLastSevenLedgerEntries) {
     // Ten booking days with 1, 2, ..., 10; days with gaps between them still count as consecutive entries.
     for (int day = 1; day <= 10; ++day) {
-        BankHandler::Transaction(I::Objectives, day);
+        BankHandler::Current().Transaction(I::Objectives, day);
         NextDay();
         if (day % 3 == 0) NextDay();
     }
-    ASSERT_EQ(BankHandler::FilterBankData().FilterBankTransactions.Count(), 11u);
+    ASSERT_EQ(BankHandler::Current().FilterBankData().FilterBankTransactions.Count(), 11u);
     screen().FilterWeeklyShow();
     EXPECT_EQ(Text("finance.incoming.Objectives"), "$" + std::to_string(4 + 5 + 6 + 7 + 8 + 9 + 10));
     screen().FilterAllShow();
@@ -138,7 +138,7 @@ TEST_F(FinanceMenuUITest, WeeklyCountsThePlaceholderEntryAmongTheLastSeven) {
     FilterBankData ledger;
     ledger.FilterBankTransactions.Find(FilterBankData::kPlaceholderKey)->Add(I::Investments, 1000);
     ledger.Entry("01-01-2027").Add(I::Investments, 1);
-    BankHandler::SetFilterBankData(ledger);
+    BankHandler::Current().SetFilterBankData(ledger);
     screen().FilterWeeklyShow();
     EXPECT_EQ(Text("finance.incoming.Investments"), "$1001");
 }

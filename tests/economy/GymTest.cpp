@@ -81,7 +81,7 @@ TEST_F(GymTest, ExactCashIsAskedAndYesChargesOnceAndRaisesTheLevel) {
 
     EXPECT_EQ(pd().Cash(), 0);
     EXPECT_EQ(pd().GymLevel(), 2);
-    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::GymCosts),
+    EXPECT_EQ(BankHandler::Current().BankData().Outgoing(BankTransactionOutgoing::GymCosts),
               -5000);  // charges are kept negative
     const auto sounds = SoundHandler::Instance()->CallNames();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "PlayPurchaseSound"), 1);
@@ -108,7 +108,7 @@ TEST_F(GymTest, RefusalsAndNoLeaveLevelAndCash) {
     EXPECT_EQ(dialogs().Top(), nullptr);
     EXPECT_EQ(pd().GymLevel(), 1);
     EXPECT_EQ(pd().Cash(), 5000);
-    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::GymCosts), 0);
+    EXPECT_EQ(BankHandler::Current().BankData().Outgoing(BankTransactionOutgoing::GymCosts), 0);
 }
 
 TEST_F(GymTest, TwoQuestionsAnsweredYesChargeOnlyOnce) {

@@ -62,7 +62,7 @@ TEST_F(PackSystemTest, FiveCardBasicPoolGivesThreeThenTwoAndStocksAndCashFollow)
     EXPECT_EQ(packs().basicBoxerPackList.size(), 2u);
     EXPECT_EQ(packs().basicBoxerPackCount, stock - 1);
     EXPECT_EQ(pd().Cash(), price);
-    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::PackCost), -price);
+    EXPECT_EQ(BankHandler::Current().BankData().Outgoing(BankTransactionOutgoing::PackCost), -price);
     EXPECT_EQ(pd().Boxers().size(), 3u);
     EXPECT_EQ(UnlockedBoxerIds().size(), 3u);
     for (const Boxer& b : pd().Boxers()) EXPECT_TRUE(b.UnLockStatus()) << b.ID;  // revealed
@@ -72,7 +72,7 @@ TEST_F(PackSystemTest, FiveCardBasicPoolGivesThreeThenTwoAndStocksAndCashFollow)
     EXPECT_EQ((*file)["basicBoxerPackList"].size(), 2u);
     EXPECT_EQ((*file)["basicBoxerPackCount"], stock - 1);
     // The pack objective of the first set counted it.
-    EXPECT_TRUE(ObjectiveHandler::IsUnlocked(4));
+    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(4));
 
     const std::set<std::int32_t> left = Ids(packs().basicBoxerPackList);
     while (dialogs().Top()) UIHandler::Instance()->HideDialog();
@@ -107,7 +107,7 @@ TEST_F(PackSystemTest, EquipmentStaysInItsPoolAndKeepsTheStock) {
     EXPECT_EQ(GameHandler::Instance()->Cards().UnlockedEquipmentList().size(), 4u);
     EXPECT_EQ(packs().equipmentsPackList.size(), 1u);
     EXPECT_EQ(packs().equipmentsPackCount, equipmentStock);
-    EXPECT_FALSE(ObjectiveHandler::IsUnlocked(4));
+    EXPECT_FALSE(ObjectiveHandler::Current().IsUnlocked(4));
 
     // A mystery pack whose pool holds only equipment: the item stays and so does the stock.
     ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
@@ -162,7 +162,7 @@ TEST_F(PackSystemTest, ShortCashChangesNothing) {
     Fund(1);
     UIHandler::Instance()->OpenPackScreen();
     ASSERT_EQ(shop().allPackButtons[0].Press(), ControlResult::Done);
-    BankHandler::Transaction(BankTransactionOutgoing::FightCosts, 1);
+    BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, 1);
     ASSERT_EQ(shop().confirmOpen.Press(), ControlResult::Done);
     EXPECT_EQ(pd().Cash(), price - 1);
     EXPECT_EQ(packs().basicBoxerPackCount, stock);
@@ -187,7 +187,7 @@ TEST_F(PackSystemTest, ButtonsFollowStockAndCash) {
     UIHandler::Instance()->OpenPackScreen();
     EXPECT_FALSE(shop().allPackButtons[5].interactable);  // out of stock whatever the cash
 
-    BankHandler::Transaction(BankTransactionOutgoing::FightCosts, 1000000);
+    BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, 1000000);
     Buy(1);
     EXPECT_EQ(pd().Cash(), 0);
     ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);

@@ -81,7 +81,9 @@ class BookingFixture : public RankFixture {
     // The player's own record of one of its boxers.
     Boxer& Own(int id) { return *gh().PlayerData().BoxersDictionary().at(id); }
     void Sign(int id) { gh().PlayerData()._boxers.push_back(BoxerAt(id)); }
-    void Fund(std::int32_t amount) { BankHandler::Transaction(BankTransactionIncoming::Investments, amount); }
+    void Fund(std::int32_t amount) {
+        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, amount);
+    }
     static std::vector<int> Range(int first, int last) {
         std::vector<int> ids;
         for (int id = first; id <= last; ++id) ids.push_back(id);

@@ -84,7 +84,7 @@ TEST_F(EventsTest, ASkipMovesBothCopiesOfEveryFightChargesAndReschedulesTheNotif
     EXPECT_TRUE(after.IsFightTimeSkiped());
 
     EXPECT_EQ(pd().Cash(), 2000);
-    EXPECT_EQ(BankHandler::BankData().Outgoing(BankTransactionOutgoing::SkipFightTimeCost), -3000);
+    EXPECT_EQ(BankHandler::Current().BankData().Outgoing(BankTransactionOutgoing::SkipFightTimeCost), -3000);
     const std::vector<std::string> log = {"cancel", "schedule", "cancel", "schedule"};
     EXPECT_EQ(notifications().log, log);
     ASSERT_EQ(notifications().scheduled.count(playerBoxer), 1u);

@@ -79,15 +79,16 @@ class ReviewFixture : public RankFixture {
     }
 
     static std::int32_t FightCostsTotal() {
-        return BankHandler::BankData().Outgoing(BankTransactionOutgoing::FightCosts);
+        return BankHandler::Current().BankData().Outgoing(BankTransactionOutgoing::FightCosts);
     }
     static std::int32_t PrizeMoneyTotal() {
-        return BankHandler::BankData().Incoming(BankTransactionIncoming::PrizeMoney);
+        return BankHandler::Current().BankData().Incoming(BankTransactionIncoming::PrizeMoney);
     }
 
     // The rating objective's counter (objective 9 of set 2).
     static std::int32_t RatingCounter() {
-        auto rate = std::dynamic_pointer_cast<RateEventObjective>(ObjectiveHandler::GetObjective(9));
+        auto rate =
+            std::dynamic_pointer_cast<RateEventObjective>(ObjectiveHandler::Current().GetObjective(9));
         EXPECT_NE(rate, nullptr);
         return rate ? rate->rateEventRating : -1;
     }

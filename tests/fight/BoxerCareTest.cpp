@@ -154,7 +154,7 @@ TEST_F(BoxerCareTest, SpongeShareByCardLevel) {
 
 // The day's equipment objective (ID 3 of the first set), given a target the test will not reach.
 AddNewEquipmentObjective& EquipmentObjective() {
-    auto o = std::dynamic_pointer_cast<AddNewEquipmentObjective>(ObjectiveHandler::GetObjective(3));
+    auto o = std::dynamic_pointer_cast<AddNewEquipmentObjective>(ObjectiveHandler::Current().GetObjective(3));
     EXPECT_NE(o, nullptr);
     o->requiredEquipmentAmount = 100;
     return *o;

@@ -70,7 +70,7 @@ TEST_F(CareerHistoryTest, ASeededRunTellsItsTitlesAndInjuriesAndTheChartsDrawIt)
     EXPECT_EQ(h.Days().back().cash, p.Cash());
 
     // Cash per ledger day ends at today's cash; money in and out sit beside it.
-    const Json finance = FinanceChart(BankHandler::FilterBankData(), p.Cash());
+    const Json finance = FinanceChart(BankHandler::Current().FilterBankData(), p.Cash());
     const auto cash = Values(finance, "cash");
     ASSERT_GE(cash.size(), 6u);
     EXPECT_EQ(cash.back(), p.Cash());

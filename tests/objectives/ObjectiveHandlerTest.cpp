@@ -13,7 +13,7 @@ class ObjectiveHandlerTest : public PlayerFixture {
   protected:
     template <typename T>
     std::shared_ptr<T> Active(int id) {
-        auto o = std::dynamic_pointer_cast<T>(ObjectiveHandler::GetObjective(id));
+        auto o = std::dynamic_pointer_cast<T>(ObjectiveHandler::Current().GetObjective(id));
         EXPECT_NE(o, nullptr) << id;
         return o;
     }
@@ -24,33 +24,33 @@ TEST_F(ObjectiveHandlerTest, OnlyTheMatchingLockedObjectivesAdvanceAndAreSaved) 
     // The first day's set: 0 and 1..5; objective 1 wins two fights, 5 loses one.
     auto win = Active<WinFightObjective>(1);
     auto lose = Active<LooseFightObjective>(5);
-    EXPECT_EQ(ObjectiveHandler::GetObjective(8), nullptr);  // tomorrow's
+    EXPECT_EQ(ObjectiveHandler::Current().GetObjective(8), nullptr);  // tomorrow's
 
-    ObjectiveHandler::WinFight();
+    ObjectiveHandler::Current().WinFight();
     EXPECT_EQ(win->WinFightCount, 1);
     EXPECT_EQ(lose->LooseFiightCount, 0);
     auto file = SerializationHandler::ReadJson(SerializationHandler::objectiveDataLocation() + "1.json");
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ((*file)["WinFightCount"], 1);
 
-    ObjectiveHandler::CheckAllObjectives();
+    ObjectiveHandler::Current().CheckAllObjectives();
     EXPECT_TRUE(pd().UnlockedObjectives().empty());  // 1 of 2
 
-    ObjectiveHandler::WinFight();
-    ObjectiveHandler::CheckAllObjectives();
+    ObjectiveHandler::Current().WinFight();
+    ObjectiveHandler::Current().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives(), std::vector<std::int32_t>{1});
-    EXPECT_EQ(win->WinFightCount, 0);  // reset in memory by the unlock
-    ObjectiveHandler::WinFight();      // unlocked: no longer advances
+    EXPECT_EQ(win->WinFightCount, 0);        // reset in memory by the unlock
+    ObjectiveHandler::Current().WinFight();  // unlocked: no longer advances
     EXPECT_EQ(win->WinFightCount, 0);
-    ObjectiveHandler::CheckAllObjectives();
+    ObjectiveHandler::Current().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives().size(), 1u);
 }
 
 TEST_F(ObjectiveHandlerTest, RewardIsPaidWhenTheDialogIsConfirmed) {
     auto lose = Active<LooseFightObjective>(5);
     const std::int32_t cash = pd().Cash();
-    ObjectiveHandler::LooseFight();
-    ObjectiveHandler::CheckAllObjectives();
+    ObjectiveHandler::Current().LooseFight();
+    ObjectiveHandler::Current().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives(), std::vector<std::int32_t>{5});
     EXPECT_EQ(SoundHandler::Instance()->Channels().at("ObjectiveComplete"), SoundClip::ObjectiveComplete);
     ASSERT_NE(dialogs().Top(), nullptr);
@@ -65,11 +65,11 @@ TEST_F(ObjectiveHandlerTest, RatingMatchesExactlyAndTheFifthUnlockCounts) {
     // Objective 0 counts a check with exactly five unlocked; the first set has 1..5 besides it.
     auto five = Active<ObjFiveObjective>(0);
     pd().SetUnlockedObjectives({1, 2, 3, 4});
-    ObjectiveHandler::CheckAllObjectives();
+    ObjectiveHandler::Current().CheckAllObjectives();
     EXPECT_EQ(five->ObjCount, 0);
 
-    ObjectiveHandler::LooseFight();  // the fifth
-    ObjectiveHandler::CheckAllObjectives();
+    ObjectiveHandler::Current().LooseFight();  // the fifth
+    ObjectiveHandler::Current().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 0}));
 
     // Set 3 holds rating objective 14 with target 2 (grade B).
@@ -77,12 +77,12 @@ TEST_F(ObjectiveHandlerTest, RatingMatchesExactlyAndTheFifthUnlockCounts) {
     GameData::Instance()->ResetObjectiveInGameData(gh().DefaultGameDataSo().DefaultGameData());
     pd().SetUnlockedObjectives({});
     auto rate = Active<RateEventObjective>(14);
-    ObjectiveHandler::RateEvent(1);  // an A does not count
-    ObjectiveHandler::CheckAllObjectives();
-    EXPECT_FALSE(ObjectiveHandler::IsUnlocked(14));
-    ObjectiveHandler::RateEvent(2);
-    ObjectiveHandler::CheckAllObjectives();
-    EXPECT_TRUE(ObjectiveHandler::IsUnlocked(14));
+    ObjectiveHandler::Current().RateEvent(1);  // an A does not count
+    ObjectiveHandler::Current().CheckAllObjectives();
+    EXPECT_FALSE(ObjectiveHandler::Current().IsUnlocked(14));
+    ObjectiveHandler::Current().RateEvent(2);
+    ObjectiveHandler::Current().CheckAllObjectives();
+    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(14));
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ class ObjectiveMomentsTest : public FightFixture, public ::testing::WithParamInt
 
     // The objective's own counter (its last field), or -1 once it is unlocked today.
     int Progress(int id) {
-        if (ObjectiveHandler::IsUnlocked(id)) return -1;
-        auto o = ObjectiveHandler::GetObjective(id);
+        if (ObjectiveHandler::Current().IsUnlocked(id)) return -1;
+        auto o = ObjectiveHandler::Current().GetObjective(id);
         EXPECT_NE(o, nullptr) << id;
         if (!o) return 0;
         const Json j = o->ToJson();
@@ -226,11 +226,11 @@ TEST_P(CleanSweepTest, FiveUnlockedUnlocksTheSixth) {
     pd().SetOwnedEquipment({item});
     mine.AddEquipment(item);
     BuyPack(1);
-    for (int id = 1; id <= 4; ++id) EXPECT_TRUE(ObjectiveHandler::IsUnlocked(id)) << id;
-    EXPECT_FALSE(ObjectiveHandler::IsUnlocked(0));
+    for (int id = 1; id <= 4; ++id) EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(id)) << id;
+    EXPECT_FALSE(ObjectiveHandler::Current().IsUnlocked(0));
     Bout("LLL", false);
-    EXPECT_TRUE(ObjectiveHandler::IsUnlocked(5));
-    EXPECT_TRUE(ObjectiveHandler::IsUnlocked(0));
+    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(5));
+    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstSet, CleanSweepTest, ::testing::Values(Moment{"Set1", 1, 0, true, nullptr}),

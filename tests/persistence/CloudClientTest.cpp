@@ -38,7 +38,7 @@ class CloudClientTest : public CloudGameTest {
     }
     // Local state worth carrying: cash, and card and pack files written by their own owners.
     void MakeLocalProgress(int cash) {
-        BankHandler::Transaction(BankTransactionIncoming::Investments, cash);
+        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, cash);
         GameHandler::Instance()->Cards().SaveCardsData();
         game_->packs().SavePlayerData();
     }
@@ -141,7 +141,7 @@ TEST_F(CloudClientTest, SigningInOnASecondDeviceRestoresPlayerCardsAndPacksOnly)
     MakeLocalProgress(15);  // bank files
     RankHandler::Data();    // loaded, then written
     RankHandler::Save();
-    ObjectiveHandler::WinFight();
+    ObjectiveHandler::Current().WinFight();
     GameData::Instance()->SetOpponentBoxerData(GameData::Instance()->OpponentBoxerData());
     std::map<std::string, std::string> before;
     for (const char* folder : {"/BankData", "/RankData", "/ObjectiveData", "/OpponentBoxers"}) {
@@ -181,7 +181,7 @@ TEST_F(CloudClientTest, SigningInOnASecondDeviceRestoresPlayerCardsAndPacksOnly)
         if (path.find("/BankData/") == std::string::npos) {
             EXPECT_EQ(ReadFile(path), content) << path;
         }
-    EXPECT_EQ(BankHandler::BankData().Net(), Cash());
+    EXPECT_EQ(BankHandler::Current().BankData().Net(), Cash());
     EXPECT_EQ(Loading(), 0);
     Frames();
     EXPECT_TRUE(cloud().IsDeviceAuthentication) << "the restarted game keeps the sign-in";

@@ -62,7 +62,7 @@ class SaveFaultsTest : public testing::PlayerFixture {
         Restart();
         Sign(0);
         Sign(1);
-        BankHandler::Transaction(BankTransactionOutgoing::GymCosts, 1234);
+        BankHandler::Current().Transaction(BankTransactionOutgoing::GymCosts, 1234);
         game().Advance(1);
         cash_ = pd().Cash();
         boxers_ = pd().Boxers().size();
@@ -128,7 +128,7 @@ TEST_F(SaveFaultsTest, DamagedOrUnreadablePlayerOrBankFile) {
 
             // The cash always equals the bank's totals, and the money is kept: a lost player file takes the
             // bank's total, a lost bank is rebuilt from the ledger.
-            EXPECT_EQ(pd().Cash(), BankHandler::BankData().Net());
+            EXPECT_EQ(pd().Cash(), BankHandler::Current().BankData().Net());
             EXPECT_EQ(pd().Cash(), cash_);
             if (d.unreadable) {
                 EXPECT_TRUE(SetAside(rel).empty()) << "an unreadable file is not damaged";
@@ -150,7 +150,7 @@ TEST_F(SaveFaultsTest, DamagedOrUnreadablePlayerOrBankFile) {
                 game().Advance(1);
                 Restart();
                 EXPECT_EQ(pd().Cash(), cash_ + 100);
-                EXPECT_EQ(pd().Cash(), BankHandler::BankData().Net());
+                EXPECT_EQ(pd().Cash(), BankHandler::Current().BankData().Net());
             }
         }
     }
@@ -167,7 +167,7 @@ TEST_F(SaveFaultsTest, PlayerFileAheadOfTheBankKeepsItsCash) {
                  }};
     StartOn(rel, raise);
     EXPECT_EQ(pd().Cash(), cash_ + 5000);
-    EXPECT_EQ(BankHandler::BankData().Net(), cash_ + 5000);
+    EXPECT_EQ(BankHandler::Current().BankData().Net(), cash_ + 5000);
     EXPECT_EQ(pd().Boxers().size(), boxers_);
 }
 

@@ -36,7 +36,7 @@ TEST_F(AutoplayTest, PlaysThroughTheTutorialIntoNightsAndReportsWhatWasSaved) {
     }
     EXPECT_EQ(summary["wins"], wins);
     // Money only ever moved through the bank.
-    EXPECT_EQ(p.Cash(), BankHandler::BankData().Net());
+    EXPECT_EQ(p.Cash(), BankHandler::Current().BankData().Net());
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days[0]["day"], 1);
     EXPECT_GT(summary["filesWritten"].get<std::int64_t>(), 0);

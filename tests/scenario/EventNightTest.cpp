@@ -18,7 +18,7 @@ using EventNight = DriverGame;
 TEST_F(EventNight, BookedFromTheMenusFoughtOnTimeAndReviewed) {
     // A returning player with three pool boxers and money in the bank.
     game().prefs().SetInt("Tutorial_Step", 13);
-    BankHandler::Transaction(BankTransactionIncoming::Investments, 300000);
+    BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 300000);
     std::vector<std::int32_t> mine;
     for (const auto& [id, b] : GameData::Instance()->boxers)
         if (b.Buyable && b.LevelOfBoxer == BoxingLevel::Domestic && mine.size() < 3) {
@@ -80,7 +80,7 @@ TEST_F(EventNight, BookedFromTheMenusFoughtOnTimeAndReviewed) {
     const UpcomingEvents& night = p.PastEvents().back();
     for (const Fight& f : night.UndercardsFight()) EXPECT_NE(f.Result, FightResult::Waiting);
     // The review's figures are the bank's: income is all prize money, and the cash is the bank's net.
-    const BankData& bank = BankHandler::BankData();
+    const BankData& bank = BankHandler::Current().BankData();
     EXPECT_EQ(bank.Incoming(BankTransactionIncoming::PrizeMoney), night.EventIncome());
     EXPECT_EQ(p.Cash(), bank.Net());
     Json review = Look();

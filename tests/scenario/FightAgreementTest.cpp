@@ -22,7 +22,7 @@ class FightAgreement : public TestGame {};
 TEST_F(FightAgreement, SavedFilesAgreeWithTheFoughtFight) {
     game().prefs().SetInt("Tutorial_Step", 13);  // a finished tutorial: the files are read on restart
     game().prefs().SetInt("isFirstFight", 1);    // past the first fight: rounds follow the statistics
-    BankHandler::Transaction(BankTransactionIncoming::Investments, 200000);
+    BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 200000);
 
     GameData& db = *GameData::Instance();
     const Boxer* pool = nullptr;
@@ -75,16 +75,16 @@ TEST_F(FightAgreement, SavedFilesAgreeWithTheFoughtFight) {
     ASSERT_NE(points.find(opponentId), points.end());
     const std::int32_t myPoints = points.find(playerId)->second,
                        theirPoints = points.find(opponentId)->second;
-    const std::int32_t net = BankHandler::BankData().Net();
+    const std::int32_t net = BankHandler::Current().BankData().Net();
     EXPECT_EQ(cash, net) << "every unit of cash went through the bank";
-    EXPECT_EQ(BankHandler::BankData().Incoming(BankTransactionIncoming::PrizeMoney),
+    EXPECT_EQ(BankHandler::Current().BankData().Incoming(BankTransactionIncoming::PrizeMoney),
               won ? fought._purse : fought._losingPurse);
 
     Restart();
 
     const PlayerData& after = GameHandler::Instance()->PlayerData();
     EXPECT_EQ(after.Cash(), cash);
-    EXPECT_EQ(BankHandler::BankData().Net(), net);
+    EXPECT_EQ(BankHandler::Current().BankData().Net(), net);
     ASSERT_EQ(after.PastFights().size(), 1u);
     EXPECT_EQ(after.PastFights().back(), fought);
     EXPECT_EQ(after.PastFights().back().Result, fought.Result);

@@ -33,7 +33,7 @@ class ScreenWalk : public DriverGame {
         game().prefs().SetInt("Tutorial_Step", 13);
         // A player who has rated the game: no rating prompt comes between the screens.
         game().prefs().SetInt("AppRating", 1);
-        BankHandler::Transaction(BankTransactionIncoming::Investments, 500000);
+        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 500000);
         UnloackCardList& cards = GameHandler::Instance()->Cards();
         GameData& data = *GameData::Instance();
         for (const auto& [id, b] : data.boxers)
@@ -328,7 +328,8 @@ TEST_F(ScreenWalk, EveryScreenIsReachedShownAndLeft) {
         {"coach1First", data.coaches.Find(1)->FirstName},
         {"promoterRows", std::to_string(data.promoters.Count())},
         {"remaining", std::to_string(game().prefs().GetInt("remainingEvents"))},
-        {"investedToday", std::to_string(BankHandler::FilterBankData()
+        {"investedToday", std::to_string(BankHandler::Current()
+                                             .FilterBankData()
                                              .Find(BankHandler::TodayKey())
                                              ->Incoming(BankTransactionIncoming::Investments))},
     };

@@ -53,12 +53,14 @@ TEST_F(AdvertisingTest, PrizeVideoAfterAMainFightPaysDoubleThePurse) {
     DialogPopup* offer = FindDialog(DialogKind::Question);
     ASSERT_NE(offer, nullptr);
     const std::int32_t cash = pd().Cash();
-    const std::int32_t invested = BankHandler::BankData().Incoming(BankTransactionIncoming::Investments);
+    const std::int32_t invested =
+        BankHandler::Current().BankData().Incoming(BankTransactionIncoming::Investments);
     offer->ContinueButton.Press();
     Watch();
     EXPECT_EQ(TopMessage(), Text("popup.adds03"));
     EXPECT_EQ(pd().Cash() - cash, 6000);
-    EXPECT_EQ(BankHandler::BankData().Incoming(BankTransactionIncoming::Investments) - invested, 6000);
+    EXPECT_EQ(BankHandler::Current().BankData().Incoming(BankTransactionIncoming::Investments) - invested,
+              6000);
 }
 
 TEST_F(AdvertisingTest, SkippedOrUnshowableVideosPayNothing) {

@@ -55,7 +55,7 @@ class BookFightMenuUITest : public BookingFixture {
         ASSERT_EQ(desk().CurrentPane(), BookingPane::Offer);
     }
     std::int32_t BookedTotal() {
-        BankData& bank = BankHandler::BankData();
+        BankData& bank = BankHandler::Current().BankData();
         return bank.TransactionsOutgoing[BankTransactionOutgoing::BoxerSalaries] +
                bank.TransactionsOutgoing[BankTransactionOutgoing::staffSalaries] +
                bank.TransactionsOutgoing[BankTransactionOutgoing::FightCosts];

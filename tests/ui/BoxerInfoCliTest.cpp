@@ -24,7 +24,7 @@ class BoxerInfoCli : public DriverGame {
 
 TEST_F(BoxerInfoCli, BuyInTheStoreThenFitFromTheBoxersPage) {
     game().prefs().SetInt("Tutorial_Step", 13);
-    BankHandler::Transaction(BankTransactionIncoming::Investments, 300000);
+    BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 300000);
     std::int32_t boxer = -1;
     for (const auto& [id, b] : GameData::Instance()->boxers)
         if (b.Buyable) {

@@ -524,7 +524,7 @@ TEST_F(FightSequenceUITest, ClosingThePanelOffersTheUpgradeOnlyToNumberOne) {
     EXPECT_EQ(game().prefs().GetInt("requiredCash"), 10000);
 
     // Short of cash: the bank is suggested.
-    BankHandler::Transaction(BankTransactionOutgoing::PackCost, pd().Cash());
+    BankHandler::Current().Transaction(BankTransactionOutgoing::PackCost, pd().Cash());
     upgrade->ContinueButton.Press();
     DialogPopup* ask = game().ui().DialogBox.Top();
     ASSERT_NE(ask, nullptr);

@@ -132,7 +132,7 @@ TEST_F(StartUpTest, SavedGamesAreReadOnlyOnceTheTutorialWasFinished) {
         PressStart();
         ASSERT_TRUE(On("mainMenu"));
         EXPECT_FALSE(game().tutorial().IsTutorial);
-        BankHandler::Transaction(BankTransactionIncoming::Investments, 4321);
+        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 4321);
         game().prefs().SetInt("Tutorial_Step", stored);
         Restart();
 

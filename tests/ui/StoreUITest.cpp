@@ -30,7 +30,7 @@ class StoreTest : public TestGame {
     std::string TopMessage() { return dialogs().Top() ? dialogs().Top()->Message.text : std::string(); }
     const Equipment& Item(std::int32_t id) { return *GameData::Instance()->GetEquipment(id); }
     std::int32_t EquipmentCosts() {
-        return BankHandler::BankData().Outgoing(BankTransactionOutgoing::EquipmentCosts);
+        return BankHandler::Current().BankData().Outgoing(BankTransactionOutgoing::EquipmentCosts);
     }
     ControlResult Press(UI& screen, const std::string& id) {
         Control* c = screen.FindControl(id);
@@ -179,7 +179,8 @@ TEST_F(AddEquipmentTest, FittingTakesOnePieceOutOfStockAndCloses) {
 }
 
 TEST_F(AddEquipmentTest, AFifthPieceIsRefusedButTheObjectiveCounts) {
-    auto objective = std::dynamic_pointer_cast<AddNewEquipmentObjective>(ObjectiveHandler::GetObjective(3));
+    auto objective =
+        std::dynamic_pointer_cast<AddNewEquipmentObjective>(ObjectiveHandler::Current().GetObjective(3));
     ASSERT_NE(objective, nullptr);
     objective->requiredEquipmentAmount = 100;
     pd().SetOwnedEquipment({15});

@@ -377,16 +377,16 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
     }
 
     const std::int32_t cost = Fight(player.ID, opponent.ID, isMainEvent, name).Cost();
-    if (!BankHandler::CanAfford(cost)) {
+    if (!BankHandler::Current().CanAfford(cost)) {
         ui.ShowDialog("pupup.cannotaffordfight", giveEventBack);
         return;
     }
 
     Nav().sound().Play("BookFight", SoundClip::FightConfirmed);
     const FightCostShares shares = Booking::SplitCost(cost, player);
-    BankHandler::Transaction(BankTransactionOutgoing::BoxerSalaries, shares.boxerSalaries);
-    BankHandler::Transaction(BankTransactionOutgoing::staffSalaries, shares.staffSalaries);
-    BankHandler::Transaction(BankTransactionOutgoing::FightCosts, shares.fightCosts);
+    BankHandler::Current().Transaction(BankTransactionOutgoing::BoxerSalaries, shares.boxerSalaries);
+    BankHandler::Current().Transaction(BankTransactionOutgoing::staffSalaries, shares.staffSalaries);
+    BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, shares.fightCosts);
 
     if (!isMainEvent) {
         if (!gh->AddFight(player, opponent, false, name, eventId))

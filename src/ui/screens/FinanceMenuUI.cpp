@@ -141,13 +141,13 @@ void FinanceMenuUI::Show() {
 BankData FinanceMenuUI::DataForFilter(int filter) {
     switch (filter) {
         case kDaily: {
-            const BankData* today = BankHandler::FilterBankData().Find(BankHandler::TodayKey());
+            const BankData* today = BankHandler::Current().FilterBankData().Find(BankHandler::TodayKey());
             return today ? *today : BankData{};
         }
         case kWeekly:
-            return BankHandler::FilterBankData().SumOfLast(7);
+            return BankHandler::Current().FilterBankData().SumOfLast(7);
         default:
-            return BankHandler::BankData();
+            return BankHandler::Current().BankData();
     }
 }
 
@@ -172,7 +172,8 @@ void FinanceMenuUI::ApplyFilter(int filter) {
     dailyBtn.interactable = filter != kDaily;
     weeklyBtn.interactable = filter != kWeekly;
     allBtn.interactable = filter != kAll;
-    chart.value = FinanceChart(BankHandler::FilterBankData(), GameHandler::Instance()->PlayerData().Cash());
+    chart.value =
+        FinanceChart(BankHandler::Current().FilterBankData(), GameHandler::Instance()->PlayerData().Cash());
 }
 
 }  // namespace ringcraft

@@ -77,11 +77,11 @@ void ObjectivesUI::Refresh() {
     items.clear();
     createdItems.clear();
     backButton.text = Text("button.back");
-    for (const auto& objective : ObjectiveHandler::AllObjectives()) {
+    for (const auto& objective : ObjectiveHandler::Current().AllObjectives()) {
         ObjectiveItem item;
         item.id = objective->ID;
         const std::string prefix = "objectives.row." + std::to_string(item.id);
-        const bool unlocked = ObjectiveHandler::IsUnlocked(item.id);
+        const bool unlocked = ObjectiveHandler::Current().IsUnlocked(item.id);
         const auto progress = Progress(*objective);
         // Unlocking starts the counter again in memory, so an unlocked row shows its goal as reached.
         const std::int32_t goal = progress ? progress->second : 0;
@@ -109,7 +109,7 @@ void ObjectivesUI::Refresh() {
     // dialog pays the reward when the player confirms it.
     for (auto& item : items) {
         item.claim.AddListener([this] {
-            ObjectiveHandler::CheckAllObjectives();
+            ObjectiveHandler::Current().CheckAllObjectives();
             if (IsShown()) Refresh();
         });
     }

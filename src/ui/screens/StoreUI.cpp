@@ -60,7 +60,7 @@ void StoreUI::Refresh() {
 
 void StoreUI::BuyItem(const Equipment& item) {
     UIHandler& ui = Nav();
-    if (!BankHandler::CanAfford(item.Costs)) {
+    if (!BankHandler::Current().CanAfford(item.Costs)) {
         Nav().ShowDialog("popup.cannotafford", DialogCloser());
         return;
     }
@@ -71,11 +71,11 @@ void StoreUI::BuyItem(const Equipment& item) {
         [this, id, price] {
             Nav().HideDialog();
             // The cash may have gone while the question was open (another purchase answered first).
-            if (!BankHandler::CanAfford(price)) {
+            if (!BankHandler::Current().CanAfford(price)) {
                 Nav().ShowDialog("popup.cannotafford", DialogCloser());
                 return;
             }
-            if (price > 0) BankHandler::Transaction(BankTransactionOutgoing::EquipmentCosts, price);
+            if (price > 0) BankHandler::Current().Transaction(BankTransactionOutgoing::EquipmentCosts, price);
             GameHandler::Instance()->ReloadEquipment(id);
         },
         DialogCloser());

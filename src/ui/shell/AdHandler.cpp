@@ -65,7 +65,7 @@ void AdHandler::FunctionToGiveReward(std::int32_t /*amount*/) {
     UIHandler* u = UIHandler::Instance();
     if (addAmount != 0) {
         if (u) u->ShowDialog("popup.adds03", Close);
-        BankHandler::Transaction(BankTransactionIncoming::Investments, addAmount);
+        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, addAmount);
         return;
     }
     if (u) u->ShowDialog("text.eventAdded", Close);

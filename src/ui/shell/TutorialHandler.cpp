@@ -100,7 +100,7 @@ void TutorialHandler::StartNewGame() {
     IsTutorial = true;
     SerializationHandler::DeleteAll();
     // The bank's records in memory went with their files.
-    BankHandler::ResetCache();
+    BankHandler::Current().ResetCache();
     GameData::Reset();
     UIHandler* ui = UIHandler::Instance();
     if (ui) ui->HideEverything();
@@ -184,8 +184,8 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
             // Shown first, so read second: the mentor's welcome under the money dialog.
             Mentor("dialog.tutorial2", [] { GoTo(2); });
             Say("dialog.tutorial1", [] {
-                BankHandler::Transaction(BankTransactionIncoming::Investments,
-                                         GameData::Instance()->StartingCash);
+                BankHandler::Current().Transaction(BankTransactionIncoming::Investments,
+                                                   GameData::Instance()->StartingCash);
             });
             break;
         case 2:
