@@ -224,9 +224,9 @@ void Game::WireParts() {
     ui_->AddClickToButtons();
     sound_->Start(prefs());
     tutorial_->ConnectHooks();
-    gameHandler_->hooks.objectiveEventCreated = [] { ObjectiveHandler::Current().CreateEvent(); };
-    gameHandler_->hooks.objectiveStaffHired = [] { ObjectiveHandler::Current().StaffObj(); };
-    gameHandler_->hooks.checkAllObjectives = [] { ObjectiveHandler::Current().CheckAllObjectives(); };
+    gameHandler_->hooks.objectiveEventCreated = [&rules = *objectives_] { rules.CreateEvent(); };
+    gameHandler_->hooks.objectiveStaffHired = [&rules = *objectives_] { rules.StaffObj(); };
+    gameHandler_->hooks.checkAllObjectives = [&rules = *objectives_] { rules.CheckAllObjectives(); };
     // The navigation controller outlives every part, so the hooks may hold it.
     UIHandler* ui = ui_.get();
     auto tutorial = [ui] { return ui->TutorialRunning(); };

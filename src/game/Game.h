@@ -55,6 +55,7 @@ class Game {
     LoadingHandler& loading() { return *loading_; }
     UnloackCardList& cards() { return *cards_; }
     BankHandler& bank() { return *bank_; }
+    ObjectiveHandler& objectives() { return *objectives_; }
     // Built by BuildParts; valid once the content was read (ok()).
     GameClock& clock() { return *clock_; }
     PackSystemManager& packs() { return *packs_; }

@@ -20,7 +20,7 @@ class FinanceMenuUITest : public TestGame {
   protected:
     void SetUp() override {
         TestGame::SetUp();
-        screen_ = std::make_unique<FinanceMenuUI>(game().ui());
+        screen_ = std::make_unique<FinanceMenuUI>(game().ui(), game().bank());
     }
     FinanceMenuUI& screen() { return *screen_; }
     std::unique_ptr<FinanceMenuUI> screen_;

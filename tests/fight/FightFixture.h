@@ -19,7 +19,8 @@ class FightFixture : public OutcomeFixture {
     void SetUp() override {
         OutcomeFixture::SetUp();
         ads = std::make_unique<AdHandler>();
-        if (withScreen) screen = std::make_unique<FightSequenceUI>(game().ui(), game().scheduler());
+        if (withScreen)
+            screen = std::make_unique<FightSequenceUI>(game().ui(), game().scheduler(), game().bank());
         engine = std::make_unique<FightHandler>(game().scheduler(), game().scene().AmountOfRounds,
                                                 game().gameHandler(), game().sound());
     }

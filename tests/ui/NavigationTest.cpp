@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Boxer.h"
+#include "economy/BankHandler.h"
 #include "support/BareController.h"
 #include "ui/UiFixture.h"
 #include "ui/screens/BookFightMenuUI.h"
@@ -56,6 +57,8 @@ class NavigationTest : public UiFixture {
   protected:
     // The booking desk looks the boxer up among the player's own.
     BareController controller{*language};
+    // The desk is built on a bank; nothing here books.
+    BankHandler bank{controller.game.PlayerData()};
 
     // Every screen hidden by HideEverything, by a short name and its screen id, in HideEverything's order.
     std::vector<std::pair<const char*, const char*>> Fields() {
@@ -101,7 +104,7 @@ class NavigationTest : public UiFixture {
     void InstallAll() {
         for (auto& [name, id] : Fields()) {
             if (std::string(id) == "bookFightMenu")
-                screens[name] = std::make_unique<FakeDesk>(name, journal, *ui);
+                screens[name] = std::make_unique<FakeDesk>(name, journal, *ui, bank);
             else
                 screens[name] = std::make_unique<FakeScreen>(name, journal, id);
             ui->RegisterScreen(screens[name].get());

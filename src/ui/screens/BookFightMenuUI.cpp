@@ -106,7 +106,7 @@ const char* ToString(BookingPane pane) {
     return "none";
 }
 
-BookFightMenuUI::BookFightMenuUI(UIHandler& nav) : UI(nav) {
+BookFightMenuUI::BookFightMenuUI(UIHandler& nav, BankHandler& bank) : UI(nav), bank_(bank) {
     back.text = Text("button.back");
     back.AddListener([this] { Nav().GoBack(); });
     Nav().RegisterScreen(this);
@@ -377,16 +377,16 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
     }
 
     const std::int32_t cost = Fight(player.ID, opponent.ID, isMainEvent, name).Cost();
-    if (!BankHandler::Current().CanAfford(cost)) {
+    if (!bank_.CanAfford(cost)) {
         ui.ShowDialog("pupup.cannotaffordfight", giveEventBack);
         return;
     }
 
     Nav().sound().Play("BookFight", SoundClip::FightConfirmed);
     const FightCostShares shares = Booking::SplitCost(cost, player);
-    BankHandler::Current().Transaction(BankTransactionOutgoing::BoxerSalaries, shares.boxerSalaries);
-    BankHandler::Current().Transaction(BankTransactionOutgoing::staffSalaries, shares.staffSalaries);
-    BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, shares.fightCosts);
+    bank_.Transaction(BankTransactionOutgoing::BoxerSalaries, shares.boxerSalaries);
+    bank_.Transaction(BankTransactionOutgoing::staffSalaries, shares.staffSalaries);
+    bank_.Transaction(BankTransactionOutgoing::FightCosts, shares.fightCosts);
 
     if (!isMainEvent) {
         if (!gh->AddFight(player, opponent, false, name, eventId))

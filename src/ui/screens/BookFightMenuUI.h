@@ -14,6 +14,8 @@
 
 namespace ringcraft {
 
+class BankHandler;
+
 enum class BookingPane { None, BoxerSelect, OpponentSelect, Offer };
 // "none", "boxerSelect", "opponentSelect", "offer".
 const char* ToString(BookingPane pane);
@@ -24,7 +26,7 @@ enum class BookingMoment { BoxerSelect, OpponentSelect, Offer, EventNaming, Figh
 class BookFightMenuUI : public UI {
   public:
     // Registers with the navigation controller as its booking screen.
-    explicit BookFightMenuUI(UIHandler& nav);
+    BookFightMenuUI(UIHandler& nav, BankHandler& bank);
     ~BookFightMenuUI() override;
     BookFightMenuUI(const BookFightMenuUI&) = delete;
     BookFightMenuUI& operator=(const BookFightMenuUI&) = delete;
@@ -113,6 +115,8 @@ class BookFightMenuUI : public UI {
     Control offerButton{"bookFight.offer", ControlKind::Button};
 
   private:
+    BankHandler& bank_;
+
     void SetPane(BookingPane pane);
     void PickBoxer(std::int32_t boxerId);
     void BackToBoxerSelect();

@@ -104,7 +104,7 @@ const char* ToString(FightSubScreen s) {
     return "";
 }
 
-FightSequenceUI::FightSequenceUI(UIHandler& nav, Scheduler& scheduler)
+FightSequenceUI::FightSequenceUI(UIHandler& nav, Scheduler& scheduler, BankHandler& bank)
     : UI(nav),
       playerWelter(scheduler, "playerWelter"),
       opponentWelter(scheduler, "opponentWelter"),
@@ -116,7 +116,8 @@ FightSequenceUI::FightSequenceUI(UIHandler& nav, Scheduler& scheduler)
       opponentHeavy(scheduler, "opponentHeavy"),
       playerWomen(scheduler, "playerWomen"),
       opponentWomen(scheduler, "opponentWomen"),
-      scheduler_(scheduler) {
+      scheduler_(scheduler),
+      bank_(bank) {
     g_instance = this;
     Nav().RegisterScreen(this);
     // The radio can be reached before a tale of the tape chose a pair (the tutorial): start with one.

@@ -20,6 +20,7 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class LanguageHandler;
 
 enum class FightSubScreen { None, TaleOfTheTape, FightRadio, FightOver, TrainingCamp };
@@ -34,7 +35,7 @@ class FightSequenceUI : public UI {
     static constexpr const char* kSelectedColor = "#F2B233FF";
     static constexpr const char* kUnselectedColor = "#FFFFFFFF";
 
-    FightSequenceUI(UIHandler& nav, Scheduler& scheduler);
+    FightSequenceUI(UIHandler& nav, Scheduler& scheduler, BankHandler& bank);
     ~FightSequenceUI() override;
     FightSequenceUI(const FightSequenceUI&) = delete;
     FightSequenceUI& operator=(const FightSequenceUI&) = delete;
@@ -158,6 +159,7 @@ class FightSequenceUI : public UI {
     const std::vector<Round>& EngineRounds() const;
 
     Scheduler& scheduler_;
+    BankHandler& bank_;
     FightSubScreen subScreen_ = FightSubScreen::None;
     bool bubbleShown_ = false;
     std::string bubbleAnimation_;

@@ -166,7 +166,7 @@ void FightSequenceUI::ApplyUpgrade() {
     Boxer* P = PlayerBoxer();
     if (!P || !SerializationHandler::Attached()) return;
     Preferences& prefs = SerializationHandler::Prefs();
-    BankHandler::Current().Transaction(BankTransactionOutgoing::PackCost, prefs.GetInt("requiredCash", 0));
+    bank_.Transaction(BankTransactionOutgoing::PackCost, prefs.GetInt("requiredCash", 0));
     P->followers = SaturatingAdd(P->followers, prefs.GetInt("RewardFollowers", 0));
     P->FunctionToAddStat(static_cast<float>(prefs.GetInt("RewardStat", 0)));
     P->SaveBoxer();

@@ -89,7 +89,7 @@ std::int32_t FinanceBoxUI::UpdateInformation(const BankData& data) {
     return total;
 }
 
-FinanceMenuUI::FinanceMenuUI(UIHandler& nav) : UI(nav) {
+FinanceMenuUI::FinanceMenuUI(UIHandler& nav, BankHandler& bank) : UI(nav), bank_(bank) {
     financeBoxes.push_back(
         Column(false, BankData::AllIncoming(), &FinanceBoxInformation::transactionIncomingType));
     financeBoxes.push_back(
@@ -141,13 +141,13 @@ void FinanceMenuUI::Show() {
 BankData FinanceMenuUI::DataForFilter(int filter) {
     switch (filter) {
         case kDaily: {
-            const BankData* today = BankHandler::Current().FilterBankData().Find(BankHandler::TodayKey());
+            const BankData* today = bank_.FilterBankData().Find(BankHandler::TodayKey());
             return today ? *today : BankData{};
         }
         case kWeekly:
-            return BankHandler::Current().FilterBankData().SumOfLast(7);
+            return bank_.FilterBankData().SumOfLast(7);
         default:
-            return BankHandler::Current().BankData();
+            return bank_.BankData();
     }
 }
 
@@ -172,8 +172,7 @@ void FinanceMenuUI::ApplyFilter(int filter) {
     dailyBtn.interactable = filter != kDaily;
     weeklyBtn.interactable = filter != kWeekly;
     allBtn.interactable = filter != kAll;
-    chart.value =
-        FinanceChart(BankHandler::Current().FilterBankData(), GameHandler::Instance()->PlayerData().Cash());
+    chart.value = FinanceChart(bank_.FilterBankData(), GameHandler::Instance()->PlayerData().Cash());
 }
 
 }  // namespace ringcraft

@@ -10,6 +10,8 @@
 
 namespace ringcraft {
 
+class BankHandler;
+
 // One row: a kind of each direction; the column decides which one counts.
 class FinanceBoxInformation {
   public:
@@ -44,7 +46,7 @@ class FinanceMenuUI : public UI {
     // The standard layout: one incoming column with a row per incoming kind, one outgoing column with a
     // row per outgoing kind.
     // Registers with the navigation controller as its finance screen.
-    explicit FinanceMenuUI(UIHandler& nav);
+    FinanceMenuUI(UIHandler& nav, BankHandler& bank);
     ~FinanceMenuUI() override;
     FinanceMenuUI(const FinanceMenuUI&) = delete;
     FinanceMenuUI& operator=(const FinanceMenuUI&) = delete;
@@ -61,7 +63,7 @@ class FinanceMenuUI : public UI {
 
     // The record a filter shows: today's entry (all zero when none), the sum of the last seven entries, or
     // the all-time totals.
-    static BankData DataForFilter(int filter);
+    BankData DataForFilter(int filter);
 
     // Ribbon colour and "{0} ${1}" text from the profit: "+" and goodColor above 0, else "-" and badColor.
     void SetupRibbon(std::int32_t profit);
@@ -84,6 +86,8 @@ class FinanceMenuUI : public UI {
     Control* RibbonText();
 
   private:
+    BankHandler& bank_;
+
     void Relabel();
     void ApplyFilter(int filter);
 

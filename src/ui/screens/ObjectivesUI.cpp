@@ -45,7 +45,8 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ObjectivesUI::Progress(cons
     return p;
 }
 
-ObjectivesUI::ObjectivesUI(UIHandler& nav) : UI(nav), backButton("objectives.back", ControlKind::Button) {
+ObjectivesUI::ObjectivesUI(UIHandler& nav, ObjectiveHandler& objectives)
+    : UI(nav), backButton("objectives.back", ControlKind::Button), objectives_(objectives) {
     backButton.AddListener([this] { Nav().GoBack(); });
     Nav().RegisterScreen(this);
 }
@@ -77,11 +78,11 @@ void ObjectivesUI::Refresh() {
     items.clear();
     createdItems.clear();
     backButton.text = Text("button.back");
-    for (const auto& objective : ObjectiveHandler::Current().AllObjectives()) {
+    for (const auto& objective : objectives_.AllObjectives()) {
         ObjectiveItem item;
         item.id = objective->ID;
         const std::string prefix = "objectives.row." + std::to_string(item.id);
-        const bool unlocked = ObjectiveHandler::Current().IsUnlocked(item.id);
+        const bool unlocked = objectives_.IsUnlocked(item.id);
         const auto progress = Progress(*objective);
         // Unlocking starts the counter again in memory, so an unlocked row shows its goal as reached.
         const std::int32_t goal = progress ? progress->second : 0;
@@ -109,7 +110,7 @@ void ObjectivesUI::Refresh() {
     // dialog pays the reward when the player confirms it.
     for (auto& item : items) {
         item.claim.AddListener([this] {
-            ObjectiveHandler::Current().CheckAllObjectives();
+            objectives_.CheckAllObjectives();
             if (IsShown()) Refresh();
         });
     }

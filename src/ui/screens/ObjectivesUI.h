@@ -12,6 +12,7 @@
 namespace ringcraft {
 
 class Objective;
+class ObjectiveHandler;
 
 class ObjectivesUI : public UI {
   public:
@@ -29,7 +30,7 @@ class ObjectivesUI : public UI {
     };
 
     // Registers itself as the navigation controller's objectives screen.
-    explicit ObjectivesUI(UIHandler& nav);
+    ObjectivesUI(UIHandler& nav, ObjectiveHandler& objectives);
     ~ObjectivesUI() override;
     ObjectivesUI(const ObjectivesUI&) = delete;
     ObjectivesUI& operator=(const ObjectivesUI&) = delete;
@@ -51,6 +52,9 @@ class ObjectivesUI : public UI {
     std::map<std::int32_t, std::size_t> createdItems;  // objective ID to its row
     Control backButton;                                // objectives.back
     float scrollPosition = 0.0f;
+
+  private:
+    ObjectiveHandler& objectives_;
 };
 
 }  // namespace ringcraft

@@ -78,7 +78,7 @@ constexpr Opening kPersonList{.refusedInTutorial = true};
 
 const std::vector<ScreenDescription>& ScreenTable() {
     static const std::vector<ScreenDescription> table = {
-        {"financeMenu", Plain<FinanceMenuUI>, 260},
+        {"financeMenu", [](Game& g) { return std::make_unique<FinanceMenuUI>(g.ui(), g.bank()); }, 260},
         {"bank", [](Game& game) { return std::make_unique<BankScreenUI>(game.ui(), game.cloud()); }, 240,
          kCashOnly},
         {"settings",
@@ -118,9 +118,11 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"packList",
          [](Game& game) { return std::make_unique<PackListUI>(game.ui(), game.scheduler(), game.packs()); },
          320, kUnlessTutorial},
-        {"objectives", Plain<ObjectivesUI>, 300, kCashOnly},
+        {"objectives", [](Game& g) { return std::make_unique<ObjectivesUI>(g.ui(), g.objectives()); }, 300,
+         kCashOnly},
         {"news", Plain<NewsUI>, 305, kCashOnly},
-        {"bookFightMenu", Plain<BookFightMenuUI>, 220, kUnlessTutorial},
+        {"bookFightMenu", [](Game& g) { return std::make_unique<BookFightMenuUI>(g.ui(), g.bank()); }, 220,
+         kUnlessTutorial},
         {"mainEventNamePopup", Plain<MainEventNamePopupUI>},
         {"events", Timed<MainEventListUI>},
         {"fightInfo", Plain<FightInfoViewUI>, 170, kUnlessTutorial},
@@ -129,14 +131,14 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"eventInfo", EventPage(EventInfoViewUI::Kind::Upcoming), 180, kUnlessTutorial},
         {"mainEventReview", Plain<MainEventFullReviwInfoUI>, 200, kBare},
         {"gymView", Plain<GymViewUI>, 10, {.remembered = false}},
-        {"store", Plain<StoreUI>, 250},
+        {"store", [](Game& g) { return std::make_unique<StoreUI>(g.ui(), g.bank()); }, 250},
         {"addEquipment", Plain<AddEquipmentUI>, 230, {.overlay = true}},
         {"cashBox", Plain<NavigationCashBoxUI>, 140},
         {"mainMenuButton", Plain<MainMenuButtonUI>, 370},
         // The main menu's own opening is GoToMainMenu.
         {"mainMenu", [](Game& g) { return std::make_unique<MainMenuUI>(g.ui(), &g.scheduler()); }, 380},
         {"fightSequence",
-         Timed<FightSequenceUI>,
+         [](Game& g) { return std::make_unique<FightSequenceUI>(g.ui(), g.scheduler(), g.bank()); },
          130,
          {.cash = false, .menuButton = MenuButton::Hidden, .remembered = false}},
     };

@@ -11,7 +11,7 @@
 
 namespace ringcraft {
 
-StoreUI::StoreUI(UIHandler& nav) : UI(nav) { Nav().RegisterScreen(this); }
+StoreUI::StoreUI(UIHandler& nav, BankHandler& bank) : UI(nav), bank_(bank) { Nav().RegisterScreen(this); }
 
 StoreUI::~StoreUI() {}
 
@@ -60,7 +60,7 @@ void StoreUI::Refresh() {
 
 void StoreUI::BuyItem(const Equipment& item) {
     UIHandler& ui = Nav();
-    if (!BankHandler::Current().CanAfford(item.Costs)) {
+    if (!bank_.CanAfford(item.Costs)) {
         Nav().ShowDialog("popup.cannotafford", DialogCloser());
         return;
     }
@@ -71,11 +71,11 @@ void StoreUI::BuyItem(const Equipment& item) {
         [this, id, price] {
             Nav().HideDialog();
             // The cash may have gone while the question was open (another purchase answered first).
-            if (!BankHandler::Current().CanAfford(price)) {
+            if (!bank_.CanAfford(price)) {
                 Nav().ShowDialog("popup.cannotafford", DialogCloser());
                 return;
             }
-            if (price > 0) BankHandler::Current().Transaction(BankTransactionOutgoing::EquipmentCosts, price);
+            if (price > 0) bank_.Transaction(BankTransactionOutgoing::EquipmentCosts, price);
             GameHandler::Instance()->ReloadEquipment(id);
         },
         DialogCloser());

@@ -9,6 +9,8 @@
 
 namespace ringcraft {
 
+class BankHandler;
+
 class StoreUI : public UI {
   public:
     // One listed item and its controls; its button asks to buy it.
@@ -22,7 +24,7 @@ class StoreUI : public UI {
     };
 
     // Registers with the navigation controller as its store screen.
-    explicit StoreUI(UIHandler& nav);
+    StoreUI(UIHandler& nav, BankHandler& bank);
     ~StoreUI() override;
     StoreUI(const StoreUI&) = delete;
     StoreUI& operator=(const StoreUI&) = delete;
@@ -43,6 +45,9 @@ class StoreUI : public UI {
     // Each listed item with its controls, in list order.
     std::vector<StoreItem> createdBuyEquipment;
     float scrollPosition = 0.0f;
+
+  private:
+    BankHandler& bank_;
 };
 
 }  // namespace ringcraft
