@@ -67,6 +67,11 @@ GameHandler* GameHandler::Instance() {
     return gInstance;
 }
 
+BankHandler& GameHandler::Bank() const {
+    if (!bank_) Log::Fatal("The bank was asked for before the Game attached one to the game controller");
+    return *bank_;
+}
+
 UnloackCardList& GameHandler::Cards() const {
     if (!cards_) Log::Fatal("The card collection was asked for before the Game built one");
     return *cards_;
@@ -103,7 +108,7 @@ void GameHandler::PatchFunctionToFixedSpiteIssue() {
 void GameHandler::LoadPlayerData() {
     SetPlayerData(SerializationHandler::LoadPlayerData());
     // The player file and the bank are one account: after every start the cash is the bank's total.
-    BankHandler::Current().AgreeWithCash(SerializationHandler::PlayerDataReadFromFile());
+    Bank().AgreeWithCash(SerializationHandler::PlayerDataReadFromFile());
 }
 
 void GameHandler::SetGame() {
@@ -166,7 +171,7 @@ bool GameHandler::OwnsPRManager(const PRManager& r) const {
 
 // Signing and hiring ----------------------------------------------------------------------------------
 
-bool GameHandler::CanAffordPay(std::int32_t pay) const { return BankHandler::Current().CanAfford(pay); }
+bool GameHandler::CanAffordPay(std::int32_t pay) const { return Bank().CanAfford(pay); }
 
 void GameHandler::ShowCannotAfford() {
     Shell::Current().ShowDialog("popup.cannotafford", Shell::CloseDialog);

@@ -18,6 +18,7 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class DefaultGameDataSO;
 class INotifications;
 class Scheduler;
@@ -52,6 +53,10 @@ class GameHandler {
     // staff. Asking before one was built stops the program (Log::Fatal).
     UnloackCardList& Cards() const;
     void AttachCards(UnloackCardList* cards) { cards_ = cards; }
+    // The bank, built on this controller's player state and so after it: the Game attaches it before any
+    // booking; a hire or a load before that stops the program (Log::Fatal).
+    BankHandler& Bank() const;
+    void AttachBank(BankHandler* bank) { bank_ = bank; }
     ReferralData* _referralData = nullptr;  // set by the account layer when it exists
     bool checkPopupUp = false;              // an announcement of the fight check waits for the player
     int targetFrameRate = kTargetFrameRate;
@@ -161,6 +166,7 @@ class GameHandler {
 
   private:
     UnloackCardList* cards_ = nullptr;
+    BankHandler* bank_ = nullptr;
     bool CanAffordPay(std::int32_t pay) const;
     void ShowCannotAfford();
     void PlayPersonAdded();

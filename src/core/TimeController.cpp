@@ -31,8 +31,9 @@ void CloseDialog() { Shell::Current().HideDialog(); }
 
 TimeController* TimeController::instance_TC() { return g_instance; }
 
-TimeController::TimeController(Scheduler& scheduler, Preferences& prefs, std::int32_t totalEvents)
-    : totalEvent(totalEvents), scheduler_(scheduler), prefs_(prefs) {
+TimeController::TimeController(Scheduler& scheduler, Preferences& prefs, BankHandler& bank,
+                               std::int32_t totalEvents)
+    : totalEvent(totalEvents), scheduler_(scheduler), prefs_(prefs), bank_(bank) {
     g_instance = this;
     Start();
     frameStep_ = scheduler_.AddFrameStep([this](double) { Update(); });
@@ -143,10 +144,10 @@ void TimeController::AddEventCount() {
         return;
     }
     const std::int32_t price = NextPrice();
-    if (BankHandler::Current().CanAfford(price)) {
+    if (bank_.CanAfford(price)) {
         // Spending, booked as the cost of staging more fights today: an incoming kind would list it as
         // income.
-        BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, price);
+        bank_.Transaction(BankTransactionOutgoing::FightCosts, price);
         prefs_.SetInt(kRemainingEvents, 2);
         prefs_.SetInt(kBuyCount, prefs_.GetInt(kBuyCount, 0) + 1);
         prefs_.Flush();

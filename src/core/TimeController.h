@@ -7,6 +7,7 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class Preferences;
 
 class TimeController {
@@ -15,8 +16,9 @@ class TimeController {
     static constexpr int kResetHour = 6;
     static constexpr std::uint32_t kSetBackLimitSeconds = 93658;
 
-    // Runs the start step and adds the per-frame step; `totalEvent` is the scene's daily allowance.
-    TimeController(Scheduler& scheduler, Preferences& prefs, std::int32_t totalEvent = 30);
+    // Runs the start step and adds the per-frame step; `totalEvent` is the scene's daily allowance. Bought
+    // events are paid to the bank.
+    TimeController(Scheduler& scheduler, Preferences& prefs, BankHandler& bank, std::int32_t totalEvent = 30);
     ~TimeController();
     TimeController(const TimeController&) = delete;
     TimeController& operator=(const TimeController&) = delete;
@@ -54,6 +56,7 @@ class TimeController {
 
     Scheduler& scheduler_;
     Preferences& prefs_;
+    BankHandler& bank_;
     Scheduler::Id frameStep_ = 0;
     std::uint64_t nextReset_ = 0;
 };

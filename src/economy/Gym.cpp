@@ -26,8 +26,13 @@ void ShowMessage(const std::string& text) { Shell::Current().ShowDialogNoKey(tex
 }  // namespace
 
 GymRoomHandler::GymRoomHandler(const SceneSettings& scene, GameHandler& game, LanguageHandler& language,
-                               SoundHandler& sound)
-    : gymCosts(scene.gymCosts), fightReq(scene.fightReq), game_(game), language_(language), sound_(sound) {
+                               SoundHandler& sound, BankHandler& bank)
+    : gymCosts(scene.gymCosts),
+      fightReq(scene.fightReq),
+      game_(game),
+      language_(language),
+      sound_(sound),
+      bank_(bank) {
     if (!TheInstance()) TheInstance() = this;
 }
 
@@ -107,7 +112,7 @@ void GymRoomHandler::UpgradeGym() {
         return;
     }
     const std::int32_t price = gymCosts[level - 1];
-    if (!BankHandler::Current().CanAfford(price)) {
+    if (!bank_.CanAfford(price)) {
         ShowMessage(language_.GetText("gym.cannotafford"));
         return;
     }
@@ -123,14 +128,14 @@ void GymRoomHandler::ConfirmUpgrade(std::int32_t fromLevel, std::int32_t price) 
         CloseDialog();
         return;
     }
-    if (!BankHandler::Current().CanAfford(price)) {
+    if (!bank_.CanAfford(price)) {
         CloseDialog();
         ShowMessage(language_.GetText("gym.cannotafford"));
         return;
     }
     sound_.PlayPurchaseSound();
     CloseDialog();
-    BankHandler::Current().Transaction(BankTransactionOutgoing::GymCosts, price);
+    bank_.Transaction(BankTransactionOutgoing::GymCosts, price);
     game_.PlayerData().SetGymLevel(fromLevel + 1);
     // The gym screen switches the new room on at once, under the dialog.
     if (showGymLevel_) showGymLevel_(fromLevel + 1);

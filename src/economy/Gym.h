@@ -9,6 +9,7 @@
 namespace ringcraft {
 
 struct SceneSettings;
+class BankHandler;
 class GameHandler;
 class LanguageHandler;
 class SoundHandler;
@@ -40,7 +41,7 @@ class GymRoomHandler {
     // The tables come from the scene settings. The first handler created registers itself; its destructor
     // clears the registration.
     GymRoomHandler(const SceneSettings& scene, GameHandler& game, LanguageHandler& language,
-                   SoundHandler& sound);
+                   SoundHandler& sound, BankHandler& bank);
     ~GymRoomHandler();
     GymRoomHandler(const GymRoomHandler&) = delete;
     GymRoomHandler& operator=(const GymRoomHandler&) = delete;
@@ -88,6 +89,7 @@ class GymRoomHandler {
     GameHandler& game_;
     LanguageHandler& language_;
     SoundHandler& sound_;
+    BankHandler& bank_;
 };
 
 }  // namespace ringcraft

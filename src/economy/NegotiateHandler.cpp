@@ -24,7 +24,8 @@ void CloseDialog() { Shell::Current().HideDialog(); }
 
 }  // namespace
 
-NegotiateHandler::NegotiateHandler(GameHandler& game, UnloackCardList& cards) : game_(game), cards_(cards) {
+NegotiateHandler::NegotiateHandler(GameHandler& game, UnloackCardList& cards, BankHandler& bank)
+    : game_(game), cards_(cards), bank_(bank) {
     if (!TheInstance()) TheInstance() = this;
 }
 
@@ -102,7 +103,7 @@ void NegotiateHandler::TalkToPRManager(const PRManager& prManager,
 }
 
 void NegotiateHandler::EngageStaff(std::int32_t startingPay, const std::function<void()>& makeCurrent) {
-    if (BankHandler::Current().CanAfford(startingPay)) {
+    if (bank_.CanAfford(startingPay)) {
         CurrentlyTalking = false;
         makeCurrent();
         Shell::Current().OpenStaffScreen();

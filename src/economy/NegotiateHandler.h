@@ -7,13 +7,14 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class GameHandler;
 class UnloackCardList;
 
 class NegotiateHandler {
   public:
     // The first handler created registers itself; its destructor clears the registration.
-    NegotiateHandler(GameHandler& game, UnloackCardList& cards);
+    NegotiateHandler(GameHandler& game, UnloackCardList& cards, BankHandler& bank);
     ~NegotiateHandler();
     NegotiateHandler(const NegotiateHandler&) = delete;
     NegotiateHandler& operator=(const NegotiateHandler&) = delete;
@@ -58,6 +59,7 @@ class NegotiateHandler {
 
     GameHandler& game_;
     UnloackCardList& cards_;
+    BankHandler& bank_;
 };
 
 }  // namespace ringcraft

@@ -10,7 +10,6 @@
 #include "fight/FightRandom.h"
 #include "objectives/ObjectiveHandler.h"
 #include "persistence/PreferenceKeys.h"
-#include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -28,11 +27,6 @@ constexpr float kStripeDone = 0.05f;
 constexpr double kRevealDoneDelay = 1.0;
 
 bool IsTutorial() { return Shell::Current().TutorialRunning(); }
-
-bool TutorialComplete() {
-    return SerializationHandler::Attached() &&
-           SerializationHandler::Prefs().GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
-}
 
 void CloseDialog() { Shell::Current().HideDialog(); }
 
@@ -147,8 +141,7 @@ void PackSystemManager::DetectEmptyPack() {
     if (!packScreen) return;
     for (int pos = 0; pos < kPackKinds; ++pos) {
         const std::int32_t id = pos + 1;
-        if (Stock(id) <= 0 || !BankHandler::Current().CanAfford(Price(id)))
-            packScreen->SetPackUsable(pos, false);
+        if (Stock(id) <= 0 || !bank_.CanAfford(Price(id))) packScreen->SetPackUsable(pos, false);
     }
 }
 
@@ -166,13 +159,13 @@ void PackSystemManager::Confirmation(std::int32_t selectedPackID) {
         return;
     }
     const std::int32_t price = Price(id);
-    const bool affordable = BankHandler::Current().CanAfford(price);
+    const bool affordable = bank_.CanAfford(price);
     // The button of an unaffordable pack is disabled, but the cash may have gone while the box was open.
     if (!affordable && !IsTutorial()) {
         Shell::Current().ShowDialog("popup.cannotafford", CloseDialog);
         return;
     }
-    if (affordable && price > 0) BankHandler::Current().Transaction(BankTransactionOutgoing::PackCost, price);
+    if (affordable && price > 0) bank_.Transaction(BankTransactionOutgoing::PackCost, price);
 
     std::vector<PackCard> drawn;
     if (id <= 3) {
@@ -254,8 +247,8 @@ Routine PackSystemManager::OpenPackRoutine(std::int32_t id, std::vector<PackCard
         co_await WaitRealSeconds{kRevealGap};
     }
     if (tellObjectives) {
-        ObjectiveHandler::Current().PackObj();
-        ObjectiveHandler::Current().CheckAllObjectives();
+        objectives_.PackObj();
+        objectives_.CheckAllObjectives();
     }
     co_await AllCardRevealDone();
     openingRoutine_ = 0;

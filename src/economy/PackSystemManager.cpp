@@ -23,11 +23,6 @@ namespace {
 
 constexpr const char* kPackSaveText = "Pack Save";
 
-bool TutorialComplete() {
-    return SerializationHandler::Attached() &&
-           SerializationHandler::Prefs().GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
-}
-
 // Authored identifiers to the content's card objects; an identifier with no card is left out.
 template <typename SO>
 std::vector<const SO*> Resolve(const std::vector<std::int32_t>& ids, const std::vector<SO>& content,
@@ -139,14 +134,16 @@ PackSystemData::~PackSystemData() = default;
 
 // The manager ------------------------------------------------------------------------------------------
 
-PackSystemManager::PackSystemManager(Scheduler& scheduler, const PackSettings& settings,
-                                     const DefaultGameDataSO& content, GameHandler& game,
-                                     UnloackCardList& cards, SoundHandler& sound)
+PackSystemManager::PackSystemManager(Scheduler& scheduler, Preferences& prefs, const PackSettings& settings,
+                                     const DefaultGameDataSO& content, Parts parts)
     : scheduler_(scheduler),
+      prefs_(prefs),
       content_(content),
-      game_(game),
-      cards_(cards),
-      sound_(sound),
+      game_(parts.game),
+      cards_(parts.cards),
+      sound_(parts.sound),
+      bank_(parts.bank),
+      objectives_(parts.objectives),
       data_(settings, content) {
     static_cast<PackPools&>(*this) = data_;
     basicBoxerPackCost = settings.basicBoxerPackCost;
@@ -158,6 +155,10 @@ PackSystemManager::PackSystemManager(Scheduler& scheduler, const PackSettings& s
     mystryPackCost = settings.mystryPackCost;
     game_.packManager = this;
     cards_.SetPackManagerStart([this] { PackManagerStart(); });
+}
+
+bool PackSystemManager::TutorialComplete() const {
+    return prefs_.GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
 }
 
 PackSystemManager::~PackSystemManager() {
@@ -238,8 +239,7 @@ std::int32_t PackSystemManager::SetYPosition(std::size_t count) {
 
 void PackSystemManager::PackManagerStart() {
     bool rebuildAll = false;
-    if (SerializationHandler::Attached() && SerializationHandler::Prefs().HasKey(PrefKeys::PackData) &&
-        TutorialComplete()) {
+    if (prefs_.HasKey(PrefKeys::PackData) && TutorialComplete()) {
         if (!ReloadPackData()) {
             // A marked pack file that cannot be read would leave every pack empty: rebuild them all.
             Log::Error("The saved packs could not be read; every pool is rebuilt from the authored packs");
@@ -294,11 +294,10 @@ PacksDetail PackSystemManager::ToRecord() const {
 }
 
 void PackSystemManager::SavePlayerData() {
-    if (!SerializationHandler::Attached()) return;
     Json j;
     to_json(j, ToRecord());
-    SerializationHandler::Prefs().SetString(PrefKeys::PackData, kPackSaveText);
-    SerializationHandler::Prefs().Flush();
+    prefs_.SetString(PrefKeys::PackData, kPackSaveText);
+    prefs_.Flush();
     // A failed write keeps the pools in memory; the next opened pack writes them again.
     try {
         SerializationHandler::SavePackDataJson(j);

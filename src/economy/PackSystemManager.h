@@ -14,7 +14,10 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class GameHandler;
+class ObjectiveHandler;
+class Preferences;
 class UnloackCardList;
 class SoundHandler;
 
@@ -102,9 +105,18 @@ class PackSystemManager : public PackPools {
     static constexpr int kPackKinds = 7;
     static constexpr float kRevealGap = 1.5f;  // seconds after each revealed card
 
+    // What the packs use besides their content: the prices go to the bank, each opened pack to the objective
+    // rules; the preferences hold the tutorial step and the pack-save mark.
+    struct Parts {
+        GameHandler& game;
+        UnloackCardList& cards;
+        SoundHandler& sound;
+        BankHandler& bank;
+        ObjectiveHandler& objectives;
+    };
     // Becomes the game controller's pack manager and the collection's start step.
-    PackSystemManager(Scheduler& scheduler, const PackSettings& settings, const DefaultGameDataSO& content,
-                      GameHandler& game, UnloackCardList& cards, SoundHandler& sound);
+    PackSystemManager(Scheduler& scheduler, Preferences& prefs, const PackSettings& settings,
+                      const DefaultGameDataSO& content, Parts parts);
     ~PackSystemManager();
     PackSystemManager(const PackSystemManager&) = delete;
     PackSystemManager& operator=(const PackSystemManager&) = delete;
@@ -178,11 +190,17 @@ class PackSystemManager : public PackPools {
     Routine StartAnimationForPackStripe(std::int32_t id);
     Routine AllCardRevealDone();
 
+    // The tutorial is over (its step is past the last one).
+    bool TutorialComplete() const;
+
     Scheduler& scheduler_;
+    Preferences& prefs_;
     const DefaultGameDataSO& content_;
     GameHandler& game_;
     UnloackCardList& cards_;
     SoundHandler& sound_;
+    BankHandler& bank_;
+    ObjectiveHandler& objectives_;
     PackSystemData data_;
     Scheduler::Id openingRoutine_ = 0;
     Scheduler::Id rollRoutine_ = 0;  // the running pack-roll animation

@@ -8,7 +8,6 @@
 #include "core/Format.h"
 #include "core/GameHandler.h"
 #include "fight/FightRandom.h"
-#include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -23,8 +22,6 @@ namespace {
 
 FightHandler* g_instance = nullptr;
 
-Preferences* Prefs() { return SerializationHandler::Attached() ? &SerializationHandler::Prefs() : nullptr; }
-
 }  // namespace
 
 std::vector<std::string> FightHandler::OpeningLines() {
@@ -35,9 +32,14 @@ std::vector<std::string> FightHandler::OpeningLines() {
             TextOr("fight.opening4", "Stay tuned for full coverage of this intriguing bout...")};
 }
 
-FightHandler::FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds, GameHandler& game,
-                           SoundHandler& sound)
-    : AmountOfRounds(amountOfRounds), scheduler_(scheduler), game_(game), sound_(sound) {
+FightHandler::FightHandler(Scheduler& scheduler, Preferences& prefs, std::int32_t amountOfRounds, Parts parts)
+    : AmountOfRounds(amountOfRounds),
+      scheduler_(scheduler),
+      prefs_(prefs),
+      game_(parts.game),
+      sound_(parts.sound),
+      bank_(parts.bank),
+      objectives_(parts.objectives) {
     g_instance = this;
     // Through the instance: the scheduler may outlive this engine.
     scheduler_.OnQuit([] {
@@ -59,14 +61,9 @@ bool FightHandler::AutomaticRoutineRunning() const {
     return automaticRoutine_ != 0 && scheduler_.IsRunning(automaticRoutine_);
 }
 
-std::int32_t FightHandler::FightCount() {
-    Preferences* prefs = Prefs();
-    return prefs ? prefs->GetInt("TotalFightCount", 0) : 0;
-}
+std::int32_t FightHandler::FightCount() const { return prefs_.GetInt("TotalFightCount", 0); }
 
-void FightHandler::SetFightCount(std::int32_t value) {
-    if (Preferences* prefs = Prefs()) prefs->SetInt("TotalFightCount", value);
-}
+void FightHandler::SetFightCount(std::int32_t value) { prefs_.SetInt("TotalFightCount", value); }
 
 void FightHandler::StartFight(const Fight* fightToHappen, Action finishAction) {
     if (!fightToHappen) return;
@@ -269,8 +266,7 @@ void FightHandler::SimulateRound() {
         Log::Error("RunRound: a boxer of the fight is missing");
         return;
     }
-    Preferences* prefs = Prefs();
-    const bool F = prefs && prefs->HasKey("isFirstFight");
+    const bool F = prefs_.HasKey("isFirstFight");
     Random& random = FightRandom();
 
     if (!threeBellsPlayed_) {

@@ -13,7 +13,10 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class GameHandler;
+class ObjectiveHandler;
+class Preferences;
 class SoundHandler;
 
 class FightHandler {
@@ -25,8 +28,16 @@ class FightHandler {
     // The five opening lines, also drawn when the commentary is over.
     static std::vector<std::string> OpeningLines();
 
+    // What the engine books and reports to: the purses and sponsor payouts go to the bank, the results to the
+    // objective rules; the preferences keep the fight count and the first-fight mark.
+    struct Parts {
+        GameHandler& game;
+        SoundHandler& sound;
+        BankHandler& bank;
+        ObjectiveHandler& objectives;
+    };
     // `amountOfRounds` is the scene setting. Quitting the game mid-fight settles an automatic fight.
-    FightHandler(Scheduler& scheduler, std::int32_t amountOfRounds, GameHandler& game, SoundHandler& sound);
+    FightHandler(Scheduler& scheduler, Preferences& prefs, std::int32_t amountOfRounds, Parts parts);
     ~FightHandler();
     FightHandler(const FightHandler&) = delete;
     FightHandler& operator=(const FightHandler&) = delete;
@@ -83,8 +94,8 @@ class FightHandler {
     bool AutomaticRoutineRunning() const;
 
     // Main-event fights finished, kept in the preference "TotalFightCount".
-    static std::int32_t FightCount();
-    static void SetFightCount(std::int32_t value);
+    std::int32_t FightCount() const;
+    void SetFightCount(std::int32_t value);
 
     // Ignored unless the fight is among the player's upcoming fights.
     void StartFight(const Fight* fightToHappen, Action finishAction);
@@ -121,8 +132,11 @@ class FightHandler {
     Routine AutoRoutine();
 
     Scheduler& scheduler_;
+    Preferences& prefs_;
     GameHandler& game_;
     SoundHandler& sound_;
+    BankHandler& bank_;
+    ObjectiveHandler& objectives_;
     std::optional<Fight> curFight_;
     std::int32_t curStyle_ = 0;
     std::int32_t winStreak_ = 0;

@@ -10,7 +10,6 @@
 #include "fight/FightHandler.h"
 #include "fight/FightRandom.h"
 #include "objectives/ObjectiveHandler.h"
-#include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -25,8 +24,6 @@ namespace {
 
 bool IsWin(FightResult r) { return r == FightResult::Win || r == FightResult::WinKO; }
 bool IsLoss(FightResult r) { return r == FightResult::Lose || r == FightResult::LoseKO; }
-
-Preferences* Prefs() { return SerializationHandler::Attached() ? &SerializationHandler::Prefs() : nullptr; }
 
 std::int32_t SaturatingMul(std::int32_t a, std::int32_t b) {
     const std::int64_t v = static_cast<std::int64_t>(a) * b;
@@ -100,7 +97,7 @@ void FightHandler::SettleResult() {
         if (P->LevelOfBoxer == O->LevelOfBoxer) {
             if (IsWin(result) && IsChampion(*O)) {
                 RankHandler::SetAsChamp(*P);
-                ObjectiveHandler::Current().WinChampionShipMatch();
+                objectives_.WinChampionShipMatch();
             } else if (IsLoss(result) && IsChampion(*P)) {
                 RankHandler::SetAsChamp(*O);
             }
@@ -111,7 +108,7 @@ void FightHandler::SettleResult() {
             O = curFight_->OtherBoxer();
             if (IsChampion(*O)) {
                 RankHandler::SetAsChamp(*P);
-                ObjectiveHandler::Current().WinChampionShipMatch();
+                objectives_.WinChampionShipMatch();
             }
         } else if (IsLoss(result)) {
             const BoxingLevel former = P->LevelOfBoxer;
@@ -129,9 +126,9 @@ void FightHandler::SettleResult() {
     }
 
     if (IsWin(result))
-        BankHandler::Current().Transaction(BankTransactionIncoming::PrizeMoney, curFight_->Purse());
+        bank_.Transaction(BankTransactionIncoming::PrizeMoney, curFight_->Purse());
     else
-        BankHandler::Current().Transaction(BankTransactionIncoming::PrizeMoney, curFight_->LosingPurse());
+        bank_.Transaction(BankTransactionIncoming::PrizeMoney, curFight_->LosingPurse());
     resultFound_ = false;
 }
 
@@ -180,10 +177,9 @@ void FightHandler::FinishFight() {
     if (mainFight) {
         const std::int32_t level = game_.PlayerData().SponsorLevel();
         for (const Sponsor& sponsor : game_.CurrentSponsors())
-            BankHandler::Current().Transaction(
-                BankTransactionIncoming::Sponsorship,
-                level > 9 ? SaturatingMul(sponsor.fightPayout, level) : sponsor.fightPayout);
-        if (Preferences* prefs = Prefs()) prefs->SetInt("isFirstFight", 1);
+            bank_.Transaction(BankTransactionIncoming::Sponsorship,
+                              level > 9 ? SaturatingMul(sponsor.fightPayout, level) : sponsor.fightPayout);
+        prefs_.SetInt("isFirstFight", 1);
         SetFightCount(FightCount() + 1);
         const std::int32_t count = FightCount();
         auto showAd = [](std::int32_t reward) {
@@ -207,15 +203,15 @@ void FightHandler::FinishFight() {
     const FightResult result = curFight_->Result;
     if (IsWin(result)) {
         Boxer* P = curFight_->PlayerBoxer();
-        if (P && RankHandler::GetRankFromBoxer(*P) == 1) ObjectiveHandler::Current().WinChampionShipMatch();
-        if (mainFight) ObjectiveHandler::Current().WinMainEvent();
-        ObjectiveHandler::Current().WinFight();
-        ObjectiveHandler::Current().CheckAllObjectives();
+        if (P && RankHandler::GetRankFromBoxer(*P) == 1) objectives_.WinChampionShipMatch();
+        if (mainFight) objectives_.WinMainEvent();
+        objectives_.WinFight();
+        objectives_.CheckAllObjectives();
     } else if (IsLoss(result)) {
-        ObjectiveHandler::Current().LooseFight();
-        ObjectiveHandler::Current().CheckAllObjectives();
+        objectives_.LooseFight();
+        objectives_.CheckAllObjectives();
     }
-    ObjectiveHandler::Current().CheckAllObjectives();
+    objectives_.CheckAllObjectives();
 }
 
 }  // namespace ringcraft

@@ -141,7 +141,8 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
         std::make_unique<GameHandler>(std::make_unique<DefaultGameDataSO>(std::move(*roster)),
                                       *platform_.notifications, *platform_.scheduler, *sound_, *language_);
     bank_ = std::make_unique<BankHandler>(gameHandler_->PlayerData());
-    objectives_ = std::make_unique<ObjectiveHandler>(*gameHandler_, *sound_);
+    gameHandler_->AttachBank(bank_.get());
+    objectives_ = std::make_unique<ObjectiveHandler>(*gameHandler_, *sound_, *bank_);
     gameHandler_->Start();
     cards_ = std::make_unique<UnloackCardList>(*gameHandler_);
     history_ = std::make_unique<CareerHistory>(*platform_.files, platform_.dataDir);
@@ -204,13 +205,16 @@ void Game::BuildParts() {
                                                   scene_->supportEmail));
     tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs(), cloud, *cards_));
     packs_ = &Keep(std::make_unique<PackSystemManager>(
-        scheduler(), scene_->Packs, gameHandler_->DefaultGameDataSo(), *gameHandler_, *cards_, *sound_));
-    Keep(std::make_unique<TimeController>(scheduler(), prefs(), scene_->totalEvent));
-    NegotiateHandler& talks = Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_));
-    GymRoomHandler& gym = Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *language_, *sound_));
+        scheduler(), prefs(), scene_->Packs, gameHandler_->DefaultGameDataSo(),
+        PackSystemManager::Parts{*gameHandler_, *cards_, *sound_, *bank_, *objectives_}));
+    Keep(std::make_unique<TimeController>(scheduler(), prefs(), *bank_, scene_->totalEvent));
+    NegotiateHandler& talks = Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_, *bank_));
+    GymRoomHandler& gym =
+        Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *language_, *sound_, *bank_));
     Keep(std::make_unique<AdHandler>());
     fights_ = &Keep(
-        std::make_unique<FightHandler>(*platform_.scheduler, scene_->AmountOfRounds, *gameHandler_, *sound_));
+        std::make_unique<FightHandler>(scheduler(), prefs(), scene_->AmountOfRounds,
+                                       FightHandler::Parts{*gameHandler_, *sound_, *bank_, *objectives_}));
     // The clock looks at the talks, the gym and the fights, so it comes after them.
     clock_ = &Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications,
                                                GameClockParts{*fights_, talks, gym, *sound_}));
@@ -248,6 +252,7 @@ Game::~Game() {
     cards_.reset();
     GameData::Destroy();
     objectives_.reset();
+    if (gameHandler_) gameHandler_->AttachBank(nullptr);
     bank_.reset();
     gameHandler_.reset();
     Shell::Detach(ui_.get());

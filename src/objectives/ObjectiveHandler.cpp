@@ -42,7 +42,8 @@ void UnlockAllReady(ObjectiveHandler& rules) {
 
 }  // namespace
 
-ObjectiveHandler::ObjectiveHandler(GameHandler& game, SoundHandler& sound) : game_(game), sound_(sound) {
+ObjectiveHandler::ObjectiveHandler(GameHandler& game, SoundHandler& sound, BankHandler& bank)
+    : game_(game), sound_(sound), bank_(bank) {
     if (g_objectives) Log::Fatal("A second set of objective rules was built while one was running");
     g_objectives = this;
 }
@@ -84,9 +85,9 @@ void ObjectiveHandler::UnlockObjective(int id) {
         const std::string text =
             FormatComposite(Text("popup.objectiveunlocked"), {Text(objective->Name), reward});
         // The reward is paid when the player confirms.
-        Shell::Current().ShowDialogNoKey(text, [reward] {
+        Shell::Current().ShowDialogNoKey(text, [&bank = bank_, reward] {
             Shell::CloseDialog();
-            BankHandler::Current().Transaction(BankTransactionIncoming::Objectives, reward);
+            bank.Transaction(BankTransactionIncoming::Objectives, reward);
         });
     }
     self.sound_.Play("ObjectiveComplete", SoundClip::ObjectiveComplete);

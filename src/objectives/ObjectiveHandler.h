@@ -8,14 +8,16 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class GameHandler;
 class SoundHandler;
 
 class ObjectiveHandler {
   public:
-    // The objective rules of one game, on its game controller (the unlocked list) and its sound: the Game
-    // builds them beside the bank, and every report goes to them while they live. One at a time.
-    ObjectiveHandler(GameHandler& game, SoundHandler& sound);
+    // The objective rules of one game, on its game controller (the unlocked list), its sound and its bank
+    // (the rewards): the Game builds them after the bank, and every report goes to them while they live. One
+    // at a time.
+    ObjectiveHandler(GameHandler& game, SoundHandler& sound, BankHandler& bank);
     ~ObjectiveHandler();
     ObjectiveHandler(const ObjectiveHandler&) = delete;
     ObjectiveHandler& operator=(const ObjectiveHandler&) = delete;
@@ -63,6 +65,7 @@ class ObjectiveHandler {
   private:
     GameHandler& game_;
     SoundHandler& sound_;
+    BankHandler& bank_;
 };
 
 }  // namespace ringcraft

@@ -21,8 +21,9 @@ class FightFixture : public OutcomeFixture {
         ads = std::make_unique<AdHandler>();
         if (withScreen)
             screen = std::make_unique<FightSequenceUI>(game().ui(), game().scheduler(), game().bank());
-        engine = std::make_unique<FightHandler>(game().scheduler(), game().scene().AmountOfRounds,
-                                                game().gameHandler(), game().sound());
+        engine = std::make_unique<FightHandler>(
+            game().scheduler(), game().prefs(), game().scene().AmountOfRounds,
+            FightHandler::Parts{game().gameHandler(), game().sound(), game().bank(), game().objectives()});
     }
     void TearDown() override {
         engine.reset();

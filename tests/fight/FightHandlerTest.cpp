@@ -345,7 +345,7 @@ TEST_F(FightHandlerTest, LeavingAMainFightPaysSponsorsAndOffersTheAd) {
     EXPECT_EQ(finishActions, 1);
     EXPECT_EQ(pd().Cash() - cash, payouts);
     EXPECT_TRUE(game().prefs().HasKey("isFirstFight"));
-    EXPECT_EQ(FightHandler::FightCount(), 1);
+    EXPECT_EQ(engine->FightCount(), 1);
     EXPECT_TRUE(engine->CurrentlyFighting);  // the event review clears it
     DialogPopup* top = FindDialog(DialogKind::Question);
     ASSERT_NE(top, nullptr);
@@ -355,11 +355,11 @@ TEST_F(FightHandlerTest, LeavingAMainFightPaysSponsorsAndOffersTheAd) {
 }
 
 TEST_F(FightHandlerTest, EveryThirdMainFightOffersTheFixedAd) {
-    FightHandler::SetFightCount(2);
+    engine->SetFightCount(2);
     BookAndStart();
     FightPattern("LLL");
     engine->FinishFight();
-    EXPECT_EQ(FightHandler::FightCount(), 3);
+    EXPECT_EQ(engine->FightCount(), 3);
     DialogPopup* top = FindDialog(DialogKind::Question);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Message.text, game().language().GetText("popup.query02"));
@@ -372,7 +372,7 @@ TEST_F(FightHandlerTest, LeavingAnUndercardEndsTheFightWithoutOffers) {
     FightPattern("WWW");
     engine->FinishFight();
     EXPECT_FALSE(engine->CurrentlyFighting);
-    EXPECT_EQ(FightHandler::FightCount(), 0);
+    EXPECT_EQ(engine->FightCount(), 0);
     EXPECT_EQ(FindDialog(DialogKind::Question), nullptr);
 }
 
