@@ -45,7 +45,7 @@ void SeedTwoWeeks(Game& game, Ticks today) {
     PlayerData& player = GameHandler::Instance()->PlayerData();
     RankHandler::Data();
     FilterBankData ledger;
-    const BankData* booked = BankHandler::Current().FilterBankData().Find(BankHandler::TodayKey());
+    const BankData* booked = game.bank().FilterBankData().Find(BankHandler::TodayKey());
     const std::int32_t promoter = player.OwnPromoter().followers;
     std::vector<std::int32_t> followers;
     for (const Boxer& b : player.Boxers()) followers.push_back(b.followers);
@@ -70,7 +70,7 @@ void SeedTwoWeeks(Game& game, Ticks today) {
     }
     // Today's entry after the past ones, as it was.
     if (booked) ledger.Entry(BankHandler::TodayKey()) = *booked;
-    BankHandler::Current().SetFilterBankData(std::move(ledger));
+    game.bank().SetFilterBankData(std::move(ledger));
     player.OwnPromoter().followers = promoter;
     for (std::size_t i = 0; i < followers.size(); ++i) player.Boxers()[i].followers = followers[i];
 }
@@ -520,7 +520,7 @@ ScreenshotReport RunScreenshotTour(const std::string& outDir, const ScreenshotOp
         }
         seedGame.prefs().SetInt("Tutorial_Step", 13);
         if (!options.language.empty()) seedGame.prefs().SetString("language", options.language);
-        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 300000);
+        seedGame.bank().Transaction(BankTransactionIncoming::Investments, 300000);
         for (const auto& [id, b] : GameData::Instance()->boxers)
             if (b.Buyable && b.LevelOfBoxer == BoxingLevel::Domestic && mine.size() < 3) {
                 GameHandler::Instance()->AddBoxer(b);

@@ -35,8 +35,8 @@ constexpr int kAdsPerDay = 1;
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 // Where the money came from and went, kind by kind, as the save file would name them.
-Json BankTotals() {
-    BankData copy = BankHandler::Current().BankData();
+Json BankTotals(BankHandler& bank) {
+    BankData copy = bank.BankData();
     copy.OnBeforeSerialize();
     return Json(copy);
 }
@@ -531,7 +531,7 @@ void Autoplayer::Observe() {
                                  {"stable", Stable()},
                                  {"staff", Staff()},
                                  {"packStock", PackStock()},
-                                 {"bank", BankTotals()}});
+                                 {"bank", BankTotals(game().bank())}});
         }
     }
 }
@@ -642,7 +642,7 @@ Json Autoplayer::Summary() const {
                 {"adsWatched", adsWatched_},
                 {"gymLevel", p.GymLevel()},
                 {"belts", Belts()},
-                {"bank", BankTotals()},
+                {"bank", BankTotals(game().bank())},
                 {"presses", presses_},
                 {"filesWritten", files.filesWritten},
                 {"bytesWritten", files.bytesWritten},

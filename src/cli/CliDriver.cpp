@@ -214,9 +214,9 @@ Json CliDriver::Record(const Json& command) {
     if (*name == "PlayerData") {
         rec = ToJsonValue(GameHandler::Instance()->PlayerData());
     } else if (*name == "BankData") {
-        rec = ToJsonValue(BankHandler::Current().BankData());
+        rec = ToJsonValue(game().bank().BankData());
     } else if (*name == "FilterBankData") {
-        rec = ToJsonValue(BankHandler::Current().FilterBankData());
+        rec = ToJsonValue(game().bank().FilterBankData());
     } else if (*name == "RankData") {
         rec = ToJsonValue(RankHandler::Data());
     } else if (*name == "OpponentBoxerData") {

@@ -12,6 +12,7 @@
 
 namespace ringcraft {
 
+class ObjectiveHandler;
 class Promoter;
 
 class Boxer : public Person {
@@ -133,8 +134,8 @@ class Boxer : public Person {
     // Moves the end of a running injury earlier by the card level's share of the time left.
     void CalculateInjuryTimeWithSponge();
     bool IsInjured() const;
-    // Fits a piece from the player's stock (at most four per boxer) and tells the objectives either way.
-    void AddEquipment(std::int32_t equipmentID);
+    // Fits a piece from the player's stock (at most four per boxer) and tells `objectives` either way.
+    void AddEquipment(std::int32_t equipmentID, ObjectiveHandler& objectives);
     void RemoveEquipment(std::int32_t equipmentID);
     // Game plan
     // The boxer's own style, then the two alternatives the fight screen offers.

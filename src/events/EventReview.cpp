@@ -145,8 +145,8 @@ std::string EventReview::GetGrade(Fight& mainFight, UpcomingEvents& event, std::
     const std::string letter = GradeLetter(event._eventGrade);
     if (const std::int32_t number = GradeNumber(letter); number != 0) {
         if (tempGrade) *tempGrade = number;
-        ObjectiveHandler::Current().RateEvent(number);
-        ObjectiveHandler::Current().CheckAllObjectives();
+        objectives_.RateEvent(number);
+        objectives_.CheckAllObjectives();
     }
     return letter;
 }
@@ -207,7 +207,7 @@ std::int32_t EventReview::GetExpense(Fight& mainFight, UpcomingEvents& event) {
     const std::int32_t venue = VenueCosts(event);
     // Stored before booking: the booking writes the player file, which then holds the figure with the cash.
     event._eventExpense = Saturate(costs + venue);
-    BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, venue);
+    bank_.Transaction(BankTransactionOutgoing::FightCosts, venue);
     return event._eventExpense;
 }
 
@@ -228,7 +228,7 @@ std::int32_t EventReview::GetIncome(Fight& mainFight, UpcomingEvents& event) {
     event._eventIncome = Saturate(tv + purses + tickets + sponsors);
     // The purses were paid as each fight ended and the sponsors after the main fight: only the box office
     // is booked here.
-    BankHandler::Current().Transaction(BankTransactionIncoming::PrizeMoney, Saturate(tv + tickets));
+    bank_.Transaction(BankTransactionIncoming::PrizeMoney, Saturate(tv + tickets));
     return event._eventIncome;
 }
 

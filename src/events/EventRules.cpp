@@ -22,9 +22,9 @@ DateTime EventRules::SkippedTime(const DateTime& mainTime, const DateTime& now) 
     return mainTime + TimeSpan(0, d.Minutes(), d.Seconds() + kLeadSeconds);
 }
 
-bool EventRules::IsSkipFightTime(const UpcomingEvents& event, bool tutorialRunning) {
-    return TimeLeft(event) > TimeSpan(0, kSkipLimitMinutes, 0) &&
-           BankHandler::Current().CanAfford(kSkipCost) && !tutorialRunning;
+bool EventRules::IsSkipFightTime(BankHandler& bank, const UpcomingEvents& event, bool tutorialRunning) {
+    return TimeLeft(event) > TimeSpan(0, kSkipLimitMinutes, 0) && bank.CanAfford(kSkipCost) &&
+           !tutorialRunning;
 }
 
 bool EventRules::IsAddFight(const UpcomingEvents& event) {
@@ -36,7 +36,7 @@ bool EventRules::CanTakeUndercard(const UpcomingEvents& event) {
            IsAddFight(event);
 }
 
-DateTime EventRules::SkipFightTime(PlayerData& player, UpcomingEvents& event) {
+DateTime EventRules::SkipFightTime(PlayerData& player, BankHandler& bank, UpcomingEvents& event) {
     const DateTime newMain = SkippedTime(event.mainFight().TimeToHappen(), DateTime::Now());
 
     // Each copy in the upcoming list is found by equality before its time changes.
@@ -62,7 +62,7 @@ DateTime EventRules::SkipFightTime(PlayerData& player, UpcomingEvents& event) {
     for (Fight& under : event.UndercardsFight()) moveBoth(under, newMain.AddSeconds(-kLeadSeconds * k++));
 
     // The charge saves the state as well, but the skipped flag is set after it, so save once more.
-    BankHandler::Current().Transaction(BankTransactionOutgoing::SkipFightTimeCost, kSkipCost);
+    bank.Transaction(BankTransactionOutgoing::SkipFightTimeCost, kSkipCost);
     event.SetIsFightTimeSkiped(true);
     player.Save();
     return newMain;

@@ -6,6 +6,7 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class PlayerData;
 class UpcomingEvents;
 
@@ -30,8 +31,8 @@ class EventRules {
     // The main fight's new moment after one skip at `now`. Sub-second parts of the gap are dropped.
     static DateTime SkippedTime(const DateTime& mainTime, const DateTime& now);
 
-    // More than 6 minutes away, 1500 affordable, no tutorial running.
-    static bool IsSkipFightTime(const UpcomingEvents& event, bool tutorialRunning);
+    // More than 6 minutes away, 1500 affordable in `bank`, no tutorial running.
+    static bool IsSkipFightTime(BankHandler& bank, const UpcomingEvents& event, bool tutorialRunning);
     // More than 5 minutes away.
     static bool IsAddFight(const UpcomingEvents& event);
     // Fewer than five undercards, never skipped, and more than 5 minutes away.
@@ -39,9 +40,9 @@ class EventRules {
 
     // Brings `event` (an entry of the player's upcoming events) forward: the new moment goes on both copies
     // of the main fight and of every undercard (3 s apart before it, in the order they were added), the
-    // notification follows, 1500 is charged and the event is marked skipped. Saves the player state and
-    // returns the new moment. Affordability is the caller's business.
-    static DateTime SkipFightTime(PlayerData& player, UpcomingEvents& event);
+    // notification follows, 1500 is charged to `bank` and the event is marked skipped. Saves the player state
+    // and returns the new moment. Affordability is the caller's business.
+    static DateTime SkipFightTime(PlayerData& player, BankHandler& bank, UpcomingEvents& event);
 };
 
 }  // namespace ringcraft

@@ -140,7 +140,7 @@ void Boxer::CalculateInjuryTimeWithSponge() {
 
 bool Boxer::IsInjured() const { return DateTime::Now() < LastInjuryTime(); }
 
-void Boxer::AddEquipment(std::int32_t equipmentID) {
+void Boxer::AddEquipment(std::int32_t equipmentID, ObjectiveHandler& objectives) {
     if (!PlayerOwns(*this)) return;
     std::vector<std::int32_t> fitted = Equipments;
     if (fitted.size() <= 3 && GameHandler::Instance()->OwnsEquipment(equipmentID)) {
@@ -150,8 +150,8 @@ void Boxer::AddEquipment(std::int32_t equipmentID) {
         SaveBoxer();
     }
     // Every request counts, fitted or refused.
-    ObjectiveHandler::Current().AddEquipment();
-    ObjectiveHandler::Current().CheckAllObjectives();
+    objectives.AddEquipment();
+    objectives.CheckAllObjectives();
 }
 
 void Boxer::RemoveEquipment(std::int32_t equipmentID) {

@@ -207,7 +207,7 @@ void Game::BuildParts() {
     packs_ = &Keep(std::make_unique<PackSystemManager>(
         scheduler(), prefs(), scene_->Packs, gameHandler_->DefaultGameDataSo(),
         PackSystemManager::Parts{*gameHandler_, *cards_, *sound_, *bank_, *objectives_}));
-    Keep(std::make_unique<TimeController>(scheduler(), prefs(), *bank_, scene_->totalEvent));
+    allowance_ = &Keep(std::make_unique<TimeController>(scheduler(), prefs(), *bank_, scene_->totalEvent));
     NegotiateHandler& talks = Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_, *bank_));
     GymRoomHandler& gym =
         Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *language_, *sound_, *bank_));

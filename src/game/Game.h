@@ -25,6 +25,7 @@ class CareerHistory;
 class FightCards;
 class FightHandler;
 class TutorialHandler;
+class TimeController;
 struct SceneSettings;
 
 // How a game begins: through the loader and the start screen (whose start button hands over to the
@@ -58,6 +59,8 @@ class Game {
     ObjectiveHandler& objectives() { return *objectives_; }
     // Built by BuildParts; valid once the content was read (ok()).
     GameClock& clock() { return *clock_; }
+    // The daily event allowance.
+    TimeController& allowance() { return *allowance_; }
     PackSystemManager& packs() { return *packs_; }
     FireBaseHandler& cloud() { return *cloud_; }
     TutorialHandler& tutorial() { return *tutorial_; }
@@ -125,6 +128,7 @@ class Game {
     TutorialHandler* tutorial_ = nullptr;
     FightHandler* fights_ = nullptr;
     GameClock* clock_ = nullptr;
+    TimeController* allowance_ = nullptr;
     PackSystemManager* packs_ = nullptr;
     FireBaseHandler* cloud_ = nullptr;
 };

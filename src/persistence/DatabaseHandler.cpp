@@ -334,8 +334,7 @@ void DatabaseHandler::CheckTheReferralCode(const std::string& referralCode) {
                          Log::Debug("Referral Code Found");
                          game_.PlayerData().SetHasBeenRefered(true);
                          Shell::Current().ShowDialog("popup.reward01", Shell::CloseDialog);
-                         BankHandler::Current().Transaction(BankTransactionIncoming::Investments,
-                                                            kRedeemReward);
+                         game_.Bank().Transaction(BankTransactionIncoming::Investments, kRedeemReward);
                          const Json count = Field(r.body, "currentRedemCount");
                          UpdateTheReferrerData(owner, CountFromJson(&count));
                          return;
@@ -409,7 +408,7 @@ void DatabaseHandler::FunctionToAwardRedemedCode(const std::string& _userID) {
                              std::min<long long>(amount, std::numeric_limits<std::int32_t>::max())));
                          const std::int32_t refer = game_.PlayerData().ReferAmount();
                          ShowClosingDialog(FormatComposite(Text("popup.reward03"), {refer}));
-                         BankHandler::Current().Transaction(BankTransactionIncoming::Investments, refer);
+                         game_.Bank().Transaction(BankTransactionIncoming::Investments, refer);
                      });
                  });
 }

@@ -17,7 +17,7 @@ namespace {
 
 class TimeControllerTest : public testing::PlayerFixture {
   protected:
-    TimeController& tc() { return *TimeController::instance_TC(); }
+    TimeController& tc() { return game().allowance(); }
     Preferences& prefs() { return game().prefs(); }
     // The local moment (the test clock's offset is 0, so local and UTC ticks agree).
     static Ticks At(int day, int h, int m, int s) { return DateTime(2027, 1, day, h, m, s).Ticks(); }
@@ -26,7 +26,6 @@ class TimeControllerTest : public testing::PlayerFixture {
 };
 
 TEST_F(TimeControllerTest, FirstStartFillsTheAllowanceAndSetsTomorrowsReset) {
-    ASSERT_NE(TimeController::instance_TC(), nullptr);
     EXPECT_EQ(prefs().GetInt("remainingEvents"), 30);
     EXPECT_EQ(prefs().GetString("EventResetTime"), TicksText(5, 6));
 

@@ -58,7 +58,7 @@ TEST_F(FinanceMenuUITest, ABoughtExtraEventIsSpendingOnEveryView) {
     BankHandler::Current().Transaction(I::PrizeMoney, 20000);
     game().prefs().SetInt("BuyCount", 1);
     game().prefs().SetInt("remainingEvents", 0);
-    TimeController::instance_TC()->AddEventCount();
+    game().allowance().AddEventCount();
     GameHandler& gh = *GameHandler::Instance();
     ASSERT_EQ(gh.PlayerData().Cash(), 15000);
 

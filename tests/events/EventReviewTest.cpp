@@ -38,7 +38,7 @@ TEST_F(EventReviewTest, TicketsComeFromTheFightersFollowersAloneOnTheFirstReview
         Own(2, c.mine);
         SetFollowers(4, c.theirs);
         UpcomingEvents& ev = AddPastEvent("Night " + std::to_string(n++), {});
-        EventReview::Settle(ev);
+        review().Settle(ev);
         EXPECT_EQ(ev._eventSumOfAllFighters, c.mine + c.theirs);
         EXPECT_EQ(ev._eventTicketSellGenerel, c.general);
         EXPECT_EQ(ev._eventTicketSellVIP, c.vip);
@@ -94,7 +94,7 @@ TEST_F(EventReviewTest, GradeValueFromResultsRanksAndHype) {
         pd()._unlockedObjectives.clear();
         UpcomingEvents& ev = AddPastEvent(c.name, c.main, c.undercards);
         std::int32_t tempGrade = 0;
-        EXPECT_EQ(EventReview::GetGrade(ev.mainFight(), ev, &tempGrade), c.letter);
+        EXPECT_EQ(review().GetGrade(ev.mainFight(), ev, &tempGrade), c.letter);
         EXPECT_EQ(ev._eventGrade, c.value);
         EXPECT_EQ(tempGrade, c.tempGrade);
         // The rating objective (target C) hears A, B and C; C reaches it and unlocks it (its counter resets).
@@ -110,14 +110,14 @@ TEST_F(EventReviewTest, GradeValueFromResultsRanksAndHype) {
 TEST_F(EventReviewTest, AStoredGradeIsNotRecomputedNorToldAgain) {
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Win, 0.5f});
     std::int32_t tempGrade = 0;
-    EventReview::GetGrade(ev.mainFight(), ev, &tempGrade);
+    review().GetGrade(ev.mainFight(), ev, &tempGrade);
     ASSERT_EQ(RatingCounter(), 1);
 
     // Ranks and result change afterwards; the grade stays and the objectives hear nothing.
     ObjectiveHandler::Current().RateEvent(2);
     ev.mainFight().Result = FightResult::LoseKO;
     tempGrade = 0;
-    EXPECT_EQ(EventReview::GetGrade(ev.mainFight(), ev, &tempGrade), "A");
+    EXPECT_EQ(review().GetGrade(ev.mainFight(), ev, &tempGrade), "A");
     EXPECT_EQ(tempGrade, 0);
     EXPECT_EQ(RatingCounter(), 2);
 }
@@ -125,7 +125,7 @@ TEST_F(EventReviewTest, AStoredGradeIsNotRecomputedNorToldAgain) {
 TEST_F(EventReviewTest, ADEventDoesNotTellTheObjectives) {
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Lose, 0.5f});
     std::int32_t tempGrade = 0;
-    EventReview::Settle(ev, &tempGrade);
+    review().Settle(ev, &tempGrade);
     EXPECT_EQ(ev._eventGrade, 70);
     EXPECT_EQ(tempGrade, 0);
     EXPECT_EQ(RatingCounter(), 0);
@@ -136,7 +136,7 @@ TEST_F(EventReviewTest, AnAEventAtTheMinimumsWinsItsFollowersAndTheLowestALevel)
     SetFollowers(4, 1'000);
     const std::int32_t followersBefore = pd().OwnPromoter().Followers();
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Win, 0.5f});
-    EventReview::Settle(ev);
+    review().Settle(ev);
     // 100 general + 0 VIP + 0.5 x 2000 / 20 audience = 150; A: N(150 x 1.08) x 2.
     EXPECT_EQ(ev._eventTVaudience, 50);
     EXPECT_EQ(ev._eventFollowers, 324);
@@ -148,7 +148,7 @@ TEST_F(EventReviewTest, AnAEventAtTheMinimumsWinsItsFollowersAndTheLowestALevel)
 TEST_F(EventReviewTest, GradeEGivesLevelOneThousandSoThePromoterRisesByATenthOneToNine) {
     pd().OwnPromoter().SetPromoterLevel(2.0f);
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Lose, 0.01f});
-    EventReview::Settle(ev);
+    review().Settle(ev);
     ASSERT_EQ(EventReview::GradeLetter(ev._eventGrade), "E");
     EXPECT_EQ(ev._eventLevel, 1'000.0f);
     const float rise = pd().OwnPromoter().PromoterLevel() - 2.0f;
@@ -160,10 +160,10 @@ TEST_F(EventReviewTest, GradeEGivesLevelOneThousandSoThePromoterRisesByATenthOne
 
 TEST_F(EventReviewTest, EveryLevelReadingDrawsAFreshTenth) {
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Lose, 0.01f});
-    EventReview::Settle(ev);
+    review().Settle(ev);
     std::set<int> tenths;
     for (int i = 0; i < 100; ++i) {
-        const float level = EventReview::GetEventLevel(ev.mainFight(), ev);
+        const float level = review().GetEventLevel(ev.mainFight(), ev);
         const int k = static_cast<int>(std::lround((level - 1.0f) * 10.0f));
         EXPECT_NEAR(level, 1.0f + static_cast<float>(k) / 10.0f, 1e-5f);
         tenths.insert(k);
@@ -176,7 +176,7 @@ TEST_F(EventReviewTest, EveryLevelReadingDrawsAFreshTenth) {
 TEST_F(EventReviewTest, BelowPromoterLevelTenOnlyTicketsAreIncomeAndBooked) {
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Lose, 0.01f});
     const Fight main = ev.mainFight();
-    EventReview::Settle(ev);
+    review().Settle(ev);
     // 100 general tickets: 3000 in, 1000 venue costs out; the lost main fight counts its losing purse.
     EXPECT_EQ(ev._eventIncome, 400 + 3'000);
     EXPECT_EQ(ev._eventExpense, main.Cost() + 1'000);
@@ -195,7 +195,7 @@ TEST_F(EventReviewTest, AbovePromoterLevelTenTelevisionIsIncomeAndSponsorsAreCou
     ASSERT_GT(sponsors, 0);
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Win, 0.5f},
                                       {{0, 6, FightResult::Lose, 0.1f}, {1, 5, FightResult::WinKO, 0.1f}});
-    EventReview::Settle(ev);
+    review().Settle(ev);
     // Audience 50, so television brings 2; purses: the won main fight and undercard, the lost one's loser
     // share.
     EXPECT_EQ(ev._eventIncome, 2 + (1'000 + 400 + 1'000) + 3'000 + sponsors);
@@ -207,14 +207,14 @@ TEST_F(EventReviewTest, SettlingTwiceBooksOnceAndKeepsEveryFigure) {
     Own(2, 90'000);
     SetFollowers(4, 500'000);
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Win, 0.5f});
-    const EventReviewFigures first = EventReview::Settle(ev);
+    const EventReviewFigures first = review().Settle(ev);
     const std::int32_t cash = pd().Cash();
     const Promoter promoter = pd().OwnPromoter();
 
     // Everything the figures were made from changes; the second review reads what was stored.
     SetFollowers(4, 10);
     pd().OwnPromoter().SetFollowers(5);
-    const EventReviewFigures second = EventReview::Settle(ev);
+    const EventReviewFigures second = review().Settle(ev);
     EXPECT_EQ(second.general, first.general);
     EXPECT_EQ(second.vip, first.vip);
     EXPECT_EQ(second.tvAudience, first.tvAudience);
@@ -233,12 +233,12 @@ TEST_F(EventReviewTest, SettlingTwiceBooksOnceAndKeepsEveryFigure) {
 TEST_F(EventReviewTest, ReachingTheSponsorThresholdUnlocksTheNextSponsor) {
     pd().OwnPromoter().SetPromoterLevel(15.0f);  // an A adds at least 7.1: past 20 x 0 + 20
     UpcomingEvents& ev = AddPastEvent("Night", {2, 4, FightResult::Win, 0.5f});
-    EventReview::Settle(ev);
+    review().Settle(ev);
     EXPECT_EQ(pd().SponsorLevel(), 1);
 
     pd().OwnPromoter().SetPromoterLevel(20.0f);  // 21.1 .. 21.9 is short of 20 x 1 + 20
     UpcomingEvents& next = AddPastEvent("Next", {2, 4, FightResult::Lose, 0.01f});
-    EventReview::Settle(next);
+    review().Settle(next);
     EXPECT_EQ(pd().SponsorLevel(), 1);
 }
 

@@ -60,7 +60,7 @@ TEST_F(EventsTest, ASkipMovesBothCopiesOfEveryFightChargesAndReschedulesTheNotif
     const DateTime expected[] = {DateTime(2027, 1, 4, 10, 1, 0, 0, DateTimeKind::Local),
                                  DateTime(2027, 1, 4, 9, 47, 0, 0, DateTimeKind::Local)};
     for (const DateTime& want : expected) {
-        const DateTime got = EventRules::SkipFightTime(pd(), event);
+        const DateTime got = EventRules::SkipFightTime(pd(), game().bank(), event);
         EXPECT_EQ(got, want);
     }
     const DateTime n = pd().UpcomingEvents().back().mainFight().TimeToHappen();
@@ -84,7 +84,7 @@ TEST_F(EventsTest, ASkipMovesBothCopiesOfEveryFightChargesAndReschedulesTheNotif
     EXPECT_TRUE(after.IsFightTimeSkiped());
 
     EXPECT_EQ(pd().Cash(), 2000);
-    EXPECT_EQ(BankHandler::Current().BankData().Outgoing(BankTransactionOutgoing::SkipFightTimeCost), -3000);
+    EXPECT_EQ(game().bank().BankData().Outgoing(BankTransactionOutgoing::SkipFightTimeCost), -3000);
     const std::vector<std::string> log = {"cancel", "schedule", "cancel", "schedule"};
     EXPECT_EQ(notifications().log, log);
     ASSERT_EQ(notifications().scheduled.count(playerBoxer), 1u);
@@ -102,7 +102,7 @@ TEST_F(EventsTest, UndercardsBookedAfterTheMainFightMovedStillJoinTheirEvent) {
     UpcomingEvents& event = Book(1);
     clock().Set(TestStartUtc() - 25 * kTicksPerMinute);
     SetCash(1500);
-    EventRules::SkipFightTime(pd(), event);
+    EventRules::SkipFightTime(pd(), game().bank(), event);
     // The ID no longer matches the main fight's time; the event is still found by its name.
     const UpcomingEvents& moved = pd().UpcomingEvents().back();
     ASSERT_NE(moved.MainEventId(), EventIdFromTime(moved.mainFight()._timeToHappen));
@@ -133,12 +133,12 @@ TEST_F(EventsTest, SkipAndUndercardLimits) {
     };
     for (const Case& c : cases) {
         const UpcomingEvents e = Ahead(c.gap, c.undercards, c.skipped);
-        EXPECT_EQ(EventRules::IsSkipFightTime(e, false), c.canSkip) << c.what;
-        EXPECT_FALSE(EventRules::IsSkipFightTime(e, true)) << c.what << " during the tutorial";
+        EXPECT_EQ(EventRules::IsSkipFightTime(game().bank(), e, false), c.canSkip) << c.what;
+        EXPECT_FALSE(EventRules::IsSkipFightTime(game().bank(), e, true)) << c.what << " during the tutorial";
         EXPECT_EQ(EventRules::CanTakeUndercard(e), c.canTakeUndercard) << c.what;
     }
     SetCash(1499);
-    EXPECT_FALSE(EventRules::IsSkipFightTime(Ahead(TimeSpan(1, 0, 0)), false));
+    EXPECT_FALSE(EventRules::IsSkipFightTime(game().bank(), Ahead(TimeSpan(1, 0, 0)), false));
 }
 
 TEST(FindEventTest, SharedIdsAreToldApartByNameOrByTheMainFightsTime) {

@@ -34,6 +34,8 @@ class ReviewFixture : public RankFixture {
     }
 
     PlayerData& pd() { return GameHandler::Instance()->PlayerData(); }
+    // The review books to the game's bank and grades for its objective rules.
+    EventReview review() { return EventReview(game().bank(), game().objectives()); }
 
     // The player takes the authored boxer (its rank stays the authored one's).
     void Own(int id, std::int32_t followers) {

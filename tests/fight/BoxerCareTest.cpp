@@ -139,7 +139,7 @@ TEST_F(BoxerCareTest, SpongeShareByCardLevel) {
         b.cardLevel = c.level;
         b.SetLastInjuryTime(DateTime::Now().AddHours(2));
         pd().SetOwnedEquipment({SpongeId()});
-        b.AddEquipment(SpongeId());
+        b.AddEquipment(SpongeId(), game().objectives());
         ASSERT_EQ(b.Equipments.size(), 1u);
         EXPECT_NEAR((b.LastInjuryTime() - DateTime::Now()).TotalHours(), c.hoursLeft, 1e-6);
     }
@@ -165,14 +165,14 @@ TEST_F(BoxerCareTest, FifthPieceIsRefusedButEveryRequestCounts) {
     Boxer& b = SignAndGet(0);
     const std::int32_t piece = NonSpongeId();
     pd().SetOwnedEquipment({piece});
-    for (int i = 0; i < 5; ++i) b.AddEquipment(piece);
+    for (int i = 0; i < 5; ++i) b.AddEquipment(piece, game().objectives());
     EXPECT_EQ(b.Equipments, std::vector<std::int32_t>(4, piece));  // same slot twice is allowed
     EXPECT_EQ(PlayerFromFile().Boxers().at(0).Equipments.size(), 4u);
     EXPECT_EQ(objective.equipmentAmount, 5);
 
     pd().SetOwnedEquipment({});  // not in stock: refused, still counted
     Boxer& other = SignAndGet(1);
-    other.AddEquipment(piece);
+    other.AddEquipment(piece, game().objectives());
     EXPECT_TRUE(other.Equipments.empty());
     EXPECT_EQ(objective.equipmentAmount, 6);
 }
@@ -180,7 +180,7 @@ TEST_F(BoxerCareTest, FifthPieceIsRefusedButEveryRequestCounts) {
 TEST_F(BoxerCareTest, FittingUnlocksTheDaysObjective) {
     Boxer& b = SignAndGet(0);
     pd().SetOwnedEquipment({NonSpongeId()});
-    b.AddEquipment(NonSpongeId());  // objective 3 needs one fitting
+    b.AddEquipment(NonSpongeId(), game().objectives());  // objective 3 needs one fitting
     EXPECT_EQ(pd().UnlockedObjectives(), std::vector<std::int32_t>{3});
 }
 
@@ -189,7 +189,7 @@ TEST_F(BoxerCareTest, EquipmentOnlyForThePlayersBoxers) {
     Boxer other = Opponents().at(0);
     other.Equipments.clear();
     pd().SetOwnedEquipment({NonSpongeId()});
-    other.AddEquipment(NonSpongeId());
+    other.AddEquipment(NonSpongeId(), game().objectives());
     EXPECT_TRUE(other.Equipments.empty());
     EXPECT_EQ(objective.equipmentAmount, 0);  // nothing at all happens
 

@@ -43,6 +43,7 @@ class ObjectiveMomentsTest : public FightFixture, public ::testing::WithParamInt
     using FightFixture::Pool;
     using FightFixture::Sign;
     using FightFixture::SignAndGet;
+    using TestGame::game;
 
     void SetUp() override {
         FightFixture::SetUp();
@@ -115,7 +116,7 @@ class ObjectiveMomentsTest : public FightFixture, public ::testing::WithParamInt
         ASSERT_GT(base, 0.0);
         main._hype = static_cast<float>(85.0 / (10.0 * base));
         std::int32_t grade = 0;
-        EventReview::Settle(ev, &grade);
+        EventReview(game().bank(), game().objectives()).Settle(ev, &grade);
         EXPECT_EQ(EventReview::GradeLetter(ev._eventGrade), "C");
     }
 };
@@ -184,7 +185,7 @@ const std::vector<Moment>& Moments() {
              Boxer& mine = t.SignAndGet(0);
              const std::int32_t item = t.NonSpongeId();
              t.pd().SetOwnedEquipment({item});
-             mine.AddEquipment(item);
+             mine.AddEquipment(item, t.game().objectives());
          }},
         {"BasicBoxerPack", 1, 4, true, [](T& t) { t.BuyPack(1); }},
         {"AdvancedBoxerPack", 1, 4, true, [](T& t) { t.BuyPack(2); }},
@@ -224,7 +225,7 @@ TEST_P(CleanSweepTest, FiveUnlockedUnlocksTheSixth) {
     Boxer& mine = Mine(playerId);
     const std::int32_t item = NonSpongeId();
     pd().SetOwnedEquipment({item});
-    mine.AddEquipment(item);
+    mine.AddEquipment(item, game().objectives());
     BuyPack(1);
     for (int id = 1; id <= 4; ++id) EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(id)) << id;
     EXPECT_FALSE(ObjectiveHandler::Current().IsUnlocked(0));

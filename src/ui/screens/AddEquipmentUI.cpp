@@ -34,7 +34,8 @@ Boxer* HeldBoxer(std::int32_t id) {
 
 }  // namespace
 
-AddEquipmentUI::AddEquipmentUI(UIHandler& nav) : UI(nav) {
+AddEquipmentUI::AddEquipmentUI(UIHandler& nav, ObjectiveHandler& objectives)
+    : UI(nav), objectives_(objectives) {
     noEquipmentpanel.visible = false;
     closeButton.AddListener([this] { Hide(); });
     Nav().RegisterScreen(this);
@@ -133,12 +134,12 @@ void AddEquipmentUI::Fit(const Equipment& item) {
 
     if (Boxer* held = HeldBoxer(boxerToView.ID)) {
         const std::size_t before = held->Equipments.size();
-        held->AddEquipment(item.ID);
+        held->AddEquipment(item.ID, objectives_);
         if (held->Equipments.size() > before) gh->RemoveEquipment(item.ID);
         boxerToView = *held;
     } else {
         // Not the player's boxer: the boxer refuses, and the stock stays as it is.
-        boxerToView.AddEquipment(item.ID);
+        boxerToView.AddEquipment(item.ID, objectives_);
     }
     Nav().GoBack();
     Hide();

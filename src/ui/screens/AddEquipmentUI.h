@@ -10,6 +10,8 @@
 
 namespace ringcraft {
 
+class ObjectiveHandler;
+
 class AddEquipmentUI : public UI {
   public:
     // One offered piece; pressing its button fits it.
@@ -21,8 +23,9 @@ class AddEquipmentUI : public UI {
         Control reward;
     };
 
-    // Registers with the navigation controller as its add-equipment overlay.
-    explicit AddEquipmentUI(UIHandler& nav);
+    // Registers with the navigation controller as its add-equipment overlay; each fitting is reported to
+    // `objectives`.
+    AddEquipmentUI(UIHandler& nav, ObjectiveHandler& objectives);
     ~AddEquipmentUI() override;
     AddEquipmentUI(const AddEquipmentUI&) = delete;
     AddEquipmentUI& operator=(const AddEquipmentUI&) = delete;
@@ -53,6 +56,8 @@ class AddEquipmentUI : public UI {
 
   private:
     void Rebuild();
+
+    ObjectiveHandler& objectives_;
 };
 
 }  // namespace ringcraft

@@ -27,7 +27,8 @@ std::string MoneyLine(const char* key, const char* separator, std::int64_t amoun
 
 }  // namespace
 
-MainEventFullReviwInfoUI::MainEventFullReviwInfoUI(UIHandler& nav) : UI(nav) {
+MainEventFullReviwInfoUI::MainEventFullReviwInfoUI(UIHandler& nav, EventReview review)
+    : UI(nav), review_(review) {
     backButton.text = Text("button.back");
     backButton.AddListener([this] { OnBack(); });
     cardButton.AddListener([this] {
@@ -82,7 +83,7 @@ void MainEventFullReviwInfoUI::SetupReviewPage(std::vector<UpcomingEvents>& past
         UpcomingEvents& event = pastEvents[i];
         if (event.MainEventId() != tempEventId || event.upEventsName() != tempEventName) continue;
         if (std::find(pastFights.begin(), pastFights.end(), event.mainFight()) == pastFights.end()) continue;
-        const EventReviewFigures figures = EventReview::Settle(event, &tempGrade);
+        const EventReviewFigures figures = review_.Settle(event, &tempGrade);
         Fill(event, figures);
         fight_ = event.mainFight();
     }
@@ -125,7 +126,7 @@ void MainEventFullReviwInfoUI::Fill(UpcomingEvents& event, const EventReviewFigu
                                                            d >= 0 ? "+" : "", d, d >= 0 ? kGood : kBad});
 
     // A fresh random tenth on every showing; a fill amount cannot go past full.
-    const float level = EventReview::GetEventLevel(event.mainFight(), event, &tempGrade);
+    const float level = review_.GetEventLevel(event.mainFight(), event, &tempGrade);
     levelBar.value = std::clamp(level / 10.0f, 0.0f, 1.0f);
 }
 

@@ -15,8 +15,9 @@ namespace ringcraft {
 
 class MainEventFullReviwInfoUI : public UI {
   public:
-    // Registers with the navigation controller as its MainEventReview.
-    explicit MainEventFullReviwInfoUI(UIHandler& nav);
+    // Registers with the navigation controller as its MainEventReview; settling books to `review`'s bank and
+    // objective rules.
+    MainEventFullReviwInfoUI(UIHandler& nav, EventReview review);
     ~MainEventFullReviwInfoUI() override;
     MainEventFullReviwInfoUI(const MainEventFullReviwInfoUI&) = delete;
     MainEventFullReviwInfoUI& operator=(const MainEventFullReviwInfoUI&) = delete;
@@ -64,6 +65,7 @@ class MainEventFullReviwInfoUI : public UI {
     void Fill(UpcomingEvents& event, const EventReviewFigures& f);
     void OnBack();
 
+    EventReview review_;
     std::function<void()> backAction_;
     std::optional<Fight> fight_;  // the reviewed event's main fight
 };

@@ -16,7 +16,9 @@ namespace ringcraft {
 
 namespace {}  // namespace
 
-MainEventListUI::MainEventListUI(UIHandler& nav, Scheduler& scheduler) : UI(nav), scheduler_(scheduler) {
+MainEventListUI::MainEventListUI(UIHandler& nav, Scheduler& scheduler, BankHandler& bank,
+                                 const TimeController& allowance)
+    : UI(nav), scheduler_(scheduler), bank_(bank), allowance_(allowance) {
     for (Control* c : {&confirmText_, &confirmYes_, &confirmNo_}) c->visible = false;
     confirmYes_.AddListener([this] { ConfirmSkip(); });
     confirmNo_.AddListener([this] { CloseConfirmation(); });
@@ -39,10 +41,8 @@ void MainEventListUI::Hide() {
 
 std::vector<Control*> MainEventListUI::Controls() {
     // The allowance clock changes every frame; read it whenever the screen is looked at.
-    if (const TimeController* tc = TimeController::instance_TC()) {
-        countdown_.text = tc->countDownText;
-        remaining_.text = NumberText(tc->EventCountLeft);
-    }
+    countdown_.text = allowance_.countDownText;
+    remaining_.text = NumberText(allowance_.EventCountLeft);
     std::vector<Control*> out{&countdown_, &remaining_};
     for (auto& r : rows_)
         for (Control* c : {&r->row, &r->playerNick, &r->playerCard, &r->opponentCard, &r->opponentNick,
@@ -107,7 +107,7 @@ void MainEventListUI::CreateFightList(std::vector<UpcomingEvents>& events) {
 }
 
 bool MainEventListUI::IsSkipFightTime(const UpcomingEvents& event) const {
-    return EventRules::IsSkipFightTime(event, TutorialRunning());
+    return EventRules::IsSkipFightTime(bank_, event, TutorialRunning());
 }
 
 void MainEventListUI::CreateConfirmationDialouge(const UpcomingEvents& event) {
@@ -135,7 +135,7 @@ void MainEventListUI::CloseConfirmation() {
 
 void MainEventListUI::SkipFightForMinutes(UpcomingEvents& event) {
     GameHandler* gh = GameHandler::Instance();
-    const DateTime newMain = EventRules::SkipFightTime(gh->PlayerData(), event);
+    const DateTime newMain = EventRules::SkipFightTime(gh->PlayerData(), bank_, event);
     if (newMain - DateTime::Now() < TimeSpan(0, EventRules::kEarlyWarningMinutes, 0))
         Nav().ShowDialog("popup.skipearly", DialogCloser());
     StopChecks();

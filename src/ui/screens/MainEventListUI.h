@@ -13,13 +13,16 @@
 
 namespace ringcraft {
 
+class BankHandler;
+class TimeController;
 class UpcomingEvents;
 
 class MainEventListUI : public UI {
   public:
     static constexpr double kCheckInterval = 2.0;
 
-    MainEventListUI(UIHandler& nav, Scheduler& scheduler);
+    // Skips are charged to `bank`; the countdown and the events left come from `allowance`.
+    MainEventListUI(UIHandler& nav, Scheduler& scheduler, BankHandler& bank, const TimeController& allowance);
     ~MainEventListUI() override;
     MainEventListUI(const MainEventListUI&) = delete;
     MainEventListUI& operator=(const MainEventListUI&) = delete;
@@ -75,6 +78,8 @@ class MainEventListUI : public UI {
     void CloseConfirmation();
 
     Scheduler& scheduler_;
+    BankHandler& bank_;
+    const TimeController& allowance_;
     std::vector<std::unique_ptr<Row>> rows_;
     std::optional<EventKey> pending_;  // the event the confirmation box asks about
 

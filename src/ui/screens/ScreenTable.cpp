@@ -124,15 +124,27 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"bookFightMenu", [](Game& g) { return std::make_unique<BookFightMenuUI>(g.ui(), g.bank()); }, 220,
          kUnlessTutorial},
         {"mainEventNamePopup", Plain<MainEventNamePopupUI>},
-        {"events", Timed<MainEventListUI>},
+        {"events",
+         [](Game& game) {
+             return std::make_unique<MainEventListUI>(game.ui(), game.scheduler(), game.bank(),
+                                                      game.allowance());
+         }},
         {"fightInfo", Plain<FightInfoViewUI>, 170, kUnlessTutorial},
         {"eventHistory", Plain<MainEventHistoryUI>, 280},
         {"pastEvent", EventPage(EventInfoViewUI::Kind::Past), 190},
         {"eventInfo", EventPage(EventInfoViewUI::Kind::Upcoming), 180, kUnlessTutorial},
-        {"mainEventReview", Plain<MainEventFullReviwInfoUI>, 200, kBare},
+        {"mainEventReview",
+         [](Game& game) {
+             return std::make_unique<MainEventFullReviwInfoUI>(game.ui(),
+                                                               EventReview(game.bank(), game.objectives()));
+         },
+         200, kBare},
         {"gymView", Plain<GymViewUI>, 10, {.remembered = false}},
         {"store", [](Game& g) { return std::make_unique<StoreUI>(g.ui(), g.bank()); }, 250},
-        {"addEquipment", Plain<AddEquipmentUI>, 230, {.overlay = true}},
+        {"addEquipment",
+         [](Game& game) { return std::make_unique<AddEquipmentUI>(game.ui(), game.objectives()); },
+         230,
+         {.overlay = true}},
         {"cashBox", Plain<NavigationCashBoxUI>, 140},
         {"mainMenuButton", Plain<MainMenuButtonUI>, 370},
         // The main menu's own opening is GoToMainMenu.
