@@ -39,7 +39,8 @@ FightHandler::FightHandler(Scheduler& scheduler, Preferences& prefs, std::int32_
       game_(parts.game),
       sound_(parts.sound),
       bank_(parts.bank),
-      objectives_(parts.objectives) {
+      objectives_(parts.objectives),
+      cards_(parts.cards) {
     g_instance = this;
     // Through the instance: the scheduler may outlive this engine.
     scheduler_.OnQuit([] {

@@ -14,6 +14,7 @@
 namespace ringcraft {
 
 class BankHandler;
+class FightCards;
 class GameHandler;
 class ObjectiveHandler;
 class Preferences;
@@ -29,12 +30,14 @@ class FightHandler {
     static std::vector<std::string> OpeningLines();
 
     // What the engine books and reports to: the purses and sponsor payouts go to the bank, the results to the
-    // objective rules; the preferences keep the fight count and the first-fight mark.
+    // objective rules, each settled fight's card to the past fights' cards (none kept without them); the
+    // preferences keep the fight count and the first-fight mark.
     struct Parts {
         GameHandler& game;
         SoundHandler& sound;
         BankHandler& bank;
         ObjectiveHandler& objectives;
+        FightCards* cards;
     };
     // `amountOfRounds` is the scene setting. Quitting the game mid-fight settles an automatic fight.
     FightHandler(Scheduler& scheduler, Preferences& prefs, std::int32_t amountOfRounds, Parts parts);
@@ -127,6 +130,9 @@ class FightHandler {
   private:
     void SimulateRound();
     void SettleResult();
+    // The settled fight's card goes to the past fights' file now, landing with the saves the settlement
+    // makes.
+    void KeepCard();
     void ShowLine();
     void QueueLine(std::string line, const std::vector<std::string>& pieces);
     Routine AutoRoutine();
@@ -137,6 +143,7 @@ class FightHandler {
     SoundHandler& sound_;
     BankHandler& bank_;
     ObjectiveHandler& objectives_;
+    FightCards* cards_;
     std::optional<Fight> curFight_;
     std::int32_t curStyle_ = 0;
     std::int32_t winStreak_ = 0;

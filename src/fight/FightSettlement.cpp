@@ -9,6 +9,7 @@
 #include "economy/BankHandler.h"
 #include "fight/FightHandler.h"
 #include "fight/FightRandom.h"
+#include "history/FightCards.h"
 #include "objectives/ObjectiveHandler.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -36,6 +37,21 @@ bool IsChampion(const Boxer& b) { return RankHandler::GetChampId(b.Weight, b.Lev
 
 }  // namespace
 
+void FightHandler::KeepCard() {
+    const Fight* fight = CurFight();
+    if (!cards_ || !fight) return;
+
+    KeptFight kept;
+    kept.boxerOne = fight->BoxerOneID;
+    kept.boxerTwo = fight->BoxerTwoID;
+    kept.time = fight->_timeToHappen;
+    kept.result = fight->Result;
+    if (const Boxer* p = fight->PlayerBoxer()) kept.player = p->NickName;
+    if (const Boxer* o = fight->OtherBoxer()) kept.opponent = o->NickName;
+    kept.rounds = Rounds();
+    cards_->Keep(std::move(kept));
+}
+
 void FightHandler::SettleResult() {
     const FightResult result = curFight_->Result;
     Boxer* P = curFight_->PlayerBoxer();
@@ -46,6 +62,7 @@ void FightHandler::SettleResult() {
         return;
     }
 
+    KeepCard();
     Shell::Current().FightRoundsOver();
     sound_.Play("SingleBell", SoundClip::SingleBell);
 

@@ -136,6 +136,7 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     ui_->requestReload = [this](std::function<void()> before) { RequestReload(std::move(before)); };
     ui_->MaxHomePageCount = scene_->MaxHomePageCount;
     ui_->MaxHomePageCountForAutoSave = scene_->MaxHomePageCountForAutoSave;
+    ui_->cardColors = scene_->cardColor;
 
     gameHandler_ =
         std::make_unique<GameHandler>(std::make_unique<DefaultGameDataSO>(std::move(*roster)),
@@ -212,9 +213,9 @@ void Game::BuildParts() {
     GymRoomHandler& gym =
         Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *language_, *sound_, *bank_));
     Keep(std::make_unique<AdHandler>());
-    fights_ = &Keep(
-        std::make_unique<FightHandler>(scheduler(), prefs(), scene_->AmountOfRounds,
-                                       FightHandler::Parts{*gameHandler_, *sound_, *bank_, *objectives_}));
+    fights_ = &Keep(std::make_unique<FightHandler>(
+        scheduler(), prefs(), scene_->AmountOfRounds,
+        FightHandler::Parts{*gameHandler_, *sound_, *bank_, *objectives_, fightCards_.get()}));
     // The clock looks at the talks, the gym and the fights, so it comes after them.
     clock_ = &Keep(std::make_unique<GameClock>(*gameHandler_, scheduler(), prefs(), *platform_.notifications,
                                                GameClockParts{*fights_, talks, gym, *sound_}));

@@ -266,9 +266,9 @@ TEST_F(BoxerProgressionTest, StreakBonusesOnPopularity) {
 }
 
 TEST_F(BoxerProgressionTest, OpponentTierShiftsTheGapForPoolBoxers) {
-    FightHandler engine(
-        game().scheduler(), game().prefs(), 7,
-        FightHandler::Parts{game().gameHandler(), game().sound(), game().bank(), game().objectives()});
+    FightHandler engine(game().scheduler(), game().prefs(), 7,
+                        FightHandler::Parts{game().gameHandler(), game().sound(), game().bank(),
+                                            game().objectives(), game().fightCards()});
     struct Case {
         bool unranked;  // the engine's flag
         BoxingLevel oppTier;

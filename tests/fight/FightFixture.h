@@ -23,7 +23,8 @@ class FightFixture : public OutcomeFixture {
             screen = std::make_unique<FightSequenceUI>(game().ui(), game().scheduler(), game().bank());
         engine = std::make_unique<FightHandler>(
             game().scheduler(), game().prefs(), game().scene().AmountOfRounds,
-            FightHandler::Parts{game().gameHandler(), game().sound(), game().bank(), game().objectives()});
+            FightHandler::Parts{game().gameHandler(), game().sound(), game().bank(), game().objectives(),
+                                game().fightCards()});
     }
     void TearDown() override {
         engine.reset();

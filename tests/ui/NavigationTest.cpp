@@ -104,7 +104,7 @@ class NavigationTest : public UiFixture {
     void InstallAll() {
         for (auto& [name, id] : Fields()) {
             if (std::string(id) == "bookFightMenu")
-                screens[name] = std::make_unique<FakeDesk>(name, journal, *ui, bank);
+                screens[name] = std::make_unique<FakeDesk>(name, journal, *ui, bank, 0);
             else
                 screens[name] = std::make_unique<FakeScreen>(name, journal, id);
             ui->RegisterScreen(screens[name].get());
@@ -479,7 +479,7 @@ class MainMenuTest : public NavigationTest {
     void SetUp() override {
         InstallAll();
         menuButton = std::make_unique<MainMenuButtonUI>(*ui);
-        menu = std::make_unique<MainMenuUI>(*ui, &scheduler);
+        menu = std::make_unique<MainMenuUI>(*ui, &scheduler, nullptr);
     }
     void TearDown() override {
         menu.reset();

@@ -6,12 +6,12 @@
 #include "core/Format.h"
 #include "core/GameHandler.h"
 #include "fight/FightRandom.h"
-#include "game/Game.h"
 #include "persistence/CloudRecords.h"
 #include "persistence/DatabaseHandler.h"
 #include "persistence/FireBaseHandler.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Share.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/LoadingHandler.h"
 #include "ui/shell/UIHandler.h"
@@ -29,7 +29,8 @@ BankScreenUI* LiveBankScreen() {
 
 }  // namespace
 
-BankScreenUI::BankScreenUI(UIHandler& nav, FireBaseHandler& cloud) : UI(nav), cloud_(cloud) {
+BankScreenUI::BankScreenUI(UIHandler& nav, FireBaseHandler& cloud, IShare* share)
+    : UI(nav), cloud_(cloud), share_(share) {
     Sharebutton.AddListener([this] { ShareButtonOnClick(); });
     getCode.AddListener([this] { GetCodeButtonClick(); });
     guide.AddListener([this] { GuideUserAboutRefferalCode(); });
@@ -99,8 +100,7 @@ void BankScreenUI::GuideUserAboutRefferalCode() {
 void BankScreenUI::ShareButtonOnClick() {
     const std::string text =
         FormatComposite(Text("popup.nativeshare"), {GameHandler::Instance()->PlayerData().ReferCode()});
-    Game* game = Game::Current();
-    if (game && game->platform().share) game->platform().share->ShareText(text);
+    if (share_) share_->ShareText(text);
 }
 
 void BankScreenUI::GetCodeButtonClick() {

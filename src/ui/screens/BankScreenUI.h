@@ -7,6 +7,8 @@
 
 namespace ringcraft {
 
+class IShare;
+
 class FireBaseHandler;
 
 class BankScreenUI : public UI {
@@ -15,7 +17,8 @@ class BankScreenUI : public UI {
     static constexpr const char* kAlphabet = "0123456789AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz";
     static constexpr int kCodeLength = 4;
 
-    BankScreenUI(UIHandler& nav, FireBaseHandler& cloud);
+    // The referral code is shared through `share` (not at all without one).
+    BankScreenUI(UIHandler& nav, FireBaseHandler& cloud, IShare* share);
     ~BankScreenUI() override;
     BankScreenUI(const BankScreenUI&) = delete;
     BankScreenUI& operator=(const BankScreenUI&) = delete;
@@ -47,6 +50,7 @@ class BankScreenUI : public UI {
     void SetGroups(bool getCodeGroup);
     bool SignedIn() const;
     FireBaseHandler& cloud_;
+    IShare* share_;
 };
 
 }  // namespace ringcraft

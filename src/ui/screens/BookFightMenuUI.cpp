@@ -13,7 +13,6 @@
 #include "economy/BankHandler.h"
 #include "events/Booking.h"
 #include "fight/FightRandom.h"
-#include "game/Game.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -52,17 +51,12 @@ std::string Whole(float v) { return NumberText(static_cast<long long>(std::nearb
 // The player's boxers first, so the desk always works on the player's own record of a boxer.
 Boxer* Find(std::int32_t id) { return GameData::Instance()->GetBoxer(id, true); }
 
-Preferences* Prefs() { return Game::Current() ? &Game::Current()->prefs() : nullptr; }
-
-int RemainingEvents() {
-    Preferences* prefs = Prefs();
-    const int fallback = Game::Current() ? Game::Current()->scene().totalEvent : 0;
-    return prefs ? prefs->GetInt(Booking::kRemainingEventsKey, fallback) : fallback;
+// The day's allowance as stored; before the first reset stored it, the scene's full allowance.
+int RemainingEvents(Preferences& prefs, int totalEvent) {
+    return prefs.GetInt(Booking::kRemainingEventsKey, totalEvent);
 }
 
-void SetRemainingEvents(int value) {
-    if (Preferences* prefs = Prefs()) prefs->SetInt(Booking::kRemainingEventsKey, value);
-}
+void SetRemainingEvents(Preferences& prefs, int value) { prefs.SetInt(Booking::kRemainingEventsKey, value); }
 
 // The tier screen's rule for which tiers a boxer may be entered in.
 bool TierOpen(const Boxer& b, BoxingLevel level) {
@@ -106,7 +100,8 @@ const char* ToString(BookingPane pane) {
     return "none";
 }
 
-BookFightMenuUI::BookFightMenuUI(UIHandler& nav, BankHandler& bank) : UI(nav), bank_(bank) {
+BookFightMenuUI::BookFightMenuUI(UIHandler& nav, BankHandler& bank, std::int32_t totalEvent)
+    : UI(nav), bank_(bank), totalEvent_(totalEvent) {
     back.text = Text("button.back");
     back.AddListener([this] { Nav().GoBack(); });
     Nav().RegisterScreen(this);
@@ -340,7 +335,7 @@ void BookFightMenuUI::OnClickOfferButton(const Boxer& yourBoxer, const Boxer& ot
         return;
     }
     UIHandler& ui = Nav();
-    const int remaining = RemainingEvents();
+    const int remaining = RemainingEvents(ui.prefs(), totalEvent_);
     // Every way onto the desk for a new main event ends here; with no allowance left no event is made.
     if (remaining < 1) {
         ui.ShowDialog("popup.noeventsleft", DialogCloser());
@@ -351,7 +346,7 @@ void BookFightMenuUI::OnClickOfferButton(const Boxer& yourBoxer, const Boxer& ot
     ui.ShowDialogNoKey(FormatComposite(Text("text.eventRemaining"), {remaining - 1}),
                        [this, player, opponent, eventName, eventId] {
                            Nav().HideDialog();
-                           SetRemainingEvents(RemainingEvents() - 1);
+                           SetRemainingEvents(Nav().prefs(), RemainingEvents(Nav().prefs(), totalEvent_) - 1);
                            if (BookFightMenuUI* desk = Desk())
                                desk->FunctionToCompleteFightOffer(player, opponent, true, eventName, eventId);
                        });
@@ -367,7 +362,7 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
     const std::string name = eventName;
     auto giveEventBack = [this, isMainEvent] {
         Nav().HideDialog();
-        if (isMainEvent) SetRemainingEvents(RemainingEvents() + 1);
+        if (isMainEvent) SetRemainingEvents(Nav().prefs(), RemainingEvents(Nav().prefs(), totalEvent_) + 1);
     };
 
     // An offer reopened from the history may name a boxer booked since: refuse before any money moves.

@@ -26,7 +26,8 @@ enum class BookingMoment { BoxerSelect, OpponentSelect, Offer, EventNaming, Figh
 class BookFightMenuUI : public UI {
   public:
     // Registers with the navigation controller as its booking screen.
-    BookFightMenuUI(UIHandler& nav, BankHandler& bank);
+    // Bookings are paid to `bank`; `totalEvent` is the scene's daily allowance of main events.
+    BookFightMenuUI(UIHandler& nav, BankHandler& bank, std::int32_t totalEvent);
     ~BookFightMenuUI() override;
     BookFightMenuUI(const BookFightMenuUI&) = delete;
     BookFightMenuUI& operator=(const BookFightMenuUI&) = delete;
@@ -116,6 +117,7 @@ class BookFightMenuUI : public UI {
 
   private:
     BankHandler& bank_;
+    std::int32_t totalEvent_;
 
     void SetPane(BookingPane pane);
     void PickBoxer(std::int32_t boxerId);

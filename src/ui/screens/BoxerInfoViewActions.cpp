@@ -34,7 +34,7 @@ void BoxerInfoViewUI::AddFightButtonClicked() {
             "text.wait",
             [this] {
                 Nav().HideDialog();
-                if (TimeController* tc = TimeController::instance_TC()) tc->AddEventCount();
+                parts_.allowance.AddEventCount();
             },
             [this] {
                 Nav().HideDialog();

@@ -9,7 +9,6 @@
 #include "core/GameData.h"
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
-#include "game/Game.h"
 #include "history/CareerHistory.h"
 #include "platform/Log.h"
 #include "rankings/RankHandler.h"
@@ -48,12 +47,6 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// The authored maximum of a boxer statistic's bar.
-float StatBarMaximum() {
-    Game* game = Game::Current();
-    return game && game->ok() ? static_cast<float>(game->scene().TotalSkillAmount.boxerStat) : 0.0f;
-}
-
 // Chin, power, speed, technique, defence, stamina: plain and with equipment.
 std::array<std::pair<float, float>, 6> Stats(const Boxer& b) {
     return {{{b.Chin(), b.ChinWithEquipment()},
@@ -76,7 +69,8 @@ std::string HoursPart(TimeSpan left) {
 
 }  // namespace
 
-BoxerInfoViewUI::BoxerInfoViewUI(UIHandler& nav, Scheduler& scheduler) : UI(nav), scheduler_(scheduler) {
+BoxerInfoViewUI::BoxerInfoViewUI(UIHandler& nav, Scheduler& scheduler, Parts parts)
+    : UI(nav), scheduler_(scheduler), parts_(parts) {
     // The scene may not be up while the parts are built: the bars take their maximum when filled.
     const float maximum = 0.0f;
     for (const char* name : kStatNames) {
@@ -258,7 +252,7 @@ void BoxerInfoViewUI::SetPage(int page) {
         pageButtons[p].interactable = static_cast<int>(p) != page;
     if (page == kCardPage) {
         card = std::make_unique<BoxerInfoCard>();
-        card->SetCardDetails(boxerToView);
+        card->SetCardDetails(boxerToView, Nav().cardColors);
         infoMarker.visible = TutorialRunning();
         return;
     }
@@ -410,7 +404,7 @@ BoxerSkillBoxUI* BoxerInfoViewUI::OpponentBar(const std::string& name) { return 
 
 void BoxerInfoViewUI::FillStatBars() {
     const auto stats = Stats(boxerToView);
-    const float maximum = StatBarMaximum();
+    const float maximum = parts_.statMaximum;
     for (std::size_t i = 0; i < stats.size(); ++i) {
         statBars[i]->TotalSkillAmount = maximum;
         statBars[i]->SetValue(stats[i].first, stats[i].second, -1.0f);
@@ -441,7 +435,7 @@ void BoxerInfoViewUI::FillFightArea() {
     const std::string rankText = rank > ranks ? Text("text.unranked") : std::to_string(rank);
     rankLine.text = FormatComposite(
         "{0} - {1} - {2}", {Text("text.rank"), Text("text." + Lower(ToString(b.LevelOfBoxer))), rankText});
-    chart.value = BoxerChart(CareerHistory::Current(), b.ID);
+    chart.value = BoxerChart(parts_.history, b.ID);
     for (auto& bar : opponentBars) bar->Hide();
     Fight* fight = GameHandler::Instance()->GetFight(b.ID);
     if (fight) {
@@ -457,7 +451,7 @@ void BoxerInfoViewUI::FillFightArea() {
         opponentPicture.text = other ? other->NickName : std::string();
         if (other) {
             const auto stats = Stats(*other);
-            const float maximum = StatBarMaximum();
+            const float maximum = parts_.statMaximum;
             for (std::size_t i = 0; i < stats.size(); ++i) {
                 opponentBars[i]->TotalSkillAmount = maximum;
                 opponentBars[i]->SetValue(stats[i].first, stats[i].second, -1.0f);

@@ -16,6 +16,9 @@
 
 namespace ringcraft {
 
+class CareerHistory;
+class TimeController;
+
 class Scheduler;
 
 class BoxerInfoViewUI : public UI {
@@ -31,7 +34,14 @@ class BoxerInfoViewUI : public UI {
     enum class FightMenu { None, Fight, Injury, NoFight };
 
     // Registers itself as the navigation controller's boxer information view.
-    BoxerInfoViewUI(UIHandler& nav, Scheduler& scheduler);
+    // What the page reads besides the player state: the authored maximum of a statistic's bar, the career
+    // history for the boxer's chart (none without one) and the allowance that sells more events.
+    struct Parts {
+        float statMaximum = 0.0f;
+        const CareerHistory* history = nullptr;
+        TimeController& allowance;
+    };
+    BoxerInfoViewUI(UIHandler& nav, Scheduler& scheduler, Parts parts);
     ~BoxerInfoViewUI() override;
     BoxerInfoViewUI(const BoxerInfoViewUI&) = delete;
     BoxerInfoViewUI& operator=(const BoxerInfoViewUI&) = delete;
@@ -158,6 +168,7 @@ class BoxerInfoViewUI : public UI {
     void TakeOff(std::int32_t equipmentID);
 
     Scheduler& scheduler_;
+    Parts parts_;
     bool pendingOpen_ = false;
     std::int32_t pendingId_ = 0;
     bool pendingCheck_ = false;

@@ -96,7 +96,7 @@ void FightListUI::OnFightBoxClicked(std::int32_t boxerId) { Nav().OpenBoxerInfoV
 
 // ---- the screen ----
 
-FightInfoViewUI::FightInfoViewUI(UIHandler& nav) : UI(nav) {
+FightInfoViewUI::FightInfoViewUI(UIHandler& nav, TimeController& allowance) : UI(nav), allowance_(allowance) {
     pointer_.visible = false;
     history_.AddListener([this] { Nav().OpenEventHistory(); });
     back_.AddListener([this] { Nav().GoBack(); });
@@ -155,7 +155,7 @@ void FightInfoViewUI::Book() {
             "text.wait",
             [this] {
                 Nav().HideDialog();
-                if (TimeController* tc = TimeController::instance_TC()) tc->AddEventCount();
+                allowance_.AddEventCount();
             },
             [this] {
                 Nav().HideDialog();

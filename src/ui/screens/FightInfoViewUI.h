@@ -13,6 +13,8 @@
 
 namespace ringcraft {
 
+class TimeController;
+
 class Fight;
 
 // "2 days, " when the span holds at least a day, then "3 hours " / "1 minute " / "less than a minute ".
@@ -49,7 +51,8 @@ class FightListUI : public UI {
 
 class FightInfoViewUI : public UI {
   public:
-    explicit FightInfoViewUI(UIHandler& nav);
+    // More events for today are bought from `allowance`.
+    FightInfoViewUI(UIHandler& nav, TimeController& allowance);
     ~FightInfoViewUI() override;
     FightInfoViewUI(const FightInfoViewUI&) = delete;
     FightInfoViewUI& operator=(const FightInfoViewUI&) = delete;
@@ -81,6 +84,7 @@ class FightInfoViewUI : public UI {
     Control history_{"fightInfo.history", ControlKind::Button};
     Control back_{"fightInfo.back", ControlKind::Button};
     Control pointer_{"fightInfo.pointer", ControlKind::Image};
+    TimeController& allowance_;
 };
 
 }  // namespace ringcraft

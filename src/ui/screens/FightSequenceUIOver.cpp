@@ -9,7 +9,6 @@
 #include "economy/BankHandler.h"
 #include "fight/FightHandler.h"
 #include "fight/FightRandom.h"
-#include "persistence/SerializationHandler.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "rankings/RankHandler.h"
@@ -135,8 +134,7 @@ void FightSequenceUI::AskUpgrade() {
             Nav().HideDialog();
             UIHandler& u = Nav();
             GameHandler* game = GameHandler::Instance();
-            if (!SerializationHandler::Attached()) return;
-            const int required = SerializationHandler::Prefs().GetInt("requiredCash", 0);
+            const int required = u.prefs().GetInt("requiredCash", 0);
             if (game->PlayerData().Cash() < required) {
                 u.ShowQuestionDialogNoKey(
                     ringcraft::Text("upgrade.needcash"),
@@ -164,8 +162,8 @@ void FightSequenceUI::AskUpgrade() {
 
 void FightSequenceUI::ApplyUpgrade() {
     Boxer* P = PlayerBoxer();
-    if (!P || !SerializationHandler::Attached()) return;
-    Preferences& prefs = SerializationHandler::Prefs();
+    if (!P) return;
+    Preferences& prefs = Nav().prefs();
     bank_.Transaction(BankTransactionOutgoing::PackCost, prefs.GetInt("requiredCash", 0));
     P->followers = SaturatingAdd(P->followers, prefs.GetInt("RewardFollowers", 0));
     P->FunctionToAddStat(static_cast<float>(prefs.GetInt("RewardStat", 0)));

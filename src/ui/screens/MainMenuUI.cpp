@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/Format.h"
-#include "game/Game.h"
 #include "history/CareerHistory.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
@@ -29,8 +28,8 @@ Routine Glide(Scheduler& scheduler, float from, float to, double seconds, SetFn 
 
 }  // namespace
 
-MainMenuUI::MainMenuUI(UIHandler& nav, Scheduler* scheduler) : UI(nav), scheduler_(scheduler) {
-    if (!scheduler_ && Game::Current()) scheduler_ = &Game::Current()->scheduler();
+MainMenuUI::MainMenuUI(UIHandler& nav, Scheduler* scheduler, const CareerHistory* history)
+    : UI(nav), scheduler_(scheduler), history_(history) {
     Scroll.value = 0.0f;
     entries_ = {
         {&Boxers, "boxers", [](UIHandler& u) { u.OpenBoxersMenu(); }},
@@ -72,15 +71,14 @@ MainMenuUI::~MainMenuUI() {
 
 void MainMenuUI::Relabel() {
     for (Entry& e : entries_) e.button->text = Text(e.button->id);
-    if (const std::size_t unread = NewsUI::UnreadCount(); unread > 0)
+    if (const std::size_t unread = NewsUI::UnreadCount(history_); unread > 0)
         News.text = FormatComposite("{0} ({1})", {Text("mainMenu.news"), static_cast<long long>(unread)});
 }
 
 void MainMenuUI::RefreshButtons() {
     UIHandler& u = Nav();
     for (Entry& e : entries_) e.button->visible = u.Screen(e.screen) != nullptr;
-    const CareerHistory* history = CareerHistory::Current();
-    const std::size_t waiting = history ? history->UnseenFromBefore() : 0;
+    const std::size_t waiting = history_ ? history_->UnseenFromBefore() : 0;
     NewsBanner.visible = News.visible && waiting > 0;
     if (NewsBanner.visible)
         NewsBanner.text = FormatComposite(Text("mainMenu.newsBanner"), {static_cast<long long>(waiting)});

@@ -10,12 +10,15 @@
 
 namespace ringcraft {
 
+class CareerHistory;
+
 class UIHandler;
 
 class MainMenuUI : public UI {
   public:
-    // Registers as a screen and as the navigation controller's main menu.
-    explicit MainMenuUI(UIHandler& nav, Scheduler* scheduler = nullptr);
+    // Registers as a screen and as the navigation controller's main menu. Without a scheduler the menu does
+    // not scroll by itself; without a career history it shows no news count.
+    MainMenuUI(UIHandler& nav, Scheduler* scheduler, const CareerHistory* history);
     ~MainMenuUI() override;
     MainMenuUI(const MainMenuUI&) = delete;
     MainMenuUI& operator=(const MainMenuUI&) = delete;
@@ -74,6 +77,7 @@ class MainMenuUI : public UI {
 
     std::vector<Entry> entries_;
     Scheduler* scheduler_ = nullptr;
+    const CareerHistory* history_ = nullptr;
     Scheduler::Id scroll_ = 0;
 };
 

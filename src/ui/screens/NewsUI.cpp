@@ -21,7 +21,7 @@ Control Row(const NewsItem& item, bool isNew) {
 
 }  // namespace
 
-NewsUI::NewsUI(UIHandler& nav) : UI(nav) {
+NewsUI::NewsUI(UIHandler& nav, CareerHistory* history) : UI(nav), history_(history) {
     back.AddListener([this] { Nav().GoBack(); });
     Nav().RegisterScreen(this);
 }
@@ -48,7 +48,7 @@ void NewsUI::Show() {
     back.text = Text("button.back");
     fresh.clear();
     read.clear();
-    CareerHistory* history = CareerHistory::Current();
+    CareerHistory* history = history_;
     if (!history) return;
     const auto& news = history->News();
     for (const NewsItem& n : news)
@@ -69,8 +69,7 @@ void NewsUI::Hide() {
     read.clear();
 }
 
-std::size_t NewsUI::UnreadCount() {
-    CareerHistory* history = CareerHistory::Current();
+std::size_t NewsUI::UnreadCount(const CareerHistory* history) {
     return history ? history->Unseen().size() : 0;
 }
 

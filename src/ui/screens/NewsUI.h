@@ -8,12 +8,15 @@
 
 namespace ringcraft {
 
+class CareerHistory;
+
 class NewsUI : public UI {
   public:
     // At most this many already read pieces are shown under the new ones.
     static constexpr std::size_t kEarlierShown = 40;
 
-    explicit NewsUI(UIHandler& nav);
+    // The pieces come from `history` (none without one).
+    NewsUI(UIHandler& nav, CareerHistory* history);
     ~NewsUI() override;
     NewsUI(const NewsUI&) = delete;
     NewsUI& operator=(const NewsUI&) = delete;
@@ -28,7 +31,7 @@ class NewsUI : public UI {
     void Hide() override;
 
     // Pieces not yet read (for the main menu's button and the start of a returning player's session).
-    static std::size_t UnreadCount();
+    static std::size_t UnreadCount(const CareerHistory* history);
 
     Control title{"news.title", ControlKind::Text};
     Control since{"news.since", ControlKind::Text};
@@ -37,6 +40,9 @@ class NewsUI : public UI {
     Control back{"news.back", ControlKind::Button};
     std::vector<Control> fresh;  // the new pieces, oldest first
     std::vector<Control> read;   // the last read ones, oldest first
+
+  private:
+    CareerHistory* history_;
 };
 
 }  // namespace ringcraft

@@ -7,7 +7,6 @@
 #include "economy/PackSystemManager.h"
 #include "fight/FightHandler.h"
 #include "persistence/PreferenceKeys.h"
-#include "persistence/SerializationHandler.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/UIHandler.h"
@@ -20,9 +19,8 @@ namespace {
 
 constexpr int kEquipmentPosition = 3;
 
-bool TutorialComplete() {
-    return SerializationHandler::Attached() &&
-           SerializationHandler::Prefs().GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
+bool TutorialComplete(Preferences& prefs) {
+    return prefs.GetInt(PrefKeys::TutorialStep, 0) > PrefKeys::MaxTutorialStep - 1;
 }
 
 std::string PackName(int id) { return Text("pack.name." + std::to_string(id)); }
@@ -233,7 +231,7 @@ void PackListUI::Show() {
     if (FightHandler::Instance()->CurrentlyFighting) return;
     UI::Show();
     RefreshTexts();
-    const bool complete = TutorialComplete();
+    const bool complete = TutorialComplete(Nav().prefs());
     for (int i = 0; i < PackSystemManager::kPackKinds; ++i) SetPackUsable(i, complete || i == 0);
     packs_.DetectEmptyPack();
     tutorialIndicator.visible = TutorialRunning();

@@ -30,7 +30,7 @@ const char* MannerKey(FightResult r) {
 
 }  // namespace
 
-PastFightUI::PastFightUI(UIHandler& nav) : UI(nav) {
+PastFightUI::PastFightUI(UIHandler& nav, const FightCards* cards) : UI(nav), cards_(cards) {
     for (std::size_t c = 0; c < punches_.size(); ++c) {
         const std::string key = FightSequenceUI::PunchClassKey(static_cast<FightSequenceUI::PunchClass>(c));
         punches_[c] = Control("pastFight.punches." + key.substr(key.rfind('.') + 1), ControlKind::Text);
@@ -53,7 +53,7 @@ void PastFightUI::Setup() {
     const Fight* f = fight_ ? &*fight_ : nullptr;
     const KeptFight* kept = nullptr;
     if (f)
-        if (FightCards* cards = FightCards::Current()) kept = cards->Find(*f);
+        if (cards_) kept = cards_->Find(*f);
     kept_ = kept != nullptr;
     // The names as the card kept them; the records' when there is no card (or the card has none).
     const Boxer* P = f ? f->PlayerBoxer() : nullptr;

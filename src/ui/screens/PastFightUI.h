@@ -14,9 +14,12 @@
 
 namespace ringcraft {
 
+class FightCards;
+
 class PastFightUI : public UI {
   public:
-    explicit PastFightUI(UIHandler& nav);
+    // The fight's card comes from `cards` (the records' names without one).
+    PastFightUI(UIHandler& nav, const FightCards* cards);
     ~PastFightUI() override;
     PastFightUI(const PastFightUI&) = delete;
     PastFightUI& operator=(const PastFightUI&) = delete;
@@ -33,6 +36,7 @@ class PastFightUI : public UI {
   private:
     void Setup();
 
+    const FightCards* cards_;
     std::optional<Fight> fight_;
     bool kept_ = false;
     Control title_{"pastFight.title", ControlKind::Text};

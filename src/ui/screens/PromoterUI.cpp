@@ -14,7 +14,8 @@
 
 namespace ringcraft {
 
-PromoterUI::PromoterUI(UIHandler& nav) : UI(nav), backButton("promoters.back", ControlKind::Button) {
+PromoterUI::PromoterUI(UIHandler& nav, const CareerHistory* history)
+    : UI(nav), backButton("promoters.back", ControlKind::Button), history_(history) {
     backButton.AddListener([this] { Nav().GoBack(); });
     Nav().RegisterScreen(this);
 }
@@ -49,7 +50,7 @@ void PromoterUI::Refresh() {
     backButton.text = Text("button.back");
     DeleteAllPromotersList();
     CreatePromoterList();
-    chart.value = PromoterChart(CareerHistory::Current());
+    chart.value = PromoterChart(history_);
 }
 
 std::vector<Promoter> PromoterUI::LeagueOrder() {

@@ -9,6 +9,8 @@
 
 namespace ringcraft {
 
+class CareerHistory;
+
 class Promoter;
 
 class PromoterUI : public UI {
@@ -25,7 +27,8 @@ class PromoterUI : public UI {
     };
 
     // Registers itself as the navigation controller's promoters screen.
-    explicit PromoterUI(UIHandler& nav);
+    // The promoter's chart comes from `history` (empty without one).
+    PromoterUI(UIHandler& nav, const CareerHistory* history);
     ~PromoterUI() override;
     PromoterUI(const PromoterUI&) = delete;
     PromoterUI& operator=(const PromoterUI&) = delete;
@@ -49,6 +52,9 @@ class PromoterUI : public UI {
     Control backButton;  // promoters.back
     // The player's followers over the days beside the rivals'.
     Control chart{"promoters.chart", ControlKind::Chart};
+
+  private:
+    const CareerHistory* history_;
 };
 
 }  // namespace ringcraft

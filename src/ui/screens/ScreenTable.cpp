@@ -2,6 +2,7 @@
 // a row here; the row's hide rank places it in HideEverything's order (ties hide in row order).
 #include <algorithm>
 
+#include "core/SceneSettings.h"
 #include "game/Game.h"
 #include "ui/screens/AddEquipmentUI.h"
 #include "ui/screens/BankScreenUI.h"
@@ -79,8 +80,11 @@ constexpr Opening kPersonList{.refusedInTutorial = true};
 const std::vector<ScreenDescription>& ScreenTable() {
     static const std::vector<ScreenDescription> table = {
         {"financeMenu", [](Game& g) { return std::make_unique<FinanceMenuUI>(g.ui(), g.bank()); }, 260},
-        {"bank", [](Game& game) { return std::make_unique<BankScreenUI>(game.ui(), game.cloud()); }, 240,
-         kCashOnly},
+        {"bank",
+         [](Game& game) {
+             return std::make_unique<BankScreenUI>(game.ui(), game.cloud(), game.platform().share.get());
+         },
+         240, kCashOnly},
         {"settings",
          [](Game& game) { return std::make_unique<SettingsUI>(game.ui(), game.scheduler(), game.cloud()); },
          310, kBare},
@@ -100,10 +104,19 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"boxerInventory", Inventory(true), 350},
         {"coachInventory", Inventory(false), 360},
         {"fightHistory", Plain<FightHistoryUI>, 270, kBare},
-        {"pastFight", Plain<PastFightUI>, 275, kBare},
-        {"boxerInfo", Timed<BoxerInfoViewUI>, 150, kCashOnly},
+        {"pastFight", [](Game& game) { return std::make_unique<PastFightUI>(game.ui(), game.fightCards()); },
+         275, kBare},
+        {"boxerInfo",
+         [](Game& game) {
+             const float statMaximum = static_cast<float>(game.scene().TotalSkillAmount.boxerStat);
+             return std::make_unique<BoxerInfoViewUI>(
+                 game.ui(), game.scheduler(),
+                 BoxerInfoViewUI::Parts{statMaximum, game.history(), game.allowance()});
+         },
+         150, kCashOnly},
         {"boxerLevel", Plain<BoxerLevelViewUI>, 330, kCashOnly},
-        {"promoters", Plain<PromoterUI>, 210, kCashOnly},
+        {"promoters", [](Game& game) { return std::make_unique<PromoterUI>(game.ui(), game.history()); }, 210,
+         kCashOnly},
         {"boxers", PersonList(PersonType::BOXER), 40, kPersonList},
         {"coaches", PersonList(PersonType::COACH), 60, kPersonList},
         {"physios", PersonList(PersonType::PHYSIO), 80, kPersonList},
@@ -120,16 +133,20 @@ const std::vector<ScreenDescription>& ScreenTable() {
          320, kUnlessTutorial},
         {"objectives", [](Game& g) { return std::make_unique<ObjectivesUI>(g.ui(), g.objectives()); }, 300,
          kCashOnly},
-        {"news", Plain<NewsUI>, 305, kCashOnly},
-        {"bookFightMenu", [](Game& g) { return std::make_unique<BookFightMenuUI>(g.ui(), g.bank()); }, 220,
-         kUnlessTutorial},
+        {"news", [](Game& game) { return std::make_unique<NewsUI>(game.ui(), game.history()); }, 305,
+         kCashOnly},
+        {"bookFightMenu",
+         [](Game& g) { return std::make_unique<BookFightMenuUI>(g.ui(), g.bank(), g.scene().totalEvent); },
+         220, kUnlessTutorial},
         {"mainEventNamePopup", Plain<MainEventNamePopupUI>},
         {"events",
          [](Game& game) {
              return std::make_unique<MainEventListUI>(game.ui(), game.scheduler(), game.bank(),
                                                       game.allowance());
          }},
-        {"fightInfo", Plain<FightInfoViewUI>, 170, kUnlessTutorial},
+        {"fightInfo",
+         [](Game& game) { return std::make_unique<FightInfoViewUI>(game.ui(), game.allowance()); }, 170,
+         kUnlessTutorial},
         {"eventHistory", Plain<MainEventHistoryUI>, 280},
         {"pastEvent", EventPage(EventInfoViewUI::Kind::Past), 190},
         {"eventInfo", EventPage(EventInfoViewUI::Kind::Upcoming), 180, kUnlessTutorial},
@@ -148,7 +165,8 @@ const std::vector<ScreenDescription>& ScreenTable() {
         {"cashBox", Plain<NavigationCashBoxUI>, 140},
         {"mainMenuButton", Plain<MainMenuButtonUI>, 370},
         // The main menu's own opening is GoToMainMenu.
-        {"mainMenu", [](Game& g) { return std::make_unique<MainMenuUI>(g.ui(), &g.scheduler()); }, 380},
+        {"mainMenu",
+         [](Game& g) { return std::make_unique<MainMenuUI>(g.ui(), &g.scheduler(), g.history()); }, 380},
         {"fightSequence",
          [](Game& g) { return std::make_unique<FightSequenceUI>(g.ui(), g.scheduler(), g.bank()); },
          130,

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "core/GameHandler.h"
-#include "game/Game.h"
 #include "persistence/FireBaseHandler.h"
 #include "persistence/SerializationHandler.h"
 #include "platform/Log.h"
@@ -208,8 +207,8 @@ void SettingsUI::TryResetGame() {
         [this] {
             Nav().HideDialog();
             if (cloud_.IsDeviceAuthentication) cloud_.SignOutFunction();
-            if (SerializationHandler::Attached()) SerializationHandler::DeleteAll();
-            if (Game* game = Game::Current()) game->RequestReload();
+            SerializationHandler::DeleteAll();
+            Nav().RequestReload({});
         },
         DialogCloser());
 }

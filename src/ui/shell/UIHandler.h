@@ -1,5 +1,6 @@
 // The navigation controller: opens every screen by name, keeps the back history, and shows every dialog.
 #pragma once
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,6 +90,8 @@ class UIHandler : public Shell {
     std::vector<Action> BackActions;
     int MaxHomePageCount = 10;
     int MaxHomePageCountForAutoSave = 5;
+    // The scene's card colours by card level ("RRGGBBAA"), for the cards the screens draw.
+    std::array<std::string, 4> cardColors;
 
     // The booking context last handed to the booking screen.
     static inline bool _isMainEvent = false;

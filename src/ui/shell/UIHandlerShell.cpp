@@ -1,8 +1,6 @@
 // The navigation controller as the rules' shell: each request goes to the screen or service that shows it.
 #include "core/Boxer.h"
 #include "core/Fight.h"
-#include "fight/FightHandler.h"
-#include "history/FightCards.h"
 #include "shell/SoundHandler.h"
 #include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/FightSequenceUI.h"
@@ -95,30 +93,7 @@ void UIHandler::FightHit(std::optional<bool> playerWins, BoxerPunch punch) {
     if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->AddHit(playerWins, punch);
 }
 
-namespace {
-
-// The settled fight's card goes to the past fights' file now, landing with the saves the settlement makes.
-void KeepFightCard() {
-    FightCards* cards = FightCards::Current();
-    const FightHandler* engine = FightHandler::Instance();
-    const Fight* fight = engine->CurFight();
-    if (!cards || !fight) return;
-
-    KeptFight kept;
-    kept.boxerOne = fight->BoxerOneID;
-    kept.boxerTwo = fight->BoxerTwoID;
-    kept.time = fight->_timeToHappen;
-    kept.result = fight->Result;
-    if (const Boxer* p = fight->PlayerBoxer()) kept.player = p->NickName;
-    if (const Boxer* o = fight->OtherBoxer()) kept.opponent = o->NickName;
-    kept.rounds = engine->Rounds();
-    cards->Keep(std::move(kept));
-}
-
-}  // namespace
-
 void UIHandler::FightRoundsOver() {
-    KeepFightCard();
     if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
         screen->SetGamePlanButtonActive(false);
         screen->AddHit(std::nullopt, BoxerPunch::Uppercut);

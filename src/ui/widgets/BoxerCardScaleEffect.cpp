@@ -8,7 +8,6 @@
 #include "core/Format.h"
 #include "core/GameHandler.h"
 #include "core/SceneSettings.h"
-#include "game/Game.h"
 #include "shell/LanguageHandler.h"
 #include "ui/shell/EnumText.h"
 #include "ui/shell/UIHandler.h"
@@ -182,8 +181,7 @@ void BoxerCardScaleEffect::SetCardDetails(const PackCard& card) {
     if (!texts.empty())
         helps.push_back(HelpControl(nav_, prefix + "level", "help.cardlevel.title", "help.cardlevel"));
     colorIndex = ColorIndex(level);
-    if (Game* game = Game::Current(); game && game->ok())
-        color = game->scene().cardColor[static_cast<std::size_t>(colorIndex)];
+    color = nav_.cardColors[static_cast<std::size_t>(colorIndex)];
     picture_.text = panel;
     picture_.value =
         Json{{"picture", cardPicture}, {"color", color}, {"order", canvasOrder}, {"y", y}, {"scale", scale}};

@@ -3,7 +3,6 @@
 
 #include "core/Format.h"
 #include "core/SceneSettings.h"
-#include "game/Game.h"
 #include "ui/widgets/BoxerCardScaleEffect.h"
 
 namespace ringcraft {
@@ -50,12 +49,10 @@ void BoxerInfoCard::AddText(const std::string& field, std::string value) {
     texts.emplace_back(prefix_ + "." + field, ControlKind::Text, std::move(value));
 }
 
-void BoxerInfoCard::SetCardDetails(const Boxer& boxer) {
+void BoxerInfoCard::SetCardDetails(const Boxer& boxer, const std::array<std::string, 4>& colors) {
     currentTalikingBoxer = boxer;
     colorIndex = BoxerCardScaleEffect::ColorIndex(boxer.cardLevel);
-    color.clear();
-    if (Game* game = Game::Current(); game && game->ok())
-        color = Opaque(game->scene().cardColor[static_cast<std::size_t>(colorIndex)]);
+    color = Opaque(colors[static_cast<std::size_t>(colorIndex)]);
     texts.clear();
     for (auto& [field, text] : CardTexts(boxer)) AddText(field, std::move(text));
     styleIcon = StyleIcon(boxer.Style);

@@ -15,8 +15,8 @@ class BoxerInfoCard {
     explicit BoxerInfoCard(std::string prefix = "boxerInfo.card");
 
     // Fills the card from the boxer: colour by card level, the six statistics and their total, the names,
-    // the style and weight icons.
-    void SetCardDetails(const Boxer& boxer);
+    // the style and weight icons. `colors` are the scene's card colours by card level.
+    void SetCardDetails(const Boxer& boxer, const std::array<std::string, 4>& colors);
 
     // Style icon of the boxer card: InFighter 0, OutFighter 1, Powerhouse 2, Unconventional 3, Textbook 4,
     // Counter_Puncher 5.
