@@ -91,7 +91,7 @@ class Session {
             Game seed(BenchPlatform(dir_), GameStart::Direct);
             if (!seed.ok()) throw std::runtime_error(seed.error());
             seed.prefs().SetInt("Tutorial_Step", 13);
-            BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 300000);
+            seed.bank().Transaction(BankTransactionIncoming::Investments, 300000);
             for (const auto& [id, b] : GameData::Instance()->boxers)
                 if (b.Buyable && b.LevelOfBoxer == BoxingLevel::Domestic && mine_.size() < 3) {
                     GameHandler::Instance()->AddBoxer(b);
@@ -103,15 +103,13 @@ class Session {
                 const Ticks start = clock.UtcNowTicks();
                 for (int day = 0; day < 30; ++day) {
                     clock.Set(start + static_cast<Ticks>(day) * 24 * 3600 * kTicksPerSecond);
-                    BankHandler::Current().Transaction(BankTransactionIncoming::PrizeMoney,
-                                                       4000 + 500 * (day % 7));
-                    BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts,
-                                                       2500 + 300 * (day % 5));
+                    seed.bank().Transaction(BankTransactionIncoming::PrizeMoney, 4000 + 500 * (day % 7));
+                    seed.bank().Transaction(BankTransactionOutgoing::FightCosts, 2500 + 300 * (day % 5));
                     PlayerData& p = GameHandler::Instance()->PlayerData();
                     p.OwnPromoter().followers += 900 * day;
                     for (Boxer& b : p.Boxers()) b.followers += 150 * day;
                     if (day == 12) p.Boxers().front().LevelOfBoxer = BoxingLevel::National;
-                    if (CareerHistory* h = CareerHistory::Current()) h->Sample();
+                    if (CareerHistory* h = seed.history()) h->Sample();
                 }
                 clock.Set(start);
             }

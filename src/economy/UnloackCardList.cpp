@@ -47,13 +47,15 @@ bool TakeAt(const std::vector<T>& all, std::int32_t id, const char* kind, T& cur
 
 }  // namespace
 
-UnloackCardList::UnloackCardList(GameHandler& game) : game_(game) { game_.AttachCards(this); }
+UnloackCardList::UnloackCardList(GameHandler& game, Preferences& prefs) : game_(game), prefs_(prefs) {
+    game_.AttachCards(this);
+}
 
 UnloackCardList::~UnloackCardList() { game_.AttachCards(nullptr); }
 
 void UnloackCardList::ResetUnlockedCardList() {
     bool loaded = false;
-    if (SerializationHandler::Attached() && SerializationHandler::Prefs().HasKey(GameUtils::UnlockCard)) {
+    if (prefs_.HasKey(GameUtils::UnlockCard)) {
         loaded = GetAllUnlockCardData();
         // A saved collection that cannot be read or names no staff cannot drive the game: start anew.
         if (!loaded) Log::Error("The saved card collection is unusable; a new collection is made");
@@ -95,7 +97,6 @@ AllUnlockedCards UnloackCardList::ToRecord() const {
 }
 
 void UnloackCardList::SaveCardsData() {
-    if (!SerializationHandler::Attached()) return;
     // The preference holds the collection before the file is written; a failed file write leaves the
     // collection in memory and in the preference rather than ending the action that unlocked a card.
     try {

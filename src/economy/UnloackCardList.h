@@ -12,12 +12,14 @@
 namespace ringcraft {
 
 class GameHandler;
+class Preferences;
 
 class UnloackCardList {
   public:
     // The player's boxers and equipment grow with the cards unlocked into the game controller's state, which
     // it attaches itself to (and leaves again in its destructor).
-    explicit UnloackCardList(GameHandler& game);
+    // `prefs` marks whether a collection was saved.
+    UnloackCardList(GameHandler& game, Preferences& prefs);
     ~UnloackCardList();
     UnloackCardList(const UnloackCardList&) = delete;
     UnloackCardList& operator=(const UnloackCardList&) = delete;
@@ -82,6 +84,7 @@ class UnloackCardList {
   private:
     void MakeStartingCollection();
     GameHandler& game_;
+    Preferences& prefs_;
     std::function<void()> packManagerStart_;
 };
 

@@ -145,7 +145,7 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     gameHandler_->AttachBank(bank_.get());
     objectives_ = std::make_unique<ObjectiveHandler>(*gameHandler_, *sound_, *bank_);
     gameHandler_->Start();
-    cards_ = std::make_unique<UnloackCardList>(*gameHandler_);
+    cards_ = std::make_unique<UnloackCardList>(*gameHandler_, *platform_.prefs);
     history_ = std::make_unique<CareerHistory>(*platform_.files, platform_.dataDir);
     history_->Load();
     fightCards_ = std::make_unique<FightCards>(*platform_.files, platform_.dataDir);

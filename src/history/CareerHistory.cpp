@@ -22,8 +22,6 @@ namespace ringcraft {
 
 namespace {
 
-CareerHistory* g_current = nullptr;
-
 // A sample at least this often while the game runs, so an injury that heals on its own is seen.
 constexpr std::int64_t kTickSeconds = 60;
 
@@ -112,14 +110,9 @@ CareerSample SampleFromJson(const Json& j) {
 CareerHistory::CareerHistory(FileStore& files, std::string dataDir) : files_(files) {
     while (!dataDir.empty() && dataDir.back() == '/') dataDir.pop_back();
     path_ = dataDir + "/CareerHistory/history.json";
-    if (!g_current) g_current = this;
 }
 
-CareerHistory::~CareerHistory() {
-    if (g_current == this) g_current = nullptr;
-}
-
-CareerHistory* CareerHistory::Current() { return g_current; }
+CareerHistory::~CareerHistory() = default;
 
 void CareerHistory::Load() {
     days_.clear();

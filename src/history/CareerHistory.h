@@ -61,9 +61,6 @@ class CareerHistory {
     CareerHistory(const CareerHistory&) = delete;
     CareerHistory& operator=(const CareerHistory&) = delete;
 
-    // The history of the running game; null when there is none (a bare test, a tool).
-    static CareerHistory* Current();
-
     const std::string& Path() const { return path_; }
 
     // Reads the file; a missing or damaged one (logged) leaves an empty history.

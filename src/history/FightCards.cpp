@@ -9,8 +9,6 @@ namespace ringcraft {
 
 namespace {
 
-FightCards* g_current = nullptr;
-
 constexpr std::int32_t kVersion = 1;
 
 template <typename E>
@@ -31,14 +29,9 @@ bool KeptFight::Is(const Fight& f) const {
 FightCards::FightCards(FileStore& files, std::string dataDir) : files_(files) {
     while (!dataDir.empty() && dataDir.back() == '/') dataDir.pop_back();
     path_ = dataDir + "/CareerHistory/fights.json";
-    if (!g_current) g_current = this;
 }
 
-FightCards::~FightCards() {
-    if (g_current == this) g_current = nullptr;
-}
-
-FightCards* FightCards::Current() { return g_current; }
+FightCards::~FightCards() = default;
 
 Json FightCards::ToJson(const KeptFight& f) {
     Json rounds = Json::array();

@@ -41,9 +41,6 @@ class FightCards {
     FightCards(const FightCards&) = delete;
     FightCards& operator=(const FightCards&) = delete;
 
-    // The cards of the running game; null when there are none (a bare test, a tool).
-    static FightCards* Current();
-
     const std::string& Path() const { return path_; }
     // Reads the file; a missing or damaged one (logged) leaves no cards.
     void Load();

@@ -52,11 +52,6 @@ ObjectiveHandler::~ObjectiveHandler() {
     if (g_objectives == this) g_objectives = nullptr;
 }
 
-ObjectiveHandler& ObjectiveHandler::Current() {
-    if (!g_objectives) Log::Fatal("An objective was reported before the Game built the objective rules");
-    return *g_objectives;
-}
-
 std::vector<std::shared_ptr<Objective>> ObjectiveHandler::AllObjectives() {
     return GameData::Instance()->AllObjectives();
 }

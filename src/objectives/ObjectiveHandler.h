@@ -22,10 +22,6 @@ class ObjectiveHandler {
     ObjectiveHandler(const ObjectiveHandler&) = delete;
     ObjectiveHandler& operator=(const ObjectiveHandler&) = delete;
 
-    // The rules of the running game. Asking with none built stops the program with a message: an objective
-    // that nobody advances would stay at 0 however often the player does it.
-    static ObjectiveHandler& Current();
-
     // The active objectives of the game database, in table order.
     std::vector<std::shared_ptr<Objective>> AllObjectives();
 

@@ -202,7 +202,7 @@ TEST_F(GameClockTest, ANewCalendarDayBringsTheNextObjectiveSetOnce) {
     EXPECT_EQ(game().prefs().GetInt("ObjectiveSet"), 1);
     EXPECT_EQ(ActiveObjectiveIds(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
     pd().SetUnlockedObjectives({0, 2});
-    SerializationHandler::SaveObjectiveData(*ObjectiveHandler::Current().GetObjective(2));
+    SerializationHandler::SaveObjectiveData(*game().objectives().GetObjective(2));
     const std::string folder = SerializationHandler::objectiveDataLocation();
 
     // At start and twelve hours later it is still the same day.

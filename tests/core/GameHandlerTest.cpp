@@ -317,14 +317,17 @@ TEST(UnbuiltPartDeathTest, EachNamedPartStopsLoudlyWhenNoneWasBuilt) {
     for (const auto& c : cases) EXPECT_DEATH(c.ask(), std::string("The ") + c.part + " w") << c.part;
 }
 
-// A controller alone, with no clock or card collection beside it: the steps that need them stop the program.
-TEST(UnbuiltPartDeathTest, AControllerAloneStopsWhereItNeedsTheClockOrTheCards) {
+// A controller alone, with no clock, card collection or bank beside it: the steps that need them stop the
+// program.
+TEST(UnbuiltPartDeathTest, AControllerAloneStopsWhereItNeedsTheClockTheCardsOrTheBank) {
     Preferences prefs;
     MemoryTextResources text;
     LanguageHandler language(prefs, text);
     BareController controller(language);
     EXPECT_DEATH(controller.game.NextSponsorReached(), "no game clock is running");
     EXPECT_DEATH(controller.game.Cards(), "card collection was asked for");
+    // Signing asks the bank the Game attaches whether the pay is affordable.
+    EXPECT_DEATH(controller.game.AddBoxer(Boxer()), "bank was asked for");
     // A record asking for the current staff goes through the same door.
     EXPECT_DEATH(Fight().Cost(), "card collection was asked for");
 }

@@ -72,7 +72,7 @@ TEST_F(PackSystemTest, FiveCardBasicPoolGivesThreeThenTwoAndStocksAndCashFollow)
     EXPECT_EQ((*file)["basicBoxerPackList"].size(), 2u);
     EXPECT_EQ((*file)["basicBoxerPackCount"], stock - 1);
     // The pack objective of the first set counted it.
-    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(4));
+    EXPECT_TRUE(game().objectives().IsUnlocked(4));
 
     const std::set<std::int32_t> left = Ids(packs().basicBoxerPackList);
     while (dialogs().Top()) UIHandler::Instance()->HideDialog();
@@ -107,7 +107,7 @@ TEST_F(PackSystemTest, EquipmentStaysInItsPoolAndKeepsTheStock) {
     EXPECT_EQ(GameHandler::Instance()->Cards().UnlockedEquipmentList().size(), 4u);
     EXPECT_EQ(packs().equipmentsPackList.size(), 1u);
     EXPECT_EQ(packs().equipmentsPackCount, equipmentStock);
-    EXPECT_FALSE(ObjectiveHandler::Current().IsUnlocked(4));
+    EXPECT_FALSE(game().objectives().IsUnlocked(4));
 
     // A mystery pack whose pool holds only equipment: the item stays and so does the stock.
     ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);

@@ -99,7 +99,7 @@ TEST_F(EventReviewTest, GradeValueFromResultsRanksAndHype) {
         EXPECT_EQ(tempGrade, c.tempGrade);
         // The rating objective (target C) hears A, B and C; C reaches it and unlocks it (its counter resets).
         if (c.tempGrade == 3) {
-            EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(9));
+            EXPECT_TRUE(game().objectives().IsUnlocked(9));
             EXPECT_EQ(RatingCounter(), 0);
         } else if (c.tempGrade != 0) {
             EXPECT_EQ(RatingCounter(), c.tempGrade);
@@ -114,7 +114,7 @@ TEST_F(EventReviewTest, AStoredGradeIsNotRecomputedNorToldAgain) {
     ASSERT_EQ(RatingCounter(), 1);
 
     // Ranks and result change afterwards; the grade stays and the objectives hear nothing.
-    ObjectiveHandler::Current().RateEvent(2);
+    game().objectives().RateEvent(2);
     ev.mainFight().Result = FightResult::LoseKO;
     tempGrade = 0;
     EXPECT_EQ(review().GetGrade(ev.mainFight(), ev, &tempGrade), "A");

@@ -88,9 +88,8 @@ class ReviewFixture : public RankFixture {
     }
 
     // The rating objective's counter (objective 9 of set 2).
-    static std::int32_t RatingCounter() {
-        auto rate =
-            std::dynamic_pointer_cast<RateEventObjective>(ObjectiveHandler::Current().GetObjective(9));
+    std::int32_t RatingCounter() {
+        auto rate = std::dynamic_pointer_cast<RateEventObjective>(game().objectives().GetObjective(9));
         EXPECT_NE(rate, nullptr);
         return rate ? rate->rateEventRating : -1;
     }

@@ -153,15 +153,15 @@ TEST_F(BoxerCareTest, SpongeShareByCardLevel) {
 }
 
 // The day's equipment objective (ID 3 of the first set), given a target the test will not reach.
-AddNewEquipmentObjective& EquipmentObjective() {
-    auto o = std::dynamic_pointer_cast<AddNewEquipmentObjective>(ObjectiveHandler::Current().GetObjective(3));
+AddNewEquipmentObjective& EquipmentObjective(ObjectiveHandler& rules) {
+    auto o = std::dynamic_pointer_cast<AddNewEquipmentObjective>(rules.GetObjective(3));
     EXPECT_NE(o, nullptr);
     o->requiredEquipmentAmount = 100;
     return *o;
 }
 
 TEST_F(BoxerCareTest, FifthPieceIsRefusedButEveryRequestCounts) {
-    AddNewEquipmentObjective& objective = EquipmentObjective();
+    AddNewEquipmentObjective& objective = EquipmentObjective(game().objectives());
     Boxer& b = SignAndGet(0);
     const std::int32_t piece = NonSpongeId();
     pd().SetOwnedEquipment({piece});
@@ -185,7 +185,7 @@ TEST_F(BoxerCareTest, FittingUnlocksTheDaysObjective) {
 }
 
 TEST_F(BoxerCareTest, EquipmentOnlyForThePlayersBoxers) {
-    AddNewEquipmentObjective& objective = EquipmentObjective();
+    AddNewEquipmentObjective& objective = EquipmentObjective(game().objectives());
     Boxer other = Opponents().at(0);
     other.Equipments.clear();
     pd().SetOwnedEquipment({NonSpongeId()});

@@ -24,7 +24,7 @@ using testing::StartUpGame;
 class CareerHistoryTest : public StartUpGame {
   protected:
     CareerHistory& History() {
-        CareerHistory* h = CareerHistory::Current();
+        CareerHistory* h = game().history();
         EXPECT_NE(h, nullptr);
         return *h;
     }

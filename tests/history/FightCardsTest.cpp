@@ -177,7 +177,7 @@ TEST_F(FightCardsInPlay, EveryFightIsKeptAndItsCardOpensFromTheHistoryAndOnlyTha
     Play(2);
     const std::vector<Fight> past = GameHandler::Instance()->PlayerData().PastFights();
     ASSERT_FALSE(past.empty());
-    FightCards* cards = FightCards::Current();
+    FightCards* cards = game().fightCards();
     ASSERT_NE(cards, nullptr);
     // Every fight fought has its card, with the result the records hold; a decision went the distance.
     for (const Fight& f : past) {
@@ -216,8 +216,8 @@ TEST_F(FightCardsInPlay, EveryFightIsKeptAndItsCardOpensFromTheHistoryAndOnlyTha
     std::ofstream(path, std::ios::trunc) << "{\"fights\": [{\"one\": tru";
     Restart();
     PressStart();
-    ASSERT_NE(FightCards::Current(), nullptr);
-    EXPECT_TRUE(FightCards::Current()->Fights().empty());
+    ASSERT_NE(game().fightCards(), nullptr);
+    EXPECT_TRUE(game().fightCards()->Fights().empty());
     EXPECT_EQ(GameHandler::Instance()->PlayerData().PastFights().size(), past.size());
     look = OpenFirstCard();
     EXPECT_TRUE(Visible(look, "pastFight.missing"));

@@ -13,7 +13,7 @@ class ObjectiveHandlerTest : public PlayerFixture {
   protected:
     template <typename T>
     std::shared_ptr<T> Active(int id) {
-        auto o = std::dynamic_pointer_cast<T>(ObjectiveHandler::Current().GetObjective(id));
+        auto o = std::dynamic_pointer_cast<T>(game().objectives().GetObjective(id));
         EXPECT_NE(o, nullptr) << id;
         return o;
     }
@@ -24,33 +24,33 @@ TEST_F(ObjectiveHandlerTest, OnlyTheMatchingLockedObjectivesAdvanceAndAreSaved) 
     // The first day's set: 0 and 1..5; objective 1 wins two fights, 5 loses one.
     auto win = Active<WinFightObjective>(1);
     auto lose = Active<LooseFightObjective>(5);
-    EXPECT_EQ(ObjectiveHandler::Current().GetObjective(8), nullptr);  // tomorrow's
+    EXPECT_EQ(game().objectives().GetObjective(8), nullptr);  // tomorrow's
 
-    ObjectiveHandler::Current().WinFight();
+    game().objectives().WinFight();
     EXPECT_EQ(win->WinFightCount, 1);
     EXPECT_EQ(lose->LooseFiightCount, 0);
     auto file = SerializationHandler::ReadJson(SerializationHandler::objectiveDataLocation() + "1.json");
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ((*file)["WinFightCount"], 1);
 
-    ObjectiveHandler::Current().CheckAllObjectives();
+    game().objectives().CheckAllObjectives();
     EXPECT_TRUE(pd().UnlockedObjectives().empty());  // 1 of 2
 
-    ObjectiveHandler::Current().WinFight();
-    ObjectiveHandler::Current().CheckAllObjectives();
+    game().objectives().WinFight();
+    game().objectives().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives(), std::vector<std::int32_t>{1});
-    EXPECT_EQ(win->WinFightCount, 0);        // reset in memory by the unlock
-    ObjectiveHandler::Current().WinFight();  // unlocked: no longer advances
+    EXPECT_EQ(win->WinFightCount, 0);  // reset in memory by the unlock
+    game().objectives().WinFight();    // unlocked: no longer advances
     EXPECT_EQ(win->WinFightCount, 0);
-    ObjectiveHandler::Current().CheckAllObjectives();
+    game().objectives().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives().size(), 1u);
 }
 
 TEST_F(ObjectiveHandlerTest, RewardIsPaidWhenTheDialogIsConfirmed) {
     auto lose = Active<LooseFightObjective>(5);
     const std::int32_t cash = pd().Cash();
-    ObjectiveHandler::Current().LooseFight();
-    ObjectiveHandler::Current().CheckAllObjectives();
+    game().objectives().LooseFight();
+    game().objectives().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives(), std::vector<std::int32_t>{5});
     EXPECT_EQ(SoundHandler::Instance()->Channels().at("ObjectiveComplete"), SoundClip::ObjectiveComplete);
     ASSERT_NE(dialogs().Top(), nullptr);
@@ -65,11 +65,11 @@ TEST_F(ObjectiveHandlerTest, RatingMatchesExactlyAndTheFifthUnlockCounts) {
     // Objective 0 counts a check with exactly five unlocked; the first set has 1..5 besides it.
     auto five = Active<ObjFiveObjective>(0);
     pd().SetUnlockedObjectives({1, 2, 3, 4});
-    ObjectiveHandler::Current().CheckAllObjectives();
+    game().objectives().CheckAllObjectives();
     EXPECT_EQ(five->ObjCount, 0);
 
-    ObjectiveHandler::Current().LooseFight();  // the fifth
-    ObjectiveHandler::Current().CheckAllObjectives();
+    game().objectives().LooseFight();  // the fifth
+    game().objectives().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 0}));
 
     // Set 3 holds rating objective 14 with target 2 (grade B).
@@ -77,12 +77,12 @@ TEST_F(ObjectiveHandlerTest, RatingMatchesExactlyAndTheFifthUnlockCounts) {
     GameData::Instance()->ResetObjectiveInGameData(gh().DefaultGameDataSo().DefaultGameData());
     pd().SetUnlockedObjectives({});
     auto rate = Active<RateEventObjective>(14);
-    ObjectiveHandler::Current().RateEvent(1);  // an A does not count
-    ObjectiveHandler::Current().CheckAllObjectives();
-    EXPECT_FALSE(ObjectiveHandler::Current().IsUnlocked(14));
-    ObjectiveHandler::Current().RateEvent(2);
-    ObjectiveHandler::Current().CheckAllObjectives();
-    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(14));
+    game().objectives().RateEvent(1);  // an A does not count
+    game().objectives().CheckAllObjectives();
+    EXPECT_FALSE(game().objectives().IsUnlocked(14));
+    game().objectives().RateEvent(2);
+    game().objectives().CheckAllObjectives();
+    EXPECT_TRUE(game().objectives().IsUnlocked(14));
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ class ObjectiveMomentsTest : public FightFixture, public ::testing::WithParamInt
 
     // The objective's own counter (its last field), or -1 once it is unlocked today.
     int Progress(int id) {
-        if (ObjectiveHandler::Current().IsUnlocked(id)) return -1;
-        auto o = ObjectiveHandler::Current().GetObjective(id);
+        if (game().objectives().IsUnlocked(id)) return -1;
+        auto o = game().objectives().GetObjective(id);
         EXPECT_NE(o, nullptr) << id;
         if (!o) return 0;
         const Json j = o->ToJson();
@@ -227,11 +227,11 @@ TEST_P(CleanSweepTest, FiveUnlockedUnlocksTheSixth) {
     pd().SetOwnedEquipment({item});
     mine.AddEquipment(item, game().objectives());
     BuyPack(1);
-    for (int id = 1; id <= 4; ++id) EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(id)) << id;
-    EXPECT_FALSE(ObjectiveHandler::Current().IsUnlocked(0));
+    for (int id = 1; id <= 4; ++id) EXPECT_TRUE(game().objectives().IsUnlocked(id)) << id;
+    EXPECT_FALSE(game().objectives().IsUnlocked(0));
     Bout("LLL", false);
-    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(5));
-    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(0));
+    EXPECT_TRUE(game().objectives().IsUnlocked(5));
+    EXPECT_TRUE(game().objectives().IsUnlocked(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstSet, CleanSweepTest, ::testing::Values(Moment{"Set1", 1, 0, true, nullptr}),

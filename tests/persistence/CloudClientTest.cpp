@@ -141,7 +141,7 @@ TEST_F(CloudClientTest, SigningInOnASecondDeviceRestoresPlayerCardsAndPacksOnly)
     MakeLocalProgress(15);  // bank files
     RankHandler::Data();    // loaded, then written
     RankHandler::Save();
-    ObjectiveHandler::Current().WinFight();
+    game_->objectives().WinFight();
     GameData::Instance()->SetOpponentBoxerData(GameData::Instance()->OpponentBoxerData());
     std::map<std::string, std::string> before;
     for (const char* folder : {"/BankData", "/RankData", "/ObjectiveData", "/OpponentBoxers"}) {

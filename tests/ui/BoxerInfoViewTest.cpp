@@ -172,7 +172,7 @@ TEST_F(BoxerInfoViewTest, CardPageThenMainPageWithPayStatisticsAndDetails) {
     EXPECT_EQ(card.styleIcon, 5);
     EXPECT_EQ(card.weightIcon, 3);
     EXPECT_EQ(card.colorIndex, 3);
-    const std::string authored = Game::Current()->scene().cardColor[3];
+    const std::string authored = game().scene().cardColor[3];
     EXPECT_EQ(card.color, authored.substr(0, 6) + "FF");
     EXPECT_TRUE(Listed("boxerInfo.card.name"));
     EXPECT_FALSE(Listed("boxerInfo.fire"));

@@ -347,8 +347,8 @@ TEST_F(FightSequenceUITest, CardFollowsTheEnginesRounds) {
         EXPECT_EQ(landed[0], wins);
         EXPECT_EQ(landed[1], static_cast<int>(pattern.size()) - wins);
         // The card kept for looking back is the engine's, round for round.
-        ASSERT_NE(FightCards::Current(), nullptr);
-        const KeptFight* kept = FightCards::Current()->Find(f);
+        ASSERT_NE(game().fightCards(), nullptr);
+        const KeptFight* kept = game().fightCards()->Find(f);
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->result, c.result);
         ASSERT_EQ(kept->rounds.size(), pattern.size());

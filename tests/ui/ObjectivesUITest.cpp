@@ -23,14 +23,14 @@ class ObjectivesUITest : public PlayerFixture {
 };
 
 TEST_F(ObjectivesUITest, RowsFollowTheActiveSetWithTextsRewardAndProgress) {
-    ObjectiveHandler::Current().WinFight();  // objective 1: one of two wins
+    game().objectives().WinFight();  // objective 1: one of two wins
     UIHandler::Instance()->OpenObjectivesScreen();
     ASSERT_TRUE(screen().IsShown());
     ASSERT_EQ(screen().items.size(), 6u);
     const std::int32_t order[] = {0, 1, 2, 3, 4, 5};
     for (std::size_t i = 0; i < 6; ++i) {
         const auto& item = screen().items[i];
-        const auto objective = ObjectiveHandler::Current().GetObjective(order[i]);
+        const auto objective = game().objectives().GetObjective(order[i]);
         EXPECT_EQ(item.id, order[i]);
         EXPECT_EQ(item.name.text, Text(objective->Name));
         EXPECT_NE(item.name.text, "Unknown Text");
@@ -53,7 +53,7 @@ TEST_F(ObjectivesUITest, RowsFollowTheActiveSetWithTextsRewardAndProgress) {
 
 TEST_F(ObjectivesUITest, AReachedObjectiveIsClaimedAndPaidOnlyWhenItsDialogIsConfirmed) {
     // Progress saved from an earlier run reaches the goal without a check having run.
-    auto lose = std::dynamic_pointer_cast<LooseFightObjective>(ObjectiveHandler::Current().GetObjective(5));
+    auto lose = std::dynamic_pointer_cast<LooseFightObjective>(game().objectives().GetObjective(5));
     ASSERT_NE(lose, nullptr);
     lose->LooseFiightCount = lose->requiredLooseAmount;
     const std::int32_t cash = pd().Cash();
@@ -62,7 +62,7 @@ TEST_F(ObjectivesUITest, AReachedObjectiveIsClaimedAndPaidOnlyWhenItsDialogIsCon
     ASSERT_TRUE(Row(5).claim.visible);
     EXPECT_FALSE(Row(1).claim.visible);
     ASSERT_EQ(screen().FindControl("objectives.claim.5")->Press(), ControlResult::Done);
-    EXPECT_TRUE(ObjectiveHandler::Current().IsUnlocked(5));
+    EXPECT_TRUE(game().objectives().IsUnlocked(5));
     EXPECT_TRUE(Row(5).completed.visible);
     EXPECT_FALSE(Row(5).claim.visible);
     EXPECT_EQ(Row(5).progress.text, "1/1");  // the counter restarted in memory; the row shows it done
@@ -77,7 +77,7 @@ TEST_F(ObjectivesUITest, AReachedObjectiveIsClaimedAndPaidOnlyWhenItsDialogIsCon
 TEST_F(ObjectivesUITest, RatingProgressCountsOnlyTheExactGrade) {
     SerializationHandler::Prefs().SetInt("ObjectiveSet", 3);
     GameData::Instance()->ResetObjectiveInGameData(gh().DefaultGameDataSo().DefaultGameData());
-    auto rate = std::dynamic_pointer_cast<RateEventObjective>(ObjectiveHandler::Current().GetObjective(14));
+    auto rate = std::dynamic_pointer_cast<RateEventObjective>(game().objectives().GetObjective(14));
     ASSERT_NE(rate, nullptr);
     struct Case {
         std::int32_t grade;

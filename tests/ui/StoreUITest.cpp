@@ -179,8 +179,7 @@ TEST_F(AddEquipmentTest, FittingTakesOnePieceOutOfStockAndCloses) {
 }
 
 TEST_F(AddEquipmentTest, AFifthPieceIsRefusedButTheObjectiveCounts) {
-    auto objective =
-        std::dynamic_pointer_cast<AddNewEquipmentObjective>(ObjectiveHandler::Current().GetObjective(3));
+    auto objective = std::dynamic_pointer_cast<AddNewEquipmentObjective>(game().objectives().GetObjective(3));
     ASSERT_NE(objective, nullptr);
     objective->requiredEquipmentAmount = 100;
     pd().SetOwnedEquipment({15});
