@@ -139,7 +139,7 @@ void BM_OneFightNight(benchmark::State& state) {
         const std::string dir = MakeTempDir("fight");
         auto game = std::make_unique<Game>(BenchPlatform(dir, false), GameStart::Direct);
         game->prefs().SetInt("Tutorial_Step", 13);
-        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, 300000);
+        game->bank().Transaction(BankTransactionIncoming::Investments, 300000);
         for (const auto& [id, b] : GameData::Instance()->boxers)
             if (b.Buyable && b.LevelOfBoxer == BoxingLevel::Domestic &&
                 GameHandler::Instance()->PlayerData().Boxers().size() < 2)
