@@ -238,26 +238,28 @@ Json CloudApi::Body(const ApiRequest& req) const {
     return body;
 }
 
-CloudApi::Caller CloudApi::Authenticate(const ApiRequest& req) {
+std::string CloudApi::TokenHashOf(const ApiRequest& req) const {
     const std::string prefix = "Bearer ";
     if (req.authorization.rfind(prefix, 0) != 0) throw Fail(401, "invalid-token");
     std::string token = req.authorization.substr(prefix.size());
     if (token.empty() || token.size() > 256) throw Fail(401, "invalid-token");
-    std::string hash = tokens_.Hash(token);
+    return tokens_.Hash(token);
+}
+
+CloudApi::Caller CloudApi::Authenticate(const ApiRequest& req) {
+    std::string hash = TokenHashOf(req);
     int64_t now = Now();
     std::optional<Caller> caller;
     bool expired = false, stale = false;
     store_.Read([&](StoreTx& tx) {
-        auto s = tx.SessionByHash(hash);
+        auto s = tx.SessionWithEmail(hash);
         if (!s) return;
-        if (now - s->lastUsed > config_.sessionIdleSeconds) {
+        if (now - s->first.lastUsed > config_.sessionIdleSeconds) {
             expired = true;
             return;
         }
-        auto account = tx.AccountByUid(s->uid);
-        if (!account) return;
-        stale = now - s->lastUsed >= 3600;
-        caller = Caller{*s, account->email};
+        stale = now - s->first.lastUsed >= 3600;
+        caller = Caller{s->first, s->second};
     });
     if (expired) store_.Write([&](StoreTx& tx) { tx.DeleteSession(hash); });
     if (!caller) throw Fail(401, "invalid-token");

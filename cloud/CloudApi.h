@@ -96,6 +96,8 @@ class CloudApi {
     int64_t Now() const;
     Json Body(const ApiRequest& req) const;
     Caller Authenticate(const ApiRequest& req);
+    // The keyed hash of the request's bearer token; 401 for a header that cannot hold one.
+    std::string TokenHashOf(const ApiRequest& req) const;
     Session NewSession(const std::string& uid, bool recent, std::string* token);
 
     ApiReply CreateAccount(const ApiRequest& req);
@@ -109,6 +111,8 @@ class CloudApi {
     ApiReply ConfirmReset(const ApiRequest& req);
 
     ApiReply Tree(const ApiRequest& req, const std::string& rest);
+    // PUT users/{uid}: the game's full save, checked, authenticated and written in two round trips.
+    ApiReply SaveWholeNode(const ApiRequest& req, const std::string& uid);
     ApiReply CreateCode(const ApiRequest& req);
     ApiReply Redeem(const ApiRequest& req, const std::string& code);
     ApiReply ClaimReward(const ApiRequest& req);

@@ -510,7 +510,8 @@ CloudServer::CloudServer(CloudApi& api, ServerOptions options) : api_(api), opti
         in.method = req.method;
         in.path = req.path;
         in.authorization = req.get_header_value("Authorization");
-        in.body = req.body;
+        // The body is the API's from here on (the log reads only the path): a save is not copied again.
+        in.body = std::move(const_cast<httplib::Request&>(req).body);
         in.address = req.remote_addr;
         if (options_.trustForwardedFor && req.has_header("X-Forwarded-For")) {
             std::string chain = req.get_header_value("X-Forwarded-For");

@@ -93,14 +93,15 @@ void WriteWholeDoc(StoreTx& tx, const std::string& uid, const Json& doc) {
         tx.DeleteParts(uid);
         return;
     }
-    std::vector<std::pair<std::string, std::string>> parts;
+    std::vector<std::pair<std::string, std::string>> texts;
     if (doc.is_object() && !doc.empty() && !doc.contains("")) {
         for (const auto& [part, value] : doc.items()) {
-            if (!value.is_null()) parts.emplace_back(part, value.dump());
+            if (!value.is_null()) texts.emplace_back(part, value.dump());
         }
     } else {
-        parts.emplace_back("", doc.dump());
+        texts.emplace_back("", doc.dump());
     }
+    std::vector<std::pair<std::string, std::string_view>> parts(texts.begin(), texts.end());
     tx.WriteParts(uid, parts);
 }
 
@@ -115,7 +116,118 @@ void CloudApi::CheckQuota(StoreTx& tx, const std::string& uid) {
     if (tx.TotalBytes(uid) > config_.quotaBytes) throw Fail(413, "quota-exceeded");
 }
 
+ApiReply CloudApi::SaveWholeNode(const ApiRequest& req, const std::string& owner) {
+    const std::string hash = TokenHashOf(req);
+    // The body is checked before the transaction, outside SQLite's single writer, without building it; its
+    // verdict counts only once the caller may write here, as for every other write.
+    bool isNull = false;
+    std::vector<std::pair<std::string, std::string_view>> members;
+    const BodyError bodyError = CheckBody(req.body, &isNull, &members);
+    const bool split =
+        bodyError == BodyError::None && !members.empty() &&
+        std::none_of(members.begin(), members.end(), [](const auto& m) { return m.first.empty(); });
+    // The parts as they came, cut and hashed before the transaction (the referral's counts are set in it).
+    std::vector<PartText> cut;
+    bool referralSent = false;
+    std::string_view referralSentText;
+    if (split) {
+        for (const auto& [part, text] : members) {
+            if (part == kReferral) {
+                referralSent = true;
+                referralSentText = text;
+            } else if (text != "null") {
+                cut.push_back(CutPart(part, text));
+            }
+        }
+    }
+    const int64_t now = Now();
+    enum class Outcome { Saved, NoSession, Denied, BadBody, OverQuota };
+    Outcome outcome = Outcome::Saved;
+    store_.Write([&](StoreTx& tx) {
+        outcome = Outcome::Saved;
+        // One round trip: the session, its account's row locked, the parts stored now.
+        auto start = tx.StartSave(hash, owner);
+        if (!start.session) {
+            outcome = Outcome::NoSession;
+            return;
+        }
+        if (now - start.session->lastUsed > config_.sessionIdleSeconds) {
+            tx.DeleteSession(hash);
+            outcome = Outcome::NoSession;
+            return;
+        }
+        // Last use is kept to the hour, as for every signed-in request.
+        if (now - start.session->lastUsed >= 3600) tx.TouchSession(hash, now);
+        if (start.session->uid != owner) {
+            outcome = Outcome::Denied;
+            return;
+        }
+        if (bodyError != BodyError::None) {
+            outcome = Outcome::BadBody;
+            return;
+        }
+        if (static_cast<int64_t>(req.body.size()) > config_.quotaBytes) {
+            outcome = Outcome::OverQuota;
+            return;
+        }
+        KeptCounts kept;
+        if (auto ref = start.stored.find(kReferral); ref != start.stored.end())
+            kept = KeptCount(ref->second.text ? Json::parse(*ref->second.text)
+                                              : LoadDoc(tx.ReadPart(owner, kReferral)));
+        if (!split) {
+            // null, a value that is not an object, {} or an object with an empty key: rare, built whole.
+            Json doc = isNull ? Json(nullptr) : Json::parse(req.body);
+            if (kept.Any()) {
+                if (!doc.is_object()) doc = Json::object();  // the counts the service keeps stay
+                KeepCount(doc[kReferral], kept);
+            } else if (doc.is_object() && doc.contains(kReferral)) {
+                KeepCount(doc[kReferral], kept);
+            }
+            WriteWholeDoc(tx, owner, doc);
+            if (tx.TotalBytes(owner) > config_.quotaBytes) throw Fail(413, "quota-exceeded");
+            return;
+        }
+        // Each part is written as it came (an unchanged one changes nothing), then the parts the node no
+        // longer has go. The node becomes exactly these parts, so their lengths are its new total.
+        std::vector<PartText> parts = cut;
+        std::string referralText;
+        if (referralSent || kept.Any()) {
+            Json referral = referralSent ? Json::parse(referralSentText) : Json::object();
+            KeepCount(referral, kept);
+            if (!referral.is_null()) {
+                referralText = referral.dump();
+                parts.push_back(CutPart(kReferral, referralText));
+            }
+        }
+        int64_t total = 0;
+        for (const auto& part : parts) total += static_cast<int64_t>(part.text.size());
+        if (total > config_.quotaBytes) {
+            outcome = Outcome::OverQuota;
+            return;
+        }
+        tx.WriteParts(owner, parts, std::move(start.stored));
+    });
+    switch (outcome) {
+        case Outcome::Saved:
+            break;
+        case Outcome::NoSession:
+            throw Fail(401, "invalid-token");
+        case Outcome::Denied:
+            throw Fail(403, "permission-denied");
+        case Outcome::BadBody:
+            RefuseBadBody(bodyError);
+            break;
+        case Outcome::OverQuota:
+            throw Fail(413, "quota-exceeded");
+    }
+    return ApiReply{200, Json::object()};
+}
+
 ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
+    if (req.method == "PUT") {
+        auto whole = SplitPath(rest);
+        if (whole && whole->size() == 2 && (*whole)[0] == kUsers) return SaveWholeNode(req, (*whole)[1]);
+    }
     Caller caller = Authenticate(req);
     std::string target = rest;
     bool increment = false;
@@ -179,54 +291,6 @@ ApiReply CloudApi::Tree(const ApiRequest& req, const std::string& rest) {
     };
     if (isCount(*path)) throw Fail(403, "permission-denied");
 
-    if (req.method == "PUT" && path->size() == 2) {
-        // A whole node (the game's full save) is checked without building it and stored child by child as it
-        // came: the tree and its dump would cost more than the write.
-        bool isNull = false;
-        RefuseBadBody(CheckBody(req.body, &isNull));
-        auto members = SplitMembers(req.body);
-        const bool split = !members.empty() && std::none_of(members.begin(), members.end(),
-                                                            [](const auto& m) { return m.first.empty(); });
-        if (static_cast<int64_t>(req.body.size()) > config_.quotaBytes) throw Fail(413, "quota-exceeded");
-        store_.Write([&](StoreTx& tx) {
-            tx.LockAccount(uid);
-            const KeptCounts kept = KeptCount(LoadDoc(tx.ReadPart(uid, kReferral)));
-            if (split) {
-                // Each part is written as it came (an unchanged one changes nothing), then the parts the
-                // node no longer has go.
-                std::vector<std::pair<std::string, std::string>> parts;
-                bool referralWritten = false;
-                for (const auto& [part, text] : members) {
-                    if (part == kReferral) {
-                        Json referral = Json::parse(text);
-                        KeepCount(referral, kept);
-                        referralWritten = true;
-                        if (!referral.is_null()) parts.emplace_back(part, referral.dump());
-                    } else if (text != "null") {
-                        parts.emplace_back(part, std::string(text));
-                    }
-                }
-                if (kept.Any() && !referralWritten) {
-                    Json referral = Json::object();
-                    KeepCount(referral, kept);
-                    parts.emplace_back(kReferral, referral.dump());
-                }
-                tx.WriteParts(uid, parts);
-            } else {
-                // null, a value that is not an object, {} or an object with an empty key: rare, built whole.
-                Json doc = isNull ? Json(nullptr) : Json::parse(req.body);
-                if (kept.Any()) {
-                    if (!doc.is_object()) doc = Json::object();  // the counts the service keeps stay
-                    KeepCount(doc[kReferral], kept);
-                } else if (doc.is_object() && doc.contains(kReferral)) {
-                    KeepCount(doc[kReferral], kept);
-                }
-                WriteWholeDoc(tx, uid, doc);
-            }
-            CheckQuota(tx, uid);
-        });
-        return ApiReply{200, Json::object()};
-    }
     Json body = Body(req);
 
     std::vector<Change> changes;

@@ -2,7 +2,9 @@
 #include "JsonTree.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace ringcraft::cloud {
@@ -133,24 +135,125 @@ struct BodyChecker {
     }
 };
 
-// A quick pass for the common save: plain JSON that is certainly accepted as it stands. It answers false for
-// anything unusual (a byte-order mark, \u0000, control characters, long or huge numbers, deep nesting), and
-// the full check then decides; so it never accepts what the parser would refuse.
+// Bytes a string may hold as they stand: printable ASCII other than the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return t;
+}();
+
+// Eight bytes at once: true when none of them ends or escapes a string or needs a closer look (a control
+// character, a quote, a backslash, a byte of a longer UTF-8 character).
+inline bool EightPlain(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    auto hasZero = [](uint64_t x) { return (x - ones) & ~x & highs; };
+    const uint64_t below20 = (v - 0x20 * ones) & ~v & highs;
+    return ((v & highs) | below20 | hasZero(v ^ ('"' * ones)) | hasZero(v ^ ('\\' * ones))) == 0;
+}
+
+// Eight bytes at once: true when all of them are digits.
+inline bool EightDigits(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ull, zeros = 0x3030303030303030ull,
+                       six = 0x0606060606060606ull;
+    // '0'..'9' are 0x30..0x39: the high half is 3, and adding 6 keeps it 3 only up to 9.
+    return (v & highNibbles) == zeros && ((v + six) & highNibbles) == zeros;
+}
+
+// A quick pass for the common save: one loop over the text, no tree, plain JSON that is certainly accepted
+// as it stands. It answers false for anything unusual (a byte-order mark, \u0000, control characters, long or
+// huge numbers, deep nesting), and the full check then decides; so it never accepts what the parser would
+// refuse. On the way it notes where each member of a top-level object starts and ends.
 class QuickCheck {
   public:
     explicit QuickCheck(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-    bool Accept(bool* isNull) {
+    bool Accept(bool* isNull, std::vector<std::pair<std::string_view, std::string_view>>* members) {
         Space();
         if (p_ < end_ && *p_ == 'n') *isNull = true;
-        if (!Value(0)) return false;
-        Space();
-        return p_ == end_;
+        // Containers open around the next token: true for an array. Below 60, like the parser's limit and
+        // short of it, so that deep nesting goes to the full check.
+        bool array[kDepth];
+        int depth = 0;
+        const char* keyStart = nullptr;
+        const char* keyEnd = nullptr;
+        const char* valueStart = nullptr;
+        for (;;) {
+            // A value.
+            Space();
+            if (p_ >= end_) return false;
+            if (depth == 1 && !array[0]) valueStart = p_;
+            const char c = *p_;
+            if (c == '{' || c == '[') {
+                if (depth >= kDepth) return false;
+                array[depth++] = c == '[';
+                ++p_;
+                Space();
+                if (p_ < end_ && *p_ == (c == '[' ? ']' : '}')) {
+                    ++p_;
+                    --depth;
+                } else if (c == '{') {
+                    if (!Key(depth, &keyStart, &keyEnd)) return false;
+                    continue;
+                } else {
+                    continue;
+                }
+            } else if (c == '"') {
+                if (!String()) return false;
+            } else if (c == 't') {
+                if (!Word("true")) return false;
+            } else if (c == 'f') {
+                if (!Word("false")) return false;
+            } else if (c == 'n') {
+                if (!Word("null")) return false;
+            } else if (!Number()) {
+                return false;
+            }
+            // After a value: the next member or element, or the end of containers.
+            for (;;) {
+                if (depth == 1 && !array[0] && members)
+                    members->emplace_back(std::string_view(keyStart, static_cast<size_t>(keyEnd - keyStart)),
+                                          std::string_view(valueStart, static_cast<size_t>(p_ - valueStart)));
+                Space();
+                if (depth == 0) return p_ == end_;
+                if (p_ >= end_) return false;
+                const char n = *p_++;
+                if (n == ',') {
+                    if (!array[depth - 1] && !Key(depth, &keyStart, &keyEnd)) return false;
+                    break;
+                }
+                if (n != (array[depth - 1] ? ']' : '}')) return false;
+                --depth;
+            }
+        }
     }
 
   private:
+    static constexpr int kDepth = 60;
+
     void Space() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        // Compact JSON, as the game writes it, has none: one comparison for the common case.
+        while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+               (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    // A member's key and its colon; the key's text (with its quotes) is noted at the top level.
+    bool Key(int depth, const char** start, const char** end) {
+        Space();
+        if (p_ >= end_ || *p_ != '"') return false;
+        const char* k = p_;
+        if (!String()) return false;
+        if (depth == 1) {
+            *start = k;
+            *end = p_;
+        }
+        Space();
+        if (p_ >= end_ || *p_ != ':') return false;
+        ++p_;
+        return true;
     }
     bool Eat(char c) {
         if (p_ >= end_ || *p_ != c) return false;
@@ -161,53 +264,6 @@ class QuickCheck {
         if (static_cast<size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
         p_ += w.size();
         return true;
-    }
-    bool Value(int open) {
-        if (p_ >= end_) return false;
-        switch (*p_) {
-            case '{':
-                return open < 60 && Object(open + 1);
-            case '[':
-                return open < 60 && Array(open + 1);
-            case '"':
-                return String();
-            case 't':
-                return Word("true");
-            case 'f':
-                return Word("false");
-            case 'n':
-                return Word("null");
-            default:
-                return Number();
-        }
-    }
-    bool Object(int open) {
-        ++p_;
-        Space();
-        if (Eat('}')) return true;
-        for (;;) {
-            Space();
-            if (p_ >= end_ || *p_ != '"' || !String()) return false;
-            Space();
-            if (!Eat(':')) return false;
-            Space();
-            if (!Value(open)) return false;
-            Space();
-            if (Eat('}')) return true;
-            if (!Eat(',')) return false;
-        }
-    }
-    bool Array(int open) {
-        ++p_;
-        Space();
-        if (Eat(']')) return true;
-        for (;;) {
-            Space();
-            if (!Value(open)) return false;
-            Space();
-            if (Eat(']')) return true;
-            if (!Eat(',')) return false;
-        }
     }
     static bool Cont(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
     bool Hex4(unsigned* out) {
@@ -230,16 +286,18 @@ class QuickCheck {
     }
     bool String() {
         ++p_;
-        while (p_ < end_) {
+        for (;;) {
+            while (end_ - p_ >= 8 && EightPlain(p_)) p_ += 8;
+            while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+            if (p_ >= end_) return false;
             auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 ++p_;
                 return true;
             }
             if (c < 0x20) return false;
-            if (c < 0x80) {
+            if (c == '\\') {
                 ++p_;
-                if (c != '\\') continue;
                 if (p_ >= end_) return false;
                 char e = *p_++;
                 if (e == 'u') {
@@ -274,7 +332,6 @@ class QuickCheck {
                 return false;
             }
         }
-        return false;
     }
     // Only numbers that cannot overflow a double: up to 200 integer digits and a two-digit exponent.
     bool Number() {
@@ -282,6 +339,7 @@ class QuickCheck {
         Eat('-');
         auto digits = [this] {
             const char* s = p_;
+            while (end_ - p_ >= 8 && EightDigits(p_)) p_ += 8;
             while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
             return p_ - s;
         };
@@ -305,12 +363,32 @@ class QuickCheck {
     const char* end_;
 };
 
+// A member's key as the parser reads it: the text between the quotes, decoded when it holds an escape.
+std::string DecodeKey(std::string_view token) {
+    if (token.find('\\') == std::string_view::npos) return std::string(token.substr(1, token.size() - 2));
+    return Json::parse(token).get<std::string>();
+}
+
+// The parser keeps the last of duplicate keys, at the place of the last.
+void AddMember(std::vector<std::pair<std::string, std::string_view>>& members, std::string key,
+               std::string_view value) {
+    auto same = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
+    if (same != members.end()) members.erase(same);
+    members.emplace_back(std::move(key), value);
+}
+
 }  // namespace
 
-BodyError CheckBody(const std::string& text, bool* isNull) {
+BodyError CheckBody(const std::string& text, bool* isNull,
+                    std::vector<std::pair<std::string, std::string_view>>* members) {
     bool quickNull = false;
-    if (QuickCheck(text).Accept(&quickNull)) {
+    std::vector<std::pair<std::string_view, std::string_view>> spans;
+    if (QuickCheck(text).Accept(&quickNull, members ? &spans : nullptr)) {
         if (isNull) *isNull = quickNull;
+        if (members) {
+            members->clear();
+            for (const auto& [key, value] : spans) AddMember(*members, DecodeKey(key), value);
+        }
         return BodyError::None;
     }
     BodyChecker checker;
@@ -320,6 +398,7 @@ BodyError CheckBody(const std::string& text, bool* isNull) {
     if (checker.tooDeep) return BodyError::TooDeep;
     if (checker.nul) return BodyError::NulCharacter;
     if (isNull) *isNull = checker.topNull;
+    if (members) *members = SplitMembers(text);
     return BodyError::None;
 }
 
@@ -375,18 +454,13 @@ std::vector<std::pair<std::string, std::string_view>> SplitMembers(std::string_v
         if (p >= end || *p != '"') break;
         const char* keyEnd = SkipString(p, end);
         std::string_view token(p, static_cast<size_t>(keyEnd - p));
-        std::string key = token.find('\\') == std::string_view::npos
-                              ? std::string(token.substr(1, token.size() - 2))
-                              : Json::parse(token).get<std::string>();
+        std::string key = DecodeKey(token);
         p = SkipSpace(keyEnd, end);
         if (p < end && *p == ':') ++p;
         p = SkipSpace(p, end);
         const char* valueEnd = SkipValue(p, end);
         std::string_view value(p, static_cast<size_t>(valueEnd - p));
-        auto same =
-            std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
-        if (same != members.end()) members.erase(same);  // the parser keeps the last of duplicate keys
-        members.emplace_back(std::move(key), value);
+        AddMember(members, std::move(key), value);
         p = SkipSpace(valueEnd, end);
         if (p < end && *p == ',')
             ++p;

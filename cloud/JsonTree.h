@@ -25,8 +25,10 @@ enum class BodyError { None, Malformed, TooDeep, NulCharacter };
 // stack, and NUL characters are refused because PostgreSQL's JSONB cannot hold them.
 BodyError ParseBody(const std::string& text, Json& out);
 // The same checks as ParseBody without building the value (a whole saved game is stored as it came);
-// *isNull tells whether the body is the literal null.
-BodyError CheckBody(const std::string& text, bool* isNull);
+// *isNull tells whether the body is the literal null, and `members`, when given, receives what SplitMembers
+// would answer for an accepted body (found in the same pass).
+BodyError CheckBody(const std::string& text, bool* isNull,
+                    std::vector<std::pair<std::string, std::string_view>>* members = nullptr);
 
 // The members of a JSON object text that CheckBody accepted, in order, each key decoded with its value's
 // text; a later duplicate key replaces an earlier one as the parser does. Empty for anything but an object.

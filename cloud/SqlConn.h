@@ -27,11 +27,27 @@ struct StoreError : std::runtime_error {
 
 enum class SqlDialect { Sqlite, Postgres };
 
+struct SqlStatement {
+    std::string sql;
+    std::vector<SqlValue> params;
+};
+
 // One connection. Statements use `?` placeholders; each form translates them as its database needs.
 class SqlConn {
   public:
     virtual ~SqlConn() = default;
     virtual SqlResult Exec(const std::string& sql, const std::vector<SqlValue>& params = {}) = 0;
+    // Several statements whose answers are all wanted, in order: PostgreSQL sends them together (one round
+    // trip), each still seeing what the ones before it did.
+    virtual std::vector<SqlResult> ExecAll(const std::vector<SqlStatement>& batch) {
+        std::vector<SqlResult> out;
+        out.reserve(batch.size());
+        for (const auto& s : batch) out.push_back(Exec(s.sql, s.params));
+        return out;
+    }
+    // A statement whose answer is not needed: PostgreSQL sends it with the next statement or the commit, so
+    // a transaction's writes cost one round trip; a failure surfaces there and fails the transaction.
+    virtual void Queue(const std::string& sql, std::vector<SqlValue> params) { Exec(sql, params); }
     // Starts a transaction; `write` takes the write lock at once where the database needs that (SQLite).
     virtual void Begin(bool write) = 0;
     virtual void Commit() = 0;

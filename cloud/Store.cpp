@@ -115,6 +115,17 @@ void StoreTx::InsertSession(const Session& s) {
         {s.tokenHash, s.uid, s.createdAt, s.lastUsed, s.recentUntil});
 }
 
+std::optional<std::pair<Session, std::string>> StoreTx::SessionWithEmail(const std::string& tokenHash) {
+    auto r = conn_.Exec(
+        "SELECT s.token_hash, s.uid, s.created_at, s.last_used, s.recent_until, a.email FROM sessions s JOIN "
+        "accounts a ON a.uid = s.uid WHERE s.token_hash = ?",
+        {tokenHash});
+    if (r.rows.empty()) return std::nullopt;
+    const auto& row = r.rows[0];
+    return std::make_pair(
+        Session{ToText(row[0]), ToText(row[1]), ToInt(row[2]), ToInt(row[3]), ToInt(row[4])}, ToText(row[5]));
+}
+
 std::optional<Session> StoreTx::SessionByHash(const std::string& tokenHash) {
     auto r = conn_.Exec(
         "SELECT token_hash, uid, created_at, last_used, recent_until FROM sessions WHERE token_hash = ?",
@@ -125,7 +136,7 @@ std::optional<Session> StoreTx::SessionByHash(const std::string& tokenHash) {
 }
 
 void StoreTx::TouchSession(const std::string& tokenHash, int64_t now) {
-    conn_.Exec("UPDATE sessions SET last_used = ? WHERE token_hash = ?", {now, tokenHash});
+    conn_.Queue("UPDATE sessions SET last_used = ? WHERE token_hash = ?", {now, tokenHash});
 }
 
 void StoreTx::SetRecentUntil(const std::string& tokenHash, int64_t until) {
@@ -133,7 +144,7 @@ void StoreTx::SetRecentUntil(const std::string& tokenHash, int64_t until) {
 }
 
 void StoreTx::DeleteSession(const std::string& tokenHash) {
-    conn_.Exec("DELETE FROM sessions WHERE token_hash = ?", {tokenHash});
+    conn_.Queue("DELETE FROM sessions WHERE token_hash = ?", {tokenHash});
 }
 
 void StoreTx::DeleteSessionsOf(const std::string& uid) {
@@ -174,7 +185,7 @@ constexpr size_t kPieceMax = 1900;
 constexpr uint64_t kPieceMask =
     0xFF80000000000000ull;         // 9 bits: a cut about every 512 bytes past the minimum
 constexpr size_t kHashChars = 32;  // 16 bytes of BLAKE2b, hex
-constexpr size_t kBatch = 16;      // rows per statement when pieces go in or out
+constexpr size_t kBatch = 32;      // rows per statement when pieces go in or out
 
 const std::array<uint64_t, 256>& Gear() {
     static const std::array<uint64_t, 256> table = [] {
@@ -229,6 +240,19 @@ std::vector<Piece> CutPieces(std::string_view text) {
     }
     return pieces;
 }
+
+}  // namespace
+
+PartText CutPart(std::string part, std::string_view text) {
+    PartText out{std::move(part), text, {}, {}};
+    if (text.size() <= kPieceMax) return out;
+    for (auto& piece : CutPieces(text)) out.pieces.emplace_back(piece.text, std::move(piece.hash));
+    out.list.reserve(out.pieces.size() * kHashChars);
+    for (const auto& piece : out.pieces) out.list += piece.second;
+    return out;
+}
+
+namespace {
 
 std::vector<std::string_view> HashesOf(std::string_view list) {
     std::vector<std::string_view> out;
@@ -300,41 +324,85 @@ void StoreTx::LockAccount(const std::string& uid) {
 void StoreTx::WritePart(const std::string& uid, const std::string& part,
                         const std::optional<std::string>& json) {
     if (!json) {
-        conn_.Exec("DELETE FROM user_parts WHERE uid = ? AND part = ?", {uid, part});
-        conn_.Exec("DELETE FROM user_chunks WHERE uid = ? AND part = ?", {uid, part});
+        conn_.Queue("DELETE FROM user_parts WHERE uid = ? AND part = ?", {uid, part});
+        conn_.Queue("DELETE FROM user_chunks WHERE uid = ? AND part = ?", {uid, part});
         return;
     }
     // What is stored now: a short text whole, or the list of a long one's pieces.
     auto old = conn_.Exec(
         "SELECT CASE WHEN chunks IS NULL THEN value END, chunks FROM user_parts WHERE uid = ? AND part = ?",
         {uid, part});
+    const PartText text = CutPart(part, *json);
     if (old.rows.empty()) {
-        WriteOver(uid, part, *json, nullptr);
+        WriteOver(uid, text, nullptr);
     } else {
         const StoredPart stored{old.rows[0][0], old.rows[0][1]};
-        WriteOver(uid, part, *json, &stored);
+        WriteOver(uid, text, &stored);
     }
 }
 
+namespace {
+
+// A short part's text (to compare), a long one's list, and the length of each.
+const char* kStoredParts =
+    "SELECT part, CASE WHEN chunks IS NULL AND bytes <= ? THEN value END, chunks, bytes FROM user_parts "
+    "WHERE "
+    "uid = ?";
+
+StoreTx::StoredParts ToStoredParts(const SqlResult& r) {
+    StoreTx::StoredParts stored;
+    for (auto& row : r.rows) stored[ToText(row[0])] = StoreTx::StoredPart{row[1], row[2], ToInt(row[3])};
+    return stored;
+}
+
+}  // namespace
+
 void StoreTx::WriteParts(const std::string& uid,
-                         const std::vector<std::pair<std::string, std::string>>& parts) {
-    // One look at every part: a short one's text (to compare), a long one's list.
-    auto r = conn_.Exec(
-        "SELECT part, CASE WHEN chunks IS NULL AND bytes <= ? THEN value END, chunks FROM user_parts WHERE "
-        "uid = ?",
-        {static_cast<int64_t>(kPieceMax), uid});
-    std::unordered_map<std::string, StoredPart> stored;
-    for (auto& row : r.rows) stored[ToText(row[0])] = StoredPart{row[1], row[2]};
-    for (const auto& [part, text] : parts) {
-        auto it = stored.find(part);
-        WriteOver(uid, part, text, it == stored.end() ? nullptr : &it->second);
+                         const std::vector<std::pair<std::string, std::string_view>>& parts) {
+    std::vector<PartText> texts;
+    texts.reserve(parts.size());
+    for (const auto& [part, text] : parts) texts.push_back(CutPart(part, text));
+    WriteParts(uid, texts, ToStoredParts(conn_.Exec(kStoredParts, {static_cast<int64_t>(kPieceMax), uid})));
+}
+
+void StoreTx::WriteParts(const std::string& uid, const std::vector<PartText>& parts, StoredParts stored) {
+    for (const auto& text : parts) {
+        auto it = stored.find(text.part);
+        WriteOver(uid, text, it == stored.end() ? nullptr : &it->second);
         if (it != stored.end()) stored.erase(it);
     }
     for (const auto& [part, state] : stored) WritePart(uid, part, std::nullopt);  // gone from the node
 }
 
-void StoreTx::WriteOver(const std::string& uid, const std::string& part, const std::string& json,
-                        const StoredPart* old) {
+StoreTx::SaveStart StoreTx::StartSave(const std::string& tokenHash, const std::string& uid) {
+    const bool pg = conn_.Dialect() == SqlDialect::Postgres;
+    // The session's account row is locked by the first statement; the second runs after it (a fresh
+    // snapshot on PostgreSQL), so it sees every write made under that lock before.
+    std::vector<SqlStatement> batch{
+        SqlStatement{
+            std::string("SELECT s.token_hash, s.uid, s.created_at, s.last_used, s.recent_until, a.email "
+                        "FROM sessions s JOIN accounts a ON a.uid = s.uid WHERE s.token_hash = ?") +
+                (pg ? " FOR UPDATE OF a" : ""),
+            {tokenHash}},
+        SqlStatement{
+            std::string(kStoredParts) +
+                " AND EXISTS (SELECT 1 FROM sessions s WHERE s.token_hash = ? AND s.uid = user_parts.uid)",
+            {static_cast<int64_t>(kPieceMax), uid, tokenHash}},
+    };
+    auto r = conn_.ExecAll(batch);
+    SaveStart start;
+    if (!r[0].rows.empty()) {
+        const auto& row = r[0].rows[0];
+        start.session = Session{ToText(row[0]), ToText(row[1]), ToInt(row[2]), ToInt(row[3]), ToInt(row[4])};
+        start.email = ToText(row[5]);
+        if (start.session->uid == uid) start.stored = ToStoredParts(r[1]);
+    }
+    return start;
+}
+
+void StoreTx::WriteOver(const std::string& uid, const PartText& text, const StoredPart* old) {
+    const std::string& part = text.part;
+    const std::string_view json = text.text;
     const bool had = old != nullptr;
     const std::optional<std::string> oldText = had ? old->text : std::nullopt;
     const std::optional<std::string> oldList = had ? old->list : std::nullopt;
@@ -345,18 +413,16 @@ void StoreTx::WriteOver(const std::string& uid, const std::string& part, const s
     const int64_t bytes = static_cast<int64_t>(json.size());
     if (json.size() <= kPieceMax) {
         if (had && !oldList && oldText == json) return;  // unchanged
-        conn_.Exec(upsert, {uid, part, json, bytes, std::monostate{}});
-        if (oldList) conn_.Exec("DELETE FROM user_chunks WHERE uid = ? AND part = ?", {uid, part});
+        conn_.Queue(upsert, {uid, part, std::string(json), bytes, std::monostate{}});
+        if (oldList) conn_.Queue("DELETE FROM user_chunks WHERE uid = ? AND part = ?", {uid, part});
         return;
     }
-    const auto pieces = CutPieces(json);
-    std::string list;
-    list.reserve(pieces.size() * kHashChars);
-    for (const auto& p : pieces) list += p.hash;
+    const auto& pieces = text.pieces;
+    const std::string& list = text.list;
     if (oldList == list) return;  // unchanged
 
     std::unordered_set<std::string_view> kept, stored;
-    for (const auto& p : pieces) kept.insert(p.hash);
+    for (const auto& p : pieces) kept.insert(p.second);
     if (oldList)
         for (auto h : HashesOf(*oldList)) stored.insert(h);
     std::vector<std::string_view> gone;
@@ -366,34 +432,35 @@ void StoreTx::WriteOver(const std::string& uid, const std::string& part, const s
         const size_t n = std::min(kBatch, gone.size() - i);
         std::vector<SqlValue> params{uid, part};
         for (size_t k = 0; k < n; ++k) params.emplace_back(std::string(gone[i + k]));
-        conn_.Exec(
+        conn_.Queue(
             "DELETE FROM user_chunks WHERE uid = ? AND part = ? AND hash IN (" + Placeholders(n, "?") + ")",
-            params);
+            std::move(params));
     }
-    std::vector<const Piece*> fresh;
+    std::vector<const std::pair<std::string_view, std::string>*> fresh;
     std::unordered_set<std::string_view> queued;
     for (const auto& p : pieces)
-        if (!stored.count(p.hash) && queued.insert(p.hash).second) fresh.push_back(&p);
+        if (!stored.count(p.second) && queued.insert(p.second).second) fresh.push_back(&p);
     for (size_t i = 0; i < fresh.size(); i += kBatch) {
         const size_t n = std::min(kBatch, fresh.size() - i);
         std::vector<SqlValue> params;
+        params.reserve(4 * n);
         for (size_t k = 0; k < n; ++k) {
             params.emplace_back(uid);
             params.emplace_back(part);
-            params.emplace_back(fresh[i + k]->hash);
-            params.emplace_back(std::string(fresh[i + k]->text));
+            params.emplace_back(fresh[i + k]->second);
+            params.emplace_back(std::string(fresh[i + k]->first));
         }
         // A piece left behind by a write that was never listed has the same text under the same hash.
-        conn_.Exec("INSERT INTO user_chunks(uid, part, hash, data) VALUES " +
-                       Placeholders(n, "(?, ?, ?, ?)") + " ON CONFLICT DO NOTHING",
-                   params);
+        conn_.Queue("INSERT INTO user_chunks(uid, part, hash, data) VALUES " +
+                        Placeholders(n, "(?, ?, ?, ?)") + " ON CONFLICT DO NOTHING",
+                    std::move(params));
     }
-    conn_.Exec(upsert, {uid, part, std::string(), bytes, list});
+    conn_.Queue(upsert, {uid, part, std::string(), bytes, list});
 }
 
 void StoreTx::DeleteParts(const std::string& uid) {
-    conn_.Exec("DELETE FROM user_parts WHERE uid = ?", {uid});
-    conn_.Exec("DELETE FROM user_chunks WHERE uid = ?", {uid});
+    conn_.Queue("DELETE FROM user_parts WHERE uid = ?", {uid});
+    conn_.Queue("DELETE FROM user_chunks WHERE uid = ?", {uid});
 }
 
 int64_t StoreTx::TotalBytes(const std::string& uid) {
@@ -598,6 +665,43 @@ static void MigratePartsToText(SqlConn& conn) {
     }
 }
 
+// A part's list of pieces (5 KB of hashes for a saved game) and a piece stay in their row, uncompressed: with
+// PostgreSQL's defaults a row over 2 KB has its long values compressed and moved to a side table, which for
+// the list cost a failed compression and three more rows on every save. Tables an earlier version made get
+// the same settings once (their rows change as they are next written).
+static void KeepRowsWhole(SqlConn& conn) {
+    const char* shape =
+        "SELECT c.relname, COALESCE(array_to_string(c.reloptions, ','), ''), a.attstorage FROM pg_class c "
+        "JOIN "
+        "pg_attribute a ON a.attrelid = c.oid WHERE c.oid IN ('user_parts'::regclass, "
+        "'user_chunks'::regclass) "
+        "AND a.attname IN ('chunks', 'data')";
+    auto done = [&] {
+        auto r = conn.Exec(shape);
+        if (r.rows.size() != 2) return true;  // not the tables this version knows: leave them be
+        for (const auto& row : r.rows) {
+            if (ToText(row[1]).find("toast_tuple_target=8160") == std::string::npos || ToText(row[2]) != "e")
+                return false;
+        }
+        return true;
+    };
+    if (done()) return;
+    conn.Begin(true);
+    try {
+        conn.Exec("LOCK TABLE user_parts, user_chunks IN ACCESS EXCLUSIVE MODE");
+        if (!done()) {
+            conn.Exec("ALTER TABLE user_parts SET (toast_tuple_target = 8160)");
+            conn.Exec("ALTER TABLE user_parts ALTER COLUMN chunks SET STORAGE EXTERNAL");
+            conn.Exec("ALTER TABLE user_chunks SET (toast_tuple_target = 8160)");
+            conn.Exec("ALTER TABLE user_chunks ALTER COLUMN data SET STORAGE EXTERNAL");
+        }
+        conn.Commit();
+    } catch (...) {
+        conn.Rollback();
+        throw;
+    }
+}
+
 // Earlier versions kept every part whole in `value`: such a table gets the list column (its rows stay whole
 // until they are next written). Under a lock, so that an instance starting at the same time finds it done.
 static void AddPieceList(SqlConn& conn) {
@@ -626,6 +730,7 @@ void Store::CreateSchema(SqlConn& conn) {
         for (const char* sql : kSqliteSchema) conn.Exec(sql);
     }
     AddPieceList(conn);
+    if (conn.Dialect() == SqlDialect::Postgres) KeepRowsWhole(conn);
     // Earlier versions kept each player's node and each code as one document in `nodes`: move them into the
     // parts and the code table once (an instance starting at the same time finds the rows gone or locked).
     conn.Begin(true);

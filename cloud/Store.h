@@ -7,7 +7,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "SqlConn.h"
@@ -30,6 +32,16 @@ struct Session {
     int64_t recentUntil = 0;  // counts as a recent sign-in until then
 };
 
+// A part's text ready to be stored: a long one cut into its pieces and hashed, which needs nothing stored and
+// so is done before the transaction that writes it.
+struct PartText {
+    std::string part;
+    std::string_view text;  // the caller keeps it alive until the write is over
+    std::vector<std::pair<std::string_view, std::string>> pieces;  // a long text's pieces and their hashes
+    std::string list;                                              // those hashes one after the other
+};
+PartText CutPart(std::string part, std::string_view text);
+
 // The typed operations of one transaction. A node is one document keyed "root/id" (e.g. "users/abc");
 // a stored NULL means the node is absent, so its row can be locked before it first exists.
 class StoreTx {
@@ -46,6 +58,8 @@ class StoreTx {
 
     void InsertSession(const Session& s);
     std::optional<Session> SessionByHash(const std::string& tokenHash);
+    // The session with its account's e-mail address, in one statement.
+    std::optional<std::pair<Session, std::string>> SessionWithEmail(const std::string& tokenHash);
     void TouchSession(const std::string& tokenHash, int64_t now);
     void SetRecentUntil(const std::string& tokenHash, int64_t until);
     void DeleteSession(const std::string& tokenHash);
@@ -68,8 +82,28 @@ class StoreTx {
     void LockAccount(const std::string& uid);  // held until the transaction ends
     void WritePart(const std::string& uid, const std::string& part, const std::optional<std::string>& json);
     void DeleteParts(const std::string& uid);
+    // What is stored of one part: a short part's text, or a long one's list of pieces (the text of a long
+    // part that is not in pieces is not read), and its length.
+    struct StoredPart {
+        std::optional<std::string> text;
+        std::optional<std::string> list;
+        int64_t bytes = 0;
+    };
+    using StoredParts = std::unordered_map<std::string, StoredPart>;
     // The player's parts become those given (each as WritePart would write it), the others are removed.
-    void WriteParts(const std::string& uid, const std::vector<std::pair<std::string, std::string>>& parts);
+    void WriteParts(const std::string& uid,
+                    const std::vector<std::pair<std::string, std::string_view>>& parts);
+    // The same over what `stored` says is there (read in this transaction, under the account's lock).
+    void WriteParts(const std::string& uid, const std::vector<PartText>& parts, StoredParts stored);
+    // The start of a whole-node save, in one round trip: the session of `tokenHash` with its account's
+    // e-mail, that account's row locked until the transaction ends, and, when the session is `uid`'s, what
+    // is stored of each of `uid`'s parts (nothing is read of another account's).
+    struct SaveStart {
+        std::optional<Session> session;
+        std::string email;
+        StoredParts stored;
+    };
+    SaveStart StartSave(const std::string& tokenHash, const std::string& uid);
     int64_t TotalBytes(const std::string& uid);
     // The node at "users/{uid}" or "ReferralCodes/{code}" as one JSON text (tests and tools), or nothing.
     std::optional<std::string> ReadNode(const std::string& key);
@@ -102,13 +136,8 @@ class StoreTx {
                           int64_t at);
 
   private:
-    struct StoredPart {
-        std::optional<std::string> text;  // a short part's text
-        std::optional<std::string> list;  // a long part's pieces
-    };
     // Writes `json` over what is stored (`old`, or nothing), leaving what is the same untouched.
-    void WriteOver(const std::string& uid, const std::string& part, const std::string& json,
-                   const StoredPart* old);
+    void WriteOver(const std::string& uid, const PartText& part, const StoredPart* old);
 
     SqlConn& conn_;
 };

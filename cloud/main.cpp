@@ -43,7 +43,7 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8787", db = "sqlite:ringcraft-cloud.db", cert, key, outbox, smtp;
     std::string from = "noreply@ringcraft.invalid", keyFile = "ringcraft-cloud.key";
-    int threads = 64, connections = 16, slots = std::max(1u, std::thread::hardware_concurrency() / 2);
+    int threads = 64, connections = 32, slots = std::max(1u, std::thread::hardware_concurrency() / 2);
     bool trustForwarded = false;
     const CloudConfig defaults;
     long long argonMiB = static_cast<long long>(defaults.argonMem >> 20);

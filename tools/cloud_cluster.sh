@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Two ringcraft-cloud instances on one throwaway PostgreSQL behind nginx, all on loopback: runs CMD with
 # RINGCRAFT_CLOUD_CLUSTER set to the proxy's address (http://127.0.0.1:PORT), or waits for Ctrl-C without CMD.
-#   tools/cloud_cluster.sh [--instances N] [--tls] [CMD [ARGS...]]
+#   tools/cloud_cluster.sh [--instances N] [--tls] [--pin CORES:CORES...:REST] [CMD [ARGS...]]
+# --pin gives each instance a core set of its own (taskset lists, e.g. 0-3:4-7:8-14 for two instances) and
+# nginx and CMD the last set; run it under `taskset -c REST` so that the PostgreSQL it starts gets that too.
 # Uses RINGCRAFT_TEST_PG when it is set (inside tools/with_postgres.sh), else starts its own cluster through it.
 # Exits 77 (skipped) when nginx or PostgreSQL is missing. The proxy here trusts X-Forwarded-For from loopback,
 # so that a test can speak as many players; the production form is deploy/nginx/ringcraft-cloud.conf.
-# RINGCRAFT_CLUSTER_NGINX_WORKERS sets nginx's worker processes (2; "auto" is one per core).
+# RINGCRAFT_CLUSTER_NGINX_WORKERS sets nginx's worker processes (2; "auto" is one per core),
+# RINGCRAFT_CLUSTER_THREADS and RINGCRAFT_CLUSTER_DB_CONNECTIONS each instance's --threads and --db-connections.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 
 instances=2
 tls=0
+pin=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --instances) instances=$2; shift 2 ;;
     --tls) tls=1; shift ;;
+    --pin) pin=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -27,6 +32,7 @@ if [ -z "${RINGCRAFT_TEST_PG:-}" ]; then
   fi
   args=(--instances "$instances")
   [ "$tls" = 1 ] && args+=(--tls)
+  [ -n "$pin" ] && args+=(--pin "$pin")
   exec "$here/with_postgres.sh" "$0" "${args[@]}" "$@"
 fi
 NGINX=$(command -v nginx || ls /usr/sbin/nginx 2>/dev/null || true)
@@ -36,6 +42,19 @@ if [ -z "$NGINX" ]; then
 fi
 CLOUD=${RINGCRAFT_CLOUD_BIN:-$root/build/cloud/ringcraft-cloud}
 [ -x "$CLOUD" ] || { echo "cloud_cluster: $CLOUD not built" >&2; exit 1; }
+
+# The core sets: one per instance, then the one for nginx and CMD.
+sets=()
+rest=()
+if [ -n "$pin" ]; then
+  command -v taskset >/dev/null 2>&1 || { echo "cloud_cluster: --pin needs taskset (util-linux)" >&2; exit 1; }
+  IFS=: read -r -a sets <<<"$pin"
+  if [ "${#sets[@]}" -lt $((instances + 1)) ]; then
+    echo "cloud_cluster: --pin needs $((instances + 1)) core sets for $instances instances" >&2
+    exit 2
+  fi
+  rest=(taskset -c "${sets[-1]}")
+fi
 
 work=$(mktemp -d /tmp/rc-cluster.XXXXXX)
 pids=()
@@ -54,9 +73,12 @@ key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
 upstreams=""
 for i in $(seq 1 "$instances"); do
   port=$(free_port)
-  RINGCRAFT_CLOUD_TOKEN_KEY=$key "$CLOUD" --listen "127.0.0.1:$port" --db "$RINGCRAFT_TEST_PG" \
+  cores=()
+  [ -n "$pin" ] && cores=(taskset -c "${sets[$((i - 1))]}")
+  RINGCRAFT_CLOUD_TOKEN_KEY=$key "${cores[@]}" "$CLOUD" --listen "127.0.0.1:$port" --db "$RINGCRAFT_TEST_PG" \
     --trust-forwarded-for --mail-outbox "$work/outbox" --hash-slots "${RINGCRAFT_CLUSTER_HASH_SLOTS:-2}" \
-    --db-connections 16 2>"$work/instance$i.log" &
+    --threads "${RINGCRAFT_CLUSTER_THREADS:-64}" --db-connections "${RINGCRAFT_CLUSTER_DB_CONNECTIONS:-32}" \
+    2>"$work/instance$i.log" &
   pids+=($!)
   for _ in $(seq 1 100); do
     grep -q "listening on" "$work/instance$i.log" 2>/dev/null && break
@@ -116,7 +138,7 @@ $upstreams        keepalive 64;
 }
 CONF
 ulimit -n 65536 2>/dev/null || true
-"$NGINX" -c "$work/nginx.conf" -p "$work/nginx" -e "$work/nginx-error.log" 2>>"$work/nginx-error.log"
+"${rest[@]}" "$NGINX" -c "$work/nginx.conf" -p "$work/nginx" -e "$work/nginx-error.log" 2>>"$work/nginx-error.log"
 for _ in $(seq 1 100); do
   [ -f "$work/nginx.pid" ] && break
   sleep 0.05
@@ -125,13 +147,17 @@ done
 
 export RINGCRAFT_CLOUD_CLUSTER="$scheme://127.0.0.1:$proxy"
 export RINGCRAFT_CLOUD_CLUSTER_DIR="$work"
-echo "cloud_cluster: $instances instances behind nginx at $RINGCRAFT_CLOUD_CLUSTER" >&2
+# The processes a benchmark may count the processor time of: the instances and nginx's master.
+export RINGCRAFT_CLOUD_CLUSTER_INSTANCE_PIDS="${pids[*]}"
+RINGCRAFT_CLOUD_CLUSTER_NGINX_PID=$(cat "$work/nginx.pid")
+export RINGCRAFT_CLOUD_CLUSTER_NGINX_PID
+echo "cloud_cluster: $instances instances behind nginx at $RINGCRAFT_CLOUD_CLUSTER${pin:+ (cores: $pin)}" >&2
 if [ $# -eq 0 ]; then
   trap 'exit 0' INT TERM
   while true; do sleep 1; done
 fi
 set +e
-"$@"
+"${rest[@]}" "$@"
 rc=$?
 set -e
 exit $rc

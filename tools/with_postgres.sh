@@ -59,6 +59,9 @@ trap cleanup EXIT
 }
 
 export RINGCRAFT_TEST_PG="postgresql://postgres@127.0.0.1:$PORT/postgres"
+# The server's main process, for a benchmark that counts the processor time of the server's processes.
+RINGCRAFT_TEST_PG_PID=$(head -n 1 "$DATA/postmaster.pid" 2>/dev/null || true)
+export RINGCRAFT_TEST_PG_PID
 set +e
 "$@"
 status=$?

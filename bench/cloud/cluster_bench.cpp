@@ -14,15 +14,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -370,15 +373,86 @@ int Hold(const Settings& s, const std::vector<std::string>& payloads) {
     return 0;
 }
 
+// Processor time (user and system, in clock ticks) of a process and, with `children`, of the processes it
+// started (PostgreSQL's backends, nginx's workers), read from /proc.
+long long Ticks(const std::string& pid, bool children) {
+    auto read = [](const std::string& stat, long long* ticks, std::string* parent) {
+        std::ifstream in(stat);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t close = text.rfind(')');
+        if (close == std::string::npos) return false;
+        std::vector<std::string> f;
+        std::string field;
+        for (size_t i = close + 2; i <= text.size(); ++i) {
+            if (i == text.size() || text[i] == ' ') {
+                f.push_back(field);
+                field.clear();
+            } else {
+                field += text[i];
+            }
+        }
+        if (f.size() < 13) return false;
+        *parent = f[1];                                                  // after the state
+        *ticks = std::atoll(f[11].c_str()) + std::atoll(f[12].c_str());  // utime, stime
+        return true;
+    };
+    long long total = 0, t = 0;
+    std::string parent;
+    if (read("/proc/" + pid + "/stat", &t, &parent)) total += t;
+    if (!children) return total;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+        if (read(entry.path().string() + "/stat", &t, &parent) && parent == pid) total += t;
+    }
+    return total;
+}
+
+// The processor time of the service's parts while the saves ran: the instances, PostgreSQL, nginx, and this
+// process (the clients); the cluster scripts name their processes in the environment.
+struct CpuTimes {
+    long long instances = 0, postgres = 0, nginx = 0, clients = 0;
+    static CpuTimes Now() {
+        CpuTimes c;
+        std::istringstream pids(std::getenv("RINGCRAFT_CLOUD_CLUSTER_INSTANCE_PIDS")
+                                    ? std::getenv("RINGCRAFT_CLOUD_CLUSTER_INSTANCE_PIDS")
+                                    : "");
+        for (std::string pid; pids >> pid;) c.instances += Ticks(pid, false);
+        if (const char* pg = std::getenv("RINGCRAFT_TEST_PG_PID")) c.postgres = Ticks(pg, true);
+        if (const char* nginx = std::getenv("RINGCRAFT_CLOUD_CLUSTER_NGINX_PID"))
+            c.nginx = Ticks(nginx, true);
+        c.clients = Ticks(std::to_string(::getpid()), false);
+        return c;
+    }
+};
+
 int Saves(const Settings& s, const std::vector<std::string>& payloads) {
     std::string tag = std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}() % 100000);
     auto savers = Register(s, "ssaver" + tag + "-", s.clients);
     std::string before = LoadAverage();
     Samples saves;
+    const CpuTimes cpuBefore = CpuTimes::Now();
+    const auto started = Clock::now();
     RunFor(
         s.clients, s.seconds, [&](int t) { return SaveOp(s, savers[static_cast<size_t>(t)], payloads, t); },
         saves);
+    const double wall = std::chrono::duration<double>(Clock::now() - started).count();
+    const CpuTimes cpuAfter = CpuTimes::Now();
     double rate = static_cast<double>(saves.ms.size()) / s.seconds;
+    {
+        const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+        const double count = std::max<double>(1, static_cast<double>(saves.ms.size()));
+        auto show = [&](const char* name, long long a, long long b) {
+            const double seconds = static_cast<double>(b - a) / tick;
+            std::printf("  %s %.2f ms a save (%.1f cores)", name, 1000 * seconds / count, seconds / wall);
+        };
+        std::printf("processor time:");
+        show("instances", cpuBefore.instances, cpuAfter.instances);
+        show("| postgres", cpuBefore.postgres, cpuAfter.postgres);
+        show("| nginx", cpuBefore.nginx, cpuAfter.nginx);
+        show("| clients", cpuBefore.clients, cpuAfter.clients);
+        std::printf("\n");
+    }
     std::printf(
         "saves: %d clients, %.0f KB node, %.0f s: %.1f full saves/s (%.1f MB/s)  p50 %.1f ms  p99 %.1f ms"
         "  failed %ld; load %s -> %s\n",

@@ -119,14 +119,21 @@ TEST_P(CloudAccounts, GuessedAndIdleTokensAreRefused) {
     }
     EXPECT_EQ(Call("GET", "/v1/session").status, 401);  // no token at all
 
-    // Used on day 60, a token is still good on day 120; 91 idle days end it.
+    // Used on day 60, a token is still good on day 120; 91 idle days end it. A full save (which checks its
+    // token in its own transaction) counts as a use, and meets the same end.
+    const std::string node = "/v1/db/users/" + p.uid;
     Advance(60 * 86400);
     EXPECT_EQ(Call("GET", "/v1/session", nullptr, p.token).status, 200);
+    Advance(60 * 86400);
+    EXPECT_EQ(Call("PUT", node, Json{{"userEmail", p.email}}, p.token).status, 200);
     Advance(60 * 86400);
     EXPECT_EQ(Call("GET", "/v1/session", nullptr, p.token).status, 200);
     Advance(91 * 86400);
+    EXPECT_EQ(Call("PUT", node, Json{{"userEmail", "late"}}, p.token).body.value("error", ""),
+              "invalid-token");
     EXPECT_EQ(Call("GET", "/v1/session", nullptr, p.token).status, 401);
-    EXPECT_EQ(Call("GET", "/v1/db/users/" + p.uid, nullptr, p.token).status, 401);
+    EXPECT_EQ(Call("GET", node, nullptr, p.token).status, 401);
+    EXPECT_EQ(Stored("users/" + p.uid)["userEmail"], p.email);
 }
 
 TEST_P(CloudAccounts, PasswordChangeNeedsRecentSignInAndEndsOtherSessions) {

@@ -22,6 +22,7 @@ TEST(CloudBodyCheck, AgreesWithTheFullParse) {
         "\"text\"",
         R"({"a":[1,2.5,-3,true,null,{"b":"c"}]})",
         R"({"a":1,"a":2})",
+        R"( { "x" : [1, {"y": "}"}] , "\u0041b" : "v" , "x" : {} } )",
         "1e400",
         "123456789012345678901234567890",
         R"("\ud83e\udd4a")",
@@ -58,6 +59,10 @@ TEST(CloudBodyCheck, AgreesWithTheFullParse) {
         EXPECT_EQ(CheckBody(text, &isNull), full) << text.substr(0, 80);
         if (full == BodyError::None) {
             EXPECT_EQ(isNull, parsed.is_null()) << text;
+            // The members found on the way are those of the separate split.
+            std::vector<std::pair<std::string, std::string_view>> members;
+            CheckBody(text, nullptr, &members);
+            EXPECT_EQ(members, SplitMembers(text)) << text;
         }
     }
     // The limit itself: 64 containers one inside the other are fine, 65 are too deep.
@@ -104,7 +109,11 @@ TEST(CloudBodyCheck, MutatedSavesAgreeWithTheFullParse) {
         }
         BodyError full = ParseBody(text, parsed);
         if (full != BodyError::None) ++refused;
-        ASSERT_EQ(CheckBody(text, nullptr), full) << "edit " << i << ": " << text;
+        std::vector<std::pair<std::string, std::string_view>> members;
+        ASSERT_EQ(CheckBody(text, nullptr, &members), full) << "edit " << i << ": " << text;
+        if (full == BodyError::None) {
+            ASSERT_EQ(members, SplitMembers(text)) << "edit " << i << ": " << text;
+        }
     }
     EXPECT_GT(refused, 1000);  // the edits did reach the refusals
     EXPECT_LT(refused, 3900);  // and left many valid bodies

@@ -1,4 +1,6 @@
 // The JSON tree over HTTP: reads, replacements, child updates, increments, access rules and refused input.
+#include <set>
+
 #include "CloudFixture.h"
 
 namespace ringcraft::cloud::test {
@@ -299,6 +301,72 @@ TEST_P(CloudTree, ASaveWritesOnlyWhatChanged) {
     write(std::nullopt);
     EXPECT_EQ(stored(), std::nullopt);
     EXPECT_EQ(pieces(), "0");
+}
+
+// A transaction's writes travel with its commit on PostgreSQL: one that fails there undoes the whole
+// transaction, a read in between sees the writes before it, and the connection serves the next transaction.
+TEST_P(CloudTree, AFailedQueuedWriteUndoesItsWholeTransaction) {
+    Start();
+    const bool pg = GetParam() == "postgres";
+    auto conn = pg ? OpenPostgres(PostgresUrl(), Schema()) : OpenSqlite((Dir() / "cloud.db").string());
+    conn->Exec("CREATE TABLE queued(k TEXT PRIMARY KEY)");
+    auto count = [&] { return conn->Exec("SELECT COUNT(*) FROM queued").rows[0][0].value_or(""); };
+    EXPECT_THROW(
+        {
+            conn->Begin(true);
+            conn->Queue("INSERT INTO queued(k) VALUES(?)", {std::string("a")});
+            EXPECT_EQ(count(), "1");
+            conn->Queue("INSERT INTO queued(k) VALUES(?)", {std::string("b")});
+            conn->Queue("INSERT INTO queued(k) VALUES(?)", {std::string("b")});  // the key is taken
+            conn->Queue("INSERT INTO queued(k) VALUES(?)", {std::string("c")});
+            conn->Commit();
+        },
+        StoreError);
+    conn->Rollback();
+    EXPECT_EQ(count(), "0");
+    conn->Begin(true);
+    conn->Queue("INSERT INTO queued(k) VALUES(?)", {std::string("d")});
+    conn->Commit();
+    EXPECT_EQ(count(), "1");
+}
+
+// Two devices of one player saving whole nodes at once: the second save's look at what is stored waits for
+// the first one's commit, so it removes the first one's pieces and no piece is missing or left over.
+TEST_P(CloudTree, ASaveStartedDuringAnotherSeesItsPieces) {
+    Start();
+    Player p = SignUp("devices@example.com");
+    const std::string hash = TokenHasher(config_.tokenKey).Hash(p.token);
+    auto save = [](int v) {
+        Json history = Json::array();
+        for (int n = 0; n < 600; ++n) history.push_back(Json{{"night", n}, {"purse", 37 * n + v}});
+        return Json{{"cash", 1000 + v}, {"history", history}}.dump();
+    };
+    const std::string first = save(1), second = save(2);
+    auto write = [&](const std::string& text, std::atomic<bool>* started, int holdMs) {
+        store_->Write([&](StoreTx& tx) {
+            auto start = tx.StartSave(hash, p.uid);
+            ASSERT_TRUE(start.session);
+            if (started) *started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            tx.WriteParts(p.uid, {CutPart("userData", text)}, std::move(start.stored));
+        });
+    };
+    write(save(0), nullptr, 0);
+    std::atomic<bool> started{false};
+    std::thread device1([&] { write(first, &started, 300); });
+    while (!started) std::this_thread::yield();
+    write(second, nullptr, 0);  // begins while the first holds its lock
+    device1.join();
+    EXPECT_TRUE(Stored("users/" + p.uid)["userData"].dump() == second) << "the later save is kept";
+    auto c = GetParam() == "postgres" ? OpenPostgres(PostgresUrl(), Schema())
+                                      : OpenSqlite((Dir() / "cloud.db").string());
+    const std::string hashes =
+        c->Exec("SELECT chunks FROM user_parts WHERE uid = ?", {p.uid}).rows.at(0)[0].value_or("");
+    std::set<std::string> named;
+    for (size_t i = 0; i + 32 <= hashes.size(); i += 32) named.insert(hashes.substr(i, 32));
+    EXPECT_GT(named.size(), 5u);
+    EXPECT_EQ(c->Exec("SELECT COUNT(*) FROM user_chunks WHERE uid = ?", {p.uid}).rows[0][0],
+              std::to_string(named.size()));
 }
 
 TEST_P(CloudTree, ADatabaseInAnEarlierShapeOpensWithEveryPlayer) {
