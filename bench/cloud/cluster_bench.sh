@@ -2,8 +2,12 @@
 # The cloud service behind nginx in one run, loopback only (a throwaway PostgreSQL, tools/cloud_cluster.sh):
 #   1. sign-ins and full saves by normal players while 10 000 idle and 200 slow connections are held open
 #      against the proxy, p50/p99 against 100 ms;
-#   2. the full-save rate (200 KB) of one instance and of two on the same PostgreSQL, and their ratio.
-#   bench/cloud/cluster_bench.sh [BUILD_DIR] [SECONDS]     (CLUSTER_BENCH_CLIENTS: savers in 2, default 32)
+#   2. the full-save rate (200 KB) of one instance and of two on the same PostgreSQL, and their ratio: first
+#      with each instance on cores of its own (as on machines of its own; PostgreSQL, nginx and the clients on
+#      the remaining cores), then with every process free to run anywhere.
+#   bench/cloud/cluster_bench.sh [BUILD_DIR] [SECONDS]
+# CLUSTER_BENCH_CLIENTS: savers in 2 (32); CLUSTER_BENCH_INSTANCE_CORES: the cores of each instance when pinned
+# (a fifth of the machine's, at least 1).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -37,14 +41,55 @@ rate() {
   printf '%s\n' "$out" | grep -v '^RATE' >&2
   printf '%s\n' "$out" | awk '/^RATE/ {print $2}'
 }
+# Pinned: instance 1 on cores 0..k-1, instance 2 on k..2k-1, everything else (PostgreSQL, nginx, the clients) on
+# the rest; the one-instance phases use instance 1's share alone.
+cores=$(nproc)
+k=${CLUSTER_BENCH_INSTANCE_CORES:-$((cores / 5))}
+[ "$k" -ge 1 ] || k=1
+pinned=0
+if command -v taskset >/dev/null 2>&1 && [ $((cores - 2 * k)) -ge 2 ]; then pinned=1; fi
+first="0-$((k - 1))"
+second="$k-$((2 * k - 1))"
+rest="$((2 * k))-$((cores - 1))"
+# rate N [PIN]: the full-save rate of N instances, pinned to the core sets PIN (instances', then the rest's).
+rate() {
+  local out pin=${2:-} wrap=()
+  local args=(--instances "$1")
+  if [ -n "$pin" ]; then
+    args+=(--pin "$pin")
+    wrap=(taskset -c "${pin##*:}")  # PostgreSQL, which with_postgres.sh starts, on the rest
+  fi
+  out=$(env -u RINGCRAFT_TEST_PG RINGCRAFT_PG_BASE="$rate_pg_base" RINGCRAFT_PG_OPTIONS="$rate_pg_options" \
+    RINGCRAFT_CLUSTER_NGINX_WORKERS=auto "${wrap[@]}" "$root/tools/with_postgres.sh" \
+    "$cluster" "${args[@]}" "$bench" saves --seconds "$seconds" --clients "${CLUSTER_BENCH_CLIENTS:-32}" 2>&1) || true
+  printf '%s\n' "$out" | grep -v '^RATE' >&2
+  printf '%s\n' "$out" | awk '/^RATE/ {print $2}'
+}
+ratio() {  # ratio NAME ONE_A TWO ONE_B
+  awk -v name="$1" -v a="$2" -v t="$3" -v b="$4" -v cores="$cores" 'BEGIN {
+    one = (a + b) / 2
+    if (one <= 0 || t <= 0) { printf "%s: a run gave no rate (see above)\n", name; exit 1 }
+    r = t / one
+    printf "%s: one instance %.1f/s and %.1f/s, two instances %.1f/s: %.2fx (target >= 1.6x on >= 8 cores, %d here) %s\n",
+      name, a, b, t, r, cores, (r >= 1.6 ? "met" : "MISSED")
+  }'
+}
+if [ "$pinned" = 1 ]; then
+  echo "full saves, pinned: instance 1 on cores $first, instance 2 on $second, PostgreSQL, nginx and the clients on $rest; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  p_one_a=$(rate 1 "$first:$rest")
+  p_two=$(rate 2 "$first:$second:$rest")
+  p_one_b=$(rate 1 "$first:$rest")
+fi
+echo "full saves, unpinned (every process on any of the $cores cores); load $(cut -d' ' -f1-3 /proc/loadavg)"
 one_a=$(rate 1)
 two=$(rate 2)
 one_b=$(rate 1)
-awk -v a="$one_a" -v b="$one_b" -v t="$two" -v cores="$(nproc)" 'BEGIN {
-  one = (a + b) / 2
-  if (one <= 0 || t <= 0) { print "full saves: a run gave no rate (see above)"; exit 1 }
-  r = t / one
-  printf "full saves: one instance %.1f/s and %.1f/s, two instances %.1f/s: %.2fx (target >= 1.6x on >= 8 cores, %d here) %s\n",
-    a, b, t, r, cores, (r >= 1.6 ? "met" : "MISSED")
-}'
+status=0
+if [ "$pinned" = 1 ]; then
+  ratio "full saves, each instance on $k cores of its own" "$p_one_a" "$p_two" "$p_one_b" || status=1
+else
+  echo "full saves, pinned: not run (needs taskset and at least $((2 * k + 2)) cores)"
+fi
+ratio "full saves, unpinned" "$one_a" "$two" "$one_b" || status=1
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+exit $status
