@@ -46,6 +46,8 @@ class GameHandler {
     // The authored content; the game database is built from it.
     DefaultGameDataSO& DefaultGameDataSo() { return *content_; }
     INotifications& Notifications() { return notifications_; }
+    // The sound it was built with; the records play through it (a boxer's injury).
+    SoundHandler& Sound() const { return sound_; }
     Scheduler& GetScheduler() { return scheduler_; }
 
     PackSystemManager* packManager = nullptr;  // set by the pack system when it exists

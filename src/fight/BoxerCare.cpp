@@ -103,7 +103,7 @@ void Boxer::CauseInjury() {
         hours = 1.0;
     }
     SetLastInjuryTime(DateTime::Now().AddHours(InjuruRecoveryCalculation(hours)));  // saves the boxer
-    if (SoundHandler* sound = SoundHandler::Instance()) sound->Play("BoneBreak", SoundClip::BoneBreak);
+    GameHandler::Instance()->Sound().Play("BoneBreak", SoundClip::BoneBreak);
     // Copy: the sponge rule saves the boxer, which must not disturb this walk.
     const std::vector<std::int32_t> fitted = Equipments;
     for (std::int32_t id : fitted)

@@ -9,12 +9,6 @@
 namespace ringcraft {
 
 namespace {
-SoundHandler* g_instance = nullptr;
-std::unique_ptr<CISound>& PlayerSlot() {
-    static std::unique_ptr<CISound> player;
-    return player;
-}
-
 // How many clips each authored list holds.
 int ListSize(SoundClip clip) {
     switch (clip) {
@@ -99,20 +93,8 @@ std::vector<std::string> AllSoundClipFiles() {
 
 // CISound -----------------------------------------------------------------------------------------------
 
-CISound* CISound::Instance() {
-    auto& slot = PlayerSlot();
-    if (!slot && g_instance) slot.reset(new CISound(g_instance->Device()));
-    return slot.get();
-}
-
-void CISound::Reset() { PlayerSlot().reset(); }
-
 void CISound::Play(const std::string& key, const std::string& sound, bool loop,
                    std::optional<MixerGroup> mixer) {
-    if (CISound* player = Instance()) player->PlayOn(key, sound, loop, mixer.value_or(MixerGroup::Master));
-}
-
-void CISound::PlayOn(const std::string& key, const std::string& sound, bool loop, MixerGroup mixer) {
     auto it = sounds.find(key);
     // A source the device let go of is forgotten and made anew.
     if (it != sounds.end() && !device_.ChannelExists(it->second)) {
@@ -120,29 +102,17 @@ void CISound::PlayOn(const std::string& key, const std::string& sound, bool loop
         it = sounds.end();
     }
     if (it == sounds.end()) it = sounds.emplace(key, device_.CreateChannel()).first;
-    device_.Play(it->second, sound, loop, mixer);
+    device_.Play(it->second, sound, loop, mixer.value_or(MixerGroup::Master));
 }
 
 // SoundHandler ------------------------------------------------------------------------------------------
 
-SoundHandler::SoundHandler(IAudioDevice* device) {
-    if (!device) {
-        ownDevice_ = std::make_unique<RecordingAudioDevice>();
-        device = ownDevice_.get();
-    }
-    device_ = device;
-    CISound::Reset();
-    g_instance = this;
-}
+SoundHandler::SoundHandler(IAudioDevice* device)
+    : ownDevice_(device ? nullptr : std::make_unique<RecordingAudioDevice>()),
+      device_(device ? device : ownDevice_.get()),
+      player_(*device_) {}
 
-SoundHandler::~SoundHandler() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-        CISound::Reset();
-    }
-}
-
-SoundHandler* SoundHandler::Instance() { return g_instance; }
+SoundHandler::~SoundHandler() = default;
 
 void SoundHandler::Start(const Preferences& prefs) {
     ApplyStoredLevels(prefs);
@@ -170,7 +140,7 @@ void SoundHandler::PlayClip(const char* operation, const std::string& channel, S
         files.size() == 1
             ? files.front()
             : files[static_cast<std::size_t>(clipRandom_.Range(0, static_cast<int>(files.size())))];
-    CISound::Play(channel, file, loop, group);
+    player_.Play(channel, file, loop, group);
     if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
     calls_.push_back({operation, channel, clip, loop, group, file});
     channels_[channel] = clip;

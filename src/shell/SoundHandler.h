@@ -53,23 +53,22 @@ struct SoundCall {
     std::string clipFile;  // the clip played, after any draw from a list
 };
 
-// The keyed player: channel key -> the device channel ("audio source") made for it on first use.
+// The keyed player: channel key -> the device channel ("audio source") made for it on first use. The sound
+// controller owns the one the game plays through.
 class CISound {
   public:
+    explicit CISound(IAudioDevice& device) : device_(device) {}
+    CISound(const CISound&) = delete;
+    CISound& operator=(const CISound&) = delete;
+
     // Plays `sound` on channel `key`; without a group the master group is used. The channel's previous sound
-    // stops. Does nothing while no sound controller exists.
-    static void Play(const std::string& key, const std::string& sound, bool loop,
-                     std::optional<MixerGroup> mixer = std::nullopt);
-    // The process-wide player, created on first use over the current controller's device; null without one.
-    static CISound* Instance();
-    // Forgets the player (its device is going away).
-    static void Reset();
+    // stops.
+    void Play(const std::string& key, const std::string& sound, bool loop,
+              std::optional<MixerGroup> mixer = std::nullopt);
 
     std::map<std::string, IAudioDevice::Channel> sounds;
 
   private:
-    explicit CISound(IAudioDevice& device) : device_(device) {}
-    void PlayOn(const std::string& key, const std::string& sound, bool loop, MixerGroup mixer);
     IAudioDevice& device_;
 };
 
@@ -86,8 +85,9 @@ class SoundHandler {
     SoundHandler(const SoundHandler&) = delete;
     SoundHandler& operator=(const SoundHandler&) = delete;
 
-    static SoundHandler* Instance();
     IAudioDevice& Device() { return *device_; }
+    // The keyed player every clip goes through.
+    CISound& Player() { return player_; }
 
     // The start of the game: the levels from the stored preferences, then the music.
     void Start(const Preferences& prefs);
@@ -130,6 +130,7 @@ class SoundHandler {
 
     std::unique_ptr<IAudioDevice> ownDevice_;
     IAudioDevice* device_;
+    CISound player_;
     std::vector<SoundCall> calls_;
     std::map<std::string, SoundClip> channels_;
     // Clip draws have a stream of their own: which punch sound plays never moves the game's random sequence

@@ -26,7 +26,7 @@ class GameHandlerTest : public PlayerFixture {
     std::string Clock(std::int64_t binary) { return DateTime::FromBinary(binary).ToString("HH:mm:ss"); }
     std::size_t AddPersonSounds() {
         std::size_t n = 0;
-        for (const auto& c : SoundHandler::Instance()->Calls()) n += c.operation == "PlayAddPersion";
+        for (const auto& c : game().sound().Calls()) n += c.operation == "PlayAddPersion";
         return n;
     }
 };

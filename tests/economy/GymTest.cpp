@@ -71,7 +71,7 @@ TEST_F(GymTest, MissingFightsAreNamedAndNothingIsCharged) {
 TEST_F(GymTest, ExactCashIsAskedAndYesChargesOnceAndRaisesTheLevel) {
     SetPastFights(3);
     pd().SetCash(5000);
-    SoundHandler::Instance()->ClearCalls();
+    game().sound().ClearCalls();
 
     PressUpgrade();
     ASSERT_NE(dialogs().Top(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(GymTest, ExactCashIsAskedAndYesChargesOnceAndRaisesTheLevel) {
     EXPECT_EQ(pd().GymLevel(), 2);
     EXPECT_EQ(BankHandler::Current().BankData().Outgoing(BankTransactionOutgoing::GymCosts),
               -5000);  // charges are kept negative
-    const auto sounds = SoundHandler::Instance()->CallNames();
+    const auto sounds = game().sound().CallNames();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "PlayPurchaseSound"), 1);
     ASSERT_EQ(dialogs().createdPopups.size(), 1u);
     EXPECT_EQ(TopMessage(), "Gym upgraded!");

@@ -115,7 +115,7 @@ TEST_F(BoxerCareTest, InjuryKindLengthAndPopularity) {
         kinds.insert(b.CurInjury);
     }
     EXPECT_EQ(kinds.size(), 3u);
-    EXPECT_EQ(SoundHandler::Instance()->Channels().at("BoneBreak"), SoundClip::BoneBreak);
+    EXPECT_EQ(game().sound().Channels().at("BoneBreak"), SoundClip::BoneBreak);
 }
 
 TEST_F(BoxerCareTest, JourneymanWithASpongeHealsAtOnce) {

@@ -52,7 +52,7 @@ TEST_F(ObjectiveHandlerTest, RewardIsPaidWhenTheDialogIsConfirmed) {
     game().objectives().LooseFight();
     game().objectives().CheckAllObjectives();
     EXPECT_EQ(pd().UnlockedObjectives(), std::vector<std::int32_t>{5});
-    EXPECT_EQ(SoundHandler::Instance()->Channels().at("ObjectiveComplete"), SoundClip::ObjectiveComplete);
+    EXPECT_EQ(game().sound().Channels().at("ObjectiveComplete"), SoundClip::ObjectiveComplete);
     ASSERT_NE(dialogs().Top(), nullptr);
     EXPECT_EQ(pd().Cash(), cash);  // not before the player confirms
 

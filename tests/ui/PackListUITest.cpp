@@ -31,7 +31,7 @@ class PackListUITest : public PlayerFixture {
     PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList")); }
     PackRevealUI& reveal() { return shop().reveal; }
     int Calls(const std::string& name) {
-        auto names = SoundHandler::Instance()->CallNames();
+        auto names = game().sound().CallNames();
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }
     void Open(std::int32_t id) {

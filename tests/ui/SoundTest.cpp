@@ -18,7 +18,7 @@ class SoundTest : public testing::TestGame {
     SoundHandler& sound() { return game().sound(); }
     RecordingAudioDevice& device() { return static_cast<RecordingAudioDevice&>(*game().platform().audio); }
     const RecordingAudioDevice::ChannelState& Channel(const std::string& key) {
-        return device().channels.at(CISound::Instance()->sounds.at(key));
+        return device().channels.at(sound().Player().sounds.at(key));
     }
     static bool StartsWith(const std::string& s, const std::string& prefix) {
         return s.rfind(prefix, 0) == 0;
@@ -27,9 +27,9 @@ class SoundTest : public testing::TestGame {
 
 TEST_F(SoundTest, CrowdSharesOneChannelWhilePunchAndHitOverlap) {
     sound().PlayCrowdBeforeSound();
-    const auto crowd = CISound::Instance()->sounds.at("Crowd");
+    const auto crowd = sound().Player().sounds.at("Crowd");
     sound().PlayCrowdDuringSounds();
-    EXPECT_EQ(CISound::Instance()->sounds.at("Crowd"), crowd);
+    EXPECT_EQ(sound().Player().sounds.at("Crowd"), crowd);
     EXPECT_TRUE(StartsWith(Channel("Crowd").clip, "CrowdDuringSounds."));
     sound().PlayCrowdAfterSounds();
     EXPECT_TRUE(StartsWith(Channel("Crowd").clip, "CrowdAfterSounds."));
@@ -37,7 +37,7 @@ TEST_F(SoundTest, CrowdSharesOneChannelWhilePunchAndHitOverlap) {
 
     sound().PlayPunchSound();
     sound().PlayHitSound();
-    EXPECT_NE(CISound::Instance()->sounds.at("Punch"), CISound::Instance()->sounds.at("Hit"));
+    EXPECT_NE(sound().Player().sounds.at("Punch"), sound().Player().sounds.at("Hit"));
     EXPECT_TRUE(Channel("Punch").playing);
     EXPECT_TRUE(Channel("Hit").playing);
     EXPECT_TRUE(StartsWith(Channel("Punch").clip, "PunchSounds."));
@@ -69,7 +69,7 @@ TEST_F(SoundTest, ScreenButtonsClickOnOneChannel) {
     // Both clicks went to the same channel: the second restarted it.
     EXPECT_EQ(Channel("ButtonClick").clip, "ButtonClick");
     int clickChannels = 0;
-    for (const auto& [key, ch] : CISound::Instance()->sounds) clickChannels += key == "ButtonClick";
+    for (const auto& [key, ch] : sound().Player().sounds) clickChannels += key == "ButtonClick";
     EXPECT_EQ(clickChannels, 1);
 }
 
@@ -91,10 +91,10 @@ TEST_F(SoundTest, StartSetsStoredLevelsAndLoopsTheMusic) {
 
 TEST_F(SoundTest, AChannelTheDeviceLetGoIsMadeAgain) {
     sound().Play("BoneBreak", SoundClip::BoneBreak);
-    const auto first = CISound::Instance()->sounds.at("BoneBreak");
+    const auto first = sound().Player().sounds.at("BoneBreak");
     device().DestroyChannel(first);
     sound().Play("BoneBreak", SoundClip::BoneBreak);
-    const auto second = CISound::Instance()->sounds.at("BoneBreak");
+    const auto second = sound().Player().sounds.at("BoneBreak");
     EXPECT_NE(second, first);
     EXPECT_TRUE(device().IsPlaying(second));
     EXPECT_EQ(device().channels.at(second).clip, "BoneBreak");
