@@ -6,10 +6,9 @@
 using namespace ringcraft;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzGame();
-    LanguageHandler* language = LanguageHandler::Instance();
-    language->stringStringStore.dictionary.Clear();
-    language->ReadLines(FuzzBytes(data, size), "fuzz");
-    (void)language->GetText("text.victory");
+    LanguageHandler& language = FuzzGame().language();
+    language.stringStringStore.dictionary.Clear();
+    language.ReadLines(FuzzBytes(data, size), "fuzz");
+    (void)language.GetText("text.victory");
     return 0;
 }

@@ -275,10 +275,7 @@ bool IsZeroFigure(const std::string& figure) {
     return digit;
 }
 
-std::string UiText(const std::string& key, const std::string& fallback) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang && lang->HasText(key) ? lang->GetText(key) : fallback;
-}
+std::string UiText(const std::string& key, const std::string& fallback) { return TextIfAny(key, fallback); }
 
 std::string InputLabel(const std::string& id) {
     auto ends = [&id](const char* tail) {
@@ -293,7 +290,7 @@ std::string InputLabel(const std::string& id) {
     if (id == "settings.changePassword.new") return UiText("desktop.input.newPassword", "New password");
     if (ends(".email")) return UiText("desktop.input.email", "E-mail");
     if (ends(".password")) return UiText("desktop.input.password", "Password");
-    if (LanguageHandler::Instance()) Drawn().unlabelled.push_back(id);
+    Drawn().unlabelled.push_back(id);
     return id.substr(id.rfind('.') + 1);
 }
 
@@ -304,10 +301,10 @@ std::string FieldLabel(const std::string& id) {
         fallback[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fallback[0])));
     // Keys start lower case whatever the id does ("coachInfo.bar.Knowledge").
     if (!f.empty()) f[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(f[0])));
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    if (lang && lang->HasText("desktop.field." + f)) return lang->GetText("desktop.field." + f);
+    const LanguageHandler& lang = LanguageHandler::Current();
+    if (lang.HasText("desktop.field." + f)) return lang.GetText("desktop.field." + f);
     // The player would read a name from the code: the screenshot check fails on it.
-    if (lang) Drawn().unlabelled.push_back(id);
+    Drawn().unlabelled.push_back(id);
     return fallback;
 }
 

@@ -46,7 +46,7 @@ inline constexpr float kTouchTarget = 48.0f;  // above the 44 px minimum
 inline constexpr float kPad = 12.0f;
 
 ImU32 ToImColor(Rgba c);
-// The window's own words ("desktop.play"): the language table's text, or `fallback` before it has loaded.
+// The window's own words ("desktop.play"): the language table's text, or `fallback` when it has no such key.
 std::string UiText(const std::string& key, const std::string& fallback);
 // A field's label from the last part of its id ("boxerInfo.card.power" -> "desktop.field.power"), or the
 // part itself capitalised when the table has no such key (recorded in the frame's record as unlabelled).

@@ -347,7 +347,7 @@ bool GameHandler::AddFightInto(std::int32_t boxerOneID, std::int32_t boxerTwoID,
         _playerData.SetUpcomingEvents(std::move(events));
         Report(hooks.objectiveEventCreated, "objectiveEventCreated");
         try {
-            event.CreateNotification(notifications_);
+            event.CreateNotification(notifications_, language_);
         } catch (const std::exception& e) {
             Log::Debug(std::string("-----") + e.what());
         }

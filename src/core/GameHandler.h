@@ -48,6 +48,8 @@ class GameHandler {
     INotifications& Notifications() { return notifications_; }
     // The sound it was built with; the records play through it (a boxer's injury).
     SoundHandler& Sound() const { return sound_; }
+    // The language it was built with, for the texts of the parts it hands on (sign-in, notifications).
+    const LanguageHandler& Language() const { return language_; }
     Scheduler& GetScheduler() { return scheduler_; }
 
     PackSystemManager* packManager = nullptr;  // set by the pack system when it exists

@@ -101,9 +101,9 @@ std::vector<Boxer*> Booking::OpponentList(const Boxer& player, BoxingLevel tier)
 std::string Booking::TimeText(const TimeSpan& remaining) {
     // Whole hours of the span (the same as its hours component below a day, and never wrapping past one).
     const std::int64_t hours = remaining.Ticks() / kTicksPerHour;
-    if (hours >= 1) return CountedText("injury.time.hours", hours, "hour") + " ";
+    if (hours >= 1) return CountedText("injury.time.hours", hours) + " ";
     const int minutes = remaining.Minutes();
-    if (minutes >= 1) return CountedText("injury.time.minutes", minutes, "minute") + " ";
+    if (minutes >= 1) return CountedText("injury.time.minutes", minutes) + " ";
     return LessThanAMinute();
 }
 

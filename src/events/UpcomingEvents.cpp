@@ -50,15 +50,14 @@ int UpcomingEvents::NotificationId() const {
     return _mainFight.BoxerOneID;
 }
 
-void UpcomingEvents::CreateNotification(INotifications& notifications) const {
+void UpcomingEvents::CreateNotification(INotifications& notifications,
+                                        const LanguageHandler& language) const {
     std::string name = _upEventsName;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ScheduledNotification n;
     n.id = NotificationId();
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    n.title = lang ? lang->GetText("notification.eventtitle") : "And The Fight Begin!";
-    n.body =
-        lang ? FormatComposite(lang->GetText("notification.eventbody"), {name}) : name + " is about to start";
+    n.title = language.GetText("notification.eventtitle");
+    n.body = FormatComposite(language.GetText("notification.eventbody"), {name});
     n.fireAtUtc = DateTime::FromBinary(_mainFight._timeToHappen).ToUniversalTime().Ticks();
     notifications.Schedule(n);
 }
@@ -68,7 +67,8 @@ void UpcomingEvents::CancelNotification(INotifications& notifications) const {
 }
 
 void UpcomingEvents::CreateNotification() const {
-    CreateNotification(GameHandler::Instance()->Notifications());
+    GameHandler* gh = GameHandler::Instance();
+    CreateNotification(gh->Notifications(), gh->Language());
 }
 
 void UpcomingEvents::CancelNotification() const {

@@ -10,6 +10,7 @@
 namespace ringcraft {
 
 class INotifications;
+class LanguageHandler;
 
 class UpcomingEvents {
   public:
@@ -82,10 +83,10 @@ class UpcomingEvents {
     // for the ID and the main fight's full time together.
     bool Matches(std::int32_t mainEventId, std::int64_t mainFightTime) const;
 
-    // The event's local notification, keyed by the player's boxer in the main fight. The forms without an
-    // argument use the game controller's notifications and do nothing when there is none.
+    // The event's local notification, keyed by the player's boxer in the main fight, in `language`. The
+    // forms without an argument use the game controller's notifications and language.
     int NotificationId() const;
-    void CreateNotification(INotifications& notifications) const;
+    void CreateNotification(INotifications& notifications, const LanguageHandler& language) const;
     void CancelNotification(INotifications& notifications) const;
     void CreateNotification() const;
     void CancelNotification() const;

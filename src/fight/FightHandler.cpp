@@ -25,11 +25,8 @@ FightHandler* g_instance = nullptr;
 }  // namespace
 
 std::vector<std::string> FightHandler::OpeningLines() {
-    return {TextOr("fight.opening0", "The fight is beginning!"),
-            TextOr("fight.opening1", "Seconds out... Round 1!"),
-            TextOr("fight.opening2", "The atmosphere is electric! The fight's about to start!"),
-            TextOr("fight.opening3", "Two warriors about to go to work..."),
-            TextOr("fight.opening4", "Stay tuned for full coverage of this intriguing bout...")};
+    return {Text("fight.opening0"), Text("fight.opening1"), Text("fight.opening2"), Text("fight.opening3"),
+            Text("fight.opening4")};
 }
 
 FightHandler::FightHandler(Scheduler& scheduler, Preferences& prefs, std::int32_t amountOfRounds, Parts parts)

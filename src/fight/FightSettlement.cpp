@@ -88,7 +88,7 @@ void FightHandler::SettleResult() {
             break;
         }
         default:
-            QueueLine(TextOr("fight.overline", "The fight is over!"), {"fight.overline"});
+            QueueLine(Text("fight.overline"), {"fight.overline"});
             break;
     }
 

@@ -70,7 +70,8 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
             early->push_back(std::move(message));
     };
     // The texts are looked up when shown, in the language then chosen.
-    auto text = [this](const char* key) { return language_ ? language_->GetText(key) : std::string(key); };
+    // Only used once the UI is up, which is after the language.
+    auto text = [this](const char* key) { return language_->GetText(key); };
     SerializationHandler::SetDamagedFileHandler([this, tell, text](const std::string& path) {
         if (ui_)
             tell(fmt::format("{} {}", text("popup.savedamaged"), path));
@@ -128,6 +129,8 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     sound_ = std::make_unique<SoundHandler>(platform_.audio.get());
     language_ = std::make_unique<LanguageHandler>(*platform_.prefs, *platform_.text);
     language_->LocalizedFunction();
+    // The text helpers write in it from here on.
+    LanguageHandler::Install(language_.get());
     loading_ = std::make_unique<LoadingHandler>();
     ui_ = std::make_unique<UIHandler>(*platform_.scheduler, *platform_.prefs, *language_, *sound_,
                                       *platform_.logger);
@@ -259,6 +262,7 @@ Game::~Game() {
     Shell::Detach(ui_.get());
     ui_.reset();
     loading_.reset();
+    LanguageHandler::Remove(language_.get());
     language_.reset();
     sound_.reset();
     RankHandler::ResetCache();

@@ -20,12 +20,6 @@ bool Plausible(const std::string& s, std::size_t maxLength) {
     return true;
 }
 
-// A text of the player's language (the key itself before the languages are loaded).
-std::string ServiceText(const std::string& key) {
-    LanguageHandler* l = LanguageHandler::Instance();
-    return l ? l->GetText(key) : key;
-}
-
 }  // namespace
 
 LoginHandler::LoginHandler(FireBaseHandler& gateway, CloudApi& api, GameHandler& game)
@@ -91,13 +85,13 @@ bool LoginHandler::TakeSession(const CloudResult& result, const std::string& fal
     return true;
 }
 
-CloudResult LoginHandler::Unusable(const CloudResult& r) {
+CloudResult LoginHandler::Unusable(const CloudResult& r) const {
     // A 2xx whose body does not hold a usable session is a failure of the service, never a sign-in.
     Log::ErrorF("The cloud service answered {} without a usable session", r.status);
     CloudResult bad = r;
     bad.ok = false;
     bad.code = "malformed-answer";
-    bad.message = ServiceText("popup.cloudbadanswer");
+    bad.message = game_.Language().GetText("popup.cloudbadanswer");
     return bad;
 }
 

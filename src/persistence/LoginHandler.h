@@ -45,7 +45,7 @@ class LoginHandler {
     void SignedInStateChanged();
     // Keeps the session an account answer hands over; false (nothing kept) when the answer holds none.
     bool TakeSession(const CloudResult& result, const std::string& fallbackEmail);
-    static CloudResult Unusable(const CloudResult& result);
+    CloudResult Unusable(const CloudResult& result) const;
     // The rule every account answer follows.
     void Complete(const CloudResult& result);
 

@@ -12,7 +12,7 @@ namespace ringcraft {
 
 namespace {
 
-LanguageHandler* g_instance = nullptr;
+const LanguageHandler* g_installed = nullptr;
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -69,15 +69,23 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 }  // namespace
 
 LanguageHandler::LanguageHandler(Preferences& prefs, const ITextResources& resources)
-    : prefs_(prefs), resources_(resources) {
-    g_instance = this;
+    : prefs_(prefs), resources_(resources) {}
+
+LanguageHandler::~LanguageHandler() { Remove(this); }
+
+const LanguageHandler& LanguageHandler::Current() {
+    if (!g_installed)
+        Log::Fatal(
+            "A text was asked for before a language was installed: the game was put together in the "
+            "wrong order");
+    return *g_installed;
 }
 
-LanguageHandler::~LanguageHandler() {
-    if (g_instance == this) g_instance = nullptr;
-}
+void LanguageHandler::Install(const LanguageHandler* language) { g_installed = language; }
 
-LanguageHandler* LanguageHandler::Instance() { return g_instance; }
+void LanguageHandler::Remove(const LanguageHandler* language) {
+    if (g_installed == language) g_installed = nullptr;
+}
 
 void LanguageHandler::LocalizedFunction() {
     stringStringStore.dictionary.Clear();
@@ -197,20 +205,17 @@ std::string LanguageHandler::Money(long long n) const {
     return out;
 }
 
-std::string Text(const std::string& key) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : key;
-}
+std::string Text(const std::string& key) { return LanguageHandler::Current().GetText(key); }
 
-std::string TextOr(const std::string& key, const std::string& english) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->GetText(key) : english;
+std::string TextIfAny(const std::string& key, const std::string& fallback) {
+    const LanguageHandler& lang = LanguageHandler::Current();
+    return lang.HasText(key) ? lang.GetText(key) : fallback;
 }
 
 std::string Quoted(const std::string& s) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    if (!lang || !lang->HasText("format.quote")) return "\"" + s + "\"";
-    std::string out = lang->GetText("format.quote");
+    const LanguageHandler& lang = LanguageHandler::Current();
+    if (!lang.HasText("format.quote")) return "\"" + s + "\"";
+    std::string out = lang.GetText("format.quote");
     // Replaced once, never read as a format: a nickname may hold braces.
     const std::size_t at = out.find("{0}");
     if (at == std::string::npos) return "\"" + s + "\"";
@@ -222,30 +227,22 @@ std::string FullName(const std::string& first, const std::string& nick, const st
 }
 
 std::string EquipmentName(std::int32_t id, const std::string& authored) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    if (!lang || !lang->HasText("equipment.name." + std::to_string(id))) return authored;
-    return lang->GetText("equipment.name." + std::to_string(id));
+    const LanguageHandler& lang = LanguageHandler::Current();
+    if (!lang.HasText("equipment.name." + std::to_string(id))) return authored;
+    return lang.GetText("equipment.name." + std::to_string(id));
 }
 
 // "less than a minute " and its translations.
 std::string LessThanAMinute() {
-    return FormatComposite(TextOr("var.lessthena", "less than a {0} "),
-                           {TextOr("injury.time.lessthan", "minute")});
+    return FormatComposite(Text("var.lessthena"), {Text("injury.time.lessthan")});
 }
 
-std::string MoneyText(long long n) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->Money(n) : "$" + std::to_string(n);
-}
+std::string MoneyText(long long n) { return LanguageHandler::Current().Money(n); }
 
-std::string NumberText(long long n) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang ? lang->Number(n) : std::to_string(n);
-}
+std::string NumberText(long long n) { return LanguageHandler::Current().Number(n); }
 
 std::string DateFormat(const std::string& key, const std::string& fallback) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    return lang && lang->HasText(key) ? lang->GetText(key) : fallback;
+    return TextIfAny(key, fallback);
 }
 
 std::string DayText(const std::string& day, const std::string& key, const std::string& fallback) {
@@ -260,19 +257,16 @@ std::string DayText(const std::string& day, const std::string& key, const std::s
 
 std::string PercentText(double v) {
     std::string number = FormatComposite("{0:0.0}", {v});
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    if (!lang) return number + "%";
-    if (lang->LoadedLanguage() != "en") ReplaceAll(number, ".", ",");
-    const std::string* format = lang->m_Texts().Find("format.percent");
+    const LanguageHandler& lang = LanguageHandler::Current();
+    if (lang.LoadedLanguage() != "en") ReplaceAll(number, ".", ",");
+    const std::string* format = lang.m_Texts().Find("format.percent");
     std::string out = format ? *format : "{0}%";
     ReplaceAll(out, "{0}", number);
     return out;
 }
 
-std::string CountedText(const std::string& family, long long n, const char* englishUnit) {
-    const LanguageHandler* lang = LanguageHandler::Instance();
-    if (!lang) return std::to_string(n) + " " + englishUnit + (n == 1 ? "" : "s");
-    std::string out = lang->GetPluralText(family, n);
+std::string CountedText(const std::string& family, long long n) {
+    std::string out = LanguageHandler::Current().GetPluralText(family, n);
     ReplaceAll(out, "{0}", std::to_string(n));
     return out;
 }

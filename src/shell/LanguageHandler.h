@@ -23,7 +23,12 @@ class LanguageHandler {
     LanguageHandler(const LanguageHandler&) = delete;
     LanguageHandler& operator=(const LanguageHandler&) = delete;
 
-    static LanguageHandler* Instance();
+    // The language the text helpers below write in: the running game's, which the composition root installs
+    // as soon as it has loaded it and removes just before it goes. Asking with none installed is a wiring
+    // fault: it is logged and the program stops, rather than showing text keys or English.
+    static const LanguageHandler& Current();
+    static void Install(const LanguageHandler* language);
+    static void Remove(const LanguageHandler* language);
 
     StringStringDictionary stringStringStore;
 
@@ -60,22 +65,23 @@ class LanguageHandler {
     std::string loaded_ = "en";
 };
 
-// The key's text in the loaded language, or the key itself when there is no table (rules used on their own):
-// the one lookup every screen and rule uses for a text key.
+// The text helpers write in the installed language (LanguageHandler::Current()).
+
+// The key's text: the one lookup every screen and rule uses for a text key.
 std::string Text(const std::string& key);
-// The key's text, or `english` when there is no table (rules used on their own).
-std::string TextOr(const std::string& key, const std::string& english);
-// A nickname or a spoken line in the quotation marks of the loaded language ("format.quote": "\"{0}\"" in
-// English, «{0}» in Russian); straight double quotes without a table.
+// The key's text when the language has the key, else `fallback`.
+std::string TextIfAny(const std::string& key, const std::string& fallback);
+// A nickname or a spoken line in the quotation marks of the language ("format.quote": "\"{0}\"" in English,
+// «{0}» in Russian); straight double quotes when it has none.
 std::string Quoted(const std::string& s);
 // "First \"Nick\" Last" with the loaded language's quotation marks.
 std::string FullName(const std::string& first, const std::string& nick, const std::string& last);
-// A piece of equipment's name in the loaded language ("equipment.name.<id>"); its authored (English) name
-// without a table or without that key.
+// A piece of equipment's name in the language ("equipment.name.<id>"); its authored (English) name without
+// that key.
 std::string EquipmentName(std::int32_t id, const std::string& authored);
-// "less than a minute " in the loaded language (English without a table).
+// "less than a minute " in the language.
 std::string LessThanAMinute();
-// Money and whole numbers as the loaded language writes them; "$" and the plain digits without a table.
+// Money and whole numbers as the language writes them.
 std::string MoneyText(long long n);
 std::string NumberText(long long n);
 // The date or time pattern ("dd/MM/yyyy") the loaded language writes under `key`, else `fallback`.
@@ -85,8 +91,7 @@ std::string DateFormat(const std::string& key, const std::string& fallback);
 std::string DayText(const std::string& day, const std::string& key, const std::string& fallback);
 // A percentage with one decimal ("12.5%"), with the decimal comma and the spacing of the loaded language.
 std::string PercentText(double v);
-// A counted text of the family ("injury.time.hours") in the form the loaded language uses for n, filled in;
-// "<n> <unit>s" (or "<n> <unit>" for one) without a table.
-std::string CountedText(const std::string& family, long long n, const char* englishUnit);
+// A counted text of the family ("injury.time.hours") in the form the language uses for n, filled in.
+std::string CountedText(const std::string& family, long long n);
 
 }  // namespace ringcraft

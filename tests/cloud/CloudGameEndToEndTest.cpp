@@ -119,7 +119,7 @@ class Device {
     }
     // A dialog showing the text of `key`.
     bool Showing(const std::string& key) {
-        const std::string text = LanguageHandler::Instance()->GetText(key);
+        const std::string text = LanguageHandler::Current().GetText(key);
         const Json look = Look();
         for (const auto& d : look["dialogs"])
             if (d["message"].get<std::string>().find(text) != std::string::npos) return true;

@@ -108,7 +108,7 @@ TEST_F(GameHandlerTest, AHireTheBankCannotAffordShowsTheDialogAndKeepsTheStaff) 
     gh().AddCoach(dear);
     EXPECT_EQ(pd().OwnedCoaches(), std::vector<std::int32_t>{first.ID});
     ASSERT_NE(TopDialog(), nullptr);
-    EXPECT_EQ(TopDialog()->Message.text, LanguageHandler::Instance()->GetText("popup.cannotafford"));
+    EXPECT_EQ(TopDialog()->Message.text, LanguageHandler::Current().GetText("popup.cannotafford"));
     EXPECT_EQ(TopDialog()->ContinueButton.Press(), ControlResult::Done);
     EXPECT_EQ(TopDialog(), nullptr);
 }

@@ -31,7 +31,7 @@ class NegotiateHandlerTest : public TestGame {
         DialogPopup* top = dialogs().Top();
         return top ? top->Message.text : std::string();
     }
-    std::string Text(const std::string& key) { return LanguageHandler::Instance()->GetText(key); }
+    std::string Text(const std::string& key) { return LanguageHandler::Current().GetText(key); }
 
     // The first member of a list who is not `current` and asks for some pay.
     template <typename T>

@@ -92,7 +92,7 @@ TEST_F(PackSystemTest, FiveCardBasicPoolGivesThreeThenTwoAndStocksAndCashFollow)
     EXPECT_EQ(pd().Cash(), price);
     EXPECT_EQ(packs().basicBoxerPackCount, stock - 2);
     ASSERT_NE(dialogs().Top(), nullptr);
-    EXPECT_EQ(dialogs().Top()->Message.text, LanguageHandler::Instance()->GetText("popup.packempty"));
+    EXPECT_EQ(dialogs().Top()->Message.text, LanguageHandler::Current().GetText("popup.packempty"));
 }
 
 TEST_F(PackSystemTest, EquipmentStaysInItsPoolAndKeepsTheStock) {
@@ -135,7 +135,7 @@ TEST_F(PackSystemTest, StaffDrawsLeaveThePoolAndAnExhaustedPoolEndsTheDraw) {
     ASSERT_EQ(shop().allPackButtons[4].Press(), ControlResult::Done);
     ASSERT_EQ(shop().confirmOpen.Press(), ControlResult::Done);
     ASSERT_NE(dialogs().Top(), nullptr);
-    EXPECT_EQ(dialogs().Top()->Message.text, LanguageHandler::Instance()->GetText("popup.packempty"));
+    EXPECT_EQ(dialogs().Top()->Message.text, LanguageHandler::Current().GetText("popup.packempty"));
     ASSERT_EQ(packs().currentHybridList.size(), 1u);
     EXPECT_TRUE(packs().basicStaffPackList.coachList.empty());
     EXPECT_EQ(GameHandler::Instance()->Cards().UnlockedCoachList().size(), coaches + 1);
@@ -170,7 +170,7 @@ TEST_F(PackSystemTest, ShortCashChangesNothing) {
     EXPECT_TRUE(pd().Boxers().empty());
     EXPECT_FALSE(packs().Opening());
     ASSERT_NE(dialogs().Top(), nullptr);
-    EXPECT_EQ(dialogs().Top()->Message.text, LanguageHandler::Instance()->GetText("popup.cannotafford"));
+    EXPECT_EQ(dialogs().Top()->Message.text, LanguageHandler::Current().GetText("popup.cannotafford"));
 }
 
 TEST_F(PackSystemTest, ButtonsFollowStockAndCash) {

@@ -9,6 +9,7 @@
 #include "events/Booking.h"
 #include "events/BookingFixture.h"
 #include "shell/LanguageHandler.h"
+#include "support/InstalledLanguage.h"
 
 namespace ringcraft::testing {
 namespace {
@@ -106,6 +107,7 @@ TEST_F(BookingTest, ChampionIsNeverOfferedToItself) {
 }
 
 TEST(BookingTimeText, HoursMinutesOrLessThanAMinute) {
+    InstalledLanguage english;
     const struct {
         TimeSpan left;
         const char* text;

@@ -249,7 +249,7 @@ TEST_F(CloudClientTest, ACloudCopyThatWouldLoseProgressIsRefusedAndTheLocalGameK
         EXPECT_EQ(FileOn(1, "/PlayerData/PlayerData.json"), local) << c.what;
         DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
         ASSERT_NE(told, nullptr) << c.what;
-        EXPECT_EQ(told->Message.text, LanguageHandler::Instance()->GetText(c.key)) << c.what;
+        EXPECT_EQ(told->Message.text, LanguageHandler::Current().GetText(c.key)) << c.what;
         EXPECT_EQ(Loading(), 0) << c.what;
     }
     EXPECT_FALSE(fs::exists(device(1) + "/Backups")) << "nothing was replaced, so nothing needed keeping";
@@ -304,7 +304,7 @@ TEST_F(CloudClientTest, AnAccountAnswerWithoutAUsableSessionIsAnErrorNeverASignI
             Frames();
             ASSERT_EQ(notices_.size(), 1u) << what << " " << path;
             EXPECT_EQ(notices_[0],
-                      "fail: CloudException: " + LanguageHandler::Instance()->GetText("popup.cloudbadanswer"))
+                      "fail: CloudException: " + LanguageHandler::Current().GetText("popup.cloudbadanswer"))
                 << what << " " << path;
             EXPECT_FALSE(cloud().IsDeviceAuthentication) << what;
             EXPECT_TRUE(cloud().UserID.empty()) << what;
@@ -426,7 +426,7 @@ TEST_F(CloudClientTest, RedeemingPaysTheRedeemerAndCountsForTheOwner) {
         notices_.clear();
         cloud().OnReferralCodeCheckForReward(c.code);
         Frames();
-        EXPECT_EQ(notices_, std::vector<std::string>{"fail: " + LanguageHandler::Instance()->GetText(c.key)})
+        EXPECT_EQ(notices_, std::vector<std::string>{"fail: " + LanguageHandler::Current().GetText(c.key)})
             << c.code;
         EXPECT_EQ(Cash() - cash, 10000) << c.code;
         EXPECT_EQ(Loading(), 0);
@@ -488,7 +488,7 @@ TEST_F(CloudClientTest, ARedemptionThatCannotBeMadeAlwaysTellsThePlayerWhy) {
         Frames();
         DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
         ASSERT_NE(told, nullptr) << c.what;
-        EXPECT_EQ(told->Message.text, LanguageHandler::Instance()->GetText(c.key)) << c.what;
+        EXPECT_EQ(told->Message.text, LanguageHandler::Current().GetText(c.key)) << c.what;
         EXPECT_EQ(Cash(), cash) << c.what;
         EXPECT_FALSE(GameHandler::Instance()->PlayerData().HasBeenRefered())
             << c.what << ": it may be tried again";
@@ -508,7 +508,7 @@ TEST_F(CloudClientTest, AReferralCodeThatCannotBeStoredTellsThePlayer) {
     EXPECT_EQ(stored, "Error");
     DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
     ASSERT_NE(told, nullptr);
-    EXPECT_EQ(told->Message.text, LanguageHandler::Instance()->GetText("popup.clouderror"));
+    EXPECT_EQ(told->Message.text, LanguageHandler::Current().GetText("popup.clouderror"));
 }
 
 TEST_F(CloudClientTest, TheMainMenuSavesToTheCloudEveryFewVisitsWhileSignedIn) {

@@ -73,7 +73,7 @@ TEST_F(BankScreenUITest, ATakenCandidateIsDrawnAgainAndTheClaimedCodeIsShared) {
     ASSERT_EQ(Find("bank.share")->Press(), ControlResult::Done);
     auto& shared = static_cast<RecordingShare&>(*game_->platform().share).shared;
     ASSERT_EQ(shared.size(), 1u);
-    EXPECT_EQ(shared[0], FormatComposite(LanguageHandler::Instance()->GetText("popup.nativeshare"), {code}));
+    EXPECT_EQ(shared[0], FormatComposite(LanguageHandler::Current().GetText("popup.nativeshare"), {code}));
 }
 
 TEST_F(BankScreenUITest, AFailedClaimStoresNothingAndLetsThePlayerTryAgain) {
@@ -137,7 +137,7 @@ TEST_F(BankScreenUITest, TheGuideExplainsReferrals) {
     ASSERT_EQ(Find("bank.guide")->Press(), ControlResult::Done);
     auto& popups = UIHandler::Instance()->DialogBox.createdPopups;
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups.back()->Message.text, LanguageHandler::Instance()->GetText("popup.earnbyreferring"));
+    EXPECT_EQ(popups.back()->Message.text, LanguageHandler::Current().GetText("popup.earnbyreferring"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "persistence/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
+#include "support/InstalledLanguage.h"
 #include "ui/screens/AddEquipmentUI.h"
 #include "ui/screens/BoxerInfoViewUI.h"
 #include "ui/shell/UIHandler.h"
@@ -64,6 +65,7 @@ TEST(BoxerSkillBoxTest, FillsOverAFifthOfASecondAndShowsItsEndWhenHidden) {
 }
 
 TEST(BoxerInfoTimeTextTest, FightAndInjuryTimesLeft) {
+    testing::InstalledLanguage english;
     struct Case {
         TimeSpan left;
         std::string fight;
@@ -83,7 +85,7 @@ class BoxerInfoViewTest : public PlayerFixture {
     UIHandler& ui() { return *UIHandler::Instance(); }
     BoxerInfoViewUI& view() { return *static_cast<BoxerInfoViewUI*>(ui().Screen("boxerInfo")); }
     AddEquipmentUI& fitting() { return *static_cast<AddEquipmentUI*>(ui().Screen("addEquipment")); }
-    std::string Text(const std::string& key) { return LanguageHandler::Instance()->GetText(key); }
+    std::string Text(const std::string& key) { return LanguageHandler::Current().GetText(key); }
     std::string TopMessage() {
         return ui().DialogBox.Top() ? ui().DialogBox.Top()->Message.text : std::string();
     }

@@ -133,7 +133,7 @@ TEST_F(BoxerInventoryUITest, TheTutorialSpeaksWhenTheBookingInventoryShowsForAMa
     EXPECT_EQ(ui().DialogBox.Top(), nullptr);
 
     ui().OpenBookFightMenu(true, "-----", -1);
-    EXPECT_EQ(TopMessage(), LanguageHandler::Instance()->GetText("dialog.tutorial18"));
+    EXPECT_EQ(TopMessage(), LanguageHandler::Current().GetText("dialog.tutorial18"));
     ASSERT_EQ(ui().DialogBox.Top()->ContinueButton.Press(), ControlResult::Done);
     EXPECT_EQ(ui().DialogBox.Top(), nullptr);
 

@@ -101,7 +101,7 @@ TEST_F(EventScreensTest, SkippingFromFortyMinutesGoesToTwentySixTwelveThenThreeS
     }
     EXPECT_EQ(pd().Cash(), 500);
     ASSERT_NE(TopDialog(), nullptr);
-    EXPECT_EQ(TopDialog()->Message.text, LanguageHandler::Instance()->GetText("popup.skipearly"));
+    EXPECT_EQ(TopDialog()->Message.text, LanguageHandler::Current().GetText("popup.skipearly"));
     EXPECT_NE(TopDialog()->Message.text, LanguageHandler::kUnknownText);
     EXPECT_EQ(TopDialog()->ContinueButton.Press(), ControlResult::Done);
     EXPECT_EQ(TopDialog(), nullptr);

@@ -4,6 +4,7 @@
 #include "core/PlayerFixture.h"
 #include "platform/Preferences.h"
 #include "shell/LanguageHandler.h"
+#include "support/InstalledLanguage.h"
 #include "ui/screens/BoxerInfoViewUI.h"
 #include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/FightInfoViewUI.h"
@@ -16,6 +17,7 @@ namespace ringcraft::testing {
 namespace {
 
 TEST(FightSpanTextTest, DaysThenHoursOrMinutesWithPlurals) {
+    InstalledLanguage english;
     struct Case {
         TimeSpan span;
         std::string text;
@@ -37,6 +39,7 @@ TEST(FightSpanTextTest, DaysThenHoursOrMinutesWithPlurals) {
 }
 
 TEST(FightSpanTextTest, KnockOutsReadWithASpaceBeforeKO) {
+    InstalledLanguage english;
     EXPECT_EQ(PastEventResultText(FightResult::WinKO), "Win KO");
     EXPECT_EQ(PastEventResultText(FightResult::LoseKO), "Lose KO");
     EXPECT_EQ(PastEventResultText(FightResult::Win), "Win");
@@ -154,7 +157,7 @@ TEST_F(FightInfoTest, WithNoEventsLeftTheBookControlOffersTheWaitDialog) {
     Press("fightInfo.addEvent");
     ASSERT_NE(ui().DialogBox.Top(), nullptr);
     EXPECT_EQ(ui().DialogBox.Top()->Kind(), DialogKind::Time);
-    EXPECT_EQ(ui().DialogBox.Top()->Message.text, LanguageHandler::Instance()->GetText("text.wait"));
+    EXPECT_EQ(ui().DialogBox.Top()->Message.text, LanguageHandler::Current().GetText("text.wait"));
     EXPECT_FALSE(ui().Screen("bookFightMenu")->IsShown());
 
     // Continue closes it and goes to the main menu.
@@ -171,7 +174,7 @@ TEST_F(FightInfoTest, WithNoEventsLeftTheBookControlOffersTheWaitDialog) {
     EXPECT_EQ(prefs().GetInt("remainingEvents"), 2);
     EXPECT_EQ(pd().Cash(), 1000);
     ASSERT_NE(ui().DialogBox.Top(), nullptr);
-    EXPECT_EQ(ui().DialogBox.Top()->Message.text, LanguageHandler::Instance()->GetText("text.eventAdded"));
+    EXPECT_EQ(ui().DialogBox.Top()->Message.text, LanguageHandler::Current().GetText("text.eventAdded"));
 }
 
 TEST_F(FightInfoTest, TheTutorialClosesHistoryAndSendsTheBookControlStraightToTheDesk) {

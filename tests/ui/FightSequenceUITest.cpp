@@ -11,6 +11,7 @@
 #include "rankings/RankHandler.h"
 #include "shell/LanguageHandler.h"
 #include "shell/SoundHandler.h"
+#include "support/InstalledLanguage.h"
 #include "ui/screens/BoxerInfoViewUI.h"
 
 namespace ringcraft::testing {
@@ -19,6 +20,7 @@ namespace {
 using Pos = SilhouettePosition;
 
 TEST(FightOverTexts, RankChangeAndFollowers) {
+    InstalledLanguage english;
     struct Case {
         std::int32_t N, S, R0;
         bool sameTier;

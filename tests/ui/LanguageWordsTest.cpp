@@ -64,6 +64,7 @@ class LanguageWordsTest : public ::testing::Test {
         language = std::make_unique<LanguageHandler>(prefs, resources);
         prefs.SetString("language", code);
         language->LocalizedFunction();
+        LanguageHandler::Install(language.get());
     }
 
     Logger logger;
@@ -170,9 +171,6 @@ TEST_F(LanguageWordsTest, EquipmentKeepsItsAuthoredNameInEnglishAndIsTranslatedE
             EXPECT_NE(shown, name) << code << " " << id;
         }
     }
-    // Without a table (a rule used on its own) the authored name stands.
-    language.reset();
-    EXPECT_EQ(EquipmentName(items.front().first, items.front().second), items.front().second);
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
 }
 
@@ -191,8 +189,27 @@ TEST_F(LanguageWordsTest, NicknamesStandInTheLanguagesQuotationMarks) {
         Load(content, c.language);
         EXPECT_EQ(FullName("Joe", "Iron {0}", "Doe"), c.full) << c.language;
     }
-    language.reset();
+    // A language without quotation marks of its own uses straight ones.
+    MemoryTextResources bare;
+    bare.Put("Languages/lang_en", "text.victory,Victory\n");
+    Load(bare, "en");
     EXPECT_EQ(Quoted("Iron"), "\"Iron\"");
+}
+
+// The helpers write only in an installed language; one that goes takes itself out, and asking then is a
+// wiring fault that stops the program instead of showing keys.
+TEST(TextHelperDeathTest, ATextWithNoLanguageInstalledStopsTheProgram) {
+    {
+        Preferences prefs;
+        MemoryTextResources files;
+        files.Put("Languages/lang_en", "text.victory,Victory\n");
+        LanguageHandler language(prefs, files);
+        language.LocalizedFunction();
+        LanguageHandler::Install(&language);
+        EXPECT_EQ(Text("text.victory"), "Victory");
+    }
+    EXPECT_DEATH(Text("text.victory"), "before a language was installed");
+    EXPECT_DEATH(MoneyText(5), "before a language was installed");
 }
 
 TEST_F(LanguageWordsTest, TheCashCounterWritesItsNumberAsTheLanguageDoes) {

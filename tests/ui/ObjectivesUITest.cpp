@@ -19,7 +19,7 @@ class ObjectivesUITest : public PlayerFixture {
         return screen().items.at(screen().createdItems.at(id));
     }
     DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
-    std::string Text(const std::string& key) { return LanguageHandler::Instance()->GetText(key); }
+    std::string Text(const std::string& key) { return LanguageHandler::Current().GetText(key); }
 };
 
 TEST_F(ObjectivesUITest, RowsFollowTheActiveSetWithTextsRewardAndProgress) {

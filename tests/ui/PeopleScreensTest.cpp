@@ -202,7 +202,7 @@ TEST_F(PeopleScreensTest, RefusedEngagementLeavesEverythingAsItWas) {
     ui().OpenMatchMakerMenu();
     BoxerListUI& mms = list(ui().Screen("matchMakers"));
     EXPECT_EQ(Press(mms, "matchMakers.hire." + std::to_string(pricey.ID)), ControlResult::Done);
-    EXPECT_EQ(TopMessage(), LanguageHandler::Instance()->GetText("popup.cannotafford01"));
+    EXPECT_EQ(TopMessage(), LanguageHandler::Current().GetText("popup.cannotafford01"));
     EXPECT_EQ(cards().CurrentSelectedMatchMaker().ID, before);
     EXPECT_EQ(pd().Cash(), pricey.StartingPay - 1);
     EXPECT_TRUE(pd().OwnedMatchMaker().empty());
@@ -232,7 +232,7 @@ TEST_F(PeopleScreensTest, StaffScreenInTutorialWaitsThenShowsListsTheTutorialWay
     EXPECT_TRUE(coaches.tutorialMode);
     coaches.PressBox(0);
     for (const char* key : {"popup.coach01", "popup.coach02", "popup.coach03", "popup.coach04"}) {
-        EXPECT_EQ(TopMessage(), LanguageHandler::Instance()->GetText(key));
+        EXPECT_EQ(TopMessage(), LanguageHandler::Current().GetText(key));
         ASSERT_EQ(ui().DialogBox.Top()->ContinueButton.Press(), ControlResult::Done);
     }
     EXPECT_EQ(ui().DialogBox.Top(), nullptr);

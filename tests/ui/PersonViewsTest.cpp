@@ -23,7 +23,7 @@ class PersonViewsTest : public PlayerFixture {
     UIHandler& ui() { return *UIHandler::Instance(); }
     UnloackCardList& cards() { return GameHandler::Instance()->Cards(); }
     GameData& db() { return *GameData::Instance(); }
-    std::string Text(const std::string& key) { return LanguageHandler::Instance()->GetText(key); }
+    std::string Text(const std::string& key) { return LanguageHandler::Current().GetText(key); }
     static std::vector<std::string> Ids(const std::vector<Control>& controls) {
         std::vector<std::string> ids;
         for (const Control& c : controls) ids.push_back(c.id);

@@ -8,6 +8,7 @@
 #include "economy/BankHandler.h"
 #include "platform/Preferences.h"
 #include "scenario/StartUpFixture.h"
+#include "support/InstalledLanguage.h"
 #include "ui/screens/MainMenuUI.h"
 #include "ui/shell/TutorialHandler.h"
 #include "ui/shell/UIHandler.h"
@@ -17,6 +18,7 @@ namespace ringcraft {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::InstalledLanguage;
 using testing::StartUpGame;
 using testing::TestGame;
 
@@ -26,6 +28,7 @@ class StartUpTest : public StartUpGame {
 };
 
 TEST(LoaderText, RoundsThePercentHalfToEven) {
+    InstalledLanguage english;
     const struct {
         float progress;
         const char* text;
@@ -34,7 +37,8 @@ TEST(LoaderText, RoundsThePercentHalfToEven) {
                  {0.375f, "LOADING 38%"},
                  {0.5f, "LOADING 50%"},
                  {1.0f, "LOADING 100%"}};
-    for (const auto& c : cases) EXPECT_EQ(LoadNextScene::LoadingTextFor(c.progress), c.text) << c.progress;
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadNextScene::LoadingTextFor(c.progress, english.language()), c.text) << c.progress;
 }
 
 TEST_F(StartUpTest, LoaderThenSplashThenTheStartButtonOnlyAfterSixSeconds) {

@@ -122,7 +122,7 @@ TEST_F(StoreTest, ShortCashIsRefusedBeforeAskingAndAgainOnAStaleYes) {
     ui().OpenStore();
     Press(store(), "store.item.0");
     ASSERT_EQ(dialogs().createdPopups.size(), 1u);
-    EXPECT_EQ(TopMessage(), LanguageHandler::Instance()->GetText("popup.cannotafford"));
+    EXPECT_EQ(TopMessage(), LanguageHandler::Current().GetText("popup.cannotafford"));
     EXPECT_NE(TopMessage(), LanguageHandler::kUnknownText);
     dialogs().Top()->ContinueButton.Press();
 
@@ -134,7 +134,7 @@ TEST_F(StoreTest, ShortCashIsRefusedBeforeAskingAndAgainOnAStaleYes) {
     dialogs().Top()->ContinueButton.Press();
     dialogs().Top()->ContinueButton.Press();
 
-    EXPECT_EQ(TopMessage(), LanguageHandler::Instance()->GetText("popup.cannotafford"));
+    EXPECT_EQ(TopMessage(), LanguageHandler::Current().GetText("popup.cannotafford"));
     EXPECT_EQ(pd().Cash(), 0);
     EXPECT_EQ(EquipmentCosts(), -mitts.Costs);  // charges are kept negative
     EXPECT_EQ(pd().OwnedEquipment(), std::vector<std::int32_t>{0});
@@ -152,8 +152,8 @@ TEST_F(AddEquipmentTest, OfferIsOrderedByCardLevelThenSlotAndKeepsRepeats) {
     EXPECT_NE(fitting().FindControl("addEquipment.item.1"), nullptr);
     EXPECT_NE(fitting().FindControl("addEquipment.item.1.2"), nullptr);
     EXPECT_EQ(fitting().createdEquipEquipment[0].reward.text,
-              LanguageHandler::Instance()->GetText("text.power") + " +22");
-    EXPECT_NE(LanguageHandler::Instance()->GetText("text.power"), LanguageHandler::kUnknownText);
+              LanguageHandler::Current().GetText("text.power") + " +22");
+    EXPECT_NE(LanguageHandler::Current().GetText("text.power"), LanguageHandler::kUnknownText);
 }
 
 TEST_F(AddEquipmentTest, WornRewardsAreNotOfferedWhateverTheSlot) {

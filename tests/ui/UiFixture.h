@@ -36,6 +36,7 @@ class UiFixture : public ::testing::Test {
                  "popup.rateus,Enjoying the game? Rate it!\n");
         language = std::make_unique<LanguageHandler>(prefs, text);
         language->LocalizedFunction();
+        LanguageHandler::Install(language.get());
         ui = std::make_unique<UIHandler>(scheduler, prefs, *language, sound, logger);
     }
     ~UiFixture() override {

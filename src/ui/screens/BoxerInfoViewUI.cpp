@@ -59,11 +59,11 @@ std::array<std::pair<float, float>, 6> Stats(const Boxer& b) {
 
 // {3} and {4} of the fight line: whole days, then the hours part, else the minutes part.
 std::string DaysPart(TimeSpan left) {
-    return left.Days() > 0 ? CountedText("time.days", left.Days(), "day") + ", " : "";
+    return left.Days() > 0 ? CountedText("time.days", left.Days()) + ", " : "";
 }
 std::string HoursPart(TimeSpan left) {
-    if (left.Hours() > 0) return CountedText("injury.time.hours", left.Hours(), "hour") + " ";
-    if (left.Minutes() > 0) return CountedText("injury.time.minutes", left.Minutes(), "minute") + " ";
+    if (left.Hours() > 0) return CountedText("injury.time.hours", left.Hours()) + " ";
+    if (left.Minutes() > 0) return CountedText("injury.time.minutes", left.Minutes()) + " ";
     return LessThanAMinute();
 }
 
@@ -480,8 +480,8 @@ std::string BoxerInfoViewUI::InjuryTimeText(TimeSpan left) {
     const long long hours = left.Ticks() / kTicksPerHour;
     // It sits inside the localised injury line, so its words come from the language too (English when there
     // is no table).
-    if (hours > 0) return CountedText("injury.time.hours", hours, "hour") + " ";
-    if (left.Minutes() > 0) return CountedText("injury.time.minutes", left.Minutes(), "minute") + " ";
+    if (hours > 0) return CountedText("injury.time.hours", hours) + " ";
+    if (left.Minutes() > 0) return CountedText("injury.time.minutes", left.Minutes()) + " ";
     return LessThanAMinute();
 }
 

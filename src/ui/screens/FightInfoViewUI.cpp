@@ -22,20 +22,17 @@ MainEventListUI* EventList(UIHandler& ui) { return ui.ScreenAs<MainEventListUI>(
 }  // namespace
 
 std::string FightDaysText(TimeSpan span) {
-    return span.Days() >= 1 ? CountedText("time.days", span.Days(), "day") + ", " : "";
+    return span.Days() >= 1 ? CountedText("time.days", span.Days()) + ", " : "";
 }
 
 std::string FightHoursText(TimeSpan span) {
-    if (span.Hours() >= 1) return CountedText("injury.time.hours", span.Hours(), "hour") + " ";
-    if (span.Minutes() >= 1) return CountedText("injury.time.minutes", span.Minutes(), "minute") + " ";
+    if (span.Hours() >= 1) return CountedText("injury.time.hours", span.Hours()) + " ";
+    if (span.Minutes() >= 1) return CountedText("injury.time.minutes", span.Minutes()) + " ";
     return LessThanAMinute();
 }
 
 std::string PastEventResultText(FightResult result) {
-    const char* english = result == FightResult::WinKO    ? "Win KO"
-                          : result == FightResult::LoseKO ? "Lose KO"
-                                                          : ToString(result);
-    return TextOr(fmt::format("result.{}", ToString(result)), english);
+    return Text(fmt::format("result.{}", ToString(result)));
 }
 
 // ---- upcoming fights ----

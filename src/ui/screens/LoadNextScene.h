@@ -9,6 +9,8 @@
 
 namespace ringcraft {
 
+class LanguageHandler;
+
 class LoadNextScene : public UI {
   public:
     static constexpr double kWaitSeconds = 3.0;
@@ -27,8 +29,8 @@ class LoadNextScene : public UI {
     void Begin(const std::string& dataFolder, std::vector<std::function<void()>> loadSteps);
     bool Loading() const;
 
-    // "LOADING <percent>%", percent the share of steps done, rounded half to even.
-    static std::string LoadingTextFor(float progress);
+    // "LOADING <percent>%" in `language`, percent the share of steps done, rounded half to even.
+    static std::string LoadingTextFor(float progress, const LanguageHandler& language);
 
     Control LoadingText{"loader.text", ControlKind::Text};
 

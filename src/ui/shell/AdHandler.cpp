@@ -14,7 +14,7 @@ namespace ringcraft {
 
 namespace {
 AdHandler* g_instance = nullptr;
-std::string Offline() { return TextOr("popup.nointernet", "No Internet Connectivity"); }
+std::string Offline() { return Text("popup.nointernet"); }
 
 void Close() {
     if (UIHandler* u = UIHandler::Instance()) u->HideDialog();

@@ -7,9 +7,8 @@ namespace ringcraft {
 
 namespace {
 
-// Without a table (rules tested on their own) the value's own name.
 std::string Lookup(const char* type, const char* name) {
-    return TextOr(std::string("enum.") + type + "." + name, name);
+    return Text(std::string("enum.") + type + "." + name);
 }
 
 }  // namespace
