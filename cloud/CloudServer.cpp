@@ -497,6 +497,8 @@ CloudServer::CloudServer(CloudApi& api, ServerOptions options) : api_(api), opti
             }
         }
         if (t_stream) t_stream->BeginBody(Clock::now() + std::chrono::seconds(options_.bodySeconds), length);
+        // The body's room is taken once (at most the cap) instead of growing as it arrives.
+        if (length > 0) const_cast<httplib::Request&>(req).body.reserve(length);
         return httplib::Server::HandlerResponse::Unhandled;
     });
 

@@ -273,7 +273,7 @@ TEST_P(CloudTree, ASaveWritesOnlyWhatChanged) {
     const std::string first = state(2000);
     ASSERT_GT(first.size(), 100000u);
     const int64_t firstRows = write(first);
-    EXPECT_GT(firstRows, 50);
+    EXPECT_GT(firstRows, 30);  // in pieces of a few KB
     EXPECT_EQ(stored(), first);
 
     EXPECT_EQ(write(first), 0) << "the same text again changes nothing";
