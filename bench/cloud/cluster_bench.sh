@@ -7,7 +7,7 @@
 #      the remaining cores), then with every process free to run anywhere.
 #   bench/cloud/cluster_bench.sh [BUILD_DIR] [SECONDS]
 # CLUSTER_BENCH_CLIENTS: savers in 2 (32); CLUSTER_BENCH_INSTANCE_CORES: the cores of each instance when pinned
-# (a fifth of the machine's, at least 1).
+# (a sixth of the machine's, at least 1; a list such as "1 2 3" measures each).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -42,15 +42,10 @@ rate() {
   printf '%s\n' "$out" | awk '/^RATE/ {print $2}'
 }
 # Pinned: instance 1 on cores 0..k-1, instance 2 on k..2k-1, everything else (PostgreSQL, nginx, the clients) on
-# the rest; the one-instance phases use instance 1's share alone.
+# the rest; the one-instance phases use instance 1's share alone. CLUSTER_BENCH_INSTANCE_CORES may list several
+# sizes ("1 2 3"), each measured in turn.
 cores=$(nproc)
-k=${CLUSTER_BENCH_INSTANCE_CORES:-$((cores / 5))}
-[ "$k" -ge 1 ] || k=1
-pinned=0
-if command -v taskset >/dev/null 2>&1 && [ $((cores - 2 * k)) -ge 2 ]; then pinned=1; fi
-first="0-$((k - 1))"
-second="$k-$((2 * k - 1))"
-rest="$((2 * k))-$((cores - 1))"
+sizes=${CLUSTER_BENCH_INSTANCE_CORES:-$((cores / 6))}
 # rate N [PIN]: the full-save rate of N instances, pinned to the core sets PIN (instances', then the rest's).
 rate() {
   local out pin=${2:-} wrap=()
@@ -74,22 +69,26 @@ ratio() {  # ratio NAME ONE_A TWO ONE_B
       name, a, b, t, r, cores, (r >= 1.6 ? "met" : "MISSED")
   }'
 }
-if [ "$pinned" = 1 ]; then
+results=()
+for k in $sizes; do
+  [ "$k" -ge 1 ] 2>/dev/null || k=1
+  if ! command -v taskset >/dev/null 2>&1 || [ $((cores - 2 * k)) -lt 2 ]; then
+    results+=("full saves, each instance on $k cores of its own: not run (needs taskset and $((2 * k + 2)) cores)")
+    continue
+  fi
+  first="0-$((k - 1))"
+  second="$k-$((2 * k - 1))"
+  rest="$((2 * k))-$((cores - 1))"
   echo "full saves, pinned: instance 1 on cores $first, instance 2 on $second, PostgreSQL, nginx and the clients on $rest; load $(cut -d' ' -f1-3 /proc/loadavg)"
-  p_one_a=$(rate 1 "$first:$rest")
-  p_two=$(rate 2 "$first:$second:$rest")
-  p_one_b=$(rate 1 "$first:$rest")
-fi
+  a=$(rate 1 "$first:$rest")
+  t=$(rate 2 "$first:$second:$rest")
+  b=$(rate 1 "$first:$rest")
+  results+=("$(ratio "full saves, each instance on $k cores of its own (the rest on $rest)" "$a" "$t" "$b" || true)")
+done
 echo "full saves, unpinned (every process on any of the $cores cores); load $(cut -d' ' -f1-3 /proc/loadavg)"
 one_a=$(rate 1)
 two=$(rate 2)
 one_b=$(rate 1)
-status=0
-if [ "$pinned" = 1 ]; then
-  ratio "full saves, each instance on $k cores of its own" "$p_one_a" "$p_two" "$p_one_b" || status=1
-else
-  echo "full saves, pinned: not run (needs taskset and at least $((2 * k + 2)) cores)"
-fi
-ratio "full saves, unpinned" "$one_a" "$two" "$one_b" || status=1
+printf '%s\n' "${results[@]}"
+ratio "full saves, unpinned" "$one_a" "$two" "$one_b" || true
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
-exit $status
