@@ -116,7 +116,7 @@ ringcraft::DefaultGameData DefaultGameDataSO::DefaultGameData() {
         const bool known = MakeObjective(so.Kind) != nullptr && so.Kind == objective->KindName();
         if (!known) {
             Log::ErrorF("{0} objective type is not accounted for when loading objectives!", so.Kind);
-        } else if (SerializationHandler::Attached()) {
+        } else {
             objective = SerializationHandler::LoadObjectiveDataWithBackup(static_cast<int>(i), *objective);
         }
         objective->ID = static_cast<std::int32_t>(i);
@@ -188,14 +188,12 @@ void GameData::Destroy() { Slot().reset(); }
 GameData::GameData(DefaultGameDataSO& content) : content_(&content) {
     ringcraft::DefaultGameData data = content.DefaultGameData();
 
-    if (SerializationHandler::Attached()) {
-        Preferences& prefs = SerializationHandler::Prefs();
-        if (!prefs.HasKey("PlayDate")) {  // first run on this device
-            prefs.SetString("PlayDate", DateTime::Now().GeneralString());
-            prefs.Flush();
-            prefs.SetInt("ObjectiveSet", 1);
-            prefs.Flush();
-        }
+    Preferences& prefs = SerializationHandler::Prefs();
+    if (!prefs.HasKey("PlayDate")) {  // first run on this device
+        prefs.SetString("PlayDate", DateTime::Now().GeneralString());
+        prefs.Flush();
+        prefs.SetInt("ObjectiveSet", 1);
+        prefs.Flush();
     }
 
     for (Promoter& p : data.Promoters) promoters.Set(p.ID, std::move(p));
@@ -227,8 +225,7 @@ GameData::GameData(DefaultGameDataSO& content) : content_(&content) {
 
 void GameData::ResetObjectiveInGameData(const ringcraft::DefaultGameData& data) {
     objectives.Clear();
-    const int set =
-        SerializationHandler::Attached() ? SerializationHandler::Prefs().GetInt("ObjectiveSet", 0) : 0;
+    const int set = SerializationHandler::Prefs().GetInt("ObjectiveSet", 0);
     // Positions beyond a short authored list are skipped rather than read past its end.
     auto add = [&](std::size_t pos) {
         if (pos < data.Objectives.size() && data.Objectives[pos])
@@ -309,16 +306,13 @@ std::vector<Equipment> GameData::AllEquipment() const { return Values(equipments
 std::vector<Sponsor> GameData::AllSponsors() const { return Values(sponsors); }
 
 ringcraft::OpponentBoxerData& GameData::OpponentBoxerData() {
-    if (!opponentBoxerData_) {
-        opponentBoxerData_ = SerializationHandler::Attached() ? SerializationHandler::LoadOpponentBoxerData()
-                                                              : ringcraft::OpponentBoxerData{};
-    }
+    if (!opponentBoxerData_) opponentBoxerData_ = SerializationHandler::LoadOpponentBoxerData();
     return *opponentBoxerData_;
 }
 
 void GameData::SetOpponentBoxerData(ringcraft::OpponentBoxerData data) {
     opponentBoxerData_ = std::move(data);
-    if (SerializationHandler::Attached()) SerializationHandler::SaveOpponentBoxerData(*opponentBoxerData_);
+    SerializationHandler::SaveOpponentBoxerData(*opponentBoxerData_);
 }
 
 }  // namespace ringcraft

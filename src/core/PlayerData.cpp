@@ -19,9 +19,7 @@ PlayerData::PlayerData(std::string name, std::int32_t cash, std::int32_t gymLeve
 
 PlayerData PlayerData::NewGame() { return PlayerData("Player", 0, 1, 0); }
 
-void PlayerData::Save() const {
-    if (SerializationHandler::Attached()) SerializationHandler::SavePlayerData(*this);
-}
+void PlayerData::Save() const { SerializationHandler::SavePlayerData(*this); }
 
 void PlayerData::SetPlayerName(std::string v) {
     _playerName = std::move(v);

@@ -14,17 +14,13 @@ namespace {
 
 BankHandler* g_bank = nullptr;
 
-// Bare rule tests run without a save store; the records then live in memory only.
-bool CanSave() { return SerializationHandler::Attached(); }
-
 void SaveBank(const ringcraft::BankData& data) {
-    if (CanSave()) SerializationHandler::SaveBankData(data);  // catches its own failures
+    SerializationHandler::SaveBankData(data);  // catches its own failures
 }
 
 // A failed ledger write must not take the transaction down with it: the ledger stays in memory and is
 // written whole with the next entry.
 void SaveFilter(const ringcraft::FilterBankData& data) {
-    if (!CanSave()) return;
     try {
         SerializationHandler::SaveFilterBankData(data);
     } catch (const std::exception& e) {
@@ -50,7 +46,6 @@ BankHandler& BankHandler::Current() {
 
 void BankHandler::AgreeWithCash(bool playerReadFromFile) {
     ringcraft::PlayerData* p = &player_;
-    if (!CanSave()) return;
     const std::string bankFile = SerializationHandler::bankDataLocation() + "BankData.json";
     const bool bankOnDisk = SerializationHandler::Files().FileExists(bankFile);
     ringcraft::BankData& bank = BankData();
@@ -118,7 +113,7 @@ void BankHandler::FilterTransaction(BankTransactionOutgoing kind, std::int32_t a
 
 ringcraft::BankData& BankHandler::BankData() {
     BankHandler& b = *this;
-    if (!b.bank_) b.bank_ = CanSave() ? SerializationHandler::LoadBankData() : ringcraft::BankData{};
+    if (!b.bank_) b.bank_ = SerializationHandler::LoadBankData();
     return *b.bank_;
 }
 
@@ -132,13 +127,11 @@ ringcraft::FilterBankData& BankHandler::FilterBankData() {
     BankHandler& b = *this;
     if (b.filter_) return *b.filter_;
     b.filter_ = ringcraft::FilterBankData{};
-    if (CanSave()) {
-        // Loading writes a fresh ledger first when the file is missing; a failing write leaves the fresh one.
-        try {
-            b.filter_ = SerializationHandler::LoadFilterBankData();
-        } catch (const std::exception& e) {
-            Log::ErrorF("The ledger could not be loaded: {}", e.what());
-        }
+    // Loading writes a fresh ledger first when the file is missing; a failing write leaves the fresh one.
+    try {
+        b.filter_ = SerializationHandler::LoadFilterBankData();
+    } catch (const std::exception& e) {
+        Log::ErrorF("The ledger could not be loaded: {}", e.what());
     }
     return *b.filter_;
 }

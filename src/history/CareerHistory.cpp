@@ -166,7 +166,7 @@ std::size_t CareerHistory::UnseenFromBefore() const {
 }
 
 bool CareerHistory::Ready() const {
-    if (!SerializationHandler::Attached() || !GameData::Built() || !RankHandler::IsLoaded()) return false;
+    if (!GameData::Built() || !RankHandler::IsLoaded()) return false;
     return SerializationHandler::GateOpen(SerializationHandler::playerDataLocation());
 }
 

@@ -19,10 +19,7 @@ namespace {
 
 ObjectiveHandler* g_objectives = nullptr;
 
-// Objective files go through the save layer only while it has a store (bare unit tests have none).
-void Save(const Objective& o) {
-    if (SerializationHandler::Attached()) SerializationHandler::SaveObjectiveData(o);
-}
+void Save(const Objective& o) { SerializationHandler::SaveObjectiveData(o); }
 
 // Counter + 1 on every still-locked active objective of kind T, each saved at once.
 template <typename T>

@@ -136,15 +136,14 @@ void SerializationHandler::Attach(FileStore& files, Preferences& prefs, const st
 }
 
 void SerializationHandler::Detach() { Ctx() = Context{}; }
-bool SerializationHandler::Attached() { return Ctx().files != nullptr; }
 
 FileStore& SerializationHandler::Files() {
-    if (!Ctx().files) throw IoError("save files used before the game attached its store");
+    if (!Ctx().files) Log::Fatal("A save file was read or written before the Game attached its store");
     return *Ctx().files;
 }
 
 Preferences& SerializationHandler::Prefs() {
-    if (!Ctx().prefs) throw IoError("preferences used before the game attached them");
+    if (!Ctx().prefs) Log::Fatal("The preferences were used before the Game attached them");
     return *Ctx().prefs;
 }
 

@@ -22,10 +22,10 @@ class Objective;
 
 class SerializationHandler {
   public:
-    // The Game attaches its store and preferences at start and detaches them at the end.
+    // The Game attaches its store and preferences at start and detaches them at the end. A record read or
+    // saved with none attached stops the program: a part built outside a Game must be handed a store.
     static void Attach(FileStore& files, Preferences& prefs, const std::string& dataDir);
     static void Detach();
-    static bool Attached();
     static FileStore& Files();
     static Preferences& Prefs();
 

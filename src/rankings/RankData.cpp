@@ -159,9 +159,7 @@ class BoxerResolver {
     std::unordered_map<std::int32_t, const Boxer*> byId_;
 };
 
-void SaveRecord(const RankData& d) {
-    if (SerializationHandler::Attached()) SerializationHandler::SaveRankData(d);
-}
+void SaveRecord(const RankData& d) { SerializationHandler::SaveRankData(d); }
 
 }  // namespace
 

@@ -41,14 +41,7 @@ bool RankHandler::IsLoaded() { return Loaded() != nullptr; }
 
 RankData& RankHandler::Data() {
     auto& d = Loaded();
-    if (!d) {
-        if (SerializationHandler::Attached()) {
-            d = std::make_unique<RankData>(SerializationHandler::LoadRankData());
-        } else {
-            // A rule used without save files (a unit test): a new record from the database, not written.
-            d = std::make_unique<RankData>(Database()->AllBoxers());
-        }
-    }
+    if (!d) d = std::make_unique<RankData>(SerializationHandler::LoadRankData());
     return *d;
 }
 
@@ -58,7 +51,7 @@ void RankHandler::SetData(RankData data) {
 }
 
 void RankHandler::Save() {
-    if (Loaded() && SerializationHandler::Attached()) SerializationHandler::SaveRankData(*Loaded());
+    if (Loaded()) SerializationHandler::SaveRankData(*Loaded());
 }
 
 std::int32_t RankHandler::GetRankFromBoxer(const Boxer& boxer) {

@@ -9,6 +9,7 @@
 
 #include "core/GameData.h"
 #include "platform/Log.h"
+#include "support/MemoryStore.h"
 
 namespace ringcraft {
 namespace {
@@ -112,6 +113,7 @@ TEST(Roster, DefaultGameDataIsADeepCopyWithOwnersAndPay) {
     ASSERT_TRUE(so);
     so->Boxers[1].Boxer._popularity = 0.6f;  // held in memory on the authored record
     ConsoleLog log(Logger::Current());
+    testing::MemoryStore store;  // the copy reads each objective's saved record
     DefaultGameData data = so->DefaultGameData();
 
     ASSERT_EQ(data.Boxers.size(), 3u);

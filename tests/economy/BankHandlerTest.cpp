@@ -14,6 +14,7 @@
 #include "platform/FileStore.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "support/MemoryStore.h"
 #include "support/RecordingShell.h"
 #include "support/TestGame.h"
 #include "ui/widgets/CashBoxUI.h"
@@ -45,15 +46,13 @@ class BankHandlerTest : public ::testing::Test {
         logger_.SetEchoToStderr(false);
         Logger::SetCurrent(&logger_);
         DateTime::SetClock(&clock_);
-        SerializationHandler::Attach(*files_, prefs_, "/bare");
     }
     ~BankHandlerTest() override {
-        SerializationHandler::Detach();
         DateTime::SetClock(nullptr);
         Logger::SetCurrent(nullptr);
     }
     PlayerData& player() { return player_; }
-    FileStore& files() { return *files_; }
+    FileStore& files() { return store_.files(); }
     ManualClock& clock() { return clock_; }
     Logger& logger() { return logger_; }
     void NextDay() { clock_.Advance(kTicksPerDay); }
@@ -63,8 +62,7 @@ class BankHandlerTest : public ::testing::Test {
   private:
     Logger logger_;
     ManualClock clock_{testing::TestStartUtc()};
-    std::unique_ptr<FileStore> files_ = MakeMemoryFileStore();
-    Preferences prefs_;
+    testing::MemoryStore store_;
     PlayerData player_;
     BankHandler bank_{player_};
 };
@@ -327,6 +325,7 @@ TEST(UnconnectedPartDeathTest, ARuleWithoutAShellOrABankStopsLoudly) {
     ASSERT_FALSE(Shell::Attached());
     EXPECT_DEATH(
         {
+            testing::MemoryStore store;
             PlayerData player;
             BankHandler bank(player);
             BankHandler::Current().Transaction(I::PrizeMoney, 1);

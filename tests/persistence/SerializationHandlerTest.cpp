@@ -4,13 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/GameHandler.h"
 #include "core/PlayerData.h"
 #include "economy/AllUnlockedCards.h"
 #include "economy/BankData.h"
+#include "economy/BankHandler.h"
 #include "persistence/SerializableDictionary.h"
 #include "persistence/SerializationHandler.h"
+#include "rankings/RankHandler.h"
+#include "support/MemoryStore.h"
+#include "support/RecordingShell.h"
 #include "support/TestGame.h"
 
 namespace ringcraft {
@@ -206,6 +211,37 @@ TEST(SerializableDictionaryTest, HooksRoundTripAndRepeatedKeys) {
     from_json(Json::parse(R"({"keys":["k","k"],"values":["first","later"]})"), rep);
     EXPECT_EQ(rep.dictionary.Count(), 1u);
     EXPECT_EQ(*rep.dictionary.Find("k"), "later");
+}
+
+// A record saved or read with no store attached stops the program instead of living in memory unsaved, so
+// a part built outside a Game without a store is found at once.
+TEST(UnattachedStoreDeathTest, ARecordSavedOrReadWithoutAStoreStopsLoudly) {
+    const struct {
+        const char* what;
+        const char* line;
+        std::function<void()> use;
+    } cases[] = {
+        {"player record", "before the Game attached its store", [] { PlayerData().Save(); }},
+        {"rank record read", "before the Game attached its store",
+         [] {
+             RankHandler::ResetCache();
+             RankHandler::Data();
+         }},
+        {"bank booking", "before the Game attached its store",
+         [] {
+             testing::RecordingShell shell;
+             PlayerData player;
+             BankHandler bank(player);
+             bank.Transaction(BankTransactionIncoming::PrizeMoney, 1);
+         }},
+        {"preference", "preferences were used before the Game attached them",
+         [] { GameUtils::SetIntValue("ObjectiveSet", 1); }},
+    };
+    for (const auto& c : cases) EXPECT_DEATH(c.use(), c.line) << c.what;
+    // The same saves go through once a store is attached.
+    testing::MemoryStore store;
+    PlayerData().Save();
+    EXPECT_TRUE(store.files().FileExists(SerializationHandler::playerDataLocation() + "PlayerData.json"));
 }
 
 }  // namespace
