@@ -14,6 +14,7 @@
 #include "app/Pictures.h"
 #include "app/ScreenLayout.h"
 #include "app/Widgets.h"
+#include "platform/Log.h"
 #include "ui/screens/DialogBoxUI.h"
 #include "ui/screens/FightSequenceUI.h"
 #include "ui/shell/UI.h"
@@ -509,7 +510,7 @@ void ScreenRenderer::Screen(UI& screen, float time) {
         MainMenu(screen);
     else if (name == "startScreen")
         StartScreen(screen, time);
-    else if (name == "fightSequence" && FightSequenceUI::Instance() == &screen)
+    else if (name == "fightSequence" && ui().ScreenAs<FightSequenceUI>("fightSequence") == &screen)
         Fight(static_cast<FightSequenceUI&>(screen), time);
     else if (name == "rankings")
         Rankings(screen);
@@ -538,7 +539,13 @@ void ScreenRenderer::Overlay(UI& screen, float time) {
     ImGui::PopStyleColor();
 }
 
+UIHandler& ScreenRenderer::ui() const {
+    if (!ui_) Log::Fatal("A screen layout asked for the navigation controller outside a frame's drawing");
+    return *ui_;
+}
+
 void ScreenRenderer::Draw(UIHandler& ui, float time) {
+    ui_ = &ui;
     Drawn().Reset();
     time_ = time;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -603,6 +610,7 @@ void ScreenRenderer::Draw(UIHandler& ui, float time) {
     ImGui::PopStyleColor();
     for (UI* s : overlays) Overlay(*s, time);
     if (ui.DialogBox.Top()) Dialogs(ui.DialogBox);
+    ui_ = nullptr;
 }
 
 void ScreenRenderer::RunActions(UIHandler& ui) {

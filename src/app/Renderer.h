@@ -69,6 +69,8 @@ class ScreenRenderer {
     const FrameRecord& Record() const;
 
     PictureCache& pictures() { return pictures_; }
+    // The navigation controller whose screens Draw is drawing; outside Draw it stops the program.
+    UIHandler& ui() const;
     // The frame's time in seconds, for the layouts' animations.
     float Time() const { return time_; }
     GymMoment& gymMoment() { return gymMoment_; }
@@ -103,6 +105,7 @@ class ScreenRenderer {
     void PackReveal(UI& screen);
 
     PictureCache& pictures_;
+    UIHandler* ui_ = nullptr;            // set for the length of Draw
     std::unique_ptr<ArenaCache> arena_;  // made on the first fight
     // The fight radio's bubble, card, momentum and plan line, each a picture redrawn when it changes.
     std::array<std::unique_ptr<LayerCache>, 4> fightLayers_;

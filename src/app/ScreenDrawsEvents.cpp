@@ -151,9 +151,8 @@ void DrawFightInfo(ScreenRenderer& r, UI& screen) {
     for (Control* c : TakeExact(rest, "fightInfo.title")) ScreenTitle(c->text);
     WideButtons(r, TakeExact(rest, "fightInfo.addEvent"), true, 64);
     // Today's events (their own screen, shown with this one) come before the single fights.
-    if (UIHandler* ui = UIHandler::Instance())
-        for (UI* s : ui->ShownScreens())
-            if (s->Name() == "events") DrawEventList(r, *s);
+    for (UI* s : r.ui().ShownScreens())
+        if (s->Name() == "events") DrawEventList(r, *s);
     auto history = TakeExact(rest, "fightInfo.history");
     auto back = TakeExact(rest, "fightInfo.back");
     for (const auto& e : TakeEntries(rest, "fightInfo.row."))

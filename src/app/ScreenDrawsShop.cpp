@@ -162,8 +162,7 @@ void DrawGym(ScreenRenderer& r, UI& screen) {
     GymMoment& moment = r.gymMoment();
     const float time = r.Time();
     // The moment waits for the player to see it: not while the upgrade's dialog covers the gym.
-    UIHandler* ui = UIHandler::Instance();
-    if (!rooms.empty()) moment.Observe(lit, !(ui && ui->DialogBox.Top()), time);
+    if (!rooms.empty()) moment.Observe(lit, !r.ui().DialogBox.Top(), time);
     const float flash = moment.room >= 0 ? moment.Intensity(moment.room, time) : 0.0f;
     // The gym room: the ring under the lights, busier the more popular the gym is.
     const bool firstScreen =

@@ -348,8 +348,7 @@ using ScreenDraw = void (*)(ScreenRenderer&, UI&);
 void PersonList(ScreenRenderer& r, UI& s) { DrawPersonList(r, s, s.Name()); }
 void EventList(ScreenRenderer& r, UI& s) {
     // Inside the fight-info screen the list is drawn by that screen, under its title and button.
-    UIHandler* ui = UIHandler::Instance();
-    UI* info = ui ? ui->Screen("fightInfo") : nullptr;
+    UI* info = r.ui().Screen("fightInfo");
     if (!(info && info->IsShown())) DrawEventList(r, s);
 }
 void EventInfo(ScreenRenderer& r, UI& s) { DrawEventPage(r, s, "eventInfo"); }

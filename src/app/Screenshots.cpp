@@ -277,9 +277,9 @@ void Play(Tour& t, Game& game, const std::vector<std::int32_t>& mine) {
             t.Shot("coachInfo");
         }
     }
-    if (AdHandler* ads = AdHandler::Instance(); ads && ui.ScreenAs<HouseAdUI>("houseAd")) {
+    if (ui.ScreenAs<HouseAdUI>("houseAd")) {
         ui.GoToMainMenu();
-        ads->ShowAd(500);
+        ui.ads().ShowAd(500);
         t.Settle(0.5);
         if (t.Shown("houseAd")) {
             t.Shot("houseAd");

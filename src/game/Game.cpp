@@ -131,7 +131,6 @@ Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) 
     language_->LocalizedFunction();
     // The text helpers write in it from here on.
     LanguageHandler::Install(language_.get());
-    loading_ = std::make_unique<LoadingHandler>();
     ui_ = std::make_unique<UIHandler>(*platform_.scheduler, *platform_.prefs, *language_, *sound_,
                                       *platform_.logger);
     // The rules reach the screens only through the shell, attached before any rule part is built.
@@ -205,9 +204,9 @@ void Game::BuildParts() {
     cloud_ = &cloud;
     ui_->isSignedIn = [&cloud] { return cloud.IsDeviceAuthentication; };
     ui_->saveToCloud = [&cloud] { cloud.OnDatabaseSaveDataFunction(); };
-    Keep(std::make_unique<RateusManagementScript>(*platform_.links, scene_->storePageUrl,
+    Keep(std::make_unique<RateusManagementScript>(*ui_, *platform_.links, scene_->storePageUrl,
                                                   scene_->supportEmail));
-    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs(), cloud, *cards_));
+    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs(), *ui_, cloud, *cards_));
     packs_ = &Keep(std::make_unique<PackSystemManager>(
         scheduler(), prefs(), scene_->Packs, gameHandler_->DefaultGameDataSo(),
         PackSystemManager::Parts{*gameHandler_, *cards_, *sound_, *bank_, *objectives_}));
@@ -215,7 +214,7 @@ void Game::BuildParts() {
     NegotiateHandler& talks = Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_, *bank_));
     GymRoomHandler& gym =
         Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *language_, *sound_, *bank_));
-    Keep(std::make_unique<AdHandler>());
+    Keep(std::make_unique<AdHandler>(*ui_, platform_.internet.get()));
     fights_ = &Keep(std::make_unique<FightHandler>(
         scheduler(), prefs(), scene_->AmountOfRounds,
         FightHandler::Parts{*gameHandler_, *sound_, *bank_, *objectives_, fightCards_.get()}));
@@ -240,13 +239,13 @@ void Game::WireParts() {
     auto tutorial = [ui] { return ui->TutorialRunning(); };
     fights_->hooks.isTutorial = tutorial;
     fights_->hooks.showMainMenu = [ui] { ui->GoToMainMenu(); };
-    if (FightSequenceUI* fs = FightSequenceUI::Instance()) {
-        fs->hooks.isTutorial = tutorial;
-        fs->hooks.setCashBoxAndMenuVisible = [ui](bool shown) {
-            for (UI* s : {ui->Screen("cashBox"), ui->Screen("mainMenuButton")})
-                if (s) shown ? s->Show() : s->Hide();
-        };
-    }
+    auto* fs = ui->ScreenAs<FightSequenceUI>("fightSequence");
+    if (!fs) Log::Fatal("The screen table built no fight screen");
+    fs->hooks.isTutorial = tutorial;
+    fs->hooks.setCashBoxAndMenuVisible = [ui](bool shown) {
+        for (UI* s : {ui->Screen("cashBox"), ui->Screen("mainMenuButton")})
+            if (s) shown ? s->Show() : s->Hide();
+    };
 }
 
 Game::~Game() {
@@ -261,7 +260,6 @@ Game::~Game() {
     gameHandler_.reset();
     Shell::Detach(ui_.get());
     ui_.reset();
-    loading_.reset();
     LanguageHandler::Remove(language_.get());
     language_.reset();
     sound_.reset();
@@ -277,6 +275,8 @@ Game::~Game() {
     // A reload keeps the platform for the game built next.
     if (keepPlatformInto_) *keepPlatformInto_ = std::move(platform_);
 }
+
+LoadingHandler& Game::loading() { return ui_->loading(); }
 
 void Game::CommitFrameFiles(FileStore& files) {
     try {

@@ -53,7 +53,7 @@ class Game {
     UIHandler& ui() { return *ui_; }
     LanguageHandler& language() { return *language_; }
     SoundHandler& sound() { return *sound_; }
-    LoadingHandler& loading() { return *loading_; }
+    LoadingHandler& loading();
     UnloackCardList& cards() { return *cards_; }
     BankHandler& bank() { return *bank_; }
     ObjectiveHandler& objectives() { return *objectives_; }
@@ -116,7 +116,6 @@ class Game {
     std::unique_ptr<SceneSettings> scene_;
     std::unique_ptr<SoundHandler> sound_;
     std::unique_ptr<LanguageHandler> language_;
-    std::unique_ptr<LoadingHandler> loading_;
     std::unique_ptr<UIHandler> ui_;
     std::unique_ptr<GameHandler> gameHandler_;
     std::unique_ptr<BankHandler> bank_;

@@ -74,11 +74,10 @@ TEST(DesktopCanvas, DensityIsTheDrawablePixelsPerUnit) {
 // A screen with one button that runs `onPress`.
 class ActionScreen : public UI {
   public:
-    explicit ActionScreen(std::function<void()> onPress) {
+    ActionScreen(UIHandler& nav, std::function<void()> onPress) : UI(nav) {
         button.AddListener(std::move(onPress));
-        UIHandler::Instance()->RegisterScreen(this);
+        Nav().RegisterScreen(this);
     }
-    ~ActionScreen() override { UIHandler::Instance()->UnregisterScreen(this); }
     std::string Name() const override { return "testAction"; }
     std::vector<Control*> Controls() override { return {&button}; }
     Control button{"testAction.press", ControlKind::Button, "Press"};
@@ -105,7 +104,7 @@ class DesktopFrame : public testing::TestGame {
 TEST_F(DesktopFrame, OnePressWritesEachFileOnceWithItsLastContent) {
     const std::string path = dataDir() + "/frame-test.json";
     // A player action that saves the same record twice, as one that touches it from two places does.
-    ActionScreen screen([this, path] {
+    ActionScreen screen(game().ui(), [this, path] {
         game().files().WriteFile(path, "first");
         game().files().WriteFile(path, "second");
     });

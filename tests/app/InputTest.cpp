@@ -19,12 +19,11 @@ namespace {
 // A screen with one back button whose presses are counted.
 class BackScreen : public UI {
   public:
-    explicit BackScreen(bool usable) {
+    BackScreen(UIHandler& nav, bool usable) : UI(nav) {
         back.interactable = usable;
         back.AddListener([this] { ++presses; });
-        UIHandler::Instance()->RegisterScreen(this);
+        Nav().RegisterScreen(this);
     }
-    ~BackScreen() override { UIHandler::Instance()->UnregisterScreen(this); }
     std::string Name() const override { return "testBack"; }
     std::vector<Control*> Controls() override { return {&back}; }
     Control back{"testBack.back", ControlKind::Button, "Back"};
@@ -72,7 +71,7 @@ TEST_F(DesktopWindow, EscapePressesTheScreensOwnBackButtonOnlyWhenUsable) {
     UIHandler& ui = game().ui();
     ui.HideEverything();
     {
-        BackScreen usable(true);
+        BackScreen usable(game().ui(), true);
         usable.Show();
         Tap(SDL_SCANCODE_ESCAPE);
         EXPECT_EQ(usable.presses, 1);
@@ -83,7 +82,7 @@ TEST_F(DesktopWindow, EscapePressesTheScreensOwnBackButtonOnlyWhenUsable) {
         ui.GoToMainMenu();
         ui.OpenStore();
         ui.HideEverything();
-        BackScreen locked(false);
+        BackScreen locked(game().ui(), false);
         locked.Show();
         Tap(SDL_SCANCODE_ESCAPE);
         EXPECT_EQ(locked.presses, 0);

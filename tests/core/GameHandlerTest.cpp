@@ -22,7 +22,7 @@ namespace {
 
 class GameHandlerTest : public PlayerFixture {
   protected:
-    DialogPopup* TopDialog() { return UIHandler::Instance()->DialogBox.Top(); }
+    DialogPopup* TopDialog() { return game().ui().DialogBox.Top(); }
     std::string Clock(std::int64_t binary) { return DateTime::FromBinary(binary).ToString("HH:mm:ss"); }
     std::size_t AddPersonSounds() {
         std::size_t n = 0;

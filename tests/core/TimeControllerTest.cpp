@@ -150,7 +150,7 @@ TEST_F(TimeControllerTest, CountdownText) {
 }
 
 TEST_F(TimeControllerTest, ExtraEventsAdvertFirstThenFiveThenFiftyThousand) {
-    AdHandler& ads = *AdHandler::Instance();
+    AdHandler& ads = game().ui().ads();
     prefs().SetInt("remainingEvents", 0);
     Fund(60000);
 

@@ -29,12 +29,12 @@ class GymTest : public TestGame {
     }
     PlayerData& pd() { return GameHandler::Instance()->PlayerData(); }
     GymRoomHandler& gym() { return *GymRoomHandler::Instance(); }
-    GymViewUI& view() { return *static_cast<GymViewUI*>(UIHandler::Instance()->Screen("gymView")); }
-    DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
+    GymViewUI& view() { return *static_cast<GymViewUI*>(game().ui().Screen("gymView")); }
+    DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string TopMessage() { return dialogs().Top() ? dialogs().Top()->Message.text : std::string(); }
     void SetPastFights(std::size_t n) { pd().SetPastFights(std::vector<Fight>(n)); }
     void PressUpgrade() {
-        UIHandler::Instance()->OpenGym();
+        game().ui().OpenGym();
         ASSERT_EQ(view().UpgradeGymButton.Press(), ControlResult::Done);
     }
 };
@@ -138,7 +138,7 @@ TEST_F(GymTest, TheTopLevelHidesTheButtonAndUpgradesNoFurther) {
     EXPECT_FALSE(view().UpgradeGymButton.visible);
     dialogs().Top()->ContinueButton.Press();
 
-    UIHandler::Instance()->OpenGym();
+    game().ui().OpenGym();
     EXPECT_FALSE(view().UpgradeGymButton.visible);
     gym().UpgradeGym();
     EXPECT_EQ(dialogs().Top(), nullptr);
@@ -160,7 +160,7 @@ TEST_F(GymTest, ScreenShowsPopularitySponsorsAndSwitchesScreens) {
     const std::vector<Sponsor> sponsors = GameHandler::Instance()->CurrentSponsors();
     ASSERT_EQ(sponsors.size(), 2u);
 
-    UIHandler::Instance()->OpenGym();
+    game().ui().OpenGym();
 
     EXPECT_TRUE(gym().IsOpen());
     // A new player's popularity is its 0.2 base.
@@ -176,8 +176,8 @@ TEST_F(GymTest, ScreenShowsPopularitySponsorsAndSwitchesScreens) {
     EXPECT_EQ(view().sponsorItems[1].firstChildRotation, 180.0f);
     EXPECT_TRUE(view().FirstScreenShown());
 
-    UI* cash = UIHandler::Instance()->Screen("cashBox");
-    UI* menu = UIHandler::Instance()->Screen("mainMenuButton");
+    UI* cash = game().ui().Screen("cashBox");
+    UI* menu = game().ui().Screen("mainMenuButton");
     ASSERT_NE(cash, nullptr);
     ASSERT_NE(menu, nullptr);
     view().sponsorsButton.Press();
@@ -191,7 +191,7 @@ TEST_F(GymTest, ScreenShowsPopularitySponsorsAndSwitchesScreens) {
     EXPECT_TRUE(cash->IsShown());
     EXPECT_TRUE(menu->IsShown());
 
-    UIHandler::Instance()->HideEverything();
+    game().ui().HideEverything();
     EXPECT_FALSE(gym().IsOpen());
 }
 
@@ -207,7 +207,7 @@ TEST_F(GymTest, TheRoomsOfThePlayersLevelAreLitAndAnUpgradeLightsTheNext) {
     for (const std::int32_t level : {1, 4, 10}) {
         SCOPED_TRACE(level);
         pd().SetGymLevel(level);
-        UIHandler::Instance()->OpenGym();
+        game().ui().OpenGym();
         ASSERT_EQ(view().rooms.size(), 10u);
         EXPECT_EQ(static_cast<std::int32_t>(litRooms().size()), level);
         EXPECT_EQ(GymRoomHandler::LitRoomCount(level), level);
@@ -221,7 +221,7 @@ TEST_F(GymTest, TheRoomsOfThePlayersLevelAreLitAndAnUpgradeLightsTheNext) {
     EXPECT_EQ(litRooms().back(), "gym.room.hallOfFame");
 
     pd().SetGymLevel(1);
-    UIHandler::Instance()->OpenGym();
+    game().ui().OpenGym();
     EXPECT_EQ(litRooms(), std::vector<std::string>{"gym.room.ring"});
     SetPastFights(3);
     pd().SetCash(5000);

@@ -26,7 +26,7 @@ class NegotiateHandlerTest : public TestGame {
     PlayerData& pd() { return gh().PlayerData(); }
     NegotiateHandler& negotiate() { return *NegotiateHandler::Instance(); }
     UnloackCardList& cards() { return GameHandler::Instance()->Cards(); }
-    DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
+    DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string TopMessage() {
         DialogPopup* top = dialogs().Top();
         return top ? top->Message.text : std::string();

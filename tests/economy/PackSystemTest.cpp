@@ -25,14 +25,14 @@ class PackSystemTest : public PlayerFixture {
     }
     PackSystemManager& packs() { return game().packs(); }
     const PackSystemData& authored() { return packs().Authored(); }
-    PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList")); }
+    PackListUI& shop() { return *static_cast<PackListUI*>(game().ui().Screen("packList")); }
     PackRevealUI& reveal() { return shop().reveal; }
-    DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
+    DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string PackFile() { return SerializationHandler::PackDataLocation() + "PackData.json"; }
 
     // Buys pack `id` through the shop's button and the confirmation box, then plays the opening out.
     void Buy(std::int32_t id) {
-        UIHandler::Instance()->OpenPackScreen();
+        game().ui().OpenPackScreen();
         ASSERT_EQ(shop().allPackButtons[static_cast<std::size_t>(id - 1)].Press(), ControlResult::Done);
         ASSERT_EQ(shop().confirmOpen.Press(), ControlResult::Done);
         game().Advance(10);
@@ -75,7 +75,7 @@ TEST_F(PackSystemTest, FiveCardBasicPoolGivesThreeThenTwoAndStocksAndCashFollow)
     EXPECT_TRUE(game().objectives().IsUnlocked(4));
 
     const std::set<std::int32_t> left = Ids(packs().basicBoxerPackList);
-    while (dialogs().Top()) UIHandler::Instance()->HideDialog();
+    while (dialogs().Top()) game().ui().HideDialog();
     ASSERT_EQ(reveal().backButton.Press(), ControlResult::Done);
     Buy(1);
     EXPECT_TRUE(packs().basicBoxerPackList.empty());
@@ -131,7 +131,7 @@ TEST_F(PackSystemTest, StaffDrawsLeaveThePoolAndAnExhaustedPoolEndsTheDraw) {
     const std::size_t coaches = GameHandler::Instance()->Cards().UnlockedCoachList().size();
     Fund(packs().basicStaffPackCost);
 
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     ASSERT_EQ(shop().allPackButtons[4].Press(), ControlResult::Done);
     ASSERT_EQ(shop().confirmOpen.Press(), ControlResult::Done);
     ASSERT_NE(dialogs().Top(), nullptr);
@@ -154,13 +154,13 @@ TEST_F(PackSystemTest, ShortCashChangesNothing) {
     const std::size_t before = packs().basicBoxerPackList.size();
     const std::int32_t stock = packs().basicBoxerPackCount;
 
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     EXPECT_EQ(shop().allPackButtons[0].Press(), ControlResult::NotInteractable);
     EXPECT_FALSE(shop().ConfirmationShown());
 
     // A confirmation answered after the cash went (or a call that skips the button) is refused too.
     Fund(1);
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     ASSERT_EQ(shop().allPackButtons[0].Press(), ControlResult::Done);
     BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, 1);
     ASSERT_EQ(shop().confirmOpen.Press(), ControlResult::Done);
@@ -177,14 +177,14 @@ TEST_F(PackSystemTest, ButtonsFollowStockAndCash) {
     // A price equal to the cash is affordable; afterwards every priced pack is disabled.
     packs().advancedStaffPackCount = 0;
     Fund(packs().basicBoxerPackCost);
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     for (int pos = 0; pos < 7; ++pos) {
         const bool expected = pos != 5 && packs().Price(pos + 1) <= packs().basicBoxerPackCost;
         EXPECT_EQ(shop().allPackButtons[static_cast<std::size_t>(pos)].interactable, expected) << pos;
         EXPECT_EQ(shop().packImageList[static_cast<std::size_t>(pos)].grey, !expected) << pos;
     }
     Fund(1000000);
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     EXPECT_FALSE(shop().allPackButtons[5].interactable);  // out of stock whatever the cash
 
     BankHandler::Current().Transaction(BankTransactionOutgoing::FightCosts, 1000000);
@@ -239,11 +239,11 @@ TEST_F(PackSystemTest, RestartKeepsThePoolsAndRebuildsDamagedOnesWithoutUnlocked
 TEST_F(PackSystemTest, DuringTheTutorialThePackOpensAtOnceAndBackMovesTheTutorialOn) {
     SerializationHandler::Prefs().SetInt("Tutorial_Step", 4);
     int step = -1;
-    UIHandler::Instance()->isTutorialRunning = [] { return true; };
-    UIHandler::Instance()->setTutorialStep = [&step](int s) { step = s; };
+    game().ui().isTutorialRunning = [] { return true; };
+    game().ui().setTutorialStep = [&step](int s) { step = s; };
     Fund(packs().basicBoxerPackCost);
 
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     for (int pos = 0; pos < 7; ++pos)
         EXPECT_EQ(shop().allPackButtons[static_cast<std::size_t>(pos)].interactable, pos == 0) << pos;
     EXPECT_TRUE(shop().tutorialIndicator.visible);

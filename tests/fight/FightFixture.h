@@ -18,7 +18,6 @@ class FightFixture : public OutcomeFixture {
   protected:
     void SetUp() override {
         OutcomeFixture::SetUp();
-        ads = std::make_unique<AdHandler>();
         if (withScreen)
             screen = std::make_unique<FightSequenceUI>(game().ui(), game().scheduler(), game().bank());
         engine = std::make_unique<FightHandler>(
@@ -29,7 +28,6 @@ class FightFixture : public OutcomeFixture {
     void TearDown() override {
         engine.reset();
         screen.reset();
-        ads.reset();
         OutcomeFixture::TearDown();
     }
 
@@ -56,6 +54,8 @@ class FightFixture : public OutcomeFixture {
         return nullptr;
     }
 
+    // The game's advertising, which the fight's offers go to.
+    AdHandler& ads() { return game().ui().ads(); }
     Boxer& P() { return Mine(playerId); }
     Boxer& O() { return *GameData::Instance()->GetBoxer(opponentId, false); }
     static void SetStats(Boxer& b, float v) {
@@ -76,7 +76,6 @@ class FightFixture : public OutcomeFixture {
     }
 
     bool withScreen = false;
-    std::unique_ptr<AdHandler> ads;
     std::unique_ptr<FightSequenceUI> screen;
     std::unique_ptr<FightHandler> engine;
     std::int32_t playerId = 0;

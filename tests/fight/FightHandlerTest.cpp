@@ -351,7 +351,7 @@ TEST_F(FightHandlerTest, LeavingAMainFightPaysSponsorsAndOffersTheAd) {
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Message.text, game().language().GetText("text.doubleAds"));
     top->ContinueButton.Press();
-    EXPECT_EQ(ads->Requests(), std::vector<std::int32_t>{2 * purse});
+    EXPECT_EQ(ads().Requests(), std::vector<std::int32_t>{2 * purse});
 }
 
 TEST_F(FightHandlerTest, EveryThirdMainFightOffersTheFixedAd) {
@@ -364,7 +364,7 @@ TEST_F(FightHandlerTest, EveryThirdMainFightOffersTheFixedAd) {
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Message.text, game().language().GetText("popup.query02"));
     top->ContinueButton.Press();
-    EXPECT_EQ(ads->Requests(), std::vector<std::int32_t>{1000});
+    EXPECT_EQ(ads().Requests(), std::vector<std::int32_t>{1000});
 }
 
 TEST_F(FightHandlerTest, LeavingAnUndercardEndsTheFightWithoutOffers) {

@@ -17,7 +17,7 @@ class ObjectiveHandlerTest : public PlayerFixture {
         EXPECT_NE(o, nullptr) << id;
         return o;
     }
-    DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
+    DialogBoxUI& dialogs() { return game().ui().DialogBox; }
 };
 
 TEST_F(ObjectiveHandlerTest, OnlyTheMatchingLockedObjectivesAdvanceAndAreSaved) {

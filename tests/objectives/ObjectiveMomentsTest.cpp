@@ -98,8 +98,8 @@ class ObjectiveMomentsTest : public FightFixture, public ::testing::WithParamInt
     // Buys pack n through the shop and plays the opening out.
     void BuyPack(std::int32_t n) {
         Fund(1'000'000);
-        UIHandler::Instance()->OpenPackScreen();
-        PackListUI& shop = *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList"));
+        game().ui().OpenPackScreen();
+        PackListUI& shop = *static_cast<PackListUI*>(game().ui().Screen("packList"));
         ASSERT_EQ(shop.allPackButtons[static_cast<std::size_t>(n - 1)].Press(), ControlResult::Done);
         ASSERT_EQ(shop.confirmOpen.Press(), ControlResult::Done);
         game().Advance(10);

@@ -43,7 +43,7 @@ class CloudClientTest : public CloudGameTest {
         game_->packs().SavePlayerData();
     }
     int Cash() { return GameHandler::Instance()->PlayerData().Cash(); }
-    int Loading() { return LoadingHandler::Instance()->networkLoadingCount; }
+    int Loading() { return game_->loading().networkLoadingCount; }
     std::vector<std::string> notices_;
 };
 
@@ -241,13 +241,13 @@ TEST_F(CloudClientTest, ACloudCopyThatWouldLoseProgressIsRefusedAndTheLocalGameK
         service_.unreachable = false;
         service_.Put("users/uid1", saved);
         c.damage();
-        UIHandler::Instance()->DialogBox.createdPopups.clear();
+        game_->ui().DialogBox.createdPopups.clear();
         cloud().OnDatabaseRecieveDataFunction();
         Frames();
         EXPECT_FALSE(game_->ReloadRequested()) << c.what;
         EXPECT_EQ(Cash(), cash) << c.what;
         EXPECT_EQ(FileOn(1, "/PlayerData/PlayerData.json"), local) << c.what;
-        DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
+        DialogPopup* told = game_->ui().DialogBox.Top();
         ASSERT_NE(told, nullptr) << c.what;
         EXPECT_EQ(told->Message.text, LanguageHandler::Current().GetText(c.key)) << c.what;
         EXPECT_EQ(Loading(), 0) << c.what;
@@ -388,7 +388,7 @@ TEST_F(CloudClientTest, TheOwnerIsPaidForAllRedemptionsOnceAtTheNextStart) {
         Frames();
         EXPECT_EQ(Cash() - cash, c.paid) << email;
         EXPECT_EQ(GameHandler::Instance()->PlayerData().ReferAmount(), c.paid) << email;
-        EXPECT_EQ(UIHandler::Instance()->DialogBox.createdPopups.size(), c.paid ? 1u : 0u) << email;
+        EXPECT_EQ(game_->ui().DialogBox.createdPopups.size(), c.paid ? 1u : 0u) << email;
         if (c.paid) {
             EXPECT_EQ(*service_.Node("users/" + uid + "/referral/previousRedemCount"), c.paid / 100000);
         }
@@ -413,7 +413,7 @@ TEST_F(CloudClientTest, RedeemingPaysTheRedeemerAndCountsForTheOwner) {
     EXPECT_EQ(Cash() - cash, 10000);
     EXPECT_TRUE(GameHandler::Instance()->PlayerData().HasBeenRefered());
     EXPECT_EQ(*service_.Node("users/uid1/referral/currentRedemCount"), 4);
-    EXPECT_EQ(UIHandler::Instance()->DialogBox.createdPopups.size(), 1u);
+    EXPECT_EQ(game_->ui().DialogBox.createdPopups.size(), 1u);
     EXPECT_EQ(Loading(), 0);
     EXPECT_TRUE(notices_.empty());
 
@@ -486,7 +486,7 @@ TEST_F(CloudClientTest, ARedemptionThatCannotBeMadeAlwaysTellsThePlayerWhy) {
         settings.ReferralCodeInput.text = "RCxY12";
         settings.ApplyReferralCodeButton();
         Frames();
-        DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
+        DialogPopup* told = game_->ui().DialogBox.Top();
         ASSERT_NE(told, nullptr) << c.what;
         EXPECT_EQ(told->Message.text, LanguageHandler::Current().GetText(c.key)) << c.what;
         EXPECT_EQ(Cash(), cash) << c.what;
@@ -506,7 +506,7 @@ TEST_F(CloudClientTest, AReferralCodeThatCannotBeStoredTellsThePlayer) {
         "RCab12", [] { return std::string("RCcd34"); }, [&stored](const std::string& s) { stored = s; });
     Frames();
     EXPECT_EQ(stored, "Error");
-    DialogPopup* told = UIHandler::Instance()->DialogBox.Top();
+    DialogPopup* told = game_->ui().DialogBox.Top();
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->Message.text, LanguageHandler::Current().GetText("popup.clouderror"));
 }
@@ -514,7 +514,7 @@ TEST_F(CloudClientTest, AReferralCodeThatCannotBeStoredTellsThePlayer) {
 TEST_F(CloudClientTest, TheMainMenuSavesToTheCloudEveryFewVisitsWhileSignedIn) {
     StartOn(0);
     Register("ann@ring.test");
-    UIHandler& ui = *UIHandler::Instance();
+    UIHandler& ui = game_->ui();
     ASSERT_GT(ui.MaxHomePageCountForAutoSave, 0);
     int saves = 0;
     for (int visit = 0; visit <= ui.MaxHomePageCountForAutoSave + 1; ++visit) {

@@ -11,6 +11,7 @@
 #include "rankings/RankHandler.h"
 #include "support/TestGame.h"
 #include "ui/screens/FightSequenceUI.h"
+#include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(FightAgreement, SavedFilesAgreeWithTheFoughtFight) {
     ASSERT_TRUE(gh.AddFight(playerId, opponentId, true, "Agreement Night", -1));
     const Fight booked = gh.PlayerData().UpcomingFights().back();
     FightHandler& engine = *FightHandler::Instance();
-    FightSequenceUI& screen = *FightSequenceUI::Instance();
+    FightSequenceUI& screen = *game().ui().ScreenAs<FightSequenceUI>("fightSequence");
     engine.StartFight(&booked, [] {});
     ASSERT_TRUE(engine.CurrentlyFighting);
     ASSERT_TRUE(screen.IsShown());
@@ -115,7 +116,7 @@ TEST_F(FightAgreement, SavedFilesAgreeWithTheFoughtFight) {
     ASSERT_TRUE(gh2.AddFight(playerId, opponentId, false, "Rematch", -1));
     const Fight rematch = gh2.PlayerData().UpcomingFights().back();
     FightHandler& engine2 = *FightHandler::Instance();
-    FightSequenceUI& screen2 = *FightSequenceUI::Instance();
+    FightSequenceUI& screen2 = *game().ui().ScreenAs<FightSequenceUI>("fightSequence");
     engine2.StartFight(&rematch, [] {});
     ASSERT_TRUE(engine2.CurrentlyFighting);
     screen2.FindControl("fight.auto")->Press();

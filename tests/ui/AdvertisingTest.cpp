@@ -17,8 +17,8 @@ namespace {
 
 class AdvertisingTest : public testing::FightFixture {
   protected:
-    AdHandler& ad() { return *AdHandler::Instance(); }
-    HouseAdUI& card() { return *UIHandler::Instance()->ScreenAs<HouseAdUI>("houseAd"); }
+    AdHandler& ad() { return game().ui().ads(); }
+    HouseAdUI& card() { return *game().ui().ScreenAs<HouseAdUI>("houseAd"); }
     DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string TopMessage() {
         return dialogs().Top() ? dialogs().Top()->Message.text : std::string("<none>");
@@ -118,8 +118,8 @@ TEST_F(AdvertisingTest, SecondNetworkPaysTheOfferedAmountAndReloadsOnClose) {
 }
 
 TEST_F(AdvertisingTest, ALoadBeforeInitialisingRetriesOnceAfterIt) {
-    HouseAdNetwork network;
-    VideoAdsAdapter adapter(network);
+    HouseAdNetwork network(game().ui());
+    VideoAdsAdapter adapter(network, ad());
     adapter.LoadPlacement();
     EXPECT_TRUE(network.Initialized());
     EXPECT_TRUE(network.IsReady("rewardedVideo"));

@@ -18,9 +18,9 @@ namespace {
 
 class BankScreenUITest : public CloudGameTest {
   protected:
-    BankScreenUI& bank() { return *UIHandler::Instance()->ScreenAs<BankScreenUI>("bank"); }
+    BankScreenUI& bank() { return *game_->ui().ScreenAs<BankScreenUI>("bank"); }
     PlayerData& player() { return GameHandler::Instance()->PlayerData(); }
-    void OpenBank() { UIHandler::Instance()->OpenBankScreen(); }
+    void OpenBank() { game_->ui().OpenBankScreen(); }
     Control* Find(const std::string& id) { return bank().FindControl(id); }
 };
 
@@ -36,7 +36,7 @@ TEST_F(BankScreenUITest, SignedOutTheCodeCannotBeMade) {
     Frames();
     EXPECT_EQ(http_->sent.size(), sent);
     EXPECT_TRUE(player().ReferCode().empty());
-    EXPECT_EQ(LoadingHandler::Instance()->networkLoadingCount, 0);
+    EXPECT_EQ(game_->loading().networkLoadingCount, 0);
 }
 
 TEST_F(BankScreenUITest, ATakenCandidateIsDrawnAgainAndTheClaimedCodeIsShared) {
@@ -61,7 +61,7 @@ TEST_F(BankScreenUITest, ATakenCandidateIsDrawnAgainAndTheClaimedCodeIsShared) {
     EXPECT_EQ(GameHandler::Instance()->_referralData->referralCode, code);
     EXPECT_TRUE(LogContains("Referral Code already exits"));
     EXPECT_TRUE(LogContains("Update Completed"));
-    EXPECT_EQ(LoadingHandler::Instance()->networkLoadingCount, 0);
+    EXPECT_EQ(game_->loading().networkLoadingCount, 0);
     // The user-data update carried the code in the saved player state.
     EXPECT_EQ((*service_.Node("users/uid1/userData/playerData"))["_referCode"], code);
 
@@ -84,12 +84,30 @@ TEST_F(BankScreenUITest, AFailedClaimStoresNothingAndLetsThePlayerTryAgain) {
     bank().GetCodeButtonClick();
     Frames();
     EXPECT_TRUE(player().ReferCode().empty());
-    EXPECT_EQ(LoadingHandler::Instance()->networkLoadingCount, 0);
+    EXPECT_EQ(game_->loading().networkLoadingCount, 0);
     EXPECT_TRUE(LogContains("error"));
     service_.unreachable = false;
     bank().GetCodeButtonClick();
     Frames();
     EXPECT_FALSE(player().ReferCode().empty());
+}
+
+// The claim's answer belongs to the game that asked: after a reload it reaches neither the old screen (gone)
+// nor the new one, and the new game draws its own code.
+TEST_F(BankScreenUITest, AClaimAnsweredAfterAReloadIsDropped) {
+    StartOn(0);
+    Register("ann@ring.test");
+    OpenBank();
+    bank().GetCodeButtonClick();
+    game_->RequestReload();
+    ASSERT_TRUE(host_.ReloadIfRequested());
+    Frames();
+    EXPECT_TRUE(player().ReferCode().empty());
+    EXPECT_EQ(game_->loading().networkLoadingCount, 0);
+    OpenBank();
+    ASSERT_EQ(Find("bank.getCode")->Press(), ControlResult::Done);
+    Frames();
+    EXPECT_EQ(player().ReferCode().size(), 6u);
 }
 
 TEST_F(BankScreenUITest, AnAccountThatHasACodeKeepsItWhateverThisDeviceDrew) {
@@ -123,8 +141,8 @@ TEST_F(BankScreenUITest, AnAccountThatHasACodeKeepsItWhateverThisDeviceDrew) {
         EXPECT_EQ(service_.Node(std::string("ReferralCodes/") + (*c.local ? c.local : "none")), nullptr)
             << c.what;
         EXPECT_EQ((*service_.Node("users/" + uid + "/userData/playerData"))["_referCode"], held) << c.what;
-        EXPECT_TRUE(UIHandler::Instance()->DialogBox.createdPopups.empty()) << c.what << ": no failure shown";
-        EXPECT_EQ(LoadingHandler::Instance()->networkLoadingCount, 0) << c.what;
+        EXPECT_TRUE(game_->ui().DialogBox.createdPopups.empty()) << c.what << ": no failure shown";
+        EXPECT_EQ(game_->loading().networkLoadingCount, 0) << c.what;
         ASSERT_TRUE(bank().IsShown()) << c.what;
         ASSERT_NE(Find("bank.shareText"), nullptr) << c.what;
         EXPECT_NE(Find("bank.shareText")->text.find(held), std::string::npos) << c.what;
@@ -135,7 +153,7 @@ TEST_F(BankScreenUITest, TheGuideExplainsReferrals) {
     StartOn(0);
     OpenBank();
     ASSERT_EQ(Find("bank.guide")->Press(), ControlResult::Done);
-    auto& popups = UIHandler::Instance()->DialogBox.createdPopups;
+    auto& popups = game_->ui().DialogBox.createdPopups;
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups.back()->Message.text, LanguageHandler::Current().GetText("popup.earnbyreferring"));
 }

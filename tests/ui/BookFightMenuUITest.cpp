@@ -23,9 +23,9 @@ namespace {
 
 class BookFightMenuUITest : public BookingFixture {
   protected:
-    BookFightMenuUI& desk() { return *UIHandler::Instance()->ScreenAs<BookFightMenuUI>("bookFightMenu"); }
+    BookFightMenuUI& desk() { return *game().ui().ScreenAs<BookFightMenuUI>("bookFightMenu"); }
     MainEventNamePopupUI& popup() {
-        return *UIHandler::Instance()->ScreenAs<MainEventNamePopupUI>("mainEventNamePopup");
+        return *game().ui().ScreenAs<MainEventNamePopupUI>("mainEventNamePopup");
     }
     UIHandler& ui() { return game().ui(); }
     std::string Text(const std::string& key) { return game().language().GetText(key); }

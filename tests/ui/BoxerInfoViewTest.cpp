@@ -82,7 +82,7 @@ TEST(BoxerInfoTimeTextTest, FightAndInjuryTimesLeft) {
 
 class BoxerInfoViewTest : public PlayerFixture {
   protected:
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     BoxerInfoViewUI& view() { return *static_cast<BoxerInfoViewUI*>(ui().Screen("boxerInfo")); }
     AddEquipmentUI& fitting() { return *static_cast<AddEquipmentUI*>(ui().Screen("addEquipment")); }
     std::string Text(const std::string& key) { return LanguageHandler::Current().GetText(key); }

@@ -18,7 +18,7 @@ namespace {
 
 class BoxerInventoryUITest : public PlayerFixture {
   protected:
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     Boxer& Owned(std::int32_t id) {
         for (Boxer& b : gh().AllOwnedBoxers())
             if (b.ID == id) return b;
@@ -90,7 +90,7 @@ TEST_F(BoxerInventoryUITest, TheDeskOffersOnlyTheBookingInventory) {
     const std::vector<Boxer> s = Stable();
     ui().GoToMainMenu();
     ui().OpenBookFightMenu(false, "", -1);
-    auto& desk = *UIHandler::Instance()->ScreenAs<BookFightMenuUI>("bookFightMenu");
+    auto& desk = *game().ui().ScreenAs<BookFightMenuUI>("bookFightMenu");
     std::vector<std::string> ids;
     for (const Control& c : desk.boxerButtons) ids.push_back(c.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"bookFight.boxer." + std::to_string(s[3].ID),

@@ -1,5 +1,6 @@
 // The dialog layer: stacking and fades, run-once actions, and the rules of each special dialog.
 #include <climits>
+#include <functional>
 
 #include "ui/UiFixture.h"
 
@@ -271,19 +272,16 @@ TEST_F(DialogTest, CreationResetsTheBookingContextAndHonoursTheDebugSwitch) {
     UIHandler::_eventId = 7;
     ui.reset();
     ui = std::make_unique<UIHandler>(scheduler, prefs, *language, sound, logger, /*debugEnabler=*/false);
-    EXPECT_EQ(UIHandler::Instance(), ui.get());
     EXPECT_FALSE(UIHandler::_isMainEvent);
     EXPECT_EQ(UIHandler::_MainEventName, "");
     EXPECT_EQ(UIHandler::_eventId, -1);
     EXPECT_FALSE(logger.DebugEnabled());
-    ui.reset();
-    EXPECT_EQ(UIHandler::Instance(), nullptr);
 }
 
 using LoadingTest = UiFixture;
 
 TEST_F(LoadingTest, IndicatorStaysUntilTheLastRequestEnds) {
-    LoadingHandler loading;
+    LoadingHandler& loading = ui->loading();
     auto& overlay = ui->Loading.NetworkLoadingScreen;
     loading.StartNetworkLoading();
     loading.StartNetworkLoading();
@@ -311,12 +309,30 @@ TEST_F(LoadingTest, OverlaysAndFullScreenStart) {
     ui->Loading.LoadingStatus(42);
     EXPECT_EQ(ui->Loading.LoadingText.text, "Loading: 42%");
 
-    LoadingHandler loading;
+    LoadingHandler& loading = ui->loading();
     loading.StartFullScreenLoading();  // nothing set yet: nothing happens
     int decided = 0;
     loading.StartUpDecision = [&] { ++decided; };
     loading.StartFullScreenLoading();
     EXPECT_EQ(decided, 1);
+}
+
+// A navigation controller with neither the advertising nor a fight screen: what the rules ask of them stops
+// the program instead of going unheard.
+using BareNavigationDeathTest = UiFixture;
+
+TEST_F(BareNavigationDeathTest, AdvertsAndFightCallsStopLoudlyWithoutTheirParts) {
+    const struct {
+        const char* what;
+        std::function<void(UIHandler&)> ask;
+        const char* says;
+    } cases[] = {
+        {"an advertisement", [](UIHandler& u) { u.ShowAd(500); }, "advertisement was asked for"},
+        {"a fight line", [](UIHandler& u) { u.FightLine("Jab!"); }, "no fight screen"},
+        {"the tap gate", [](UIHandler& u) { u.FightCanTap(); }, "no fight screen"},
+        {"the fight screen", [](UIHandler& u) { u.OpenFightScreen(); }, "no fight screen"},
+    };
+    for (const auto& c : cases) EXPECT_DEATH(c.ask(*ui), c.says) << c.what;
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ namespace {
 
 class EventScreensTest : public PlayerFixture {
   protected:
-    UIHandler& ui() { return *UIHandler::Instance(); }
-    MainEventListUI& list() { return *UIHandler::Instance()->ScreenAs<MainEventListUI>("events"); }
+    UIHandler& ui() { return game().ui(); }
+    MainEventListUI& list() { return *game().ui().ScreenAs<MainEventListUI>("events"); }
     EventInfoViewUI& page() { return *static_cast<EventInfoViewUI*>(ui().Screen("eventInfo")); }
     DialogPopup* TopDialog() { return ui().DialogBox.Top(); }
 
@@ -30,7 +30,7 @@ class EventScreensTest : public PlayerFixture {
         for (std::size_t k = 1; k <= undercards; ++k)
             EXPECT_TRUE(gh().AddFight(Sign(first + k), opp.at(first + k), false, name, id));
         // The day's main-event objective may have been reached: its reward dialog is not what is tested here.
-        while (UIHandler::Instance()->DialogBox.Top()) UIHandler::Instance()->HideDialog();
+        while (game().ui().DialogBox.Top()) game().ui().HideDialog();
         return id;
     }
     UpcomingEvents& Event(std::int32_t id) { return *FindEvent(pd().UpcomingEvents(), id, std::string()); }

@@ -14,7 +14,7 @@ namespace {
 
 class FightHistoryUITest : public PlayerFixture {
   protected:
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     FightHistoryUI& screen() { return *static_cast<FightHistoryUI*>(ui().Screen("fightHistory")); }
     Boxer& Owned(std::int32_t id) {
         for (Boxer& b : gh().AllOwnedBoxers())

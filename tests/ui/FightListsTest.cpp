@@ -48,9 +48,9 @@ TEST(FightSpanTextTest, KnockOutsReadWithASpaceBeforeKO) {
 
 class FightInfoTest : public PlayerFixture {
   protected:
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     FightInfoViewUI& screen() { return *static_cast<FightInfoViewUI*>(ui().Screen("fightInfo")); }
-    MainEventListUI& events() { return *UIHandler::Instance()->ScreenAs<MainEventListUI>("events"); }
+    MainEventListUI& events() { return *game().ui().ScreenAs<MainEventListUI>("events"); }
     BoxerInfoViewUI& BoxerPage() { return *ui().ScreenAs<BoxerInfoViewUI>("boxerInfo"); }
     MainEventFullReviwInfoUI& Review() { return *ui().ScreenAs<MainEventFullReviwInfoUI>("mainEventReview"); }
     Preferences& prefs() { return game().prefs(); }

@@ -12,19 +12,17 @@ namespace {
 
 class ObjectivesUITest : public PlayerFixture {
   protected:
-    ObjectivesUI& screen() {
-        return *static_cast<ObjectivesUI*>(UIHandler::Instance()->Screen("objectives"));
-    }
+    ObjectivesUI& screen() { return *static_cast<ObjectivesUI*>(game().ui().Screen("objectives")); }
     const ObjectivesUI::ObjectiveItem& Row(std::int32_t id) {
         return screen().items.at(screen().createdItems.at(id));
     }
-    DialogBoxUI& dialogs() { return UIHandler::Instance()->DialogBox; }
+    DialogBoxUI& dialogs() { return game().ui().DialogBox; }
     std::string Text(const std::string& key) { return LanguageHandler::Current().GetText(key); }
 };
 
 TEST_F(ObjectivesUITest, RowsFollowTheActiveSetWithTextsRewardAndProgress) {
     game().objectives().WinFight();  // objective 1: one of two wins
-    UIHandler::Instance()->OpenObjectivesScreen();
+    game().ui().OpenObjectivesScreen();
     ASSERT_TRUE(screen().IsShown());
     ASSERT_EQ(screen().items.size(), 6u);
     const std::int32_t order[] = {0, 1, 2, 3, 4, 5};
@@ -45,7 +43,7 @@ TEST_F(ObjectivesUITest, RowsFollowTheActiveSetWithTextsRewardAndProgress) {
     // The next day's set: rows are rebuilt when shown again.
     SerializationHandler::Prefs().SetInt("ObjectiveSet", 2);
     GameData::Instance()->ResetObjectiveInGameData(gh().DefaultGameDataSo().DefaultGameData());
-    UIHandler::Instance()->OpenObjectivesScreen();
+    game().ui().OpenObjectivesScreen();
     ASSERT_EQ(screen().items.size(), 6u);
     EXPECT_EQ(screen().items[1].id, 6);
     EXPECT_EQ(screen().items[5].id, 10);
@@ -58,7 +56,7 @@ TEST_F(ObjectivesUITest, AReachedObjectiveIsClaimedAndPaidOnlyWhenItsDialogIsCon
     lose->LooseFiightCount = lose->requiredLooseAmount;
     const std::int32_t cash = pd().Cash();
 
-    UIHandler::Instance()->OpenObjectivesScreen();
+    game().ui().OpenObjectivesScreen();
     ASSERT_TRUE(Row(5).claim.visible);
     EXPECT_FALSE(Row(1).claim.visible);
     ASSERT_EQ(screen().FindControl("objectives.claim.5")->Press(), ControlResult::Done);
@@ -88,7 +86,7 @@ TEST_F(ObjectivesUITest, RatingProgressCountsOnlyTheExactGrade) {
          {Case{rate->requiredEventRating - 1, "0/1", false}, Case{rate->requiredEventRating, "1/1", true}}) {
         SCOPED_TRACE(c.grade);
         rate->rateEventRating = c.grade;
-        UIHandler::Instance()->OpenObjectivesScreen();
+        game().ui().OpenObjectivesScreen();
         EXPECT_EQ(Row(14).progress.text, c.progress);
         EXPECT_EQ(Row(14).claim.visible, c.claim);
     }

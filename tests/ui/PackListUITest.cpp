@@ -28,7 +28,7 @@ class PackListUITest : public PlayerFixture {
         SerializationHandler::Prefs().SetInt("Tutorial_Step", 13);
     }
     PackSystemManager& packs() { return game().packs(); }
-    PackListUI& shop() { return *static_cast<PackListUI*>(UIHandler::Instance()->Screen("packList")); }
+    PackListUI& shop() { return *static_cast<PackListUI*>(game().ui().Screen("packList")); }
     PackRevealUI& reveal() { return shop().reveal; }
     int Calls(const std::string& name) {
         auto names = game().sound().CallNames();
@@ -36,7 +36,7 @@ class PackListUITest : public PlayerFixture {
     }
     void Open(std::int32_t id) {
         Fund(packs().Price(id));
-        UIHandler::Instance()->OpenPackScreen();
+        game().ui().OpenPackScreen();
         ASSERT_EQ(shop().allPackButtons[static_cast<std::size_t>(id - 1)].Press(), ControlResult::Done);
         ASSERT_EQ(shop().confirmOpen.Press(), ControlResult::Done);
     }
@@ -50,26 +50,26 @@ Control* Find(const std::vector<Control*>& controls, const std::string& id) {
 }
 
 // A help button says what its title and text keys say in the language, and pressing it shows that text.
-void ExpectExplains(Control* help, const std::string& titleKey, const std::string& textKey) {
+void ExpectExplains(UIHandler& ui, Control* help, const std::string& titleKey, const std::string& textKey) {
     ASSERT_NE(help, nullptr) << textKey;
     EXPECT_EQ(help->value.value("title", std::string()), Text(titleKey));
     const std::string text = help->value.value("help", std::string());
     EXPECT_EQ(text, Text(textKey));
     EXPECT_NE(text, textKey);
     ASSERT_EQ(help->Press(), ControlResult::Done);
-    DialogPopup* shown = UIHandler::Instance()->DialogBox.Top();
+    DialogPopup* shown = ui.DialogBox.Top();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown->Message.text.find(text), std::string::npos) << shown->Message.text;
-    UIHandler::Instance()->HideDialog();
+    ui.HideDialog();
 }
 
 TEST_F(PackListUITest, EachPackSaysWhatItHolds) {
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     const char* kinds[] = {"boxers", "boxers", "boxers", "equipment", "staff", "staff", "mystery"};
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
         const std::string pack = "packs.pack." + std::to_string(n);
-        ExpectExplains(Find(shop().Controls(), pack + ".help"), "pack.name." + std::to_string(n),
+        ExpectExplains(game().ui(), Find(shop().Controls(), pack + ".help"), "pack.name." + std::to_string(n),
                        std::string("help.pack.") + kinds[n - 1]);
     }
 }
@@ -119,10 +119,10 @@ TEST_F(PackListUITest, EveryFigureOfARevealedCardIsExplained) {
             ASSERT_NE(at, ids.end()) << figure;
             ASSERT_NE(at + 1, ids.end()) << figure;
             EXPECT_EQ(*(at + 1), figure + ".help");
-            ExpectExplains(Find(controls, figure + ".help"), key + ".title", key);
+            ExpectExplains(game().ui(), Find(controls, figure + ".help"), key + ".title", key);
         }
         EXPECT_EQ(ids.back(), "packs.card.0.level.help");
-        ExpectExplains(controls.back(), "help.cardlevel.title", "help.cardlevel");
+        ExpectExplains(game().ui(), controls.back(), "help.cardlevel.title", "help.cardlevel");
         // Names and titles are not figures: nothing else is explained.
         const auto explained = std::count_if(ids.begin(), ids.end(), [](const std::string& id) {
             return id.size() > 5 && id.compare(id.size() - 5, 5, ".help") == 0;
@@ -219,12 +219,12 @@ TEST_F(PackListUITest, TheCardButtonCyclesTheFrontCard) {
 
 TEST_F(PackListUITest, ShopShowsNothingDuringAFightAndTurnsToTheEquipmentPack) {
     FightHandler::Instance()->CurrentlyFighting = true;
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     EXPECT_FALSE(shop().IsShown());
     FightHandler::Instance()->CurrentlyFighting = false;
 
     // Turned to the equipment pack, which grows in the centre while the others shrink.
-    UIHandler::Instance()->OpenPackScreenWithEquipment();
+    game().ui().OpenPackScreenWithEquipment();
     ASSERT_TRUE(shop().IsShown());
     EXPECT_TRUE(shop().backButton.interactable);
     EXPECT_EQ(shop().NearestToCenter(), 3);
@@ -238,15 +238,15 @@ TEST_F(PackListUITest, ShopShowsNothingDuringAFightAndTurnsToTheEquipmentPack) {
     EXPECT_GE(shop().packImageList[0].scale, shop().otherElementScale - 0.02f);
 
     // Hiding forgets the turn; the plain pack screen starts at the first pack.
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
     EXPECT_EQ(shop().NearestToCenter(), 0);
     EXPECT_TRUE(shop().backButton.interactable);
-    UIHandler::Instance()->isTutorialRunning = [] { return true; };
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().isTutorialRunning = [] { return true; };
+    game().ui().OpenPackScreen();
     EXPECT_FALSE(shop().backButton.interactable);  // usable only once the tutorial is over
-    UIHandler::Instance()->isTutorialRunning = {};
+    game().ui().isTutorialRunning = {};
     Fund(packs().basicBoxerPackCost);
-    UIHandler::Instance()->OpenPackScreen();
+    game().ui().OpenPackScreen();
 
     // Cancel removes the box and charges nothing.
     ASSERT_EQ(shop().allPackButtons[0].Press(), ControlResult::Done);

@@ -23,7 +23,7 @@ class PeopleScreensTest : public TestGame {
   protected:
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     UnloackCardList& cards() { return GameHandler::Instance()->Cards(); }
     GameData& db() { return *GameData::Instance(); }
     BoxerListUI& list(UI* field) { return *static_cast<BoxerListUI*>(field); }

@@ -20,7 +20,7 @@ namespace {
 
 class PersonViewsTest : public PlayerFixture {
   protected:
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     UnloackCardList& cards() { return GameHandler::Instance()->Cards(); }
     GameData& db() { return *GameData::Instance(); }
     std::string Text(const std::string& key) { return LanguageHandler::Current().GetText(key); }

@@ -14,7 +14,7 @@ namespace {
 
 class RankingsScreenTest : public RankFixture {
   protected:
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     RankingsMenuUI& screen() { return *static_cast<RankingsMenuUI*>(ui().Screen("rankings")); }
     void Press(const std::string& id) {
         Control* c = screen().FindControl(id);
@@ -148,7 +148,7 @@ TEST_F(RankingsScreenTest, RankOneIsChampWhoeverIsRecordedAndStaleTiersAreSkippe
 
 class PromoterScreenTest : public PlayerFixture {
   protected:
-    PromoterUI& screen() { return *static_cast<PromoterUI*>(UIHandler::Instance()->Screen("promoters")); }
+    PromoterUI& screen() { return *static_cast<PromoterUI*>(game().ui().Screen("promoters")); }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (const auto& r : screen().promoterRows) out.push_back(r.name.text);
@@ -165,7 +165,7 @@ TEST_F(PromoterScreenTest, TheLeagueRanksByFollowersWithoutTheLastAuthoredPromot
     Fund(7500);
     pd().OwnPromoter().followers = 1000;
 
-    UIHandler::Instance()->OpenPromoterUI();
+    game().ui().OpenPromoterUI();
     ASSERT_TRUE(screen().IsShown());
     const auto& rows = screen().promoterRows;
     ASSERT_EQ(rows.size(), Authored().size());
@@ -189,7 +189,7 @@ TEST_F(PromoterScreenTest, TheLeagueRanksByFollowersWithoutTheLastAuthoredPromot
     EXPECT_EQ(player.value.text, std::to_string(pd().Cash()));
     EXPECT_EQ(player.followers.text, "1000");
 
-    UIHandler::Instance()->GoToMainMenu();
+    game().ui().GoToMainMenu();
     EXPECT_TRUE(screen().promoterRows.empty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(PromoterScreenTest, ThePlayerMovesUpByFollowersAndComesAfterAnEqualPromot
     for (std::size_t i = 2; i < Authored().size(); ++i) Authored()[i].Promoter.followers = 100;
     pd().OwnPromoter().followers = 2000;
 
-    UIHandler::Instance()->OpenPromoterUI();
+    game().ui().OpenPromoterUI();
     const auto& rows = screen().promoterRows;
     ASSERT_EQ(rows.size(), Authored().size());
     EXPECT_EQ(rows[0].name.text, Authored()[1].Promoter.FirstName + " " + Authored()[1].Promoter.LastName);
@@ -233,7 +233,7 @@ TEST(BoxerLevelTiers, EachTierOpensAboveItsStatisticOrFollowers) {
 
 class BoxerLevelScreenTest : public PlayerFixture {
   protected:
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     BoxerLevelViewUI& screen() { return *static_cast<BoxerLevelViewUI*>(ui().Screen("boxerLevel")); }
     Control& Tier(const char* name) { return *screen().FindControl(std::string("boxerLevel.tier.") + name); }
     // A signed boxer that qualifies for National and below.

@@ -47,7 +47,7 @@ TEST_F(StartUpTest, LoaderThenSplashThenTheStartButtonOnlyAfterSixSeconds) {
     Advance(LoadNextScene::kWaitSeconds + 0.2);
     EXPECT_FALSE(On("loader"));
     ASSERT_TRUE(On("startScreen"));
-    StartScreenUI* start = dynamic_cast<StartScreenUI*>(UIHandler::Instance()->Screen("startScreen"));
+    StartScreenUI* start = dynamic_cast<StartScreenUI*>(game().ui().Screen("startScreen"));
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->SplashScreen.visible);
     EXPECT_FALSE(start->startButton.visible);
@@ -162,7 +162,7 @@ class TutorialStepsTest : public TestGame {
         tutorial().IsTutorial = true;
     }
     TutorialHandler& tutorial() { return game().tutorial(); }
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     std::string Text(const std::string& key) { return game().language().GetText(key); }
     // The shown dialogs' messages, top first.
     std::vector<std::string> TopDown() {

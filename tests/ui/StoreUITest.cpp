@@ -23,7 +23,7 @@ class StoreTest : public TestGame {
   protected:
     GameHandler& gh() { return *GameHandler::Instance(); }
     PlayerData& pd() { return gh().PlayerData(); }
-    UIHandler& ui() { return *UIHandler::Instance(); }
+    UIHandler& ui() { return game().ui(); }
     StoreUI& store() { return *static_cast<StoreUI*>(ui().Screen("store")); }
     AddEquipmentUI& fitting() { return *static_cast<AddEquipmentUI*>(ui().Screen("addEquipment")); }
     DialogBoxUI& dialogs() { return ui().DialogBox; }

@@ -13,21 +13,9 @@
 #include "platform/Random.h"
 #include "platform/Share.h"
 #include "shell/LanguageHandler.h"
-#include "ui/shell/LoadingHandler.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
-
-namespace {
-
-// The bank screen, if it still exists when the cloud's answer comes back: a reload may have taken the screen
-// and its navigation controller down meanwhile, so it is looked up by name.
-BankScreenUI* LiveBankScreen() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui ? ui->ScreenAs<BankScreenUI>("bank") : nullptr;
-}
-
-}  // namespace
 
 BankScreenUI::BankScreenUI(UIHandler& nav, FireBaseHandler& cloud, IShare* share)
     : UI(nav), cloud_(cloud), share_(share) {
@@ -110,18 +98,20 @@ void BankScreenUI::GetCodeButtonClick() {
         return;
     }
     if (referralCode.size() != kCodeLength) GenarateCode();
-    if (auto* loading = LoadingHandler::Instance()) loading->StartNetworkLoading();
+    Nav().loading().StartNetworkLoading();
     // Codes are never listed: a candidate is claimed, and drawn again while the service says it is taken.
+    // The answers come through the cloud gateway, which drops them once it is gone (a reload); the screen
+    // goes before it, so they also check that the screen is still there.
+    std::weak_ptr<int> alive = alive_;
     cloud_.databaseHandler->FunctionToCreateReferalCode(
         "RC" + referralCode,
-        [] {
-            BankScreenUI* self = LiveBankScreen();
-            if (!self) return std::string("RC");
-            self->GenarateCode();
-            return "RC" + self->referralCode;
+        [this, alive] {
+            if (alive.expired()) return std::string("RC");
+            GenarateCode();
+            return "RC" + referralCode;
         },
-        [](const std::string& stored) {
-            if (BankScreenUI* self = LiveBankScreen()) self->FunctionToProcessCodeData(stored);
+        [this, alive](const std::string& stored) {
+            if (!alive.expired()) FunctionToProcessCodeData(stored);
         });
 }
 

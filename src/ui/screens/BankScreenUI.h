@@ -1,5 +1,6 @@
 // The bank screen: makes the player's referral code (claimed in the cloud) and shares it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ class BankScreenUI : public UI {
     bool SignedIn() const;
     FireBaseHandler& cloud_;
     IShare* share_;
+    // Held by the cloud's answers to a claim: one that comes back after the screen went finds it expired.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace ringcraft

@@ -29,11 +29,8 @@ namespace ringcraft {
 
 namespace {
 
-// The booking desk among the navigation controller's screens; null once it is gone.
-BookFightMenuUI* Desk() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui ? ui->ScreenAs<BookFightMenuUI>("bookFightMenu") : nullptr;
-}
+// The booking desk among the navigation controller's screens.
+BookFightMenuUI* Desk(UIHandler& ui) { return ui.ScreenAs<BookFightMenuUI>("bookFightMenu"); }
 
 // The popup that names a main event.
 MainEventNamePopupUI* NamePopup(UIHandler& ui) {
@@ -347,7 +344,7 @@ void BookFightMenuUI::OnClickOfferButton(const Boxer& yourBoxer, const Boxer& ot
                        [this, player, opponent, eventName, eventId] {
                            Nav().HideDialog();
                            SetRemainingEvents(Nav().prefs(), RemainingEvents(Nav().prefs(), totalEvent_) - 1);
-                           if (BookFightMenuUI* desk = Desk())
+                           if (BookFightMenuUI* desk = Desk(Nav()))
                                desk->FunctionToCompleteFightOffer(player, opponent, true, eventName, eventId);
                        });
 }
@@ -389,7 +386,7 @@ void BookFightMenuUI::FunctionToCompleteFightOffer(const Boxer& yourBoxer, const
         ui.ShowDialogNoKey(
             FormatComposite(Text("popup.fightconfirmed"), {player.NickName, opponent.NickName}), [this] {
                 Nav().HideDialog();
-                if (BookFightMenuUI* desk = Desk(); desk && desk->TutorialRunning())
+                if (BookFightMenuUI* desk = Desk(Nav()); desk && desk->TutorialRunning())
                     desk->SetTutorialStep(12);
             });
         Tutorial(BookingMoment::FightConfirmed);
@@ -445,7 +442,7 @@ void BookFightMenuUI::SetMainEventName() {
     ui.mainEventNamePopUpClose();
     ui.ShowDialogNoKey(FormatComposite(Text("popup.eventconfirmed"), {name}), [this] {
         Nav().HideDialog();
-        if (BookFightMenuUI* desk = Desk(); desk && desk->TutorialRunning()) desk->SetTutorialStep(11);
+        if (BookFightMenuUI* desk = Desk(Nav()); desk && desk->TutorialRunning()) desk->SetTutorialStep(11);
     });
     if (!TutorialRunning()) ui.GoToMainMenu();
     popup->Clear();
@@ -456,7 +453,7 @@ void BookFightMenuUI::RecordOfferBack(std::int32_t opponentId, std::int32_t play
     UIHandler& ui = Nav();
     ui.BackActions.push_back([this, opponentId, playerId, isMainEvent, eventName, eventId] {
         UIHandler& nav = Nav();
-        BookFightMenuUI* desk = Desk();
+        BookFightMenuUI* desk = Desk(nav);
         if (!desk) return;
         nav.HideEverything();
         desk->RecordOfferBack(opponentId, playerId, isMainEvent, eventName, eventId);

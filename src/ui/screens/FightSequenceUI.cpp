@@ -20,8 +20,6 @@ namespace ringcraft {
 
 namespace {
 
-FightSequenceUI* g_instance = nullptr;
-
 std::string Dashed(const std::string& name) {
     std::string s = name;
     for (char& c : s)
@@ -118,7 +116,6 @@ FightSequenceUI::FightSequenceUI(UIHandler& nav, Scheduler& scheduler, BankHandl
       opponentWomen(scheduler, "opponentWomen"),
       scheduler_(scheduler),
       bank_(bank) {
-    g_instance = this;
     Nav().RegisterScreen(this);
     // The radio can be reached before a tale of the tape chose a pair (the tutorial): start with one.
     SilhouettePlayer = &playerWelter;
@@ -170,10 +167,7 @@ FightSequenceUI::FightSequenceUI(UIHandler& nav, Scheduler& scheduler, BankHandl
 FightSequenceUI::~FightSequenceUI() {
     scheduler_.Stop(textRoutine_);
     scheduler_.Stop(overRoutine_);
-    if (g_instance == this) g_instance = nullptr;
 }
-
-FightSequenceUI* FightSequenceUI::Instance() { return g_instance; }
 
 Boxer* FightSequenceUI::PlayerBoxer() const {
     Fight* f = FightHandler::Instance()->CurFight();

@@ -40,8 +40,6 @@ class FightSequenceUI : public UI {
     FightSequenceUI(const FightSequenceUI&) = delete;
     FightSequenceUI& operator=(const FightSequenceUI&) = delete;
 
-    static FightSequenceUI* Instance();
-
     // Steps owned by pieces built later; an unset hook is skipped.
     struct Hooks {
         std::function<bool()> isTutorial;

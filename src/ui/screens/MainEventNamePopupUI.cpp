@@ -9,23 +9,20 @@ namespace ringcraft {
 
 namespace {
 
-// The booking desk the popup names the event for; null once it is gone.
-BookFightMenuUI* Desk() {
-    UIHandler* ui = UIHandler::Instance();
-    return ui ? ui->ScreenAs<BookFightMenuUI>("bookFightMenu") : nullptr;
-}
+// The booking desk the popup names the event for.
+BookFightMenuUI* Desk(UIHandler& ui) { return ui.ScreenAs<BookFightMenuUI>("bookFightMenu"); }
 
 }  // namespace
 
 MainEventNamePopupUI::MainEventNamePopupUI(UIHandler& nav) : UI(nav) {
     input.value = Json{{"plainText", true}};
     label.value = Json{{"plainText", true}};
-    input.onTextChanged = [](const std::string&) {
-        if (BookFightMenuUI* desk = Desk()) desk->ShowMaineventNameText();
+    input.onTextChanged = [this](const std::string&) {
+        if (BookFightMenuUI* desk = Desk(Nav())) desk->ShowMaineventNameText();
     };
     confirm.text = Nav().language().GetText("button.confirm");
-    confirm.AddListener([] {
-        if (BookFightMenuUI* desk = Desk()) desk->SetMainEventName();
+    confirm.AddListener([this] {
+        if (BookFightMenuUI* desk = Desk(Nav())) desk->SetMainEventName();
     });
     Nav().RegisterScreen(this);
 }

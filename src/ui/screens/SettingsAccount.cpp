@@ -92,13 +92,13 @@ void SettingsUI::SuccessfulRegistration() {
     cloud_.OnDatabaseSaveDataFunction();
     Nav().ShowDialog("popup.regestered", [this] {
         Nav().HideDialog();
-        if (LoadingHandler* l = LoadingHandler::Instance()) l->StartNetworkLoading();
+        Nav().loading().StartNetworkLoading();
         After(kDataUpdateDelaySeconds, [this] { SuccessfulDataUpdate(); });
     });
 }
 
 void SettingsUI::SuccessfulDataUpdate() {
-    if (LoadingHandler* l = LoadingHandler::Instance()) l->EndNetworkLoading();
+    Nav().loading().EndNetworkLoading();
     UIHandler& u = Nav();
     if (u.TutorialRunning()) {
         // Where it was across, 50 above the bank screen's back button.

@@ -80,7 +80,7 @@ Routine StartScreenUI::Timeline() {
 
 void StartScreenUI::OnStartClicked() {
     Hide();
-    if (LoadingHandler* loading = LoadingHandler::Instance()) loading->StartFullScreenLoading();
+    Nav().loading().StartFullScreenLoading();
 }
 
 }  // namespace ringcraft

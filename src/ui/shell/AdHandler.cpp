@@ -13,29 +13,24 @@
 namespace ringcraft {
 
 namespace {
-AdHandler* g_instance = nullptr;
 std::string Offline() { return Text("popup.nointernet"); }
-
-void Close() {
-    if (UIHandler* u = UIHandler::Instance()) u->HideDialog();
-}
 }  // namespace
 
-AdHandler::AdHandler(IInternet* internet) : internet_(internet) {
+AdHandler::AdHandler(UIHandler& ui, IInternet* internet) : ui_(ui), internet_(internet) {
     if (!internet_ && Game::Current()) internet_ = Game::Current()->platform().internet.get();
-    g_instance = this;
-    houseNetwork = std::make_unique<HouseAdNetwork>();
-    secondNetwork = std::make_unique<RewardedAdsAdapter>(*houseNetwork);
-    firstNetwork = std::make_unique<VideoAdsAdapter>(*houseNetwork);
+    ui_.AttachAds(*this);
+    houseNetwork = std::make_unique<HouseAdNetwork>(ui_);
+    secondNetwork = std::make_unique<RewardedAdsAdapter>(*houseNetwork, *this);
+    firstNetwork = std::make_unique<VideoAdsAdapter>(*houseNetwork, *this);
     secondNetwork->Start();
     firstNetwork->Start();
 }
 
-AdHandler::~AdHandler() {
-    if (g_instance == this) g_instance = nullptr;
-}
+AdHandler::~AdHandler() { ui_.DetachAds(*this); }
 
-AdHandler* AdHandler::Instance() { return g_instance; }
+std::function<void()> AdHandler::Closer() const {
+    return [&ui = ui_] { ui.HideDialog(); };
+}
 
 bool AdHandler::CheckForinternetConnection() const { return internet_ && internet_->Reachable(); }
 
@@ -46,29 +41,26 @@ void AdHandler::ShowAd(std::int32_t amount) {
         firstNetwork->ShowRewardedVideo();
         return;
     }
-    if (UIHandler* u = UIHandler::Instance()) u->ShowDialogNoKey(Offline(), Close);
+    ui_.ShowDialogNoKey(Offline(), Closer());
 }
 
 void AdHandler::AdFailedToLoad() {
     Log::Debug("ADS FAILED TO SHOW");
-    UIHandler* u = UIHandler::Instance();
-    if (!u) return;
-    if (u->Screen("startScreen") && u->Screen("startScreen")->IsShown()) return;
+    if (ui_.Screen("startScreen") && ui_.Screen("startScreen")->IsShown()) return;
     if (CheckForinternetConnection())
-        u->ShowDialog("popup.adds01", Close);
+        ui_.ShowDialog("popup.adds01", Closer());
     else
-        u->ShowDialogNoKey(Offline(), Close);
+        ui_.ShowDialogNoKey(Offline(), Closer());
 }
 
 void AdHandler::FunctionToGiveReward(std::int32_t /*amount*/) {
     Log::DebugF("Add Amount: {}", addAmount);
-    UIHandler* u = UIHandler::Instance();
     if (addAmount != 0) {
-        if (u) u->ShowDialog("popup.adds03", Close);
+        ui_.ShowDialog("popup.adds03", Closer());
         BankHandler::Current().Transaction(BankTransactionIncoming::Investments, addAmount);
         return;
     }
-    if (u) u->ShowDialog("text.eventAdded", Close);
+    ui_.ShowDialog("text.eventAdded", Closer());
     if (Game* g = Game::Current()) {
         Preferences& prefs = g->prefs();
         prefs.SetInt("remainingEvents", 1);

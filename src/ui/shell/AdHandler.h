@@ -2,6 +2,7 @@
 // reports it watched to the end, and tells the player when no video could be shown.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,17 +11,16 @@
 namespace ringcraft {
 
 class IInternet;
+class UIHandler;
 
 class AdHandler {
   public:
-    // Reachability comes from `internet`, else from the current Game's platform; with neither the device
-    // counts as offline.
-    explicit AdHandler(IInternet* internet = nullptr);
+    // Attaches itself to `ui`, which shows its cards and dialogs, until it goes. Reachability comes from
+    // `internet`, else from the current Game's platform; with neither the device counts as offline.
+    explicit AdHandler(UIHandler& ui, IInternet* internet = nullptr);
     ~AdHandler();
     AdHandler(const AdHandler&) = delete;
     AdHandler& operator=(const AdHandler&) = delete;
-
-    static AdHandler* Instance();
 
     // The house network behind both adapters, then the second network's adapter and the first's.
     std::unique_ptr<HouseAdNetwork> houseNetwork;
@@ -41,6 +41,10 @@ class AdHandler {
     const std::vector<std::int32_t>& Requests() const { return requests_; }
 
   private:
+    // A dialog action that closes the top dialog; it holds the navigation controller, which outlives us.
+    std::function<void()> Closer() const;
+
+    UIHandler& ui_;
     IInternet* internet_ = nullptr;
     std::vector<std::int32_t> requests_;
 };

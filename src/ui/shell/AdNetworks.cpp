@@ -35,8 +35,7 @@ bool HouseAdNetwork::IsReady(const std::string& placement) const {
 }
 
 void HouseAdNetwork::Show(const std::string& placement, std::function<void(ShowResult)> done) {
-    UIHandler* ui = UIHandler::Instance();
-    HouseAdUI* screen = ui ? ui->ScreenAs<HouseAdUI>("houseAd") : nullptr;
+    HouseAdUI* screen = ui_.ScreenAs<HouseAdUI>("houseAd");
     // House cards never run out: the placement stays ready after a show.
     const int promotion = nextPromotion_;
     if (!IsReady(placement) || !screen || !screen->Present(promotion, kCountdownSeconds, done)) {
@@ -87,25 +86,24 @@ void VideoAdsAdapter::OnAdReady(const std::string& placementId) {
 
 void VideoAdsAdapter::OnAdFinished(const std::string& /*placementId*/, HouseAdNetwork::ShowResult result) {
     Log::DebugF("Ad result: {}", ResultName(result));
-    AdHandler* ads = AdHandler::Instance();
     switch (result) {
         case HouseAdNetwork::ShowResult::Failed:
-            if (ads) ads->AdFailedToLoad();
+            ads_.AdFailedToLoad();
             Log::Error("The ad did not finish due to an error.");
             break;
         case HouseAdNetwork::ShowResult::Skipped:
-            if (ads) ads->AdFailedToLoad();
+            ads_.AdFailedToLoad();
             Log::Debug("You skiped the video");
             break;
         case HouseAdNetwork::ShowResult::Finished:
             Log::Debug("Congoooo you win rewards");
-            if (ads) ads->FunctionToGiveReward(100);
+            ads_.FunctionToGiveReward(100);
             break;
     }
 }
 
 void VideoAdsAdapter::OnAdError(const std::string& message) {
-    if (AdHandler* ads = AdHandler::Instance()) ads->AdFailedToLoad();
+    ads_.AdFailedToLoad();
     Log::ErrorF("Ad error: {}", message);
     // A load refused before initialisation is tried once more after initialising; a load that fails again
     // would only report again, never loop.
@@ -154,17 +152,15 @@ void RewardedAdsAdapter::Show() {
 
 void RewardedAdsAdapter::OnAdFailedToLoad(const std::string& message) {
     Log::DebugF("Rewarded ad failed to load: {}", message);
-    if (AdHandler* ads = AdHandler::Instance()) ads->AdFailedToLoad();
+    ads_.AdFailedToLoad();
 }
 
 void RewardedAdsAdapter::OnAdFailedToShow(const std::string& message) {
     Log::DebugF("Rewarded ad failed to show: {}", message);
-    if (AdHandler* ads = AdHandler::Instance()) ads->AdFailedToLoad();
+    ads_.AdFailedToLoad();
 }
 
-void RewardedAdsAdapter::OnUserEarnedReward(std::int32_t amount) {
-    if (AdHandler* ads = AdHandler::Instance()) ads->FunctionToGiveReward(amount);
-}
+void RewardedAdsAdapter::OnUserEarnedReward(std::int32_t amount) { ads_.FunctionToGiveReward(amount); }
 
 void RewardedAdsAdapter::OnAdClosed() { CreateAndLoadRewardedAd(); }
 

@@ -8,8 +8,14 @@
 
 namespace ringcraft {
 
+class AdHandler;
+class UIHandler;
+
 class HouseAdNetwork {
   public:
+    // Its cards show on `ui`'s house-ad screen.
+    explicit HouseAdNetwork(UIHandler& ui) : ui_(ui) {}
+
     enum class ShowResult { Failed, Skipped, Finished };
     // Seconds a card counts down before its reward is earned.
     static constexpr int kCountdownSeconds = 5;
@@ -28,15 +34,16 @@ class HouseAdNetwork {
     bool testMode = false;
 
   private:
+    UIHandler& ui_;
     bool initialized_ = false;
     std::vector<std::string> loaded_;
     int nextPromotion_ = 0;
 };
 
-// The first network: shows the rewarded video and reports readiness, the end of a show and errors.
+// The first network: shows the rewarded video and reports readiness, the end of a show and errors to `ads`.
 class VideoAdsAdapter {
   public:
-    explicit VideoAdsAdapter(HouseAdNetwork& network) : network_(network) {}
+    VideoAdsAdapter(HouseAdNetwork& network, AdHandler& ads) : network_(network), ads_(ads) {}
 
     std::string gameId = "ringcraft-house";
     std::string myPlacementId = "rewardedVideo";
@@ -54,6 +61,7 @@ class VideoAdsAdapter {
 
   private:
     HouseAdNetwork& network_;
+    AdHandler& ads_;
 };
 
 // What the second network is asked to load with.
@@ -66,10 +74,10 @@ struct RewardedAdRequest {
 };
 
 // The second network: keeps one rewarded advertisement loaded and reports load and show failures, earned
-// rewards and closing.
+// rewards and closing to `ads`.
 class RewardedAdsAdapter {
   public:
-    explicit RewardedAdsAdapter(HouseAdNetwork& network) : network_(network) {}
+    RewardedAdsAdapter(HouseAdNetwork& network, AdHandler& ads) : network_(network), ads_(ads) {}
 
     std::string appId = "ringcraft-house-app";
     std::string adUnitId = "ringcraft-house-rewarded";
@@ -93,6 +101,7 @@ class RewardedAdsAdapter {
 
   private:
     HouseAdNetwork& network_;
+    AdHandler& ads_;
     RewardedAdRequest request_;
     bool loaded_ = false;
 };

@@ -8,12 +8,10 @@ class LoadingUI;
 
 class LoadingHandler {
   public:
-    LoadingHandler();
-    ~LoadingHandler();
+    // `view` holds the indicator; the navigation controller owns both.
+    explicit LoadingHandler(LoadingUI& view) : view_(view) {}
     LoadingHandler(const LoadingHandler&) = delete;
     LoadingHandler& operator=(const LoadingHandler&) = delete;
-
-    static LoadingHandler* Instance();
 
     int networkLoadingCount = 0;
 
@@ -25,8 +23,7 @@ class LoadingHandler {
     void StartFullScreenLoading();
 
   private:
-    // The overlays of the current UIHandler, or null without one.
-    static LoadingUI* View();
+    LoadingUI& view_;
 };
 
 }  // namespace ringcraft

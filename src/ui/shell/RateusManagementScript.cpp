@@ -7,25 +7,14 @@
 
 namespace ringcraft {
 
-namespace {
-RateusManagementScript* g_instance = nullptr;
-}
-
-RateusManagementScript::RateusManagementScript(IExternalLink& links, std::string storePageUrl,
+RateusManagementScript::RateusManagementScript(UIHandler& ui, IExternalLink& links, std::string storePageUrl,
                                                std::string supportEmail)
-    : links_(links), storePageUrl_(std::move(storePageUrl)), supportEmail_(std::move(supportEmail)) {
-    g_instance = this;
-    if (UIHandler* u = UIHandler::Instance())
-        u->rateApp = [](int stars) {
-            if (g_instance) g_instance->FunctionToCallRateusManegemet(stars);
-        };
+    : ui_(ui), links_(links), storePageUrl_(std::move(storePageUrl)), supportEmail_(std::move(supportEmail)) {
+    ui_.rateApp = [this](int stars) { FunctionToCallRateusManegemet(stars); };
 }
 
-RateusManagementScript::~RateusManagementScript() {
-    if (g_instance != this) return;
-    g_instance = nullptr;
-    if (UIHandler* u = UIHandler::Instance()) u->rateApp = nullptr;
-}
+// The navigation controller outlives the handler.
+RateusManagementScript::~RateusManagementScript() { ui_.rateApp = nullptr; }
 
 std::string RateusManagementScript::FeedbackMailUrl() const {
     return "mailto:" + supportEmail_ + "?subject=" + EscapeURL("user feedback") +

@@ -6,11 +6,13 @@
 namespace ringcraft {
 
 class IExternalLink;
+class UIHandler;
 
 class RateusManagementScript {
   public:
-    // Becomes the single instance and the navigation controller's rating handler.
-    RateusManagementScript(IExternalLink& links, std::string storePageUrl, std::string supportEmail);
+    // Becomes `ui`'s rating handler until it goes.
+    RateusManagementScript(UIHandler& ui, IExternalLink& links, std::string storePageUrl,
+                           std::string supportEmail);
     ~RateusManagementScript();
     RateusManagementScript(const RateusManagementScript&) = delete;
     RateusManagementScript& operator=(const RateusManagementScript&) = delete;
@@ -23,6 +25,7 @@ class RateusManagementScript {
     std::string FeedbackMailUrl() const;
 
   private:
+    UIHandler& ui_;
     IExternalLink& links_;
     std::string storePageUrl_;
     std::string supportEmail_;

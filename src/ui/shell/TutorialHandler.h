@@ -8,15 +8,16 @@ namespace ringcraft {
 class FireBaseHandler;
 class UnloackCardList;
 class Preferences;
+class UIHandler;
 
 class TutorialHandler {
   public:
     // The step at which the tutorial is complete.
     static constexpr int MaxTutorialStep = 13;
 
-    // The first handler created registers itself; it hands its hooks to the navigation controller, the
-    // loading handler and the dialog box at once (ConnectHooks adds the later controllers and screens).
-    TutorialHandler(Preferences& prefs, FireBaseHandler& cloud, UnloackCardList& cards);
+    // Hands its hooks to the navigation controller `ui`, its loading handler and its dialog box at once, and
+    // takes them back as it goes (ConnectHooks adds the later controllers and screens).
+    TutorialHandler(Preferences& prefs, UIHandler& ui, FireBaseHandler& cloud, UnloackCardList& cards);
     ~TutorialHandler();
     TutorialHandler(const TutorialHandler&) = delete;
     TutorialHandler& operator=(const TutorialHandler&) = delete;
@@ -47,8 +48,10 @@ class TutorialHandler {
     void PointAt(const std::string& target, float x, float y, float rotation);
     void StartGameOnce();
     void StartNewGame();
+    void GoTo(int step) { SetNextTutorialScreen(step); }
 
     Preferences& prefs_;
+    UIHandler& ui_;
     FireBaseHandler& cloud_;
     UnloackCardList& cards_;
     bool gameStarted_ = false;

@@ -9,10 +9,6 @@
 
 namespace ringcraft {
 
-namespace {
-UIHandler* g_instance = nullptr;
-}
-
 UIHandler::UIHandler(Scheduler& scheduler, Preferences& prefs, LanguageHandler& language, SoundHandler& sound,
                      Logger& logger, bool debugEnabler_)
     : debugEnabler(debugEnabler_),
@@ -21,7 +17,6 @@ UIHandler::UIHandler(Scheduler& scheduler, Preferences& prefs, LanguageHandler& 
       prefs_(prefs),
       language_(language),
       sound_(sound) {
-    g_instance = this;
     _isMainEvent = false;
     _MainEventName.clear();
     _eventId = -1;
@@ -31,7 +26,6 @@ UIHandler::UIHandler(Scheduler& scheduler, Preferences& prefs, LanguageHandler& 
 UIHandler::~UIHandler() {
     // A screen that outlives the controller has nothing left to leave.
     for (UI* screen : screens_) screen->registeredWith_ = nullptr;
-    if (g_instance == this) g_instance = nullptr;
 }
 
 UI::~UI() {
@@ -48,8 +42,6 @@ bool UI::TutorialRunning() const { return Nav().TutorialRunning(); }
 std::function<void()> UI::DialogCloser() const {
     return [&nav = Nav()] { nav.HideDialog(); };
 }
-
-UIHandler* UIHandler::Instance() { return g_instance; }
 
 std::string UIHandler::Localise(const std::string& key) const { return language_.GetText(key); }
 

@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 #include "ui/screens/DialogBoxUI.h"
 #include "ui/screens/LoadingUI.h"
+#include "ui/shell/LoadingHandler.h"
 #include "ui/shell/ScreenRegistry.h"
 
 namespace ringcraft {
@@ -23,6 +24,8 @@ class Logger;
 class Boxer;
 class Fight;
 class UI;
+class AdHandler;
+class FightSequenceUI;
 
 using Action = std::function<void()>;
 
@@ -35,12 +38,21 @@ class UIHandler : public Shell {
     UIHandler(const UIHandler&) = delete;
     UIHandler& operator=(const UIHandler&) = delete;
 
-    static UIHandler* Instance();
     // The stored preferences the navigation counters live in.
     Preferences& prefs() { return prefs_; }
     // The language and the sound the composition root handed in.
     LanguageHandler& language() const { return language_; }
     SoundHandler& sound() const { return sound_; }
+    // The network request count behind the indicator of `Loading`.
+    LoadingHandler& loading() { return loading_; }
+    // The rewarded-advertisement controller the composition root attached; asking before one is attached
+    // stops the program with a line in the log.
+    AdHandler& ads() const;
+    // The controller attaches itself as it is built and leaves as it goes.
+    void AttachAds(AdHandler& ads) { ads_ = &ads; }
+    void DetachAds(const AdHandler& ads) {
+        if (ads_ == &ads) ads_ = nullptr;
+    }
 
     bool debugEnabler = true;
 
@@ -218,6 +230,8 @@ class UIHandler : public Shell {
     void PushBack(Action action) { BackActions.push_back(std::move(action)); }
     void RatingPrompt();
     void AutoSave();
+    // The fight screen the rules' fight calls go to; a controller without one stops the program.
+    FightSequenceUI& FightScreen() const;
 
     DialogPopup& Create(DialogKind kind, const std::string* message, bool localise);
     std::string Localise(const std::string& key) const;
@@ -227,6 +241,8 @@ class UIHandler : public Shell {
     Preferences& prefs_;
     LanguageHandler& language_;
     SoundHandler& sound_;
+    LoadingHandler loading_{Loading};
+    AdHandler* ads_ = nullptr;
 };
 
 }  // namespace ringcraft

@@ -1,12 +1,12 @@
 // The navigation controller as the rules' shell: each request goes to the screen or service that shows it.
 #include "core/Boxer.h"
 #include "core/Fight.h"
+#include "platform/Log.h"
 #include "shell/SoundHandler.h"
 #include "ui/screens/EventInfoViewUI.h"
 #include "ui/screens/FightSequenceUI.h"
 #include "ui/screens/MainEventFullReviwInfoUI.h"
 #include "ui/shell/AdHandler.h"
-#include "ui/shell/LoadingHandler.h"
 #include "ui/shell/UI.h"
 #include "ui/shell/UIHandler.h"
 #include "ui/widgets/CashBoxUI.h"
@@ -62,61 +62,54 @@ void UIHandler::SetTutorialStep(int step) {
     if (setTutorialStep) setTutorialStep(step);
 }
 
-// As the fight screen opens itself: through the navigation when it knows the screen.
+FightSequenceUI& UIHandler::FightScreen() const {
+    auto* screen = ScreenAs<FightSequenceUI>("fightSequence");
+    if (!screen) Log::Fatal("A fight was shown with no fight screen built");
+    return *screen;
+}
+
+AdHandler& UIHandler::ads() const {
+    if (!ads_) Log::Fatal("An advertisement was asked for before the Game built the advertising");
+    return *ads_;
+}
+
+// Through the navigation, which hides the other screens first.
 void UIHandler::OpenFightScreen() {
-    // Through the navigation, which hides the other screens first.
-    if (Screen("fightSequence"))
-        OpenFightSequence();
-    else if (FightSequenceUI* screen = FightSequenceUI::Instance())
-        screen->Show();
+    FightScreen();  // a game without one stops here rather than fight unseen
+    OpenFightSequence();
 }
 
 void UIHandler::FightPrepare(const Boxer& player) {
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
-        screen->fightOverPlayerStat.CaptureBeforeFight(player);
-        screen->BeginFight(player);
-        screen->SetGamePlanButtonActive(true);
-        screen->CanTap = true;
-    }
+    FightSequenceUI& screen = FightScreen();
+    screen.fightOverPlayerStat.CaptureBeforeFight(player);
+    screen.BeginFight(player);
+    screen.SetGamePlanButtonActive(true);
+    screen.CanTap = true;
 }
 
-bool UIHandler::FightCanTap() const {
-    FightSequenceUI* screen = FightSequenceUI::Instance();
-    return !screen || screen->CanTap;
-}
+bool UIHandler::FightCanTap() const { return FightScreen().CanTap; }
 
-void UIHandler::FightLine(const std::string& line) {
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->ChangeText(line);
-}
+void UIHandler::FightLine(const std::string& line) { FightScreen().ChangeText(line); }
 
 void UIHandler::FightHit(std::optional<bool> playerWins, BoxerPunch punch) {
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->AddHit(playerWins, punch);
+    FightScreen().AddHit(playerWins, punch);
 }
 
 void UIHandler::FightRoundsOver() {
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) {
-        screen->SetGamePlanButtonActive(false);
-        screen->AddHit(std::nullopt, BoxerPunch::Uppercut);
-    }
+    FightSequenceUI& screen = FightScreen();
+    screen.SetGamePlanButtonActive(false);
+    screen.AddHit(std::nullopt, BoxerPunch::Uppercut);
 }
 
-void UIHandler::FightOver() {
-    if (FightSequenceUI* screen = FightSequenceUI::Instance()) screen->ShowFightOver();
-}
+void UIHandler::FightOver() { FightScreen().ShowFightOver(); }
 
 void UIHandler::CashChanged(std::int32_t cash) { CashBoxUI::UpdateMoneyAll(cash); }
 
-void UIHandler::StartNetworkLoading() {
-    if (LoadingHandler* loading = LoadingHandler::Instance()) loading->StartNetworkLoading();
-}
+void UIHandler::StartNetworkLoading() { loading_.StartNetworkLoading(); }
 
-void UIHandler::EndNetworkLoading() {
-    if (LoadingHandler* loading = LoadingHandler::Instance()) loading->EndNetworkLoading();
-}
+void UIHandler::EndNetworkLoading() { loading_.EndNetworkLoading(); }
 
-void UIHandler::ShowAd(std::int32_t reward) {
-    if (AdHandler* ads = AdHandler::Instance()) ads->ShowAd(reward);
-}
+void UIHandler::ShowAd(std::int32_t reward) { ads().ShowAd(reward); }
 
 void UIHandler::RequestReload(Action before) {
     if (requestReload) {
