@@ -202,7 +202,7 @@ void DrawEventPage(ScreenRenderer& r, UI& screen, const std::string& prefix) {
     const float width = ImGui::GetContentRegionAvail().x;
     for (Control* c : TakeExact(rest, prefix + ".result")) {
         ImVec2 p = ImGui::GetCursorScreenPos();
-        const bool won = c->text.rfind("Win", 0) == 0;
+        const bool won = c->value.is_object() && c->value.value("won", false);
         RoundFill(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, p.y + 50),
                   won ? palette::Good : palette::Bad, 10);
         FittedText(ImGui::GetWindowDrawList(), p, ImVec2(p.x + width, p.y + 50), c->text, palette::Text,

@@ -282,6 +282,9 @@ TEST_F(FightInfoTest, ThePastEventPageShowsKnockOutsWithASpaceAndOnlyFoughtUnder
     EXPECT_EQ(page.PlayerNick().text, past.mainFight().PlayerBoxer()->NickName);
     EXPECT_EQ(page.OpponentNick().text, past.mainFight().OtherBoxer()->NickName);
     EXPECT_EQ(page.Result().text, "Win KO");
+    // Won or lost goes beside the words, which need not begin with "Win" in another language.
+    ASSERT_TRUE(page.Result().value.is_object());
+    EXPECT_TRUE(page.Result().value.value("won", false));
     ASSERT_EQ(page.Undercards.Rows().size(), 1u);
     const auto& row = *page.Undercards.Rows()[0];
     const Fight& under = past.UndercardsFight()[0];

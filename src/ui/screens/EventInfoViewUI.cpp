@@ -9,6 +9,7 @@
 #include "events/UpcomingEvents.h"
 #include "shell/LanguageHandler.h"
 #include "ui/screens/FightInfoViewUI.h"
+#include "ui/shell/EnumText.h"
 #include "ui/shell/UIHandler.h"
 
 namespace ringcraft {
@@ -128,7 +129,12 @@ void EventInfoViewUI::SetupPage() {
     opponentPicture_.value = other ? Json(other->ProfilePicture().id) : Json();
 
     if (kind_ == Kind::Past) {
-        result_.text = event ? PastEventResultText(event->mainFight().Result) : "";
+        const FightResult result = event ? event->mainFight().Result : FightResult::Waiting;
+        result_.text = event ? PastEventResultText(result) : "";
+        // Won or lost travels beside the words: the desktop colours the band by it in every language.
+        result_.value = event ? Json{{"result", EnumText(result)},
+                                     {"won", result == FightResult::Win || result == FightResult::WinKO}}
+                              : Json();
     } else {
         addUndercard_.interactable = true;
         if (!event) {
