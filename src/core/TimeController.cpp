@@ -18,8 +18,6 @@
 namespace ringcraft {
 
 namespace {
-TimeController* g_instance = nullptr;
-
 constexpr const char* kRemainingEvents = "remainingEvents";
 constexpr const char* kEventResetTime = "EventResetTime";
 constexpr const char* kBuyCount = "BuyCount";
@@ -29,12 +27,9 @@ std::uint64_t LocalNowTicks() { return static_cast<std::uint64_t>(DateTime::Now(
 void CloseDialog() { Shell::Current().HideDialog(); }
 }  // namespace
 
-TimeController* TimeController::instance_TC() { return g_instance; }
-
 TimeController::TimeController(Scheduler& scheduler, Preferences& prefs, BankHandler& bank,
                                std::int32_t totalEvents)
     : totalEvent(totalEvents), scheduler_(scheduler), prefs_(prefs), bank_(bank) {
-    g_instance = this;
     Start();
     frameStep_ = scheduler_.AddFrameStep([this](double) { Update(); });
     Shell::Current().SetTimeCountdownText([this] { return countDownText; });
@@ -43,7 +38,6 @@ TimeController::TimeController(Scheduler& scheduler, Preferences& prefs, BankHan
 TimeController::~TimeController() {
     scheduler_.RemoveFrameStep(frameStep_);
     Shell::Current().SetTimeCountdownText(nullptr);
-    if (g_instance == this) g_instance = nullptr;
 }
 
 void TimeController::Start() {

@@ -23,8 +23,6 @@ class TimeController {
     TimeController(const TimeController&) = delete;
     TimeController& operator=(const TimeController&) = delete;
 
-    static TimeController* instance_TC();
-
     std::int32_t EventCountLeft = 5;
     std::string countDownText;
     std::int32_t totalEvent = 30;

@@ -47,8 +47,6 @@ namespace {
 Game* g_current = nullptr;
 }
 
-Game* Game::Current() { return g_current; }
-
 Game::Game(Platform platform, GameStart start) : platform_(std::move(platform)) {
     if (g_current) throw std::logic_error("only one Game at a time");
     g_current = this;
@@ -206,7 +204,7 @@ void Game::BuildParts() {
     ui_->saveToCloud = [&cloud] { cloud.OnDatabaseSaveDataFunction(); };
     Keep(std::make_unique<RateusManagementScript>(*ui_, *platform_.links, scene_->storePageUrl,
                                                   scene_->supportEmail));
-    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs(), *ui_, cloud, *cards_));
+    tutorial_ = &Keep(std::make_unique<TutorialHandler>(prefs(), *ui_, cloud, *cards_, *bank_));
     packs_ = &Keep(std::make_unique<PackSystemManager>(
         scheduler(), prefs(), scene_->Packs, gameHandler_->DefaultGameDataSo(),
         PackSystemManager::Parts{*gameHandler_, *cards_, *sound_, *bank_, *objectives_}));
@@ -214,7 +212,7 @@ void Game::BuildParts() {
     NegotiateHandler& talks = Keep(std::make_unique<NegotiateHandler>(*gameHandler_, *cards_, *bank_));
     GymRoomHandler& gym =
         Keep(std::make_unique<GymRoomHandler>(*scene_, *gameHandler_, *language_, *sound_, *bank_));
-    Keep(std::make_unique<AdHandler>(*ui_, platform_.internet.get()));
+    Keep(std::make_unique<AdHandler>(*ui_, *bank_, prefs(), platform_.internet.get()));
     fights_ = &Keep(std::make_unique<FightHandler>(
         scheduler(), prefs(), scene_->AmountOfRounds,
         FightHandler::Parts{*gameHandler_, *sound_, *bank_, *objectives_, fightCards_.get()}));
@@ -230,7 +228,7 @@ void Game::WireParts() {
     // Every button that exists now clicks; then the stored levels and the music.
     ui_->AddClickToButtons();
     sound_->Start(prefs());
-    tutorial_->ConnectHooks();
+    tutorial_->ConnectHooks(*allowance_);
     gameHandler_->hooks.objectiveEventCreated = [&rules = *objectives_] { rules.CreateEvent(); };
     gameHandler_->hooks.objectiveStaffHired = [&rules = *objectives_] { rules.StaffObj(); };
     gameHandler_->hooks.checkAllObjectives = [&rules = *objectives_] { rules.CheckAllObjectives(); };

@@ -78,8 +78,6 @@ class Game {
     // Tries once more to write what did not land; true when nothing is left unsaved.
     bool SaveUnsaved();
 
-    static Game* Current();
-
     // Asks for the whole game to start again from its save files (a scene reload); `beforeRebuild` runs
     // first, after every routine has stopped. The owner (a GameHost, a test) sees ReloadRequested between
     // frames and hands this game to Rebuild, which takes it down and builds its successor on the same

@@ -28,8 +28,8 @@ TEST_F(GameReloadTest, TheHostBuildsANewGameFromTheSavesAfterTheFrame) {
     EXPECT_TRUE(beforeRan);
     ASSERT_TRUE(game().ok()) << game().error();
     EXPECT_FALSE(game().ReloadRequested());
-    EXPECT_EQ(Game::Current(), &game());
-    EXPECT_EQ(game().platform().scheduler.get(), scheduler);  // the same platform
+    EXPECT_EQ(GameHandler::Instance(), &game().gameHandler());  // the new game's controller is the one
+    EXPECT_EQ(game().platform().scheduler.get(), scheduler);    // the same platform
     EXPECT_EQ(GameHandler::Instance()->PlayerData().Cash(), saved);
     EXPECT_EQ(game().ui().DialogBox.Top(), nullptr);
     EXPECT_FALSE(host().ReloadIfRequested());

@@ -2,7 +2,6 @@
 #include "ui/shell/AdHandler.h"
 
 #include "economy/BankHandler.h"
-#include "game/Game.h"
 #include "platform/Internet.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -16,8 +15,8 @@ namespace {
 std::string Offline() { return Text("popup.nointernet"); }
 }  // namespace
 
-AdHandler::AdHandler(UIHandler& ui, IInternet* internet) : ui_(ui), internet_(internet) {
-    if (!internet_ && Game::Current()) internet_ = Game::Current()->platform().internet.get();
+AdHandler::AdHandler(UIHandler& ui, BankHandler& bank, Preferences& prefs, IInternet* internet)
+    : ui_(ui), bank_(bank), prefs_(prefs), internet_(internet) {
     ui_.AttachAds(*this);
     houseNetwork = std::make_unique<HouseAdNetwork>(ui_);
     secondNetwork = std::make_unique<RewardedAdsAdapter>(*houseNetwork, *this);
@@ -57,15 +56,12 @@ void AdHandler::FunctionToGiveReward(std::int32_t /*amount*/) {
     Log::DebugF("Add Amount: {}", addAmount);
     if (addAmount != 0) {
         ui_.ShowDialog("popup.adds03", Closer());
-        BankHandler::Current().Transaction(BankTransactionIncoming::Investments, addAmount);
+        bank_.Transaction(BankTransactionIncoming::Investments, addAmount);
         return;
     }
     ui_.ShowDialog("text.eventAdded", Closer());
-    if (Game* g = Game::Current()) {
-        Preferences& prefs = g->prefs();
-        prefs.SetInt("remainingEvents", 1);
-        prefs.SetInt("BuyCount", prefs.GetInt("BuyCount", 0) + 1);
-    }
+    prefs_.SetInt("remainingEvents", 1);
+    prefs_.SetInt("BuyCount", prefs_.GetInt("BuyCount", 0) + 1);
 }
 
 }  // namespace ringcraft

@@ -10,14 +10,17 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class IInternet;
+class Preferences;
 class UIHandler;
 
 class AdHandler {
   public:
-    // Attaches itself to `ui`, which shows its cards and dialogs, until it goes. Reachability comes from
-    // `internet`, else from the current Game's platform; with neither the device counts as offline.
-    explicit AdHandler(UIHandler& ui, IInternet* internet = nullptr);
+    // Attaches itself to `ui`, which shows its cards and dialogs, until it goes. A cash reward is booked to
+    // `bank`, an extra event counted in `prefs`. Reachability comes from `internet`; without one the device
+    // counts as offline.
+    AdHandler(UIHandler& ui, BankHandler& bank, Preferences& prefs, IInternet* internet);
     ~AdHandler();
     AdHandler(const AdHandler&) = delete;
     AdHandler& operator=(const AdHandler&) = delete;
@@ -45,6 +48,8 @@ class AdHandler {
     std::function<void()> Closer() const;
 
     UIHandler& ui_;
+    BankHandler& bank_;
+    Preferences& prefs_;
     IInternet* internet_ = nullptr;
     std::vector<std::int32_t> requests_;
 };

@@ -35,8 +35,8 @@ void Shown(UI* screen, bool shown) {
 }  // namespace
 
 TutorialHandler::TutorialHandler(Preferences& prefs, UIHandler& ui, FireBaseHandler& cloud,
-                                 UnloackCardList& cards)
-    : prefs_(prefs), ui_(ui), cloud_(cloud), cards_(cards) {
+                                 UnloackCardList& cards, BankHandler& bank)
+    : prefs_(prefs), ui_(ui), cloud_(cloud), cards_(cards), bank_(bank) {
     ui_.isTutorialRunning = [this] { return IsTutorial; };
     ui_.setTutorialStep = [this](int step) { GoTo(step); };
     ui_.DialogBox.LanguageSelected = [this](const std::string& code) { currentSelectedLanguage = code; };
@@ -51,7 +51,8 @@ TutorialHandler::~TutorialHandler() {
     ui_.loading().StartUpDecision = {};
 }
 
-void TutorialHandler::ConnectHooks() {
+void TutorialHandler::ConnectHooks(TimeController& allowance) {
+    allowance_ = &allowance;
     NegotiateHandler* n = NegotiateHandler::Instance();
     n->hooks.isTutorial = [this] { return IsTutorial; };
     n->hooks.setNextTutorialScreen = [this](int step) { GoTo(step); };
@@ -82,11 +83,12 @@ void TutorialHandler::StartNewGame() {
     IsTutorial = true;
     SerializationHandler::DeleteAll();
     // The bank's records in memory went with their files.
-    BankHandler::Current().ResetCache();
+    bank_.ResetCache();
     GameData::Reset();
     ui_.HideEverything();
     cloud_.SignOutFunction();
-    if (TimeController* clock = TimeController::instance_TC()) clock->Start();
+    if (!allowance_) Log::Fatal("The tutorial started a new game before the Game connected its hooks");
+    allowance_->Start();
     ui_.ShowLanguageDialog([this] {
         ui_.HideDialog();
         prefs_.SetString(PrefKeys::Language, currentSelectedLanguage);
@@ -155,9 +157,8 @@ void TutorialHandler::SetNextTutorialScreen(int screen) {
             ui->HideEverything();
             // Shown first, so read second: the mentor's welcome under the money dialog.
             Mentor("dialog.tutorial2", [this] { GoTo(2); });
-            Say("dialog.tutorial1", [] {
-                BankHandler::Current().Transaction(BankTransactionIncoming::Investments,
-                                                   GameData::Instance()->StartingCash);
+            Say("dialog.tutorial1", [this] {
+                bank_.Transaction(BankTransactionIncoming::Investments, GameData::Instance()->StartingCash);
             });
             break;
         case 2:

@@ -5,7 +5,9 @@
 
 namespace ringcraft {
 
+class BankHandler;
 class FireBaseHandler;
+class TimeController;
 class UnloackCardList;
 class Preferences;
 class UIHandler;
@@ -16,8 +18,10 @@ class TutorialHandler {
     static constexpr int MaxTutorialStep = 13;
 
     // Hands its hooks to the navigation controller `ui`, its loading handler and its dialog box at once, and
-    // takes them back as it goes (ConnectHooks adds the later controllers and screens).
-    TutorialHandler(Preferences& prefs, UIHandler& ui, FireBaseHandler& cloud, UnloackCardList& cards);
+    // takes them back as it goes (ConnectHooks adds the later controllers and screens). The starting cash is
+    // booked to `bank`.
+    TutorialHandler(Preferences& prefs, UIHandler& ui, FireBaseHandler& cloud, UnloackCardList& cards,
+                    BankHandler& bank);
     ~TutorialHandler();
     TutorialHandler(const TutorialHandler&) = delete;
     TutorialHandler& operator=(const TutorialHandler&) = delete;
@@ -36,8 +40,9 @@ class TutorialHandler {
     bool CheckCompletionOfTutorial() const;
     int CurrentStep() const;
 
-    // Tells the booking desk and the hiring controller how to reach the tutorial (they are made after it).
-    void ConnectHooks();
+    // Tells the booking desk and the hiring controller how to reach the tutorial, and takes the event
+    // allowance that a new game restarts (they are made after it).
+    void ConnectHooks(TimeController& allowance);
 
   private:
     void Next(int screen) { SetNextTutorialScreen(screen + 1); }
@@ -54,6 +59,8 @@ class TutorialHandler {
     UIHandler& ui_;
     FireBaseHandler& cloud_;
     UnloackCardList& cards_;
+    BankHandler& bank_;
+    TimeController* allowance_ = nullptr;
     bool gameStarted_ = false;
 };
 
